@@ -1,0 +1,23 @@
+# velta_library(<name> SOURCES ... [DEPENDS ...])
+# One static library per folder under src/, named velta_<name>. Headers are
+# included as "folder/file.h" relative to src/.
+function(velta_library name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+    add_library(velta_${name} STATIC ${ARG_SOURCES})
+    target_include_directories(velta_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(velta_${name} PUBLIC ${ARG_DEPENDS})
+endfunction()
+
+# velta_test(<name> SOURCES ... [DEPENDS ...])
+# One GoogleTest executable per folder under tests/, registered with CTest.
+# Tests run headless (Qt offscreen) with a private Firebird lock folder.
+function(velta_test name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+    add_executable(test_${name} ${ARG_SOURCES})
+    target_link_libraries(test_${name} PRIVATE ${ARG_DEPENDS} velta_testsupport GTest::gtest GTest::gmock)
+    target_include_directories(test_${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+    add_test(NAME ${name} COMMAND test_${name})
+    set_tests_properties(${name} PROPERTIES
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;FIREBIRD_LOCK=${CMAKE_BINARY_DIR}/fblock/${name};VELTA_SOURCE_DIR=${PROJECT_SOURCE_DIR};VELTA_BINARY_DIR=${CMAKE_BINARY_DIR}"
+        TIMEOUT 900)
+endfunction()
