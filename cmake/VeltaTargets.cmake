@@ -1,18 +1,26 @@
-# velta_library(<name> SOURCES ... [DEPENDS ...])
-# One static library per folder under src/, named velta_<name>. Headers are
-# included as "folder/file.h" relative to src/.
+# velta_library(<name> [SOURCES ...] [DEPENDS ...])
+# One static library per folder under src/, named velta_<name>. Without
+# SOURCES it takes every .cpp of the folder. Headers are included as
+# "folder/file.h" relative to src/.
 function(velta_library name)
     cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+    if(NOT ARG_SOURCES)
+        file(GLOB ARG_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    endif()
     add_library(velta_${name} STATIC ${ARG_SOURCES})
     target_include_directories(velta_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(velta_${name} PUBLIC ${ARG_DEPENDS})
 endfunction()
 
-# velta_test(<name> SOURCES ... [DEPENDS ...])
+# velta_test(<name> [SOURCES ...] [DEPENDS ...])
 # One GoogleTest executable per folder under tests/, registered with CTest.
-# Tests run headless (Qt offscreen) with a private Firebird lock folder.
+# Without SOURCES it takes every .cpp of the folder. Tests run headless (Qt
+# offscreen) with a private Firebird lock folder.
 function(velta_test name)
     cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+    if(NOT ARG_SOURCES)
+        file(GLOB ARG_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    endif()
     add_executable(test_${name} ${ARG_SOURCES})
     target_link_libraries(test_${name} PRIVATE ${ARG_DEPENDS} velta_testsupport GTest::gtest GTest::gmock)
     target_include_directories(test_${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
