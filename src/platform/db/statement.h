@@ -16,6 +16,7 @@
 namespace velta::db {
 
 class Connection;
+class ResultSet;
 class Transaction;
 struct StatementImpl;
 
@@ -26,6 +27,13 @@ enum class StatementType { Select, SelectForUpdate, Insert, Update, Delete, Exec
 // described for each of them: text to a DATE parameter is read as
 // "yyyy-MM-dd", a Currency to a NUMERIC parameter is scaled exactly, text to
 // a BLOB parameter is written as a blob.
+//
+// Column values: integers as int64, NUMERIC and DECIMAL as Currency, CHAR
+// with the blanks the engine pads it with, BLOB text as QString and binary
+// as QByteArray. TIMESTAMP carries no zone in the database; it reads as a
+// QDateTime in UTC holding the stored date and time, so that no local
+// daylight-saving rule can shift or void it (a parameter's date() and time()
+// are stored as they are, whatever its zone).
 class Statement
 {
 public:
@@ -50,7 +58,9 @@ public:
     void clearBindings();
 
     // Runs a statement that is not a SELECT: the affected row count. Output
-    // of RETURNING or EXECUTE PROCEDURE goes to returned().
+    // of RETURNING or EXECUTE PROCEDURE goes to returned(). A SELECT run
+    // this way leaves its first row in returned() and answers 1, or 0 when
+    // it found none.
     std::int64_t execute(Transaction& transaction);
     std::int64_t execute(Transaction& transaction, std::initializer_list<Value> params);
     std::int64_t execute(Transaction& transaction, std::span<const Value> params);
@@ -64,6 +74,7 @@ public:
 
 private:
     friend class Connection;
+    friend class Transaction;
     explicit Statement(std::shared_ptr<StatementImpl> impl);
     std::shared_ptr<StatementImpl> m_impl;
 };
@@ -99,6 +110,7 @@ private:
     friend class Statement;
     explicit ResultSet(std::shared_ptr<StatementImpl> impl);
     std::shared_ptr<StatementImpl> m_impl;
+    std::uint64_t m_serial = 0;
 };
 
 } // namespace velta::db

@@ -11,6 +11,7 @@ namespace velta::db {
 
 class Connection;
 class ResultSet;
+class Statement;
 struct ConnectionCore;
 struct TransactionImpl;
 
@@ -57,6 +58,10 @@ public:
     ResultSet query(const QString& sql, std::span<const Value> params);
     // The first column of the first row, NULL when there is no row.
     Value scalar(const QString& sql, std::initializer_list<Value> params = {});
+
+    // Prepares in this transaction: what DDL needs. The statement may then
+    // run in any transaction of the connection.
+    Statement prepare(const QString& sql);
 
     std::shared_ptr<TransactionImpl> impl() const { return m_impl; }
 
