@@ -1,0 +1,116 @@
+#pragma once
+
+#include "platform/report/document.h"
+
+#include <memory>
+#include <QDialog>
+#include <QWidget>
+
+class QComboBox;
+class QLabel;
+class QScrollArea;
+class QSpinBox;
+class QToolBar;
+class QAction;
+
+namespace velta::report {
+
+enum class ZoomMode { WholePage, PageWidth, Percent };
+
+struct PreviewSettings
+{
+    ZoomMode zoom = ZoomMode::Percent;
+    int percent = 100;
+    bool continuous = true; // pages one under the other
+    bool maximized = true;
+    QString pdfFolder; // where "Salvar PDF" proposes the file
+};
+
+class PreviewCanvas;
+
+// The on-screen preview of a laid-out report: page navigation, zoom (whole
+// page, page width, a percentage), single or continuous pages, print and
+// save as PDF.
+class ReportPreview : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit ReportPreview(QWidget* parent = nullptr);
+    ~ReportPreview() override;
+
+    void setDocument(std::shared_ptr<const Document> document);
+    const Document* document() const { return m_document.get(); }
+
+    void setZoom(ZoomMode mode, int percent = 100);
+    ZoomMode zoomMode() const { return m_zoom; }
+    int zoomPercent() const { return m_percent; }
+    // Screen pixels per millimetre of paper at the present zoom.
+    double pixelsPerMm() const;
+    void setContinuous(bool on);
+    bool isContinuous() const { return m_continuous; }
+    void setPdfFolder(const QString& folder) { m_pdfFolder = folder; }
+
+    int currentPage() const { return m_page; } // 0-based
+    void goToPage(int index);
+
+    // Writes the PDF; false with a message box when it cannot.
+    bool savePdf(const QString& path);
+
+signals:
+    void currentPageChanged(int index);
+
+public slots:
+    void print();
+    void saveAs();
+    void firstPage() { goToPage(0); }
+    void previousPage() { goToPage(m_page - 1); }
+    void nextPage() { goToPage(m_page + 1); }
+    void lastPage();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void relayout();
+    void syncControls();
+    void pageFromScroll();
+    void zoomChosen(int index);
+    void zoomTyped();
+
+    std::shared_ptr<const Document> m_document;
+    ZoomMode m_zoom = ZoomMode::Percent;
+    int m_percent = 100;
+    bool m_continuous = true;
+    int m_page = 0;
+    QString m_pdfFolder;
+
+    QToolBar* m_toolbar = nullptr;
+    QSpinBox* m_pageBox = nullptr;
+    QLabel* m_pageCount = nullptr;
+    QComboBox* m_zoomBox = nullptr;
+    QAction* m_continuousAction = nullptr;
+    QScrollArea* m_scroll = nullptr;
+    PreviewCanvas* m_canvas = nullptr;
+    bool m_syncing = false;
+
+    friend class PreviewCanvas;
+};
+
+// The preview in its own window, as reports open on screen.
+class PreviewDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    PreviewDialog(std::shared_ptr<const Document> document, const PreviewSettings& settings,
+                  QWidget* parent = nullptr);
+    ReportPreview* preview() const { return m_preview; }
+
+private:
+    ReportPreview* m_preview;
+};
+
+// Opens the preview modally; returns when the user closes it.
+void showPreview(const Document& document, const PreviewSettings& settings = {},
+                 QWidget* parent = nullptr);
+
+} // namespace velta::report

@@ -1,0 +1,60 @@
+#include "pdf_tools.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+
+namespace pdf {
+
+namespace {
+
+QString run(const QString& program, const QStringList& args, QString* error)
+{
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        if (error)
+            *error = program + QStringLiteral(": ") + p.errorString() + QLatin1Char(' ') +
+                     QString::fromLocal8Bit(p.readAllStandardError());
+        return {};
+    }
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+} // namespace
+
+QString text(const QString& path, QString* error)
+{
+    return run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")},
+               error);
+}
+
+int pageCount(const QString& path)
+{
+    const QString info = run(QStringLiteral("pdfinfo"), {path}, nullptr);
+    const auto m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info);
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+int imageCount(const QString& path)
+{
+    const QString list = run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), path}, nullptr);
+    // Two heading lines, then one line per picture (a soft mask counts apart).
+    int n = 0;
+    for (const QString& line : list.split(QLatin1Char('\n')).mid(2)) {
+        if (line.contains(QLatin1String(" image ")))
+            ++n;
+    }
+    return n;
+}
+
+QString pagePng(const QString& pdfPath, int page, int dpi, const QString& outBase)
+{
+    const QString p = QString::number(page);
+    run(QStringLiteral("pdftoppm"),
+        {QStringLiteral("-png"), QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-f"),
+         p, QStringLiteral("-l"), p, QStringLiteral("-singlefile"), pdfPath, outBase},
+        nullptr);
+    return outBase + QStringLiteral(".png");
+}
+
+} // namespace pdf
