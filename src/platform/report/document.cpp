@@ -15,11 +15,11 @@ QRectF units(const QRectF& mm)
             mm.height() * kUnitsPerMm};
 }
 
-QPen pen(const PenSpec& spec)
+QPen pen(const PenSpec& style)
 {
-    if (spec.width <= 0 || spec.style == Qt::NoPen)
+    if (style.width <= 0 || style.style == Qt::NoPen)
         return Qt::NoPen;
-    QPen p(spec.color, spec.width * kUnitsPerMm, spec.style, Qt::FlatCap, Qt::MiterJoin);
+    QPen p(style.color, style.width * kUnitsPerMm, style.style, Qt::FlatCap, Qt::MiterJoin);
     return p;
 }
 

@@ -235,7 +235,7 @@ public:
     Document run();
 
     int pageNo() const { return static_cast<int>(m_document.pages.size()); }
-    Value totalValue(const Context& ctx, const TotalSpec& spec);
+    Value totalValue(const Context& ctx, const TotalSpec& def);
     const TotalSpec& namedTotal(const Run& run, const QString& name) const;
 
     template <class T>
@@ -357,20 +357,20 @@ const TotalSpec& Engine::namedTotal(const Run& run, const QString& name) const
     throw ReportError(QStringLiteral("O total \"%1\" não foi definido no relatório.").arg(name));
 }
 
-Value Engine::totalValue(const Context& ctx, const TotalSpec& spec)
+Value Engine::totalValue(const Context& ctx, const TotalSpec& def)
 {
     Run& run = ctx.run();
     const int n = run.rowCount();
     int resetLevel = -1;
-    if (!spec.resetGroup.isEmpty()) {
+    if (!def.resetGroup.isEmpty()) {
         for (size_t g = 0; g < run.report->groups.size(); ++g) {
-            if (run.report->groups[g].name.compare(spec.resetGroup, Qt::CaseInsensitive) == 0)
+            if (run.report->groups[g].name.compare(def.resetGroup, Qt::CaseInsensitive) == 0)
                 resetLevel = static_cast<int>(g);
         }
         if (resetLevel < 0)
             throw ReportError(
                 QStringLiteral("O total \"%1\" se refere ao grupo \"%2\", que não existe.")
-                    .arg(spec.name, spec.resetGroup));
+                    .arg(def.name, def.resetGroup));
     }
     int anchor = ctx.pos();
     int b = anchor;
@@ -393,11 +393,11 @@ Value Engine::totalValue(const Context& ctx, const TotalSpec& spec)
     }
     Accumulator none;
     if (n == 0 || anchor < 0 || b < 0)
-        return none.result(spec.function);
+        return none.result(def.function);
     const int a = resetLevel < 0
                       ? 0
                       : run.start[static_cast<size_t>(resetLevel)][static_cast<size_t>(anchor)];
-    CachedTotal& cache = m_totalCache[{run.serial, &spec}];
+    CachedTotal& cache = m_totalCache[{run.serial, &def}];
     if (cache.a != a || cache.b > b) {
         cache = CachedTotal();
         cache.a = a;
@@ -405,15 +405,15 @@ Value Engine::totalValue(const Context& ctx, const TotalSpec& spec)
     }
     for (int p = cache.b + 1; p <= b; ++p) {
         const Context row(*this, run, p, BandKind::Detail, -1);
-        if (!spec.expression.isEmpty())
-            cache.acc.add(row.calc(spec.expression));
-        else if (!spec.field.isEmpty())
-            cache.acc.add(row.value(spec.field));
+        if (!def.expression.isEmpty())
+            cache.acc.add(row.calc(def.expression));
+        else if (!def.field.isEmpty())
+            cache.acc.add(row.value(def.field));
         else
             cache.acc.countRow();
     }
     cache.b = std::max(cache.b, b);
-    return cache.acc.result(spec.function);
+    return cache.acc.result(def.function);
 }
 
 Table* Engine::table(DataSource* source)

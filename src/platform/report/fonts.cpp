@@ -69,14 +69,14 @@ QString resolveFontFamily(const QString& requested)
     return family;
 }
 
-QFont layoutFont(const FontSpec& spec)
+QFont layoutFont(const FontSpec& wanted)
 {
-    QFont font(resolveFontFamily(spec.family));
+    QFont font(resolveFontFamily(wanted.family));
     font.setPixelSize(
-        std::max(1, static_cast<int>(std::lround(spec.size * 25.4 / 72.0 * kUnitsPerMm))));
-    font.setBold(spec.bold);
-    font.setItalic(spec.italic);
-    font.setUnderline(spec.underline);
+        std::max(1, static_cast<int>(std::lround(wanted.size * 25.4 / 72.0 * kUnitsPerMm))));
+    font.setBold(wanted.bold);
+    font.setItalic(wanted.italic);
+    font.setUnderline(wanted.underline);
     font.setHintingPreference(QFont::PreferNoHinting);
     font.setKerning(true);
     font.setStyleStrategy(QFont::PreferOutline);

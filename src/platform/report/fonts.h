@@ -19,6 +19,6 @@ QString resolveFontFamily(const QString& requested);
 
 // The font of a report element at layout scale (pixel size in hundredths of
 // a millimetre), without hinting so that widths scale linearly.
-QFont layoutFont(const FontSpec& spec);
+QFont layoutFont(const FontSpec& wanted);
 
 } // namespace velta::report
