@@ -24,6 +24,9 @@ public:
     virtual bool eof() const = 0;
     // The current record's value of a field named as fieldNames() gives it.
     virtual Value value(const QString& field) const = 0;
+    // Called once the report has read every record, so that a source can
+    // put its cursor back where the screen had it.
+    virtual void done() {}
 };
 
 // Rows kept in memory: for lists a screen builds itself and for tests.

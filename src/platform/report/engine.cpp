@@ -42,6 +42,7 @@ std::unique_ptr<Table> readTable(DataSource& source)
             row.push_back(source.value(f));
         t->rows.push_back(std::move(row));
     }
+    source.done();
     return t;
 }
 
