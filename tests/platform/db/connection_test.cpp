@@ -58,7 +58,8 @@ TEST_P(Connections, RefusesAPageSizeTheSuiteDoesNotUse)
 TEST_P(Connections, MissingDatabaseFailsWithTheEngineErrorAndNoPassword)
 {
     ConnectionParams p = paramsFor(QStringLiteral("NAO_EXISTE.FDB"));
-    p.password = QStringLiteral("segredo-do-teste");
+    if (p.password.isEmpty())
+        p.password = QStringLiteral("segredo-do-teste"); // the embedded engine ignores it
     Connection c(p);
     try {
         c.open();
