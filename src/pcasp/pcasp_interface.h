@@ -2,25 +2,21 @@
 
 #include "pcasp/pcasp_data_access.h"
 #include "pcasp/pcasp_resultados.h"
+#include "shell/erros.h"
 
 #include <cstdint>
 #include <memory>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
-#include <stdexcept>
 
 namespace velta {
 
 // A rule of the service that cannot answer: its text is for the user.
-class ErroPCASP : public std::runtime_error
+class ErroPCASP : public Erro
 {
 public:
-    explicit ErroPCASP(const QString& mensagem);
-    const QString& mensagem() const { return m_mensagem; }
-
-private:
-    QString m_mensagem;
+    using Erro::Erro;
 };
 
 // The PCASP rules service: every answer that depends on the client's state

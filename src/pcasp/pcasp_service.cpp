@@ -9,11 +9,6 @@
 
 namespace velta {
 
-ErroPCASP::ErroPCASP(const QString& mensagem)
-    : std::runtime_error(mensagem.toStdString()), m_mensagem(mensagem)
-{
-}
-
 namespace {
 
 bool umDe(const QString& uf, std::initializer_list<const char*> siglas)

@@ -1,5 +1,7 @@
 #include "pcasp/regras_texto.h"
 
+#include "shell/erros.h"
+
 #include <limits>
 
 namespace velta {
@@ -35,23 +37,16 @@ std::optional<int> InteiroEstrito(const QString& texto)
     return static_cast<int>(valor);
 }
 
-ErroConversaoInteiro::ErroConversaoInteiro(const QString& texto)
-    : std::runtime_error(
-          QStringLiteral("'%1' não é um valor inteiro válido").arg(texto).toStdString()),
-      m_texto(texto)
-{
-}
-
-int ConverteInteiro(const QString& texto)
+int ConverteInteiroEstrito(const QString& texto)
 {
     if (const auto valor = InteiroEstrito(texto))
         return *valor;
-    throw ErroConversaoInteiro(texto);
+    throw ErroConversao::inteiroInvalido(texto);
 }
 
 int AnoExercicio(const QString& exercicio)
 {
-    return exercicio.isEmpty() ? 0 : ConverteInteiro(exercicio);
+    return exercicio.isEmpty() ? 0 : ConverteInteiroEstrito(exercicio);
 }
 
 QString Aparado(const QString& texto)

@@ -2,7 +2,6 @@
 
 #include <optional>
 #include <QString>
-#include <stdexcept>
 
 namespace velta {
 
@@ -12,24 +11,15 @@ namespace velta {
 // 32 bits is not a number.
 std::optional<int> InteiroEstrito(const QString& texto);
 
-// Raised where a rule cannot go on without the number.
-class ErroConversaoInteiro : public std::runtime_error
-{
-public:
-    explicit ErroConversaoInteiro(const QString& texto);
-    const QString& texto() const { return m_texto; }
-
-private:
-    QString m_texto;
-};
-
-int ConverteInteiro(const QString& texto);
+// The same conversion where a rule cannot go on without the number: raises
+// the program's conversion error (ErroConversao) for a text that is not one.
+int ConverteInteiroEstrito(const QString& texto);
 
 // The exercise year of a rules service or validator as a number. An empty
 // year (the services the shell builds before the client record is read) is
 // no year at all and reads as 0, earlier than every layout, so that those
 // services answer as for no state instead of failing; any other text that
-// is not a number raises ErroConversaoInteiro.
+// is not a number raises ErroConversao.
 int AnoExercicio(const QString& exercicio);
 
 // The suite's Trim: blanks and control characters off both ends.

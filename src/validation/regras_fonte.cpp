@@ -1,6 +1,7 @@
 #include "validation/regras_fonte.h"
 
 #include "pcasp/regras_texto.h"
+#include "shell/erros.h"
 
 #include <algorithm>
 #include <span>
@@ -73,7 +74,7 @@ bool branco(const QString& texto)
 
 int ano(const ContextoFonte& c)
 {
-    return ConverteInteiro(c.mexer);
+    return ConverteInteiroEstrito(c.mexer);
 }
 
 bool grupoRR(const ContextoFonte& c, const QString& x)
@@ -85,7 +86,7 @@ bool grupoRR(const ContextoFonte& c, const QString& x)
         return false;
     if (c.utilizaPlanoPadrao)
         return true;
-    const int valor = ConverteInteiro(x);
+    const int valor = ConverteInteiroEstrito(x);
     if (a <= 2016)
         return pertence(kG14, valor);
     if (a == 2017)
@@ -107,8 +108,8 @@ bool idUsoRR(const ContextoFonte& c, const QString& x)
     if (a <= 2018)
         return true;
     if (a <= 2021)
-        return !x.isEmpty() && pertence(kU19, ConverteInteiro(x));
-    return pertence(kU22, ConverteInteiro(x));
+        return !x.isEmpty() && pertence(kU19, ConverteInteiroEstrito(x));
+    return pertence(kU22, ConverteInteiroEstrito(x));
 }
 
 bool codigoRR(const ContextoFonte& c, const QString& codigo)
@@ -116,10 +117,10 @@ bool codigoRR(const ContextoFonte& c, const QString& codigo)
     const QString x = branco(codigo) ? QStringLiteral("-1") : codigo;
     const int a = ano(c);
     if (a == 2022)
-        return pertence(kS22, ConverteInteiro(x));
+        return pertence(kS22, ConverteInteiroEstrito(x));
     if (a < 2022)
         return true;
-    return Aparado(x).size() == 4 && pertence(kS23, ConverteInteiro(x));
+    return Aparado(x).size() == 4 && pertence(kS23, ConverteInteiroEstrito(x));
 }
 
 using Regra = bool (*)(const ContextoFonte&, const QString&);
@@ -142,11 +143,11 @@ bool avalia(std::span<const RegraDoEstado> regras, const ContextoFonte& c, const
             continue;
         try {
             return r.regra(c, x);
-        } catch (const ErroConversaoInteiro& erro) {
+        } catch (const ErroConversao& erro) {
             // A register value that is not a number is an invalid code, not a
             // reason to stop a whole generation run.
             if (motivo != nullptr)
-                *motivo = QString::fromStdString(erro.what());
+                *motivo = erro.mensagem();
             return false;
         }
     }

@@ -1,6 +1,7 @@
 #include "pcasp/codigos.h"
 #include "pcasp/qt_print.h"
 #include "pcasp/regras_texto.h"
+#include "shell/erros.h"
 
 #include <gtest/gtest.h>
 
@@ -86,7 +87,7 @@ TEST(TCodre, RevenueCodeCutToTheStoredLength)
 TEST(TCodre, YearThatIsNotANumberIsAConversionError)
 {
     EXPECT_THROW(TCodre(QStringLiteral("1.1")).ToString(uf("RR"), QStringLiteral("ano")),
-                 ErroConversaoInteiro);
+                 ErroConversao);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "pcasp/conta_corrente.h"
 #include "pcasp/qt_print.h"
 #include "pcasp/regras_texto.h"
+#include "shell/erros.h"
 
 #include <gtest/gtest.h>
 #include <QStringList>
@@ -83,7 +84,7 @@ TEST(CatalogoRR, OnlyTheYearDependentTypesConvertTheYear)
         const bool mudaEm2019 = tipo == 1 || (tipo >= 4 && tipo <= 8) || tipo == 12;
         for (const char* modo : {"A", "S"}) {
             if (mudaEm2019)
-                EXPECT_THROW(rr(tipo, modo, "ano"), ErroConversaoInteiro) << tipo << modo;
+                EXPECT_THROW(rr(tipo, modo, "ano"), ErroConversao) << tipo << modo;
             else
                 EXPECT_EQ(rr(tipo, modo, "ano"), rr(tipo, modo, "2023")) << tipo << modo;
         }
@@ -198,7 +199,7 @@ TEST(CatalogoSP, YearIsConvertedBeforeTheModeForTheChangingTypes)
         const bool muda = tipo == 2 || tipo == 8 || tipo == 9 || (tipo >= 22 && tipo <= 24) ||
                           tipo == 27 || tipo == 30;
         if (muda)
-            EXPECT_THROW(sp("SP", tipo, "G", "x"), ErroConversaoInteiro) << tipo;
+            EXPECT_THROW(sp("SP", tipo, "G", "x"), ErroConversao) << tipo;
         else
             EXPECT_EQ(sp("SP", tipo, "A", "x"), sp("SP", tipo, "A", "2023")) << tipo;
     }

@@ -1,6 +1,7 @@
 #include "pcasp/pcasp_uf.h"
 #include "pcasp/qt_print.h"
 #include "pcasp/regras_texto.h"
+#include "shell/erros.h"
 
 #include <gtest/gtest.h>
 #include <optional>
@@ -45,11 +46,10 @@ TEST(InteiroEstrito, ReadsTheWayTheRulesWereWritten)
 TEST(InteiroEstrito, ConversionErrorNamesTheText)
 {
     try {
-        ConverteInteiro(QStringLiteral("502 "));
+        ConverteInteiroEstrito(QStringLiteral("502 "));
         FAIL() << "expected the conversion error";
-    } catch (const ErroConversaoInteiro& erro) {
-        EXPECT_EQ(erro.texto(), QStringLiteral("502 "));
-        EXPECT_STREQ(erro.what(), "'502 ' não é um valor inteiro válido");
+    } catch (const ErroConversao& erro) {
+        EXPECT_EQ(erro.mensagem(), QStringLiteral("'502 ' não é um valor inteiro válido"));
     }
 }
 
@@ -57,8 +57,8 @@ TEST(AnoExercicio, EmptyYearIsNoYearButLettersAreAnError)
 {
     EXPECT_EQ(AnoExercicio(QString()), 0);
     EXPECT_EQ(AnoExercicio(QStringLiteral("2023")), 2023);
-    EXPECT_THROW(AnoExercicio(QStringLiteral("20x3")), ErroConversaoInteiro);
-    EXPECT_THROW(AnoExercicio(QStringLiteral(" ")), ErroConversaoInteiro);
+    EXPECT_THROW(AnoExercicio(QStringLiteral("20x3")), ErroConversao);
+    EXPECT_THROW(AnoExercicio(QStringLiteral(" ")), ErroConversao);
 }
 
 TEST(FiltroEntidade, ConditionAppendedToQueries)
