@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
+#include <QPrinter>
 #include <QTemporaryDir>
 
 using namespace velta::report;
@@ -179,6 +180,25 @@ TEST(PdfOutput, PdfAAndBytesAndAFailedWriteLeavesTheOldFile)
     const QString path = dir.filePath("sub/nao-existe/relatorio.pdf");
     EXPECT_THROW(writePdf(doc, path), ReportError);
     EXPECT_FALSE(QFile::exists(path));
+}
+
+} // namespace
+
+namespace {
+
+TEST(PrinterOutput, PrintsThePagesOfTheChosenRange)
+{
+    QTemporaryDir dir;
+    const Document doc = render(*sample::makeReport(), {kPrintTime});
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath("impresso.pdf"));
+    printer.setFromTo(2, 2);
+    printDocument(doc, printer);
+    EXPECT_EQ(pdf::pageCount(printer.outputFileName()), 1);
+    const QString text = pdf::text(printer.outputFileName());
+    EXPECT_TRUE(text.contains("Página 2 de 2"));
+    EXPECT_TRUE(text.contains("925.207,04"));
 }
 
 } // namespace

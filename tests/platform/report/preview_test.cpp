@@ -1,0 +1,122 @@
+#include "pdf_tools.h"
+#include "platform/report/engine.h"
+#include "platform/report/preview.h"
+
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QTemporaryDir>
+
+using namespace velta::report;
+
+namespace {
+
+std::shared_ptr<const Document> threePages()
+{
+    Report r;
+    r.name = "Prévia";
+    auto rows = std::make_shared<TableSource>(QStringList{"N"});
+    for (int i = 1; i <= 200; ++i) // 54 rows a page: four pages
+        rows->addRow({i});
+    r.setDataSource(rows);
+    r.detail(5).field("N", {0, 0, 30, 5}).fontSize(10);
+    r.pageFooter(6).pageNofM({0, 1, 190, 5}).alignRight();
+    return std::make_shared<const Document>(render(r));
+}
+
+class Preview : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        preview.resize(900, 700);
+        preview.setDocument(threePages());
+        preview.show();
+        QApplication::processEvents();
+        scroll = preview.findChild<QScrollArea*>();
+        ASSERT_TRUE(scroll);
+    }
+    QSize canvas() const { return scroll->widget()->size(); }
+
+    ReportPreview preview;
+    QScrollArea* scroll = nullptr;
+};
+
+TEST_F(Preview, ZoomsToAPercentageThePageWidthOrTheWholePage)
+{
+    ASSERT_EQ(preview.document()->pageCount(), 4);
+    preview.setZoom(ZoomMode::Percent, 100);
+    EXPECT_DOUBLE_EQ(preview.pixelsPerMm(), preview.logicalDpiX() / 25.4);
+    const double at100 = preview.pixelsPerMm();
+    preview.setZoom(ZoomMode::Percent, 150);
+    EXPECT_DOUBLE_EQ(preview.pixelsPerMm(), 1.5 * at100);
+
+    preview.setZoom(ZoomMode::PageWidth);
+    EXPECT_LE(canvas().width(), scroll->viewport()->width());
+    EXPECT_GT(canvas().width(), scroll->viewport()->width() - 60);
+
+    preview.setZoom(ZoomMode::WholePage);
+    EXPECT_LE(297 * preview.pixelsPerMm(), scroll->viewport()->height());
+}
+
+TEST_F(Preview, NavigatesPagesInContinuousAndSinglePageModes)
+{
+    preview.setZoom(ZoomMode::Percent, 100);
+    preview.setContinuous(true);
+    const int allPages = canvas().height();
+    preview.goToPage(2);
+    EXPECT_EQ(preview.currentPage(), 2);
+    EXPECT_EQ(preview.findChild<QSpinBox*>()->value(), 3);
+    EXPECT_GT(scroll->verticalScrollBar()->value(), 0);
+    preview.nextPage();
+    preview.nextPage();
+    EXPECT_EQ(preview.currentPage(), 3);
+    preview.firstPage();
+    EXPECT_EQ(preview.currentPage(), 0);
+
+    preview.setContinuous(false);
+    EXPECT_LT(canvas().height() * 3, allPages);
+    preview.lastPage();
+    EXPECT_EQ(preview.currentPage(), 3);
+    preview.previousPage();
+    EXPECT_EQ(preview.currentPage(), 2);
+}
+
+TEST_F(Preview, PaintsWhitePagesWithTheirTextOnTheBackdrop)
+{
+    preview.setZoom(ZoomMode::WholePage);
+    preview.setContinuous(false);
+    QApplication::processEvents();
+    const QImage shot = scroll->widget()->grab().toImage();
+    const QSize size = shot.size();
+    EXPECT_EQ(QColor(shot.pixel(2, 2)), QColor(128, 128, 128));
+    EXPECT_EQ(QColor(shot.pixel(size.width() / 2, size.height() / 2)), QColor(Qt::white));
+    int dark = 0;
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x)
+            dark += qGray(shot.pixel(x, y)) < 100;
+    }
+    EXPECT_GT(dark, 50) << "the rows' numbers are drawn";
+}
+
+TEST_F(Preview, SavesThePdfItShows)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("previa.pdf");
+    ASSERT_TRUE(preview.savePdf(path));
+    const QString text = pdf::text(path);
+    EXPECT_TRUE(text.contains("Página 4 de 4"));
+}
+
+TEST(PreviewDialog, OpensWithTheSettingsOfThePrintRoutine)
+{
+    PreviewDialog dialog(threePages(), {ZoomMode::Percent, 150, true, false, {}});
+    EXPECT_EQ(dialog.preview()->zoomMode(), ZoomMode::Percent);
+    EXPECT_EQ(dialog.preview()->zoomPercent(), 150);
+    EXPECT_TRUE(dialog.preview()->isContinuous());
+    EXPECT_EQ(dialog.windowTitle(), "Prévia");
+}
+
+} // namespace
