@@ -97,11 +97,17 @@ IMensagens* MensagensAtuais()
 
 Botao MensagensQt::mostra(const QString& texto, TipoMensagem tipo, Botoes botoes, Botao padrao)
 {
+    return mostraComTitulo(QStringLiteral("Atenção"), texto, tipo, botoes, padrao);
+}
+
+Botao MensagensQt::mostraComTitulo(const QString& titulo, const QString& texto, TipoMensagem tipo,
+                                   Botoes botoes, Botao padrao)
+{
     // The messages break lines with CR, as the suite's boxes did.
     QString corpo = texto;
     corpo.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
 
-    QMessageBox box(icone(tipo), QStringLiteral("Atenção"), corpo, QMessageBox::NoButton);
+    QMessageBox box(icone(tipo), titulo, corpo, QMessageBox::NoButton);
     box.setTextFormat(Qt::PlainText);
     if (!botoes)
         botoes = Botao::OK;
@@ -127,7 +133,13 @@ Botao MensagensQt::mostra(const QString& texto, TipoMensagem tipo, Botoes botoes
 Botao MensagensGravadas::mostra(const QString& texto, TipoMensagem tipo, Botoes botoes,
                                 Botao padrao)
 {
-    m_registros.append({texto, tipo, botoes, padrao});
+    return mostraComTitulo(QStringLiteral("Atenção"), texto, tipo, botoes, padrao);
+}
+
+Botao MensagensGravadas::mostraComTitulo(const QString& titulo, const QString& texto,
+                                         TipoMensagem tipo, Botoes botoes, Botao padrao)
+{
+    m_registros.append({texto, tipo, botoes, padrao, titulo});
     if (!m_respostas.isEmpty())
         return m_respostas.takeFirst();
     return respostaPadrao(botoes, padrao);
@@ -156,6 +168,12 @@ void Mensagem(const QString& texto, TipoMensagem tipo, Botoes botoes)
 Botao Mensagem(const QString& texto, TipoMensagem tipo, Botoes botoes, Botao padrao)
 {
     return saida().mostra(texto, tipo, botoes, padrao);
+}
+
+Botao MensagemComTitulo(const QString& titulo, const QString& texto, TipoMensagem tipo,
+                        Botoes botoes, Botao padrao)
+{
+    return saida().mostraComTitulo(titulo, texto, tipo, botoes, padrao);
 }
 
 QString QuebraLinha()

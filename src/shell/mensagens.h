@@ -37,6 +37,14 @@ class IMensagens
 public:
     virtual ~IMensagens() = default;
     virtual Botao mostra(const QString& texto, TipoMensagem tipo, Botoes botoes, Botao padrao) = 0;
+    // A box with a caption of its own ("ERRO DE ESTRUTURA", "Erro"...); a
+    // sink that shows no caption answers as mostra.
+    virtual Botao mostraComTitulo(const QString& titulo, const QString& texto, TipoMensagem tipo,
+                                  Botoes botoes, Botao padrao)
+    {
+        (void)titulo;
+        return mostra(texto, tipo, botoes, padrao);
+    }
 };
 
 // Installs the sink (not owned; nullptr goes back to the fallback, which
@@ -49,6 +57,8 @@ class MensagensQt : public IMensagens
 {
 public:
     Botao mostra(const QString& texto, TipoMensagem tipo, Botoes botoes, Botao padrao) override;
+    Botao mostraComTitulo(const QString& titulo, const QString& texto, TipoMensagem tipo,
+                          Botoes botoes, Botao padrao) override;
 };
 
 // Keeps every message and answers from a queue of replies (the default
@@ -62,9 +72,12 @@ public:
         TipoMensagem tipo;
         Botoes botoes;
         Botao padrao;
+        QString titulo = QStringLiteral("Atenção");
     };
 
     Botao mostra(const QString& texto, TipoMensagem tipo, Botoes botoes, Botao padrao) override;
+    Botao mostraComTitulo(const QString& titulo, const QString& texto, TipoMensagem tipo,
+                          Botoes botoes, Botao padrao) override;
 
     void responde(Botao resposta) { m_respostas.append(resposta); }
     const QList<Registro>& registros() const { return m_registros; }
@@ -95,6 +108,9 @@ void Mensagem(const QString& texto, TipoMensagem tipo, Botoes botoes);
 // The confirmation: callers pass Sim | Nao with Sim as the default and
 // compare the answer.
 Botao Mensagem(const QString& texto, TipoMensagem tipo, Botoes botoes, Botao padrao);
+// A box with its own caption in place of "Atenção".
+Botao MensagemComTitulo(const QString& titulo, const QString& texto, TipoMensagem tipo,
+                        Botoes botoes = Botao::OK, Botao padrao = Botao::Nenhum);
 
 // One carriage return, for messages of several lines.
 QString QuebraLinha();
