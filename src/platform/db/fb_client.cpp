@@ -44,9 +44,11 @@ template <class Fn> Fn symbol(void* handle, const char* name)
 FbClient& FbClient::get(const QString& libraryPath)
 {
     static QMutex mutex;
-    static QHash<QString, FbClient*> loaded;
+    // Never destroyed: a connection closed during static destruction must
+    // still find its client.
+    static auto* loaded = new QHash<QString, FbClient*>;
     QMutexLocker lock(&mutex);
-    if (FbClient* c = loaded.value(libraryPath))
+    if (FbClient* c = loaded->value(libraryPath))
         return *c;
 
     auto client = std::unique_ptr<FbClient>(new FbClient);
@@ -80,7 +82,7 @@ FbClient& FbClient::get(const QString& libraryPath)
         client->bind(masterFn(), sqlCode, sqlState, interpret);
     }
     FbClient* c = client.release();
-    loaded.insert(libraryPath, c);
+    loaded->insert(libraryPath, c);
     return *c;
 }
 

@@ -197,7 +197,8 @@ TEST_P(Statements, EngineErrorsCarryCodesSqlCodeAndText)
             t.execute(QString::fromUtf8(k.sql));
             FAIL() << "no error";
         } catch (const db::Error& e) {
-            EXPECT_TRUE(e.hasCode(k.code)) << e.what();
+            // The first code is the one the suite's error classes reported.
+            EXPECT_EQ(e.errorCode(), k.code) << e.what();
             EXPECT_EQ(e.sqlCode(), k.sqlCode) << e.what();
             EXPECT_TRUE(e.message().contains(QString::fromUtf8(k.text))) << e.what();
         }
