@@ -1,0 +1,1093 @@
+/*
+ * Accounting database of one exercise year (KOVA<year>.FDB).
+ *
+ * Dialect 3. The database is created beforehand with
+ * DEFAULT CHARACTER SET WIN1252, so every text column below is WIN1252
+ * (see README.md, "Creating the databases by hand", for the isql-fb commands).
+ *
+ * One block per table, grouped by area. Column types follow what the
+ * module reads and writes; where the width or type is our own choice the
+ * block says so. db/README.md keeps the list of those choices.
+ *
+ * Multi-entity databases: every suite table carries the entity number DB
+ * (the module runs with entity -1 and adds no condition on it). The
+ * module's own tables (SAGRES_*, CONPLA_TCE_MES, BALANCETE_DETALHA) and the
+ * registers shared with the court module (MORPA_*) have the columns their
+ * owners define, without DB.
+ *
+ * Keys that the suite assigns itself (a new row sent with 0, NULL or a
+ * temporary negative number) get the next value of a sequence in a
+ * BEFORE INSERT trigger.
+ */
+
+/* ------------------------------------------------------------------ */
+/* Client record, parameters and database version                      */
+/* ------------------------------------------------------------------ */
+
+-- One row per entity (one row in a single-entity database). The signatory
+-- columns feed the consolidated row of the report signatures.
+CREATE TABLE CADCLI (
+    CLNT1              VARCHAR(80),
+    ENDERE             VARCHAR(80),
+    BAIRRO             VARCHAR(40),
+    CEP                VARCHAR(10),
+    FONE               VARCHAR(20),
+    CID                VARCHAR(30),
+    EST                VARCHAR(2),
+    CGC                VARCHAR(18),
+    CIDADE_IBGE        VARCHAR(7),
+    MEXER              VARCHAR(4),
+    EMPRESA            INTEGER,
+    PCASP              VARCHAR(1),
+    SEMXML             VARCHAR(1),
+    CARREGA_XML        VARCHAR(1),
+    CICLO_PPA          INTEGER,
+    CONTROLE_RESERVA   VARCHAR(1),
+    ORDCRE             VARCHAR(1),
+    ORCAMENTO          VARCHAR(20),
+    TRAVA              DATE,
+    TRAVADIARIO        DATE,
+    BLOQBANCO          VARCHAR(1),
+    BLOQNOME           VARCHAR(60),
+    BLOQMSG            VARCHAR(200),
+    ADP_TIPOBALANC     VARCHAR(1),
+    TRANSP_WEB         VARCHAR(1),
+    -- commitment-number format: "P" plain, "D" with a point, "M" six digits
+    FORMATO_EMP        VARCHAR(1),
+    CORR_EXTRA         VARCHAR(1),
+    NURGA_NIVELDETALHA VARCHAR(1),
+    DATAHORAREL        VARCHAR(1),
+    NOME_AUTORID       VARCHAR(60),
+    CARGO_AUTORID      VARCHAR(60),
+    CPF_AUTORID        VARCHAR(20),
+    NOME_CONT          VARCHAR(60),
+    CARGO_CONTADOR     VARCHAR(60),
+    CPF_CONT           VARCHAR(20),
+    NOME_TESOU         VARCHAR(60),
+    CARGO_TESOU        VARCHAR(60),
+    CPF_TESOU          VARCHAR(20),
+    NOME_ORDENA        VARCHAR(60),
+    CARGO_ORDENA       VARCHAR(60),
+    CPF_ORDENA         VARCHAR(20),
+    NOME_FINAN         VARCHAR(60),
+    CARGO_FINAN        VARCHAR(60),
+    CPF_FINAN          VARCHAR(20),
+    DB                 INTEGER DEFAULT 1
+);
+
+-- The suite's database script number (one row). NROSCRIPT above 15343
+-- means every table carries DB.
+CREATE TABLE VERSAO (
+    NROSCRIPT INTEGER NOT NULL
+);
+
+CREATE TABLE CONFIG_KOVA (
+    MODULO    VARCHAR(30) NOT NULL,
+    PARAMETRO VARCHAR(60) NOT NULL,
+    VALOR     VARCHAR(250),
+    DB        INTEGER DEFAULT 1,
+    CONSTRAINT PK_CONFIG_KOVA PRIMARY KEY (MODULO, PARAMETRO)
+);
+
+CREATE TABLE LOGO (
+    LOGO   BLOB SUB_TYPE BINARY,
+    MOSTRA VARCHAR(1),
+    DB     INTEGER DEFAULT 1
+);
+
+-- Suite users. CODIGO and PERMISSAO hold enciphered texts.
+CREATE TABLE SENHA (
+    CODIGO    VARCHAR(60) NOT NULL,
+    PERMISSAO VARCHAR(250),
+    DB        INTEGER DEFAULT 1,
+    CONSTRAINT PK_SENHA PRIMARY KEY (CODIGO)
+);
+
+CREATE TABLE LOGIMPRESSAO (
+    SISTEMA   VARCHAR(20),
+    ORIGEM    VARCHAR(100),
+    DESCRICAO VARCHAR(250),
+    USUARIO   VARCHAR(60),
+    DATA      TIMESTAMP,
+    DB        INTEGER DEFAULT 1
+);
+
+/* ------------------------------------------------------------------ */
+/* Stored documents, report layouts and portal publication              */
+/* ------------------------------------------------------------------ */
+
+CREATE TABLE XMLFORFILES (
+    NOMEARQUIVO VARCHAR(100) NOT NULL,
+    ARQUIVO     BLOB SUB_TYPE BINARY,
+    DB          INTEGER DEFAULT 1,
+    CONSTRAINT PK_XMLFORFILES PRIMARY KEY (NOMEARQUIVO)
+);
+
+CREATE SEQUENCE GEN_RB_RELATORIOS_ID;
+
+CREATE TABLE RB_RELATORIOS (
+    PK_RB_RELATORIOS BIGINT NOT NULL,
+    DB               INTEGER DEFAULT 1,
+    PASTA            INTEGER NOT NULL,
+    CODIGO           INTEGER NOT NULL,
+    NOME             VARCHAR(60) NOT NULL,
+    TAMANHO          INTEGER,
+    TIPO             INTEGER NOT NULL,
+    MODIFICADO       TIMESTAMP NOT NULL,
+    EXCLUIDO         TIMESTAMP,
+    LAYOUT           BLOB SUB_TYPE BINARY,
+    FORMULARIO       VARCHAR(100),
+    PADRAO           VARCHAR(1),
+    COMPONENTE       VARCHAR(100),
+    CHAVE_ZANDERIL   INTEGER,
+    CONSTRAINT PK_RB_RELATORIOS PRIMARY KEY (PK_RB_RELATORIOS)
+);
+
+CREATE SEQUENCE GEN_TAB_TRANSP_WEB_ID;
+
+CREATE TABLE TAB_TRANSP_WEB (
+    PK_TAB_TRANSP_WEB BIGINT NOT NULL,
+    CODIGO            INTEGER DEFAULT 0,
+    DB                INTEGER DEFAULT 1,
+    EXERCICIO         VARCHAR(4),
+    ENTIDADE          VARCHAR(10),
+    GRUPO             VARCHAR(30),
+    SUBGRUPO          VARCHAR(30),
+    CODIGOREL         VARCHAR(30),
+    RELATORIO         VARCHAR(200),
+    PERIODO           VARCHAR(30),
+    ITEM              VARCHAR(60),
+    PDF               BLOB SUB_TYPE BINARY,
+    CONSTRAINT PK_TAB_TRANSP_WEB PRIMARY KEY (PK_TAB_TRANSP_WEB)
+);
+
+/* ------------------------------------------------------------------ */
+/* Entities, entity groups, budget units, municipalities               */
+/* ------------------------------------------------------------------ */
+
+-- CODAUDESP is the court's management-unit code of the entity (0 or NULL
+-- when not related); CODLO_TCE the entity's own budget unit.
+CREATE TABLE TABEMPRESA (
+    EMPRESA         INTEGER NOT NULL,
+    NOME            VARCHAR(80),
+    ENDERECO        VARCHAR(80),
+    BAIRRO          VARCHAR(40),
+    CEP             VARCHAR(10),
+    FONE            VARCHAR(20),
+    CGC             VARCHAR(18),
+    MNOME           VARCHAR(1),
+    TIPO            INTEGER,
+    CODAUDESP       INTEGER,
+    CODLO_TCE       VARCHAR(6),
+    INCORPORADO     VARCHAR(1),
+    ABERTURA_DIARIO VARCHAR(1),
+    DATA_INICIO     DATE,
+    DATA_EXT        DATE,
+    NOME_AUTORID    VARCHAR(60),
+    CARGO_AUTORID   VARCHAR(60),
+    CPF_AUTORID     VARCHAR(20),
+    NOME_CONT       VARCHAR(60),
+    CARGO_CONTADOR  VARCHAR(60),
+    CPF_CONT        VARCHAR(20),
+    NOME_TESOU      VARCHAR(60),
+    CARGO_TESOU     VARCHAR(60),
+    CPF_TESOU       VARCHAR(20),
+    NOME_ORDENA     VARCHAR(60),
+    CARGO_ORDENA    VARCHAR(60),
+    CPF_ORDENA      VARCHAR(20),
+    NOME_FINAN      VARCHAR(60),
+    CARGO_FINAN     VARCHAR(60),
+    CPF_FINAN       VARCHAR(20),
+    DB              INTEGER DEFAULT 1,
+    CONSTRAINT PK_TABEMPRESA PRIMARY KEY (EMPRESA)
+);
+
+CREATE TABLE TABEMPGRUPO (
+    GRUPO     INTEGER NOT NULL,
+    DESCRICAO VARCHAR(80),
+    DB        INTEGER DEFAULT 1,
+    CONSTRAINT PK_TABEMPGRUPO PRIMARY KEY (GRUPO)
+);
+
+CREATE TABLE TABEMPREL (
+    GRUPO   INTEGER NOT NULL,
+    EMPRESA INTEGER NOT NULL,
+    DB      INTEGER DEFAULT 1,
+    CONSTRAINT PK_TABEMPREL PRIMARY KEY (GRUPO, EMPRESA),
+    CONSTRAINT FK_TABEMPREL_1 FOREIGN KEY (GRUPO) REFERENCES TABEMPGRUPO (GRUPO),
+    CONSTRAINT FK_TABEMPREL_2 FOREIGN KEY (EMPRESA) REFERENCES TABEMPRESA (EMPRESA)
+);
+
+-- Budget units: CODLO is PODER, ORGAO and UNIDADE joined (six characters).
+CREATE TABLE TABUNIDADE (
+    CODLO      VARCHAR(10) NOT NULL,
+    PODER      VARCHAR(2),
+    ORGAO      VARCHAR(2),
+    UNIDADE    VARCHAR(2),
+    NOME       VARCHAR(100),
+    CODAUDESP  VARCHAR(10),
+    DT_INSERIR DATE,
+    DB         INTEGER DEFAULT 1,
+    CONSTRAINT PK_TABUNIDADE PRIMARY KEY (CODLO)
+);
+
+-- IBGE municipalities with their coordinate ranges.
+CREATE TABLE TABMUNICIPIO (
+    CODIGO           VARCHAR(7) NOT NULL,
+    NOME             VARCHAR(80),
+    UF               VARCHAR(2),
+    LATITUDE_MINIMA  NUMERIC(9,6),
+    LATITUDE_MAXIMA  NUMERIC(9,6),
+    LONGITUDE_MINIMA NUMERIC(9,6),
+    LONGITUDE_MAXIMA NUMERIC(9,6),
+    DB               INTEGER DEFAULT 1,
+    CONSTRAINT PK_TABMUNICIPIO PRIMARY KEY (CODIGO)
+);
+
+/* ------------------------------------------------------------------ */
+/* Funding-source and application-code catalogues                       */
+/* ------------------------------------------------------------------ */
+
+-- A funding source is use (FONINDUSO, 1 digit), group (FONGRUPO, 3),
+-- source code (FONCODIGO, 4) and the state's detail (FONRO, integer).
+-- The pk_ keys are assigned by the triggers below.
+CREATE SEQUENCE GEN_FONINDUSO_ID;
+CREATE SEQUENCE GEN_FONGRUPO_ID;
+CREATE SEQUENCE GEN_FONCODIGO_ID;
+CREATE SEQUENCE GEN_FONRO_ID;
+CREATE SEQUENCE GEN_FONTE_STN_ID;
+CREATE SEQUENCE GEN_VINGRUPO_ID;
+CREATE SEQUENCE GEN_VINCODIGO_ID;
+CREATE SEQUENCE GEN_EVCODIGO_ID;
+
+CREATE TABLE FONINDUSO (
+    PK_FONINDUSO INTEGER NOT NULL,
+    FONINDUSO    VARCHAR(1),
+    DESCRICAO    VARCHAR(250),
+    DB           INTEGER DEFAULT 1,
+    CONSTRAINT PK_FONINDUSO PRIMARY KEY (PK_FONINDUSO)
+);
+
+-- FONGRUPOTCE is the court's group where it differs from the suite's.
+CREATE TABLE FONGRUPO (
+    PK_FONGRUPO  INTEGER NOT NULL,
+    FONGRUPO     VARCHAR(3),
+    FONGRUPODESC VARCHAR(250),
+    FONTIPO      VARCHAR(10),
+    FONGRUPOTCE  VARCHAR(10),
+    DB           INTEGER DEFAULT 1,
+    CONSTRAINT PK_FONGRUPO PRIMARY KEY (PK_FONGRUPO)
+);
+
+CREATE TABLE FONCODIGO (
+    PK_FONCODIGO  INTEGER NOT NULL,
+    FONCODIGO     VARCHAR(4),
+    TIPO          VARCHAR(10),
+    FONCODIGODESC VARCHAR(250),
+    VINCULADO     VARCHAR(1),
+    DB            INTEGER DEFAULT 1,
+    CONSTRAINT PK_FONCODIGO PRIMARY KEY (PK_FONCODIGO)
+);
+
+CREATE TABLE FONRO (
+    PK_FONRO     INTEGER NOT NULL,
+    FONRO        INTEGER,
+    DESCRICAO    VARCHAR(250),
+    FILTROPADRAO VARCHAR(30),
+    DB           INTEGER DEFAULT 1,
+    CONSTRAINT PK_FONRO PRIMARY KEY (PK_FONRO)
+);
+
+-- National (STN) source codes, text such as 1.500.0000.
+CREATE TABLE FONTE_STN (
+    PK_FONTE_STN INTEGER NOT NULL,
+    FONTE_STN    VARCHAR(20),
+    NOME         VARCHAR(250),
+    FUNCAO       VARCHAR(250),
+    DB           INTEGER DEFAULT 1,
+    CONSTRAINT PK_FONTE_STN PRIMARY KEY (PK_FONTE_STN)
+);
+
+CREATE TABLE VINGRUPO (
+    PK_VINGRUPO  INTEGER NOT NULL,
+    VINGRUPO     VARCHAR(3),
+    VINGRUPONOME VARCHAR(250),
+    DB           INTEGER DEFAULT 1,
+    CONSTRAINT PK_VINGRUPO PRIMARY KEY (PK_VINGRUPO)
+);
+
+-- VINCODIGO_TCE is the court's application code of the pair.
+CREATE TABLE VINCODIGO (
+    PK_VINCODIGO  INTEGER NOT NULL,
+    VINGRUPO      VARCHAR(3),
+    VINCODIGO     VARCHAR(3),
+    VINCODIGONOME VARCHAR(250),
+    DETALHAMENTO  VARCHAR(250),
+    PADRAO        VARCHAR(1),
+    FILTROPADRAO  VARCHAR(30),
+    VINCODIGO_TCE VARCHAR(10),
+    DB            INTEGER DEFAULT 1,
+    CONSTRAINT PK_VINCODIGO PRIMARY KEY (PK_VINCODIGO)
+);
+
+CREATE TABLE EVCODIGO (
+    PK_EVCODIGO  INTEGER NOT NULL,
+    EVGRUPO      VARCHAR(3),
+    EVCODIGO     VARCHAR(3),
+    DESCRICAO    VARCHAR(250),
+    FILTROPADRAO VARCHAR(30),
+    DB           INTEGER DEFAULT 1,
+    CONSTRAINT PK_EVCODIGO PRIMARY KEY (PK_EVCODIGO)
+);
+
+/* ------------------------------------------------------------------ */
+/* Expense categories                                                   */
+/* ------------------------------------------------------------------ */
+
+-- CATEC is the dotted nature, category.group.modality.element.detail
+-- (3.3.90.30.01); COD_TCE the court's code of the same shape.
+CREATE TABLE TABCATEC (
+    CATEC      VARCHAR(20) NOT NULL,
+    NOME       VARCHAR(200),
+    TIPO_CAT   VARCHAR(1),
+    CATEGORIA  VARCHAR(1),
+    GRUPO      VARCHAR(1),
+    MODALIDADE VARCHAR(2),
+    ELEMENTO   VARCHAR(2),
+    DESDOBRO   VARCHAR(2),
+    VALIDO     VARCHAR(1),
+    EXCLUIDO   VARCHAR(1),
+    COD_TCE    VARCHAR(20),
+    DB         INTEGER DEFAULT 1,
+    CONSTRAINT PK_TABCATEC PRIMARY KEY (CATEC)
+);
+
+-- Sub-details of natures kept by the suite (the RS account mapping).
+CREATE TABLE TABCATEC_SUB (
+    CATECSUB        VARCHAR(30) NOT NULL,
+    NOME            VARCHAR(200),
+    VALIDO          VARCHAR(1),
+    IMPORTADO       VARCHAR(1),
+    EMPENHO_DEBITO  VARCHAR(1000),
+    EMPENHO_CREDITO VARCHAR(1000),
+    CONTA_VARIACAO  VARCHAR(21),
+    CONTA_COMPETEN  VARCHAR(21),
+    DB              INTEGER DEFAULT 1,
+    CONSTRAINT PK_TABCATEC_SUB PRIMARY KEY (CATECSUB)
+);
+
+/* ------------------------------------------------------------------ */
+/* Revenue: codes, fichas of the accounts and budget modules, entries  */
+/* ------------------------------------------------------------------ */
+
+-- CODRE is the suite's dotted revenue code (1118.01.1.1.00.00.00);
+-- CODRE_ORIGEM the national code it was imported from, IMPORTADO "S".
+-- NOMREC and NOMRE both hold the name: the generator reads the first,
+-- the consistency report and the MSC fragments the second.
+CREATE TABLE RECTAB (
+    CODRE        VARCHAR(30) NOT NULL,
+    NOMREC       VARCHAR(200),
+    NOMRE        VARCHAR(200),
+    CODRE_ORIGEM VARCHAR(30),
+    CODRENUMERO  VARCHAR(20),
+    IMPORTADO    VARCHAR(1),
+    DB           INTEGER DEFAULT 1,
+    CONSTRAINT PK_RECTAB PRIMARY KEY (CODRE)
+);
+
+-- Revenue fichas of the accounts module. COD_TCE: the court's 8-digit
+-- revenue code; BALCO_TCE its older column (moved at start-up).
+CREATE TABLE RECDIS (
+    FICHA          INTEGER NOT NULL,
+    EMPRESA        INTEGER,
+    CODRE          VARCHAR(30),
+    TOTOR          NUMERIC(15,2),
+    EXTRA          VARCHAR(1),
+    FICHA_EXTRA    INTEGER,
+    COD_TCE        VARCHAR(20),
+    BALCO_TCE      VARCHAR(20),
+    CONTR_VARIACAO VARCHAR(21),
+    FONINDUSO      VARCHAR(1),
+    FONGRUPO       VARCHAR(3),
+    FONCODIGO      VARCHAR(4),
+    FONRO          INTEGER,
+    VINGRUPO       VARCHAR(3),
+    VINCODIGO      VARCHAR(3),
+    FONTE_STN      VARCHAR(20),
+    COMPFR_STN     VARCHAR(4),
+    DB             INTEGER DEFAULT 1,
+    CONSTRAINT PK_RECDIS PRIMARY KEY (FICHA),
+    CONSTRAINT FK_RECDIS_1 FOREIGN KEY (CODRE) REFERENCES RECTAB (CODRE)
+);
+
+-- Revenue fichas of the budget module.
+CREATE TABLE RECORC (
+    FICHA          INTEGER NOT NULL,
+    EMPRESA        INTEGER,
+    CODRE          VARCHAR(30),
+    TOTOR          NUMERIC(15,2),
+    CONTR_VARIACAO VARCHAR(21),
+    FONINDUSO      VARCHAR(1),
+    FONGRUPO       VARCHAR(3),
+    FONCODIGO      VARCHAR(4),
+    FONRO          INTEGER,
+    VINGRUPO       VARCHAR(3),
+    VINCODIGO      VARCHAR(3),
+    DB             INTEGER DEFAULT 1,
+    CONSTRAINT PK_RECORC PRIMARY KEY (FICHA)
+);
+
+-- Deduction revenue codes and their court codes ("9" + the revenue code).
+CREATE TABLE RECORC_DEDUCOES (
+    CODRE   VARCHAR(30) NOT NULL,
+    NOME    VARCHAR(200),
+    COD_TCE VARCHAR(20),
+    DB      INTEGER DEFAULT 1,
+    CONSTRAINT PK_RECORC_DEDUCOES PRIMARY KEY (CODRE)
+);
+
+-- Revenue entries. A retention withheld on a payment carries the
+-- commitment (PKEMP) and its sub-number (NUMSUB).
+CREATE TABLE RECEIT (
+    NLANC     INTEGER NOT NULL,
+    FICHA     INTEGER,
+    DTLAN     DATE,
+    VAREC     NUMERIC(15,2),
+    CONTA     INTEGER,
+    PKEMP     INTEGER,
+    NUMSUB    INTEGER,
+    HISTORICO VARCHAR(250),
+    DB        INTEGER DEFAULT 1,
+    CONSTRAINT PK_RECEIT PRIMARY KEY (NLANC),
+    CONSTRAINT FK_RECEIT_1 FOREIGN KEY (FICHA) REFERENCES RECDIS (FICHA)
+);
+
+-- Changes of the revenue forecast.
+CREATE TABLE RECALP (
+    NLANC INTEGER NOT NULL,
+    FICHA INTEGER,
+    DTLAN DATE,
+    VALOR NUMERIC(15,2),
+    DB    INTEGER DEFAULT 1,
+    CONSTRAINT PK_RECALP PRIMARY KEY (NLANC)
+);
+
+/* ------------------------------------------------------------------ */
+/* Expense: fichas, commitments, liquidations and payments             */
+/* ------------------------------------------------------------------ */
+
+-- Expense fichas of the budget module.
+CREATE TABLE DESORC (
+    FICHA     INTEGER NOT NULL,
+    EMPRESA   INTEGER,
+    PROJATIV  VARCHAR(4),
+    DOTAC     NUMERIC(15,2),
+    FONINDUSO VARCHAR(1),
+    FONGRUPO  VARCHAR(3),
+    FONCODIGO VARCHAR(4),
+    FONRO     INTEGER,
+    VINGRUPO  VARCHAR(3),
+    VINCODIGO VARCHAR(3),
+    DB        INTEGER DEFAULT 1,
+    CONSTRAINT PK_DESORC PRIMARY KEY (FICHA)
+);
+
+-- Expense fichas of the accounts module. EXTRA "N" marks a budget ficha;
+-- restos a pagar stand on extra-budget fichas whose BALCO begins 3211,
+-- RPROC "S" for the processed ones. CFPRO is the functional-programmatic
+-- code FF.SSS.PPPP.AAAA. COD_TCE: court code; BALCO_TCE its older column.
+CREATE TABLE DESDIS (
+    FICHA       INTEGER NOT NULL,
+    EMPRESA     INTEGER,
+    CODLO       VARCHAR(10),
+    FUNCAO      VARCHAR(2),
+    SUBFUNCAO   VARCHAR(3),
+    PROGRAMA    VARCHAR(4),
+    PROJATIV    VARCHAR(4),
+    CFPRO       VARCHAR(20),
+    CATEC       VARCHAR(20),
+    DOTAC       NUMERIC(15,2),
+    CREDITO     VARCHAR(2),
+    EXTRA       VARCHAR(1),
+    FICHA_EXTRA INTEGER,
+    BALCO       VARCHAR(21),
+    RPROC       VARCHAR(1),
+    SATUA       NUMERIC(15,2),
+    COD_TCE     VARCHAR(20),
+    BALCO_TCE   VARCHAR(20),
+    DT_INSERIR  DATE,
+    FONINDUSO   VARCHAR(1),
+    FONGRUPO    VARCHAR(3),
+    FONCODIGO   VARCHAR(4),
+    FONRO       INTEGER,
+    VINGRUPO    VARCHAR(3),
+    VINCODIGO   VARCHAR(3),
+    FONTE_STN   VARCHAR(20),
+    COMPFR_STN  VARCHAR(4),
+    TIPO_KOVA   VARCHAR(2),
+    DB          INTEGER DEFAULT 1,
+    CONSTRAINT PK_DESDIS PRIMARY KEY (FICHA)
+);
+
+-- Changes of appropriations (supplementation positive, reduction
+-- negative), each under its decree.
+CREATE TABLE DESALD (
+    NLANC   INTEGER NOT NULL,
+    FICHA   INTEGER,
+    DTLAN   DATE,
+    VALOR   NUMERIC(15,2),
+    DECRETO VARCHAR(10),
+    DB      INTEGER DEFAULT 1,
+    CONSTRAINT PK_DESALD PRIMARY KEY (NLANC),
+    CONSTRAINT FK_DESALD_1 FOREIGN KEY (FICHA) REFERENCES DESDIS (FICHA)
+);
+
+-- Commitments. NEMPG is the commitment number in the client's format;
+-- TPEM its type (OR ordinary, ES estimate, GL global, AD advance, RD, AN,
+-- EX). The nature is kept twice: CATEC and its parts. Commitments of
+-- earlier exercises (restos a pagar) keep their classification in the
+-- _ANT columns: CODLO_ANT (unit), CFPRO_ANT (FF.SSS.PPPP.AAAA) and
+-- CATEC_ANT (C.G.MM.EE.DD), and their funding group in FRG.
+-- VALIQ, VAPAG and ANULA are the running totals the suite keeps.
+CREATE TABLE DESPES (
+    PKEMP      INTEGER NOT NULL,
+    NEMPG      VARCHAR(12),
+    FICHA      INTEGER,
+    CODIF      INTEGER,
+    DATAE      DATE,
+    VADEM      NUMERIC(15,2),
+    VALIQ      NUMERIC(15,2),
+    VAPAG      NUMERIC(15,2),
+    ANULA      NUMERIC(15,2),
+    TPEM       VARCHAR(2),
+    CATEC      VARCHAR(20),
+    CATEGORIA  VARCHAR(1),
+    GRUPO      VARCHAR(1),
+    MODALIDADE VARCHAR(2),
+    ELEMENTO   VARCHAR(2),
+    DESDOBRO   VARCHAR(2),
+    VINGRUPO   VARCHAR(3),
+    VINCODIGO  VARCHAR(3),
+    FRG        VARCHAR(3),
+    FONRO      INTEGER,
+    PRODU      BLOB SUB_TYPE TEXT,
+    LICIT      VARCHAR(60),
+    PROCLIC    VARCHAR(20),
+    NUMLIC     INTEGER,
+    CODOBRA    INTEGER,
+    REFORCO    VARCHAR(1),
+    PKEMPA     INTEGER,
+    PKEMPE     INTEGER,
+    CODLO_ANT  VARCHAR(10),
+    CFPRO_ANT  VARCHAR(20),
+    CATEC_ANT  VARCHAR(20),
+    ANO_RESTO  VARCHAR(4),
+    DB         INTEGER DEFAULT 1,
+    CONSTRAINT PK_DESPES PRIMARY KEY (PKEMP),
+    CONSTRAINT FK_DESPES_1 FOREIGN KEY (FICHA) REFERENCES DESDIS (FICHA)
+);
+
+-- Sub-commitments: one row per liquidation (DATAL, VALIQ) and its
+-- payment (DTPAG, VAPAG).
+CREATE TABLE DESSUB (
+    PKEMP  INTEGER NOT NULL,
+    NUMSUB INTEGER NOT NULL,
+    DATAL  DATE,
+    VALIQ  NUMERIC(15,2),
+    DTPAG  DATE,
+    VAPAG  NUMERIC(15,2),
+    NOTA   VARCHAR(20),
+    DB     INTEGER DEFAULT 1,
+    CONSTRAINT PK_DESSUB PRIMARY KEY (PKEMP, NUMSUB),
+    CONSTRAINT FK_DESSUB_1 FOREIGN KEY (PKEMP) REFERENCES DESPES (PKEMP)
+);
+
+/* ------------------------------------------------------------------ */
+/* Bank accounts and their movement                                     */
+/* ------------------------------------------------------------------ */
+
+CREATE SEQUENCE GEN_DESCON_ID;
+CREATE SEQUENCE GEN_DESCON_DETALHE_ID;
+
+-- Bank accounts. CONTA is the suite's account number, CONTAC the bank's
+-- account number with its digit; the _XML columns are the parts the court
+-- files take; CLASSPI the court's classification of the account.
+CREATE TABLE DESCON (
+    PK_DESCON     INTEGER NOT NULL,
+    CONTA         INTEGER NOT NULL,
+    EMPRESA       INTEGER,
+    NOME          VARCHAR(80),
+    BANCO         VARCHAR(3),
+    AGENCIA       VARCHAR(10),
+    CONTAC        VARCHAR(20),
+    RECUR         VARCHAR(10),
+    BALCO         VARCHAR(21),
+    AGENCIA_XML   VARCHAR(6),
+    DVAGENCIA_XML VARCHAR(2),
+    CONTA_XML     VARCHAR(12),
+    DV_CONTA_XML  VARCHAR(2),
+    CLASSPI       VARCHAR(10),
+    DT_INSERIR    DATE,
+    DB            INTEGER DEFAULT 1,
+    CONSTRAINT PK_DESCON PRIMARY KEY (PK_DESCON),
+    CONSTRAINT UNQ1_DESCON UNIQUE (CONTA)
+);
+
+-- Detail rows of a bank account (one per source it holds).
+CREATE TABLE DESCON_DETALHE (
+    PK_DESCON_DETALHE INTEGER NOT NULL,
+    FK_DESCON         INTEGER NOT NULL,
+    CONTA             INTEGER,
+    CONTAD            INTEGER,
+    CONTADNUM         VARCHAR(20),
+    FONTE_STN         VARCHAR(20),
+    ISF               VARCHAR(1),
+    BALCO_TCE         VARCHAR(21),
+    BALCO_KOVA        VARCHAR(21),
+    DB                INTEGER DEFAULT 1,
+    CONSTRAINT PK_DESCON_DETALHE PRIMARY KEY (PK_DESCON_DETALHE),
+    CONSTRAINT FK_DESCON_DETALHE_1 FOREIGN KEY (FK_DESCON) REFERENCES DESCON (PK_DESCON)
+);
+
+-- Bank-account entries (cash book).
+CREATE TABLE ORDCAI (
+    REG       INTEGER NOT NULL,
+    CONTA     INTEGER,
+    CONTAD    INTEGER,
+    DTLAN     DATE,
+    DEBIT     NUMERIC(15,2),
+    CREDI     NUMERIC(15,2),
+    HISTORICO VARCHAR(250),
+    DB        INTEGER DEFAULT 1,
+    CONSTRAINT PK_ORDCAI PRIMARY KEY (REG),
+    CONSTRAINT FK_ORDCAI_1 FOREIGN KEY (CONTA) REFERENCES DESCON (CONTA)
+);
+
+/* ------------------------------------------------------------------ */
+/* Chart of accounts and court journal                                  */
+/* ------------------------------------------------------------------ */
+
+-- The court chart. BALCO: digits only, 9 to 19. TIPO "S" title, "A"
+-- analytic; GRUPO "O", "P", "C"; ESPECIFIC begins with the current-account
+-- type "(n)". N1 to N12 are the ancestor codes (first 1, 2, 3, 4, 5, 7, 9,
+-- 11, 13, 15, 17, 19 characters right-padded with "0"), kept by the chart
+-- editor. CREDIT, DEBIT and SALDO are the suite's running totals.
+CREATE TABLE CONPLA_TCE (
+    BALCO                   VARCHAR(21) NOT NULL,
+    TITCO                   VARCHAR(90),
+    TIPO                    VARCHAR(1),
+    D_C                     VARCHAR(1),
+    GRUPO                   VARCHAR(1),
+    ESPECIFIC               VARCHAR(50),
+    IDENTIFICADOR_SUP_FINAN VARCHAR(1),
+    FUNCAO                  BLOB SUB_TYPE TEXT,
+    CREDIT                  NUMERIC(15,2),
+    DEBIT                   NUMERIC(15,2),
+    SALDO                   NUMERIC(15,2),
+    N1                      VARCHAR(21),
+    N2                      VARCHAR(21),
+    N3                      VARCHAR(21),
+    N4                      VARCHAR(21),
+    N5                      VARCHAR(21),
+    N6                      VARCHAR(21),
+    N7                      VARCHAR(21),
+    N8                      VARCHAR(21),
+    N9                      VARCHAR(21),
+    N10                     VARCHAR(21),
+    N11                     VARCHAR(21),
+    N12                     VARCHAR(21),
+    USUARIO                 VARCHAR(1),
+    TAG                     INTEGER,
+    CODIGO_TCE              VARCHAR(21),
+    SEQ_TCE                 VARCHAR(10),
+    ENCERRA                 VARCHAR(2),
+    TRANSFERE               VARCHAR(1),
+    INVERTE_SALDO           VARCHAR(1),
+    ESCRITURACAO            VARCHAR(1),
+    TIPO_MOVIMENTACAO       VARCHAR(2),
+    DETALHA_ABERTURA        VARCHAR(1),
+    DETALHA_12              VARCHAR(1),
+    DETALHA_13              VARCHAR(1),
+    DETALHA_14              VARCHAR(1),
+    TIPO_CONTROLE           VARCHAR(1),
+    D_C_T                   VARCHAR(1),
+    GRUPO_T                 VARCHAR(1),
+    CONTA_MATRIZ            VARCHAR(21),
+    DB                      INTEGER DEFAULT 1,
+    CONSTRAINT PK_CONPLA_TCE PRIMARY KEY (BALCO)
+);
+
+-- The suite's own chart per entity.
+CREATE TABLE CONPLA_KOVA (
+    EMPRESA INTEGER NOT NULL,
+    BALCO   VARCHAR(21) NOT NULL,
+    TITCO   VARCHAR(90),
+    CREDIT  NUMERIC(15,2),
+    DEBIT   NUMERIC(15,2),
+    SALDO   NUMERIC(15,2),
+    D_C     VARCHAR(1),
+    TIP     VARCHAR(1),
+    DB      INTEGER DEFAULT 1,
+    CONSTRAINT PK_CONPLA_KOVA PRIMARY KEY (EMPRESA, BALCO)
+);
+
+CREATE SEQUENCE GEN_CONDIA_TCE_ID;
+
+-- The court journal, filled by the suite: one row per posting line.
+-- SEQUENCIA is the control number; the lines of one court entry share
+-- SEQ_SAGRES. IE is the entry kind (1 opening balances, 2 budget balances,
+-- 4 movement ... below 32 ordinary; 32 and 33 partial, 34 final closing).
+-- The other columns are the details that the current-account types of the
+-- court's layouts group by (the states' catalogues name them). Codes are
+-- text; CDCATEC is the dotted nature C.G.MM.EE, CODRE the revenue code
+-- without points, NDOC the commitment number, NUMEROATO number/year.
+CREATE TABLE CONDIA_TCE (
+    SEQUENCIA           INTEGER NOT NULL,
+    SEQ_SAGRES          INTEGER,
+    DATAE               DATE,
+    IE                  SMALLINT,
+    UG                  INTEGER,
+    BALCO               VARCHAR(21),
+    BALCOC              VARCHAR(21),
+    DEBIT               NUMERIC(15,2),
+    CREDI               NUMERIC(15,2),
+    DISCRI              VARCHAR(500),
+    ESTORNO             VARCHAR(1),
+    ISF                 VARCHAR(1),
+    MES                 SMALLINT,
+    EXERC_COMPET        VARCHAR(4),
+    CODLO               VARCHAR(10),
+    UO                  VARCHAR(10),
+    UE                  VARCHAR(10),
+    CDFUNCAO            VARCHAR(2),
+    CDSUBFUNCAO         VARCHAR(3),
+    CDPROGRAMA          VARCHAR(4),
+    CDPROJATIV          VARCHAR(4),
+    CDACAO              VARCHAR(4),
+    CDCATEC             VARCHAR(20),
+    CDCATEC_STN         VARCHAR(20),
+    SUBDESDOBRO         VARCHAR(10),
+    GRUPO_DES           VARCHAR(2),
+    CA_COMPLETO         VARCHAR(30),
+    FICHA_DES           INTEGER,
+    FONINDUSO           VARCHAR(1),
+    FONGRUPO            VARCHAR(3),
+    FONCODIGO           VARCHAR(4),
+    FONRO               INTEGER,
+    FONTE_STN           VARCHAR(20),
+    COMPFR_STN          VARCHAR(4),
+    TIPO_MSC            VARCHAR(2),
+    TIPO_KOVA           VARCHAR(2),
+    TIPO_RECURSO        VARCHAR(2),
+    VINGRUPO            VARCHAR(3),
+    VINCODIGO           VARCHAR(3),
+    EVGRUPO             VARCHAR(3),
+    EVCODIGO            VARCHAR(3),
+    EVTCE               VARCHAR(20),
+    HISTOTCE            VARCHAR(250),
+    CODRE               VARCHAR(30),
+    CODCONTRIBUICAO     VARCHAR(10),
+    CONTA               INTEGER,
+    BANCO               VARCHAR(3),
+    AGENCIA             VARCHAR(6),
+    DVAGENCIA           VARCHAR(2),
+    CONTA_XML           VARCHAR(12),
+    DVCONTA_XML         VARCHAR(2),
+    CONTA_TIPO          VARCHAR(10),
+    FORN_TIPO           VARCHAR(2),
+    FORN_IDENT          VARCHAR(20),
+    CODIF               INTEGER,
+    PKEMP               INTEGER,
+    NDOC                VARCHAR(12),
+    NDOCA               VARCHAR(12),
+    ANO_DOC             VARCHAR(4),
+    NDOC_TIPO           VARCHAR(2),
+    TPEM_NDOC           VARCHAR(2),
+    DATA_XML            DATE,
+    DTREF               DATE,
+    NUMLIQ              INTEGER,
+    ORDPGSEQ            INTEGER,
+    NUMEROATO           VARCHAR(20),
+    TIPOATO             VARCHAR(2),
+    ATO_DATA            DATE,
+    DECRETO             VARCHAR(20),
+    DECRETO_DATA        DATE,
+    DECRETO_TIPOALT     VARCHAR(2),
+    TIPO_ALTERACAO_LOA  VARCHAR(2),
+    LICIT               VARCHAR(60),
+    NUMLIC              VARCHAR(20),
+    PROCESSO            VARCHAR(20),
+    REGIMEDESPESA       VARCHAR(2),
+    AD_PERIODO          VARCHAR(20),
+    GRUPO               VARCHAR(2),
+    TIPO_MOV            VARCHAR(2),
+    NATCONTRAPARTIDA    VARCHAR(2),
+    ORGAORECEBEDOR      VARCHAR(10),
+    ORGAOCONCESSOR      VARCHAR(10),
+    CONVENIO            VARCHAR(20),
+    NUMCONV             VARCHAR(20),
+    ANO_CONV            VARCHAR(4),
+    CONVENIO_TIPO       VARCHAR(2),
+    CONVENIO_ADIT       VARCHAR(20),
+    CONVENIO_ADIT_ANO   VARCHAR(4),
+    CONTRATO            VARCHAR(20),
+    NUMCONTRATO         VARCHAR(20),
+    ANO_CONTRATO        VARCHAR(4),
+    CONTRATO_TIPO       VARCHAR(2),
+    CONTRATO_XML        VARCHAR(20),
+    CONTRATO_ADIT       VARCHAR(20),
+    CONTRATO_ADIT_ANO   VARCHAR(4),
+    CONTR_GESTAO        VARCHAR(20),
+    ANO_CONTR_GESTAO    VARCHAR(4),
+    DOC_FIN             VARCHAR(20),
+    DOC_FIN_TIPO        VARCHAR(2),
+    DIVIDA              VARCHAR(20),
+    DIVIDACONSOLIDADA   VARCHAR(20),
+    CODDIVIDA_FUNDADA   VARCHAR(20),
+    OBRA_NUMERO         VARCHAR(20),
+    OBRA_ANO            VARCHAR(4),
+    CHAPA_PAT           VARCHAR(20),
+    GRUPO_PAT           VARCHAR(10),
+    DB                  INTEGER DEFAULT 1,
+    CONSTRAINT PK_CONDIA_TCE PRIMARY KEY (SEQUENCIA)
+);
+
+CREATE INDEX IX_CONDIA_TCE_SEQ_SAGRES ON CONDIA_TCE (SEQ_SAGRES);
+CREATE INDEX IX_CONDIA_TCE_DATAE ON CONDIA_TCE (DATAE);
+CREATE INDEX IX_CONDIA_TCE_BALCO ON CONDIA_TCE (BALCO);
+
+-- Accounts of the national fiscal-report annexes (STN), by exercise.
+CREATE TABLE STN_SQL (
+    EXERCICIO VARCHAR(4),
+    ANEXO     VARCHAR(10),
+    ITEM      INTEGER,
+    BALCO     VARCHAR(21),
+    DB        INTEGER DEFAULT 1
+);
+
+/* ------------------------------------------------------------------ */
+/* Court-module registers shared with the sibling module                */
+/* ------------------------------------------------------------------ */
+
+CREATE SEQUENCE GEN_MORPA_AGENTEPOLITICO_ID;
+CREATE SEQUENCE GEN_MORPA_GESTOR_ID;
+CREATE SEQUENCE GEN_MORPA_ORDENADOR_ID;
+
+-- Political agents. TIPO "1" to "8" (prefeito ... superintendente), "0"
+-- for the accountant, who is no political agent.
+CREATE TABLE MORPA_AGENTEPOLITICO (
+    CODIGO    INTEGER NOT NULL,
+    CPF       VARCHAR(15),
+    RG        VARCHAR(10),
+    ORGAO     VARCHAR(10),
+    NOME      VARCHAR(60),
+    MUNICIPIO VARCHAR(60),
+    UF        VARCHAR(2),
+    EMAIL     VARCHAR(50),
+    TIPO      VARCHAR(1),
+    DATA      DATE,
+    CONSTRAINT PK_MORPA_AGENTEPOLITICO PRIMARY KEY (CODIGO)
+);
+
+-- Managers of a budget unit (UNIDADE: a TABUNIDADE CODLO) for a period.
+CREATE TABLE MORPA_GESTOR (
+    CODIGO    INTEGER NOT NULL,
+    CODIGO_AG INTEGER,
+    UNIDADE   VARCHAR(10),
+    DTINI     DATE,
+    DTFIM     DATE,
+    CONSTRAINT PK_MORPA_GESTOR PRIMARY KEY (CODIGO),
+    CONSTRAINT FK_MORPA_GESTOR_1 FOREIGN KEY (CODIGO_AG) REFERENCES MORPA_AGENTEPOLITICO (CODIGO)
+);
+
+-- Expense authorisers of a budget unit for a period.
+CREATE TABLE MORPA_ORDENADOR (
+    CODIGO    INTEGER NOT NULL,
+    CODIGO_AG INTEGER,
+    UNIDADE   VARCHAR(10),
+    DTINI     DATE,
+    DTFIM     DATE,
+    CONSTRAINT PK_MORPA_ORDENADOR PRIMARY KEY (CODIGO),
+    CONSTRAINT FK_MORPA_ORDENADOR_1 FOREIGN KEY (CODIGO_AG) REFERENCES MORPA_AGENTEPOLITICO (CODIGO)
+);
+
+-- Municipal statistics by month reference (MM/YYYY); the figures belong
+-- to the sibling module.
+CREATE TABLE MORPA_ESTATISTICA (
+    REFERENCIA VARCHAR(7) NOT NULL,
+    CONSTRAINT PK_MORPA_ESTATISTICA PRIMARY KEY (REFERENCIA)
+);
+
+/* ------------------------------------------------------------------ */
+/* Keys assigned by the database                                        */
+/* ------------------------------------------------------------------ */
+
+SET TERM ^ ;
+
+CREATE TRIGGER RB_RELATORIOS_BI FOR RB_RELATORIOS
+ACTIVE BEFORE INSERT POSITION 0
+AS
+BEGIN
+    IF (NEW.PK_RB_RELATORIOS IS NULL OR NEW.PK_RB_RELATORIOS <= 0) THEN
+        NEW.PK_RB_RELATORIOS = NEXT VALUE FOR GEN_RB_RELATORIOS_ID;
+END^
+
+CREATE TRIGGER TAB_TRANSP_WEB_BI FOR TAB_TRANSP_WEB
+ACTIVE BEFORE INSERT POSITION 0
+AS
+BEGIN
+    IF (NEW.PK_TAB_TRANSP_WEB IS NULL OR NEW.PK_TAB_TRANSP_WEB <= 0) THEN
+        NEW.PK_TAB_TRANSP_WEB = NEXT VALUE FOR GEN_TAB_TRANSP_WEB_ID;
+END^
+
+CREATE TRIGGER FONINDUSO_BI FOR FONINDUSO
+ACTIVE BEFORE INSERT POSITION 0
+AS
+BEGIN
+    IF (NEW.PK_FONINDUSO IS NULL OR NEW.PK_FONINDUSO <= 0) THEN
+        NEW.PK_FONINDUSO = NEXT VALUE FOR GEN_FONINDUSO_ID;
+END^
+
+CREATE TRIGGER FONGRUPO_BI FOR FONGRUPO
+ACTIVE BEFORE INSERT POSITION 0
+AS
+BEGIN
+    IF (NEW.PK_FONGRUPO IS NULL OR NEW.PK_FONGRUPO <= 0) THEN
+        NEW.PK_FONGRUPO = NEXT VALUE FOR GEN_FONGRUPO_ID;
+END^
+
+CREATE TRIGGER FONCODIGO_BI FOR FONCODIGO
+ACTIVE BEFORE INSERT POSITION 0
+AS
+BEGIN
+    IF (NEW.PK_FONCODIGO IS NULL OR NEW.PK_FONCODIGO <= 0) THEN
+        NEW.PK_FONCODIGO = NEXT VALUE FOR GEN_FONCODIGO_ID;
+END^
+
+CREATE TRIGGER FONRO_BI FOR FONRO
+ACTIVE BEFORE INSERT POSITION 0
+AS
+BEGIN
+    IF (NEW.PK_FONRO IS NULL OR NEW.PK_FONRO <= 0) THEN
+        NEW.PK_FONRO = NEXT VALUE FOR GEN_FONRO_ID;
+END^
+
+CREATE TRIGGER FONTE_STN_BI FOR FONTE_STN
+ACTIVE BEFORE INSERT POSITION 0
+AS
+BEGIN
+    IF (NEW.PK_FONTE_STN IS NULL OR NEW.PK_FONTE_STN <= 0) THEN
+        NEW.PK_FONTE_STN = NEXT VALUE FOR GEN_FONTE_STN_ID;
+END^
+
+CREATE TRIGGER VINGRUPO_BI FOR VINGRUPO
+ACTIVE BEFORE INSERT POSITION 0
+AS
+BEGIN
+    IF (NEW.PK_VINGRUPO IS NULL OR NEW.PK_VINGRUPO <= 0) THEN
+        NEW.PK_VINGRUPO = NEXT VALUE FOR GEN_VINGRUPO_ID;
+END^
+
+CREATE TRIGGER VINCODIGO_BI FOR VINCODIGO
+ACTIVE BEFORE INSERT POSITION 0
+AS
+BEGIN
+    IF (NEW.PK_VINCODIGO IS NULL OR NEW.PK_VINCODIGO <= 0) THEN
+        NEW.PK_VINCODIGO = NEXT VALUE FOR GEN_VINCODIGO_ID;
+END^
+
+CREATE TRIGGER EVCODIGO_BI FOR EVCODIGO
+ACTIVE BEFORE INSERT POSITION 0
+AS
+BEGIN
+    IF (NEW.PK_EVCODIGO IS NULL OR NEW.PK_EVCODIGO <= 0) THEN
+        NEW.PK_EVCODIGO = NEXT VALUE FOR GEN_EVCODIGO_ID;
+END^
+
+CREATE TRIGGER DESCON_BI FOR DESCON
+ACTIVE BEFORE INSERT POSITION 0
+AS
+BEGIN
+    IF (NEW.PK_DESCON IS NULL OR NEW.PK_DESCON <= 0) THEN
+        NEW.PK_DESCON = NEXT VALUE FOR GEN_DESCON_ID;
+END^
+
+CREATE TRIGGER DESCON_DETALHE_BI FOR DESCON_DETALHE
+ACTIVE BEFORE INSERT POSITION 0
+AS
+BEGIN
+    IF (NEW.PK_DESCON_DETALHE IS NULL OR NEW.PK_DESCON_DETALHE <= 0) THEN
+        NEW.PK_DESCON_DETALHE = NEXT VALUE FOR GEN_DESCON_DETALHE_ID;
+END^
+
+CREATE TRIGGER CONDIA_TCE_BI FOR CONDIA_TCE
+ACTIVE BEFORE INSERT POSITION 0
+AS
+BEGIN
+    IF (NEW.SEQUENCIA IS NULL OR NEW.SEQUENCIA <= 0) THEN
+        NEW.SEQUENCIA = NEXT VALUE FOR GEN_CONDIA_TCE_ID;
+END^
+
+CREATE TRIGGER MORPA_AGENTEPOLITICO_BI FOR MORPA_AGENTEPOLITICO
+ACTIVE BEFORE INSERT POSITION 0
+AS
+BEGIN
+    IF (NEW.CODIGO IS NULL OR NEW.CODIGO <= 0) THEN
+        NEW.CODIGO = NEXT VALUE FOR GEN_MORPA_AGENTEPOLITICO_ID;
+END^
+
+CREATE TRIGGER MORPA_GESTOR_BI FOR MORPA_GESTOR
+ACTIVE BEFORE INSERT POSITION 0
+AS
+BEGIN
+    IF (NEW.CODIGO IS NULL OR NEW.CODIGO <= 0) THEN
+        NEW.CODIGO = NEXT VALUE FOR GEN_MORPA_GESTOR_ID;
+END^
+
+CREATE TRIGGER MORPA_ORDENADOR_BI FOR MORPA_ORDENADOR
+ACTIVE BEFORE INSERT POSITION 0
+AS
+BEGIN
+    IF (NEW.CODIGO IS NULL OR NEW.CODIGO <= 0) THEN
+        NEW.CODIGO = NEXT VALUE FOR GEN_MORPA_ORDENADOR_ID;
+END^
+
+SET TERM ; ^
+
+/* ------------------------------------------------------------------ */
+/* Views and procedures the module reads                                */
+/* ------------------------------------------------------------------ */
+
+-- Liquidations of commitments, one row per sub-commitment.
+CREATE VIEW VIEWLIQ (PKEMP, NUMSUB, DATAE, VADEM, DB) AS
+    SELECT S.PKEMP, S.NUMSUB, S.DATAL, S.VALIQ, S.DB
+    FROM DESSUB S
+    WHERE S.DATAL IS NOT NULL;
+
+-- "S" when the suite's new advance-payment scheme is in use (parameter
+-- CONTAS / NOVO_ADIANTAMENTO), "N" otherwise.
+CREATE VIEW GETNOVOADIANTAMENTO (VALOR) AS
+    SELECT COALESCE((SELECT FIRST 1 TRIM(C.VALOR) FROM CONFIG_KOVA C
+                     WHERE C.MODULO = 'CONTAS' AND C.PARAMETRO = 'NOVO_ADIANTAMENTO'), 'N')
+    FROM RDB$DATABASE;
+
+SET TERM ^ ;
+
+-- Sets a context variable of the user session (the suite's triggers read
+-- _DB, the entity number of the connection).
+CREATE PROCEDURE SET_CONTEXTO (NOME VARCHAR(80), VALOR VARCHAR(255))
+AS
+DECLARE VARIABLE EXISTIA INTEGER;
+BEGIN
+    EXISTIA = RDB$SET_CONTEXT('USER_SESSION', :NOME, :VALOR);
+END^
+
+SET TERM ; ^
+
+/* ------------------------------------------------------------------ */
+/* Structure version                                                    */
+/* ------------------------------------------------------------------ */
+
+INSERT INTO VERSAO (NROSCRIPT) VALUES (18700);
+
+COMMIT;
