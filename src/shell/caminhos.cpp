@@ -3,18 +3,11 @@
 #include "platform/ini/ini_file.h"
 #include "shell/erros.h"
 #include "shell/suite.h"
+#include "shell/texto.h"
 
 namespace velta {
 
 namespace {
-
-QString maiusculasAaZ(QString texto)
-{
-    for (QChar& c : texto)
-        if (c >= u'a' && c <= u'z')
-            c = QChar(c.unicode() - (u'a' - u'A'));
-    return texto;
-}
 
 QString comFinal(const QString& texto, const QString& separador)
 {
@@ -27,7 +20,7 @@ QString extensao(const QString& arquivo)
     for (qsizetype i = t.size() - 1; i >= 0; --i) {
         const QChar c = t[i];
         if (c == u'.')
-            return maiusculasAaZ(t.mid(i));
+            return MaiusculasAZ(t.mid(i));
         if (c == u'\\' || c == u'/' || c == u':')
             break;
     }
@@ -46,7 +39,7 @@ class Tabela
 {
 public:
     Tabela(const QString& codigo, const ConfiguracaoSuite& s, QChar separadorLocal)
-        : c(maiusculasAaZ(codigo)), s(s), w(separadorLocal),
+        : c(MaiusculasAZ(codigo)), s(s), w(separadorLocal),
           p(s.soServidor == u"LINUX" ? QStringLiteral("/") : QStringLiteral("\\"))
     {
     }

@@ -1,6 +1,7 @@
 #include "shell/formatacao.h"
 
 #include "shell/erros.h"
+#include "shell/texto.h"
 
 #include <cmath>
 #include <cstdio>
@@ -18,30 +19,6 @@ constexpr double kPrimeiroDia = -693593.0;   // 01/01/0001
 constexpr double kAposUltimoDia = 2958466.0; // 01/01/10000
 constexpr qint64 kMsPorDia = 86400000;
 
-bool ehBrancoOuControle(QChar c)
-{
-    return c.unicode() <= 0x20;
-}
-
-QString aparado(const QString& texto)
-{
-    qsizetype b = 0;
-    qsizetype e = texto.size();
-    while (b < e && ehBrancoOuControle(texto[b]))
-        ++b;
-    while (e > b && ehBrancoOuControle(texto[e - 1]))
-        --e;
-    return texto.mid(b, e - b);
-}
-
-QString maiusculasAaZ(QString texto)
-{
-    for (QChar& c : texto)
-        if (c >= u'a' && c <= u'z')
-            c = QChar(c.unicode() - (u'a' - u'A'));
-    return texto;
-}
-
 QString semCaracteres(QString texto, QStringView removidos)
 {
     texto.removeIf([&](QChar c) { return removidos.contains(c); });
@@ -57,7 +34,7 @@ int casasValidas(int casas)
 QString codigoLimpo(const QString& codigo)
 {
     QString t = LimpaTexto(semCaracteres(codigo, u"."));
-    return semCaracteres(aparado(t), u" ");
+    return semCaracteres(Apara(t), u" ");
 }
 
 } // namespace
@@ -221,7 +198,7 @@ QString LimpaTexto(const QString& texto)
         if (c == u'\'' || c == u'"' || c == u'\\' || c == u'/' || c == u'\r')
             c = u' ';
     t = semCaracteres(t, u"-`\u00B4");
-    return aparado(maiusculasAaZ(RemoveAcentos(t)));
+    return Apara(MaiusculasAZ(RemoveAcentos(t)));
 }
 
 QString FormataCodigo(const QString& codigo, int largura)
@@ -299,7 +276,7 @@ bool DataVazia(const QString& texto)
         QStringLiteral("12/30/1899"), QStringLiteral("30121899"),   QStringLiteral("12301899"),
         QStringLiteral("/  /"),
     };
-    const QString t = aparado(texto);
+    const QString t = Apara(texto);
     return t.isEmpty() || vazias.contains(t);
 }
 

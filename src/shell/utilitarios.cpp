@@ -1,6 +1,7 @@
 #include "shell/utilitarios.h"
 
 #include "platform/text/win1252.h"
+#include "shell/texto.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -8,14 +9,6 @@
 namespace velta {
 
 namespace {
-
-QString maiusculasAaZ(QString texto)
-{
-    for (QChar& c : texto)
-        if (c >= u'a' && c <= u'z')
-            c = QChar(c.unicode() - (u'a' - u'A'));
-    return texto;
-}
 
 const QHash<char16_t, char16_t>& trocasEspeciais()
 {
@@ -109,7 +102,7 @@ bool DataVaziaOuZerada(const QString& texto)
 {
     if (DataVazia(texto))
         return true;
-    const QString t = texto.trimmed();
+    const QString t = Apara(texto);
     return t == u"00/00/0000" || t == u"00.00.0000" || t == u"00000000";
 }
 
@@ -125,7 +118,7 @@ QString FiltroPorPalavras(const QString& campo, const QString& texto)
     const QStringList palavras = texto.split(u';');
     QStringList condicoes;
     for (qsizetype i = 0; i < palavras.size(); ++i) {
-        const QString palavra = maiusculasAaZ(palavras[i].trimmed());
+        const QString palavra = MaiusculasAZ(Apara(palavras[i]));
         const QString padrao = (i == 0 ? QString() : QStringLiteral("%")) + palavra + u'%';
         condicoes += QStringLiteral(" (UPPER(%1) LIKE %2)").arg(campo, LiteralSQL(padrao));
     }
