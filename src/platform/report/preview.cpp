@@ -140,6 +140,7 @@ ReportPreview::ReportPreview(QWidget* parent) : QWidget(parent)
     m_scroll->setBackgroundRole(QPalette::Dark);
     m_scroll->setWidget(m_canvas);
     layout->addWidget(m_scroll, 1);
+    m_scroll->viewport()->installEventFilter(this);
 
     connect(m_pageBox, &QSpinBox::valueChanged, this, [this](int v) {
         if (!m_syncing)
@@ -277,11 +278,14 @@ void ReportPreview::zoomTyped()
         syncControls();
 }
 
-void ReportPreview::resizeEvent(QResizeEvent* event)
+// The fitted zooms follow the room the scroll area has, which is known only
+// once it has been laid out.
+bool ReportPreview::eventFilter(QObject* watched, QEvent* event)
 {
-    QWidget::resizeEvent(event);
-    if (m_zoom != ZoomMode::Percent)
+    if (watched == m_scroll->viewport() && event->type() == QEvent::Resize &&
+        m_zoom != ZoomMode::Percent)
         relayout();
+    return QWidget::eventFilter(watched, event);
 }
 
 bool ReportPreview::savePdf(const QString& path)
