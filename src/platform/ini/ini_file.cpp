@@ -80,6 +80,8 @@ Line parseLine(const QString& text)
     return line;
 }
 
+const QByteArray kUtf8Bom("\xEF\xBB\xBF");
+
 class Document
 {
 public:
@@ -97,7 +99,12 @@ public:
                                    .arg(QDir::toNativeSeparators(fileName), file.errorString()));
             return doc;
         }
-        const QString content = win1252::decode(file.readAll());
+        QByteArray bytes = file.readAll();
+        // A file saved by an editor as UTF-8 with a BOM stays UTF-8: read
+        // as WIN1252 its first section would not be found.
+        doc.utf8 = bytes.startsWith(kUtf8Bom);
+        const QString content =
+            doc.utf8 ? QString::fromUtf8(bytes.mid(kUtf8Bom.size())) : win1252::decode(bytes);
         qsizetype start = 0;
         const qsizetype n = content.size();
         while (start < n) {
@@ -114,10 +121,10 @@ public:
 
     void save(const QString& fileName) const
     {
-        QByteArray bytes;
+        QByteArray bytes = utf8 ? kUtf8Bom : QByteArray();
         try {
             for (const Line& line : lines) {
-                bytes += win1252::encode(line.text);
+                bytes += utf8 ? line.text.toUtf8() : win1252::encode(line.text);
                 bytes += "\r\n";
             }
         } catch (const win1252::EncodingError& e) {
@@ -166,6 +173,7 @@ public:
     }
 
     QList<Line> lines;
+    bool utf8 = false;
 };
 
 void refuseLineBreak(QStringView text, const QString& what)

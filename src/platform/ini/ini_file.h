@@ -38,8 +38,9 @@ QString resolveFileName(const QString& path);
 // - a write changes one line and keeps every other line, comment and the
 //   order of the file; a new key goes after the last line of its section, a
 //   new section at the end of the file;
-// - the file is WIN1252 with CRLF line ends, and is replaced through a
-//   temporary file, so a failed write leaves the old file whole.
+// - the file is WIN1252 (UTF-8 when an editor saved it with a BOM, and it
+//   stays so) with CRLF line ends, and is replaced through a temporary
+//   file, so a failed write leaves the old file whole.
 class IniFile
 {
 public:

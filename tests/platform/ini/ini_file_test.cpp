@@ -163,6 +163,16 @@ TEST_F(IniFileTest, WritesWin1252WithCrlfEvenWhenTheFileHadLf)
     EXPECT_EQ(ini.readString(u"b", u"nome"), QStringLiteral("Município de São João – “Centro” €"));
 }
 
+TEST_F(IniFileTest, AUtf8FileWithBomStaysUtf8)
+{
+    put("\xEF\xBB\xBF[KOVA]\r\nNome=Jo\xC3\xA3o\r\n");
+    IniFile ini(path());
+    EXPECT_EQ(ini.readString(u"KOVA", u"Nome"), QStringLiteral("João"));
+    ini.writeString(u"KOVA", u"Cidade", u"São Luís");
+    EXPECT_EQ(bytes(), QByteArray("\xEF\xBB\xBF[KOVA]\r\nNome=Jo\xC3\xA3o\r\n"
+                                  "Cidade=S\xC3\xA3o Lu\xC3\xADs\r\n"));
+}
+
 TEST_F(IniFileTest, RefusedWritesLeaveTheFileAsItWas)
 {
     const QByteArray original = "[KOVA]\r\nAno=2023\r\n";
