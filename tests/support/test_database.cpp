@@ -8,7 +8,6 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QStringList>
-
 #include <unistd.h>
 
 namespace velta::test {
@@ -25,9 +24,10 @@ QString env(const char* name)
 QString templateFolder()
 {
     const QString binary = env("VELTA_BINARY_DIR");
-    const QString base = binary.isEmpty()
-                             ? QDir::temp().filePath(QStringLiteral("velta-fbtemplates-%1").arg(getuid()))
-                             : QDir(binary).filePath(QStringLiteral("fbtemplates"));
+    const QString base =
+        binary.isEmpty()
+            ? QDir::temp().filePath(QStringLiteral("velta-fbtemplates-%1").arg(getuid()))
+            : QDir(binary).filePath(QStringLiteral("fbtemplates"));
     QDir().mkpath(base);
     return base;
 }
@@ -58,8 +58,9 @@ QString templateFor(const QString& scriptText)
 {
     const QByteArray key = QCryptographicHash::hash(
         QByteArrayLiteral("velta-template-2\n") + scriptText.toUtf8(), QCryptographicHash::Sha1);
-    const QString file = QDir(templateFolder()).filePath(QString::fromLatin1(key.toHex().left(20)) +
-                                                         QStringLiteral(".fdb"));
+    const QString file =
+        QDir(templateFolder())
+            .filePath(QString::fromLatin1(key.toHex().left(20)) + QStringLiteral(".fdb"));
     QLockFile lock(file + QStringLiteral(".lock"));
     lock.setStaleLockTime(0);
     if (!lock.lock())
@@ -123,7 +124,8 @@ TestDatabase::TestDatabase(DbTarget target, const QString& templateFile)
     : m_target(target), m_dir(std::make_unique<QTemporaryDir>())
 {
     if (target == DbTarget::Server && !testServer())
-        throw db::Error(QStringLiteral("Servidor de teste ausente: VELTA_TEST_FB_SERVER não definida."));
+        throw db::Error(
+            QStringLiteral("Servidor de teste ausente: VELTA_TEST_FB_SERVER não definida."));
     if (!m_dir->isValid())
         throw db::Error(QStringLiteral("Não foi possível criar a pasta temporária do teste."));
     m_file = m_dir->filePath(QStringLiteral("TESTE.FDB"));
@@ -152,13 +154,15 @@ db::ConnectionParams TestDatabase::params(db::Charset charset) const
     return paramsFor(m_file, m_target, charset);
 }
 
-db::ConnectionParams TestDatabase::paramsFor(const QString& file, DbTarget target, db::Charset charset)
+db::ConnectionParams TestDatabase::paramsFor(const QString& file, DbTarget target,
+                                             db::Charset charset)
 {
     db::ConnectionParams p = embeddedParams(file, charset);
     if (target == DbTarget::Server) {
         const std::optional<TestServer> server = testServer();
         if (!server)
-            throw db::Error(QStringLiteral("Servidor de teste ausente: VELTA_TEST_FB_SERVER não definida."));
+            throw db::Error(
+                QStringLiteral("Servidor de teste ausente: VELTA_TEST_FB_SERVER não definida."));
         p.database = server->address + QLatin1Char(':') + file;
         p.user = server->user;
         p.password = server->password;
@@ -190,14 +194,16 @@ void TestDatabase::insert(const QString& table, const Row& row)
         marks << QStringLiteral("?");
         values.push_back(value);
     }
-    const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                            .arg(table, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+    const QString sql =
+        QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+            .arg(table, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
     db::Transaction t(session());
     t.execute(sql, values);
     t.commit();
 }
 
-void TestDatabase::insert(const QString& table, std::initializer_list<std::pair<QString, Value>> row)
+void TestDatabase::insert(const QString& table,
+                          std::initializer_list<std::pair<QString, Value>> row)
 {
     insert(table, Row(row));
 }

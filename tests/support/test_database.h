@@ -5,14 +5,12 @@
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
 
-#include <QString>
-#include <QTemporaryDir>
-
 #include <gtest/gtest.h>
-
 #include <initializer_list>
 #include <memory>
 #include <optional>
+#include <QString>
+#include <QTemporaryDir>
 #include <string>
 #include <utility>
 #include <vector>

@@ -4,12 +4,10 @@
 #include "platform/db/script.h"
 #include "platform/db/statement.h"
 
+#include <algorithm>
+#include <ibase.h>
 #include <QFile>
 #include <QFileInfo>
-
-#include <ibase.h>
-
-#include <algorithm>
 
 namespace velta::db {
 
@@ -79,7 +77,8 @@ void ConnectionCore::attach(bool createNew, const CreateOptions& options)
     if (createNew) {
         dpb->insertInt(st(), isc_dpb_page_size, options.pageSize);
         dpb->insertInt(st(), isc_dpb_sql_dialect, 3);
-        dpb->insertString(st(), isc_dpb_set_db_charset, options.defaultCharset.toUtf8().constData());
+        dpb->insertString(st(), isc_dpb_set_db_charset,
+                          options.defaultCharset.toUtf8().constData());
     }
     check();
 

@@ -2,10 +2,9 @@
 
 #include "platform/db/error.h"
 
-#include <QString>
-
 #include <cstdint>
 #include <memory>
+#include <QString>
 
 namespace velta::db {
 
@@ -37,7 +36,7 @@ struct ConnectionParams
 
 struct CreateOptions
 {
-    int pageSize = 8192;                     // 8192 or 16384
+    int pageSize = 8192; // 8192 or 16384
     QString defaultCharset = QStringLiteral("WIN1252");
 };
 

@@ -11,10 +11,9 @@
 #include "platform/db/text_codec.h"
 #include "platform/db/transaction.h"
 
-#include <QByteArray>
-
 #include <cstdint>
 #include <memory>
+#include <QByteArray>
 #include <vector>
 
 namespace velta::db {
@@ -67,7 +66,7 @@ struct FieldLayout
 {
     unsigned type = 0; // SQL_* without the nullable bit
     int subType = 0;
-    int scale = 0;     // Firebird's, 0 or negative
+    int scale = 0; // Firebird's, 0 or negative
     unsigned length = 0;
     unsigned offset = 0;
     unsigned nullOffset = 0;

@@ -8,7 +8,8 @@ namespace {
 
 std::string whatOf(const QString& message, const QString& context)
 {
-    return (context.isEmpty() ? message : message + QStringLiteral("\n[") + context + QLatin1Char(']'))
+    return (context.isEmpty() ? message
+                              : message + QStringLiteral("\n[") + context + QLatin1Char(']'))
         .toStdString();
 }
 

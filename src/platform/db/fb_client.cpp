@@ -2,15 +2,13 @@
 
 #include "platform/db/text_codec.h"
 
+#include <dlfcn.h>
+#include <ibase.h>
+#include <memory>
 #include <QFile>
 #include <QHash>
 #include <QMutex>
 #include <QStringList>
-
-#include <dlfcn.h>
-#include <ibase.h>
-
-#include <memory>
 
 namespace velta::db {
 

@@ -4,7 +4,6 @@
 #include "platform/db/error.h"
 
 #include <firebird/Interface.h>
-
 #include <QString>
 
 namespace velta::db {

@@ -4,10 +4,9 @@
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
 
+#include <optional>
 #include <QRegularExpression>
 #include <QStringList>
-
-#include <optional>
 
 namespace velta::db {
 
@@ -55,14 +54,28 @@ bool isSessionCommand(const QString& text)
     // isql's own SET commands; SET GENERATOR, SET STATISTICS and SET
     // TRANSACTION are SQL and go to the engine.
     static const QStringList isqlSets = {
-        QStringLiteral("NAMES"),      QStringLiteral("SQL"),      QStringLiteral("AUTODDL"),
-        QStringLiteral("LIST"),       QStringLiteral("ECHO"),     QStringLiteral("BAIL"),
-        QStringLiteral("STATS"),      QStringLiteral("PLAN"),     QStringLiteral("PLANONLY"),
-        QStringLiteral("COUNT"),      QStringLiteral("HEADING"),  QStringLiteral("WARNINGS"),
-        QStringLiteral("WNG"),        QStringLiteral("BLOBDISPLAY"), QStringLiteral("BLOB"),
-        QStringLiteral("TIME"),       QStringLiteral("ROWCOUNT"), QStringLiteral("WIDTH"),
-        QStringLiteral("EXPLAIN"),    QStringLiteral("PER_TABLE_STATS"),
-        QStringLiteral("KEEP_TRAN_PARAMS"), QStringLiteral("EXEC_PATH_DISPLAY"),
+        QStringLiteral("NAMES"),
+        QStringLiteral("SQL"),
+        QStringLiteral("AUTODDL"),
+        QStringLiteral("LIST"),
+        QStringLiteral("ECHO"),
+        QStringLiteral("BAIL"),
+        QStringLiteral("STATS"),
+        QStringLiteral("PLAN"),
+        QStringLiteral("PLANONLY"),
+        QStringLiteral("COUNT"),
+        QStringLiteral("HEADING"),
+        QStringLiteral("WARNINGS"),
+        QStringLiteral("WNG"),
+        QStringLiteral("BLOBDISPLAY"),
+        QStringLiteral("BLOB"),
+        QStringLiteral("TIME"),
+        QStringLiteral("ROWCOUNT"),
+        QStringLiteral("WIDTH"),
+        QStringLiteral("EXPLAIN"),
+        QStringLiteral("PER_TABLE_STATS"),
+        QStringLiteral("KEEP_TRAN_PARAMS"),
+        QStringLiteral("EXEC_PATH_DISPLAY"),
     };
     const QStringList words = text.simplified().toUpper().split(QLatin1Char(' '));
     if (words.value(0) == QLatin1String("SET"))
@@ -146,8 +159,8 @@ void runScript(Connection& connection, const QString& script)
             } else if (first == QLatin1String("QUIT")) {
                 transaction.rollback();
                 return;
-            } else if (two == QLatin1String("CREATE DATABASE") || first == QLatin1String("CONNECT") ||
-                       isSessionCommand(s.text)) {
+            } else if (two == QLatin1String("CREATE DATABASE") ||
+                       first == QLatin1String("CONNECT") || isSessionCommand(s.text)) {
                 // The database is the one this connection is on; session
                 // settings are the connection's own.
             } else {

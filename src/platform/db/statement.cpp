@@ -2,9 +2,8 @@
 
 #include "platform/db/core.h"
 
-#include <ibase.h>
-
 #include <algorithm>
+#include <ibase.h>
 
 namespace velta::db {
 

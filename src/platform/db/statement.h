@@ -4,12 +4,11 @@
 #include "platform/db/column.h"
 #include "platform/db/error.h"
 
-#include <QString>
-#include <QStringView>
-
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <QString>
+#include <QStringView>
 #include <span>
 #include <vector>
 
@@ -20,7 +19,16 @@ class ResultSet;
 class Transaction;
 struct StatementImpl;
 
-enum class StatementType { Select, SelectForUpdate, Insert, Update, Delete, ExecProcedure, Ddl, Other };
+enum class StatementType {
+    Select,
+    SelectForUpdate,
+    Insert,
+    Update,
+    Delete,
+    ExecProcedure,
+    Ddl,
+    Other
+};
 
 // A statement prepared once and executed as often as needed. Parameters are
 // positional ('?'), bound as Values and converted to what the engine

@@ -3,14 +3,12 @@
 
 #include "platform/db/core.h"
 
-#include <QDateTime>
-#include <QDate>
-
-#include <ibase.h>
-
 #include <cmath>
 #include <cstring>
+#include <ibase.h>
 #include <limits>
+#include <QDate>
+#include <QDateTime>
 
 namespace velta::db {
 
@@ -76,20 +74,32 @@ Error conversionError(const QString& text)
 FieldType fieldTypeOf(const FieldLayout& f)
 {
     switch (f.type) {
-    case SQL_SHORT: return f.scale < 0 ? FieldType::Currency : FieldType::SmallInt;
-    case SQL_LONG: return f.scale < 0 ? FieldType::Currency : FieldType::Integer;
-    case SQL_INT64: return f.scale < 0 ? FieldType::Currency : FieldType::BigInt;
+    case SQL_SHORT:
+        return f.scale < 0 ? FieldType::Currency : FieldType::SmallInt;
+    case SQL_LONG:
+        return f.scale < 0 ? FieldType::Currency : FieldType::Integer;
+    case SQL_INT64:
+        return f.scale < 0 ? FieldType::Currency : FieldType::BigInt;
     case SQL_FLOAT:
     case SQL_DOUBLE:
-    case SQL_D_FLOAT: return FieldType::Double;
-    case SQL_TYPE_DATE: return FieldType::Date;
-    case SQL_TYPE_TIME: return FieldType::Time;
-    case SQL_TIMESTAMP: return FieldType::DateTime;
-    case SQL_VARYING: return FieldType::String;
-    case SQL_TEXT: return FieldType::FixedChar;
-    case SQL_BLOB: return f.subType == isc_blob_text ? FieldType::Memo : FieldType::Blob;
-    case SQL_BOOLEAN: return FieldType::Boolean;
-    default: return FieldType::Unknown;
+    case SQL_D_FLOAT:
+        return FieldType::Double;
+    case SQL_TYPE_DATE:
+        return FieldType::Date;
+    case SQL_TYPE_TIME:
+        return FieldType::Time;
+    case SQL_TIMESTAMP:
+        return FieldType::DateTime;
+    case SQL_VARYING:
+        return FieldType::String;
+    case SQL_TEXT:
+        return FieldType::FixedChar;
+    case SQL_BLOB:
+        return f.subType == isc_blob_text ? FieldType::Memo : FieldType::Blob;
+    case SQL_BOOLEAN:
+        return FieldType::Boolean;
+    default:
+        return FieldType::Unknown;
     }
 }
 
@@ -139,14 +149,22 @@ void describeMessage(ConnectionCore& core, Firebird::IMessageMetadata* meta,
 StatementType statementTypeOf(unsigned type)
 {
     switch (type) {
-    case isc_info_sql_stmt_select: return StatementType::Select;
-    case isc_info_sql_stmt_select_for_upd: return StatementType::SelectForUpdate;
-    case isc_info_sql_stmt_insert: return StatementType::Insert;
-    case isc_info_sql_stmt_update: return StatementType::Update;
-    case isc_info_sql_stmt_delete: return StatementType::Delete;
-    case isc_info_sql_stmt_exec_procedure: return StatementType::ExecProcedure;
-    case isc_info_sql_stmt_ddl: return StatementType::Ddl;
-    default: return StatementType::Other;
+    case isc_info_sql_stmt_select:
+        return StatementType::Select;
+    case isc_info_sql_stmt_select_for_upd:
+        return StatementType::SelectForUpdate;
+    case isc_info_sql_stmt_insert:
+        return StatementType::Insert;
+    case isc_info_sql_stmt_update:
+        return StatementType::Update;
+    case isc_info_sql_stmt_delete:
+        return StatementType::Delete;
+    case isc_info_sql_stmt_exec_procedure:
+        return StatementType::ExecProcedure;
+    case isc_info_sql_stmt_ddl:
+        return StatementType::Ddl;
+    default:
+        return StatementType::Other;
     }
 }
 
@@ -158,7 +176,8 @@ Value scaledValue(std::int64_t v, int scale)
         return Value(static_cast<long long>(v));
     if (scale > 0) {
         const __int128 r = v * pow10(scale);
-        if (r > std::numeric_limits<std::int64_t>::max() || r < std::numeric_limits<std::int64_t>::min())
+        if (r > std::numeric_limits<std::int64_t>::max() ||
+            r < std::numeric_limits<std::int64_t>::min())
             throw overflowError();
         return Value(static_cast<long long>(r));
     }
@@ -226,8 +245,7 @@ std::optional<__int128> scaledFrom(const Value& v, int scale)
         __int128 digits = 0;
         int fraction = -1; // digits after the separator, -1 before it
         int count = 0;
-        int dropped = 0;
-        __int128 firstDropped = -1;
+        int firstDropped = -1; // the digit after the last one kept decides the rounding
         for (; i < t.size(); ++i) {
             const QChar ch = t[i];
             if ((ch == QLatin1Char('.') || ch == QLatin1Char(',')) && fraction < 0) {
@@ -239,7 +257,6 @@ std::optional<__int128> scaledFrom(const Value& v, int scale)
             if (fraction >= 0 && fraction >= decimals) {
                 if (firstDropped < 0)
                     firstDropped = ch.digitValue();
-                ++dropped;
                 continue;
             }
             digits = digits * 10 + ch.digitValue();
@@ -351,19 +368,35 @@ void StatementImpl::decodeRow(std::vector<Value>& into, TransactionImpl& tr)
         const unsigned char* p = buffer + f.offset;
         try {
             switch (f.type) {
-            case SQL_SHORT: out = scaledValue(load<ISC_SHORT>(p), f.scale); break;
-            case SQL_LONG: out = scaledValue(load<ISC_LONG>(p), f.scale); break;
-            case SQL_INT64: out = scaledValue(load<ISC_INT64>(p), f.scale); break;
-            case SQL_FLOAT: out = Value(static_cast<double>(load<float>(p))); break;
-            case SQL_DOUBLE:
-            case SQL_D_FLOAT: out = Value(load<double>(p)); break;
-            case SQL_TYPE_DATE: out = Value(dateOf(load<ISC_DATE>(p))); break;
-            case SQL_TYPE_TIME: out = Value(timeOf(load<ISC_TIME>(p))); break;
-            case SQL_TIMESTAMP:
-                out = Value(QDateTime(dateOf(load<ISC_DATE>(p)), timeOf(load<ISC_TIME>(p + 4)),
-                                      Qt::UTC));
+            case SQL_SHORT:
+                out = scaledValue(load<ISC_SHORT>(p), f.scale);
                 break;
-            case SQL_BOOLEAN: out = Value(load<FB_BOOLEAN>(p) != 0); break;
+            case SQL_LONG:
+                out = scaledValue(load<ISC_LONG>(p), f.scale);
+                break;
+            case SQL_INT64:
+                out = scaledValue(load<ISC_INT64>(p), f.scale);
+                break;
+            case SQL_FLOAT:
+                out = Value(static_cast<double>(load<float>(p)));
+                break;
+            case SQL_DOUBLE:
+            case SQL_D_FLOAT:
+                out = Value(load<double>(p));
+                break;
+            case SQL_TYPE_DATE:
+                out = Value(dateOf(load<ISC_DATE>(p)));
+                break;
+            case SQL_TYPE_TIME:
+                out = Value(timeOf(load<ISC_TIME>(p)));
+                break;
+            case SQL_TIMESTAMP:
+                out = Value(
+                    QDateTime(dateOf(load<ISC_DATE>(p)), timeOf(load<ISC_TIME>(p + 4)), Qt::UTC));
+                break;
+            case SQL_BOOLEAN:
+                out = Value(load<FB_BOOLEAN>(p) != 0);
+                break;
             case SQL_TEXT:
             case SQL_VARYING: {
                 const char* data = reinterpret_cast<const char*>(p);
@@ -417,7 +450,9 @@ void StatementImpl::decodeRow(std::vector<Value>& into, TransactionImpl& tr)
                 }
                 break;
             }
-            case SQL_NULL: out = Value(); break;
+            case SQL_NULL:
+                out = Value();
+                break;
             default:
                 throw Error(QStringLiteral("A coluna %1 é de um tipo que este programa não lê "
                                            "(código %2).")
@@ -425,7 +460,8 @@ void StatementImpl::decodeRow(std::vector<Value>& into, TransactionImpl& tr)
                                 .arg(f.type));
             }
         } catch (Error& e) {
-            e.setContext(QStringLiteral("coluna %1 de: %2").arg(columns[i].alias, sql.simplified().left(300)));
+            e.setContext(QStringLiteral("coluna %1 de: %2")
+                             .arg(columns[i].alias, sql.simplified().left(300)));
             throw;
         }
     }
@@ -449,10 +485,10 @@ void StatementImpl::fillInput(TransactionImpl& tr)
                 const std::optional<__int128> n = scaledFrom(v, f.scale);
                 if (!n)
                     throw conversionError(v.toString());
-                const __int128 lo = f.type == SQL_SHORT ? std::numeric_limits<ISC_SHORT>::min()
+                const __int128 lo = f.type == SQL_SHORT  ? std::numeric_limits<ISC_SHORT>::min()
                                     : f.type == SQL_LONG ? std::numeric_limits<ISC_LONG>::min()
                                                          : std::numeric_limits<ISC_INT64>::min();
-                const __int128 hi = f.type == SQL_SHORT ? std::numeric_limits<ISC_SHORT>::max()
+                const __int128 hi = f.type == SQL_SHORT  ? std::numeric_limits<ISC_SHORT>::max()
                                     : f.type == SQL_LONG ? std::numeric_limits<ISC_LONG>::max()
                                                          : std::numeric_limits<ISC_INT64>::max();
                 if (*n < lo || *n > hi)
@@ -532,7 +568,8 @@ void StatementImpl::fillInput(TransactionImpl& tr)
                     throw truncationError(f.length, size);
                 if (f.type == SQL_VARYING) {
                     store<ISC_USHORT>(p, static_cast<ISC_USHORT>(size));
-                    std::memcpy(p + sizeof(ISC_USHORT), scratch.constData(), static_cast<std::size_t>(size));
+                    std::memcpy(p + sizeof(ISC_USHORT), scratch.constData(),
+                                static_cast<std::size_t>(size));
                 } else {
                     std::memcpy(p, scratch.constData(), static_cast<std::size_t>(size));
                     std::memset(p + size, f.form == TextForm::Bytes ? 0 : ' ', f.length - size);
@@ -544,14 +581,16 @@ void StatementImpl::fillInput(TransactionImpl& tr)
                     scratch = *bytes;
                 else
                     encodeText(v.holds<QString>() ? std::get<QString>(v.storage()) : v.toString(),
-                               f.form == TextForm::Bytes ? textFormOf(kCsNone, core->charset()) : f.form,
+                               f.form == TextForm::Bytes ? textFormOf(kCsNone, core->charset())
+                                                         : f.form,
                                scratch);
                 ISC_QUAD id{};
                 Firebird::IBlob* blob =
                     core->attachment->createBlob(core->st(), tr.require(), &id, 0, nullptr);
                 core->check();
                 for (qsizetype at = 0; at < scratch.size(); at += kBlobSegment) {
-                    const auto n = static_cast<unsigned>(std::min<qsizetype>(kBlobSegment, scratch.size() - at));
+                    const auto n = static_cast<unsigned>(
+                        std::min<qsizetype>(kBlobSegment, scratch.size() - at));
                     blob->putSegment(core->st(), n, scratch.constData() + at);
                     if (core->status->failed()) {
                         Error e = core->status->error();
@@ -570,14 +609,16 @@ void StatementImpl::fillInput(TransactionImpl& tr)
                 store<ISC_QUAD>(p, id);
                 break;
             }
-            case SQL_NULL: break;
+            case SQL_NULL:
+                break;
             default:
                 throw Error(QStringLiteral("O parâmetro é de um tipo que este programa não "
                                            "grava (código %1).")
                                 .arg(f.type));
             }
         } catch (Error& e) {
-            e.setContext(QStringLiteral("parâmetro %1 de: %2").arg(i + 1).arg(sql.simplified().left(300)));
+            e.setContext(
+                QStringLiteral("parâmetro %1 de: %2").arg(i + 1).arg(sql.simplified().left(300)));
             throw;
         }
     }

@@ -40,9 +40,12 @@ bool isUtf8(const unsigned char* s, std::size_t n)
 const char* charsetName(Charset charset)
 {
     switch (charset) {
-    case Charset::Win1252: return "WIN1252";
-    case Charset::Utf8: return "UTF8";
-    case Charset::None: return "NONE";
+    case Charset::Win1252:
+        return "WIN1252";
+    case Charset::Utf8:
+        return "UTF8";
+    case Charset::None:
+        return "NONE";
     }
     return "NONE";
 }
@@ -50,27 +53,36 @@ const char* charsetName(Charset charset)
 TextForm textFormOf(unsigned charSetId, Charset connection)
 {
     switch (charSetId & 0xFF) {
-    case kCsOctets: return TextForm::Bytes;
+    case kCsOctets:
+        return TextForm::Bytes;
     case kCsUtf8:
-    case kCsUnicodeFss: return TextForm::Utf8;
-    case kCsNone: return connection == Charset::Utf8 ? TextForm::Utf8 : TextForm::Win1252;
-    default: return TextForm::Win1252;
+    case kCsUnicodeFss:
+        return TextForm::Utf8;
+    case kCsNone:
+        return connection == Charset::Utf8 ? TextForm::Utf8 : TextForm::Win1252;
+    default:
+        return TextForm::Win1252;
     }
 }
 
 int bytesPerChar(unsigned charSetId)
 {
     switch (charSetId & 0xFF) {
-    case kCsUtf8: return 4;
-    case kCsUnicodeFss: return 3;
-    default: return 1;
+    case kCsUtf8:
+        return 4;
+    case kCsUnicodeFss:
+        return 3;
+    default:
+        return 1;
     }
 }
 
 void decodeText(TextForm form, const char* data, qsizetype size, QString& out)
 {
     switch (form) {
-    case TextForm::Utf8: out = QString::fromUtf8(data, size); return;
+    case TextForm::Utf8:
+        out = QString::fromUtf8(data, size);
+        return;
     case TextForm::Win1252:
     case TextForm::Bytes:
         out.resize(0);
@@ -82,7 +94,9 @@ void decodeText(TextForm form, const char* data, qsizetype size, QString& out)
 void encodeText(QStringView text, TextForm form, QByteArray& out)
 {
     switch (form) {
-    case TextForm::Utf8: out = text.toUtf8(); return;
+    case TextForm::Utf8:
+        out = text.toUtf8();
+        return;
     case TextForm::Win1252:
     case TextForm::Bytes:
         try {

@@ -4,9 +4,8 @@
 #include "platform/db/core.h"
 #include "platform/db/statement.h"
 
-#include <ibase.h>
-
 #include <algorithm>
+#include <ibase.h>
 
 namespace velta::db {
 

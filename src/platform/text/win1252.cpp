@@ -8,10 +8,9 @@ namespace {
 
 // 0x80..0x9F; the undefined bytes keep their own value (C1 controls).
 constexpr std::array<char16_t, 32> kHigh = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
 constexpr char16_t toUnicode(unsigned char b)
@@ -32,8 +31,7 @@ struct Found
 
 // Hands each byte to put; stops at the first character the code page lacks
 // and reports it in bad.
-template <class Sink>
-bool encodeTo(QStringView text, Sink&& put, Found& bad)
+template <class Sink> bool encodeTo(QStringView text, Sink&& put, Found& bad)
 {
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
@@ -108,7 +106,8 @@ void encodeInto(QStringView text, QByteArray& out)
     char* dst = out.data();
     qsizetype n = 0;
     Found bad{};
-    if (!encodeTo(text, [&](char c) { dst[n++] = c; }, bad))
+    if (!encodeTo(
+            text, [&](char c) { dst[n++] = c; }, bad))
         throw EncodingError(bad.codePoint, bad.position);
     out.resize(n);
 }
@@ -123,7 +122,8 @@ QByteArray encode(QStringView text)
 bool canEncode(QStringView text)
 {
     Found bad{};
-    return encodeTo(text, [](char) {}, bad);
+    return encodeTo(
+        text, [](char) {}, bad);
 }
 
 } // namespace velta::win1252

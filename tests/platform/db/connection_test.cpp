@@ -6,11 +6,10 @@
 #include "platform/db/transaction.h"
 #include "schema.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-
-#include <gtest/gtest.h>
 
 namespace velta::test {
 namespace {
@@ -38,7 +37,8 @@ TEST_P(Connections, CreatesDialect3Win1252DatabasesOfTheGivenPageSize)
         Connection c(paramsFor(QStringLiteral("NOVO%1.FDB").arg(pageSize)));
         c.create({pageSize});
         Transaction t(c);
-        EXPECT_EQ(t.scalar(QStringLiteral("SELECT MON$PAGE_SIZE FROM MON$DATABASE")), Value(pageSize));
+        EXPECT_EQ(t.scalar(QStringLiteral("SELECT MON$PAGE_SIZE FROM MON$DATABASE")),
+                  Value(pageSize));
         EXPECT_EQ(t.scalar(QStringLiteral("SELECT MON$SQL_DIALECT FROM MON$DATABASE")), Value(3));
         EXPECT_EQ(t.scalar(QStringLiteral("SELECT TRIM(RDB$CHARACTER_SET_NAME) FROM RDB$DATABASE")),
                   Value(QStringLiteral("WIN1252")));
@@ -121,7 +121,8 @@ TEST_P(Connections, ClientLibraryByPath)
 TEST_P(Connections, MissingClientLibraryIsAClearError)
 {
     ConnectionParams p = TestDatabase::empty(GetParam()).params();
-    for (const QString& lib : {m_dir.filePath(QStringLiteral("fbclient.dll")), QStringLiteral("/etc/hostname")}) {
+    for (const QString& lib :
+         {m_dir.filePath(QStringLiteral("fbclient.dll")), QStringLiteral("/etc/hostname")}) {
         SCOPED_TRACE(lib.toStdString());
         p.clientLibrary = lib;
         Connection c(p);

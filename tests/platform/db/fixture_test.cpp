@@ -4,9 +4,8 @@
 #include "platform/db/transaction.h"
 #include "schema.h"
 
-#include <QFile>
-
 #include <gtest/gtest.h>
+#include <QFile>
 
 namespace velta::test {
 namespace {
@@ -20,9 +19,10 @@ TEST_P(Fixture, EachDatabaseIsAFreshCopyWithTheScriptRows)
     TestDatabase a = schemaDatabase(GetParam());
     TestDatabase b = schemaDatabase(GetParam());
     EXPECT_NE(a.filePath(), b.filePath());
-    a.insert(QStringLiteral("ORGAO"), {{QStringLiteral("CODIGO"), 2},
-                                       {QStringLiteral("NOME"), QStringLiteral("Secretaria de Saúde")},
-                                       {QStringLiteral("VALOR"), *Currency::parse(QStringLiteral("10.50"))}});
+    a.insert(QStringLiteral("ORGAO"),
+             {{QStringLiteral("CODIGO"), 2},
+              {QStringLiteral("NOME"), QStringLiteral("Secretaria de Saúde")},
+              {QStringLiteral("VALOR"), *Currency::parse(QStringLiteral("10.50"))}});
     EXPECT_EQ(a.scalar(QStringLiteral("SELECT COUNT(*) FROM ORGAO")), Value(2));
     EXPECT_EQ(b.scalar(QStringLiteral("SELECT COUNT(*) FROM ORGAO")), Value(1));
     EXPECT_EQ(a.scalar(QStringLiteral("SELECT NOME FROM ORGAO WHERE CODIGO = ?"), {2}),
@@ -31,7 +31,8 @@ TEST_P(Fixture, EachDatabaseIsAFreshCopyWithTheScriptRows)
     // The code under test gets its own connection and sees the rows.
     db::Connection c = a.connect();
     db::Transaction t(c);
-    EXPECT_EQ(t.scalar(QStringLiteral("SELECT SUM(VALOR) FROM ORGAO")), Value(*Currency::parse(QStringLiteral("10.5"))));
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT SUM(VALOR) FROM ORGAO")),
+              Value(*Currency::parse(QStringLiteral("10.5"))));
 }
 
 TEST_P(Fixture, TheFileGoesAwayWithTheFixture)
@@ -48,8 +49,27 @@ TEST_P(Fixture, TheFileGoesAwayWithTheFixture)
 
 TEST_P(Fixture, AFailingScriptIsReportedAndLeavesNoTemplate)
 {
-    EXPECT_THROW(TestDatabase::fromScriptText(QStringLiteral("CREATE TABLE X (;"), GetParam()), db::Error);
-    EXPECT_THROW(TestDatabase::fromScript(QStringLiteral("tests/nao/existe.sql"), GetParam()), db::Error);
+    EXPECT_THROW(TestDatabase::fromScriptText(QStringLiteral("CREATE TABLE X (;"), GetParam()),
+                 db::Error);
+    EXPECT_THROW(TestDatabase::fromScript(QStringLiteral("tests/nao/existe.sql"), GetParam()),
+                 db::Error);
+}
+
+TEST_P(Fixture, BuildsTheSchemaScriptsOfTheTree)
+{
+    for (const char* script : {"db/accounting.sql", "db/pcasp.sql"}) {
+        SCOPED_TRACE(script);
+        if (!QFile::exists(sourcePath(QString::fromLatin1(script))))
+            GTEST_SKIP() << script << " is not in the tree yet";
+        TestDatabase db = TestDatabase::fromScript(QString::fromLatin1(script), GetParam());
+        EXPECT_GT(db.scalar(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS "
+                                           "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0"))
+                      .toInt(),
+                  0);
+        EXPECT_EQ(
+            db.scalar(QStringLiteral("SELECT TRIM(RDB$CHARACTER_SET_NAME) FROM RDB$DATABASE")),
+            Value(QStringLiteral("WIN1252")));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, Fixture, VELTA_DB_TARGETS);

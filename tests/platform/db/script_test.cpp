@@ -29,12 +29,14 @@ TEST(ScriptSplit, TerminatorsInsideTextAndCommentsDoNotEndAStatement)
         std::vector<QString> statements;
     } cases[] = {
         {"SELECT 1 FROM RDB$DATABASE; SELECT 2 FROM RDB$DATABASE;",
-         {QStringLiteral("SELECT 1 FROM RDB$DATABASE"), QStringLiteral("SELECT 2 FROM RDB$DATABASE")}},
+         {QStringLiteral("SELECT 1 FROM RDB$DATABASE"),
+          QStringLiteral("SELECT 2 FROM RDB$DATABASE")}},
         {"INSERT INTO T VALUES ('a;b', 'it''s; ok');",
          {QStringLiteral("INSERT INTO T VALUES ('a;b', 'it''s; ok')")}},
         {"-- a comment; with a semicolon\nSELECT 1 /* ; */ FROM \"A;B\";",
          {QStringLiteral("SELECT 1 /* ; */ FROM \"A;B\"")}},
-        {"SELECT 1 FROM X -- trailing; comment\n;", {QStringLiteral("SELECT 1 FROM X -- trailing; comment")}},
+        {"SELECT 1 FROM X -- trailing; comment\n;",
+         {QStringLiteral("SELECT 1 FROM X -- trailing; comment")}},
         {"  ;; \n /* only a comment */ ", {}},
         {"SELECT 3 FROM Y", {QStringLiteral("SELECT 3 FROM Y")}}, // last one unterminated
     };

@@ -39,7 +39,8 @@ TEST_P(Statements, OnePreparedStatementServesTenThousandExecutions)
 {
     Connection c = m_db->connect();
     Transaction t(c);
-    Statement insert = c.prepare(QStringLiteral("INSERT INTO ORGAO (CODIGO, NOME, VALOR) VALUES (?, ?, ?)"));
+    Statement insert =
+        c.prepare(QStringLiteral("INSERT INTO ORGAO (CODIGO, NOME, VALOR) VALUES (?, ?, ?)"));
     const std::int64_t prepared = c.prepareCount();
     Currency total;
     for (int i = 0; i < 10000; ++i) {
@@ -101,7 +102,8 @@ TEST_P(Statements, SelectStreamsRowsWithParameters)
                                                {QStringLiteral("VALOR"), Currency::fromInt(i)}});
     Connection c = m_db->connect();
     Transaction t(c, {db::Isolation::Snapshot, true});
-    Statement s = c.prepare(QStringLiteral("SELECT CODIGO, VALOR FROM ORGAO WHERE CODIGO > ? ORDER BY CODIGO"));
+    Statement s = c.prepare(
+        QStringLiteral("SELECT CODIGO, VALOR FROM ORGAO WHERE CODIGO > ? ORDER BY CODIGO"));
     for (int from : {10, 13, 99}) {
         db::ResultSet rs = s.open(t, {from});
         std::vector<int> codes;
@@ -121,14 +123,18 @@ TEST_P(Statements, AffectedRowsReturningAndGenerators)
 {
     Connection c = m_db->connect();
     Transaction t(c);
-    EXPECT_EQ(t.execute(QStringLiteral("UPDATE ORGAO SET NOME = ? WHERE CODIGO > 0"), {QStringLiteral("x")}), 1);
+    EXPECT_EQ(t.execute(QStringLiteral("UPDATE ORGAO SET NOME = ? WHERE CODIGO > 0"),
+                        {QStringLiteral("x")}),
+              1);
     for (int i = 2; i <= 4; ++i)
         t.execute(QStringLiteral("INSERT INTO ORGAO (CODIGO) VALUES (?)"), {i});
-    EXPECT_EQ(t.execute(QStringLiteral("UPDATE ORGAO SET NOME = ? WHERE CODIGO > 1"), {QStringLiteral("y")}), 3);
+    EXPECT_EQ(t.execute(QStringLiteral("UPDATE ORGAO SET NOME = ? WHERE CODIGO > 1"),
+                        {QStringLiteral("y")}),
+              3);
     EXPECT_EQ(t.execute(QStringLiteral("DELETE FROM ORGAO WHERE CODIGO = 99")), 0);
 
-    Statement insert = c.prepare(QStringLiteral(
-        "INSERT INTO LANCAMENTO (ORGAO) VALUES (?) RETURNING ID, HISTORICO"));
+    Statement insert = c.prepare(
+        QStringLiteral("INSERT INTO LANCAMENTO (ORGAO) VALUES (?) RETURNING ID, HISTORICO"));
     insert.execute(t, {1});
     ASSERT_EQ(insert.returned().size(), 2u);
     const std::int64_t first = insert.returned()[0].toInt64();
@@ -136,9 +142,11 @@ TEST_P(Statements, AffectedRowsReturningAndGenerators)
     insert.execute(t, {1});
     EXPECT_EQ(insert.returned()[0].toInt64(), first + 1);
 
-    const Value next = t.scalar(QStringLiteral("SELECT GEN_ID(GEN_LANCAMENTO, 1) FROM RDB$DATABASE"));
+    const Value next =
+        t.scalar(QStringLiteral("SELECT GEN_ID(GEN_LANCAMENTO, 1) FROM RDB$DATABASE"));
     EXPECT_EQ(next.toInt64(), first + 2);
-    Statement gen = c.prepare(QStringLiteral("SELECT NEXT VALUE FOR GEN_LANCAMENTO FROM RDB$DATABASE"));
+    Statement gen =
+        c.prepare(QStringLiteral("SELECT NEXT VALUE FOR GEN_LANCAMENTO FROM RDB$DATABASE"));
     EXPECT_EQ(gen.execute(t), 1);
     EXPECT_EQ(gen.returned()[0].toInt64(), first + 3);
 }
@@ -152,7 +160,7 @@ TEST_P(Statements, SelectableProcedureFromTheScript)
     while (rs.next())
         rows.push_back(rs.value(u"ROTULO").toString() + QLatin1Char('=') + rs.value(1).toString());
     EXPECT_EQ(rows, (std::vector<QString>{QStringLiteral("Nº 1;=2.5"), QStringLiteral("Nº 2;=5"),
-                                           QStringLiteral("Nº 3;=7.5")}));
+                                          QStringLiteral("Nº 3;=7.5")}));
 }
 
 TEST_P(Statements, EngineErrorsCarryCodesSqlCodeAndText)
@@ -219,7 +227,7 @@ TEST_P(Statements, LockConflictIsReportedAsDeadlock)
         FAIL();
     } catch (const db::Error& e) {
         EXPECT_EQ(e.errorCode(), 335544336) << e.what(); // deadlock
-        EXPECT_TRUE(e.hasCode(335544451)) << e.what(); // update conflict
+        EXPECT_TRUE(e.hasCode(335544451)) << e.what();   // update conflict
         EXPECT_TRUE(e.message().toUpper().contains(QStringLiteral("DEADLOCK"))) << e.what();
     }
 }

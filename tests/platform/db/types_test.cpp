@@ -7,9 +7,8 @@
 #include "platform/db/transaction.h"
 #include "schema.h"
 
-#include <QDateTime>
-
 #include <gtest/gtest.h>
+#include <QDateTime>
 
 namespace velta::test {
 namespace {
@@ -39,7 +38,8 @@ protected:
                   {code, value});
         t.commit();
         Transaction r(c);
-        return r.scalar(QStringLiteral("SELECT %1 FROM ORGAO WHERE CODIGO = ?").arg(column), {code});
+        return r.scalar(QStringLiteral("SELECT %1 FROM ORGAO WHERE CODIGO = ?").arg(column),
+                        {code});
     }
 
     std::unique_ptr<TestDatabase> m_db;
@@ -68,9 +68,9 @@ TEST_P(Types, TextWrittenAsUtf8ReadsTheSameAsWin1252)
     EXPECT_EQ(t.scalar(QStringLiteral("SELECT NOME FROM ORGAO WHERE CODIGO = ?"), {m_code}),
               Value(QStringLiteral("Contribuição à Previdência")));
     // The database holds WIN1252 bytes: one per character.
-    EXPECT_EQ(t.scalar(QStringLiteral("SELECT OCTET_LENGTH(NOME) FROM ORGAO WHERE CODIGO = ?"),
-                       {m_code}),
-              Value(26));
+    EXPECT_EQ(
+        t.scalar(QStringLiteral("SELECT OCTET_LENGTH(NOME) FROM ORGAO WHERE CODIGO = ?"), {m_code}),
+        Value(26));
 }
 
 TEST_P(Types, NumericIsExact)
@@ -80,21 +80,20 @@ TEST_P(Types, NumericIsExact)
         const char* column;
         const char* text;
     } cases[] = {
-        {"VALOR", "1234567890123.45"},
-        {"VALOR", "-0.01"},
-        {"VALOR", "0"},
-        {"SALDO", "-92233720368.5477"},
-        {"PERC", "999.99"},
+        {"VALOR", "1234567890123.45"},  {"VALOR", "-0.01"}, {"VALOR", "0"},
+        {"SALDO", "-92233720368.5477"}, {"PERC", "999.99"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         const Currency expected = *Currency::parse(QString::fromLatin1(c.text));
         EXPECT_EQ(roundTrip(QString::fromLatin1(c.column), expected), Value(expected));
         // Text to a NUMERIC parameter is read as the decimal it spells.
-        EXPECT_EQ(roundTrip(QString::fromLatin1(c.column), QString::fromLatin1(c.text)), Value(expected));
+        EXPECT_EQ(roundTrip(QString::fromLatin1(c.column), QString::fromLatin1(c.text)),
+                  Value(expected));
     }
     EXPECT_EQ(roundTrip(QStringLiteral("VALOR"), 42), Value(Currency::fromInt(42)));
-    EXPECT_EQ(roundTrip(QStringLiteral("VALOR"), 0.1), Value(*Currency::parse(QStringLiteral("0.1"))));
+    EXPECT_EQ(roundTrip(QStringLiteral("VALOR"), 0.1),
+              Value(*Currency::parse(QStringLiteral("0.1"))));
 }
 
 TEST_P(Types, NumericParameterRoundsBeyondItsScaleAndRefusesOverflow)
@@ -127,7 +126,8 @@ TEST_P(Types, NullIsNeitherEmptyTextNorZero)
 
 TEST_P(Types, TextOutsideTheCodePageIsRefusedNamingTheCharacter)
 {
-    for (const QString& text : {QStringLiteral("Resistência Ω"), QString::fromUtf8("Festa \xF0\x9F\x8E\x89")}) {
+    for (const QString& text :
+         {QStringLiteral("Resistência Ω"), QString::fromUtf8("Festa \xF0\x9F\x8E\x89")}) {
         SCOPED_TRACE(text.toStdString());
         Connection c = m_db->connect();
         Transaction t(c);
@@ -140,7 +140,8 @@ TEST_P(Types, TextOutsideTheCodePageIsRefusedNamingTheCharacter)
             EXPECT_TRUE(e.context().contains(QStringLiteral("parâmetro 1"))) << e.what();
         }
         t.commit();
-        EXPECT_TRUE(m_db->scalar(QStringLiteral("SELECT NOME FROM ORGAO WHERE CODIGO = 500")).isNull());
+        EXPECT_TRUE(
+            m_db->scalar(QStringLiteral("SELECT NOME FROM ORGAO WHERE CODIGO = 500")).isNull());
     }
 }
 
@@ -168,9 +169,10 @@ TEST_P(Types, EveryColumnTypeReadsBackTyped)
                *Currency::parse(QStringLiteral("1.2345")), *Currency::parse(QStringLiteral("12.5")),
                0.25, 12, 9007199254740993LL, QDate(2023, 2, 28), QTime(8, 30, 15), moment,
                QStringLiteral("Observação"), photo, true});
-    db::ResultSet rs = t.query(QStringLiteral("SELECT CODIGO, NOME, SIGLA, VALOR, SALDO, PERC, TAXA, "
-                                              "QTD, GRANDE, DATA, HORA, MOMENTO, OBS, FOTO, ATIVO, "
-                                              "CODIGO * 2 AS DOBRO FROM ORGAO WHERE CODIGO = 7"));
+    db::ResultSet rs =
+        t.query(QStringLiteral("SELECT CODIGO, NOME, SIGLA, VALOR, SALDO, PERC, TAXA, "
+                               "QTD, GRANDE, DATA, HORA, MOMENTO, OBS, FOTO, ATIVO, "
+                               "CODIGO * 2 AS DOBRO FROM ORGAO WHERE CODIGO = 7"));
     ASSERT_TRUE(rs.next());
 
     struct Expected
@@ -212,7 +214,8 @@ TEST_P(Types, EveryColumnTypeReadsBackTyped)
         EXPECT_EQ(col.nullable, e.nullable);
         EXPECT_EQ(rs.value(i), e.value) << rs.value(i).toString().toStdString();
         if (QLatin1String(e.alias) == QLatin1String("DOBRO")) {
-            EXPECT_TRUE(col.relation.isEmpty()) << col.relation.toStdString() << " " << col.name.toStdString();
+            EXPECT_TRUE(col.relation.isEmpty())
+                << col.relation.toStdString() << " " << col.name.toStdString();
         } else {
             EXPECT_EQ(col.name, QString::fromLatin1(e.alias));
             EXPECT_EQ(col.relation, QStringLiteral("ORGAO"));
@@ -224,15 +227,18 @@ TEST_P(Types, EveryColumnTypeReadsBackTyped)
 
 TEST_P(Types, DatesAndTimesAcceptTheirTextForms)
 {
-    EXPECT_EQ(roundTrip(QStringLiteral("DATA"), QStringLiteral("2023-01-31")), Value(QDate(2023, 1, 31)));
-    EXPECT_EQ(roundTrip(QStringLiteral("DATA"), QStringLiteral("31/12/2022")), Value(QDate(2022, 12, 31)));
+    EXPECT_EQ(roundTrip(QStringLiteral("DATA"), QStringLiteral("2023-01-31")),
+              Value(QDate(2023, 1, 31)));
+    EXPECT_EQ(roundTrip(QStringLiteral("DATA"), QStringLiteral("31/12/2022")),
+              Value(QDate(2022, 12, 31)));
     EXPECT_EQ(roundTrip(QStringLiteral("DATA"), QDateTime(QDate(2021, 6, 1), QTime(13, 0))),
               Value(QDate(2021, 6, 1)));
     EXPECT_EQ(roundTrip(QStringLiteral("MOMENTO"), QStringLiteral("2023-05-06 07:08:09")),
               Value(QDateTime(QDate(2023, 5, 6), QTime(7, 8, 9), Qt::UTC)));
     EXPECT_EQ(roundTrip(QStringLiteral("MOMENTO"), QDate(2023, 5, 6)),
               Value(QDateTime(QDate(2023, 5, 6), QTime(0, 0), Qt::UTC)));
-    EXPECT_EQ(roundTrip(QStringLiteral("HORA"), QStringLiteral("23:59:59")), Value(QTime(23, 59, 59)));
+    EXPECT_EQ(roundTrip(QStringLiteral("HORA"), QStringLiteral("23:59:59")),
+              Value(QTime(23, 59, 59)));
     // Dates far from today keep their day.
     EXPECT_EQ(roundTrip(QStringLiteral("DATA"), QDate(1858, 11, 17)), Value(QDate(1858, 11, 17)));
     EXPECT_EQ(roundTrip(QStringLiteral("DATA"), QDate(1, 1, 1)), Value(QDate(1, 1, 1)));

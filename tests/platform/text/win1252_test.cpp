@@ -23,10 +23,21 @@ TEST(Win1252, DecodesTheCodePageCharacters)
         char16_t unicode;
     };
     const Case cases[] = {
-        {0x41, u'A'},    {0x80, u'€'},    {0x8A, u'Š'},    {0x96, u'–'},    {0x9F, u'Ÿ'},
-        {0xA0, 0x00A0},  {0xC7, u'Ç'},    {0xE3, u'ã'},    {0xFF, u'ÿ'},
+        {0x41, u'A'},
+        {0x80, u'€'},
+        {0x8A, u'Š'},
+        {0x96, u'–'},
+        {0x9F, u'Ÿ'},
+        {0xA0, 0x00A0},
+        {0xC7, u'Ç'},
+        {0xE3, u'ã'},
+        {0xFF, u'ÿ'},
         // The undefined bytes read as the C1 control of the same value.
-        {0x81, 0x0081},  {0x8D, 0x008D},  {0x8F, 0x008F},  {0x90, 0x0090},  {0x9D, 0x009D},
+        {0x81, 0x0081},
+        {0x8D, 0x008D},
+        {0x8F, 0x008F},
+        {0x90, 0x0090},
+        {0x9D, 0x009D},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.byte);
@@ -40,7 +51,8 @@ TEST(Win1252, EncodesPortugueseText)
 {
     EXPECT_EQ(encode(u"Ação Social"), QByteArray("A\xE7\xE3o Social"));
     EXPECT_EQ(encode(u"CONCILIAÇÃO"), QByteArray("CONCILIA\xC7\xC3O"));
-    EXPECT_EQ(encode(u"€ “aspas”"), QByteArray("\x80 \x93" "aspas\x94"));
+    EXPECT_EQ(encode(u"€ “aspas”"), QByteArray("\x80 \x93"
+                                               "aspas\x94"));
 }
 
 TEST(Win1252, RefusesCharactersOutsideTheCodePage)
@@ -66,7 +78,8 @@ TEST(Win1252, RefusesCharactersOutsideTheCodePage)
         } catch (const EncodingError& e) {
             EXPECT_EQ(e.codePoint(), c.codePoint);
             EXPECT_EQ(e.position(), c.position);
-            EXPECT_TRUE(e.message().contains(QStringLiteral("U+%1").arg(uint(c.codePoint), 4, 16, QLatin1Char('0')).toUpper()))
+            EXPECT_TRUE(e.message().contains(
+                QStringLiteral("U+%1").arg(uint(c.codePoint), 4, 16, QLatin1Char('0')).toUpper()))
                 << e.message().toStdString();
         }
     }
@@ -88,7 +101,8 @@ TEST(Win1252, EncodeIntoReusesTheBuffer)
     out.reserve(64);
     const char* before = out.constData();
     encodeInto(u"Exercício", out);
-    EXPECT_EQ(out, QByteArray("Exerc\xED" "cio"));
+    EXPECT_EQ(out, QByteArray("Exerc\xED"
+                              "cio"));
     encodeInto(u"ab", out);
     EXPECT_EQ(out, QByteArray("ab"));
     EXPECT_EQ(out.constData(), before);
