@@ -1,0 +1,50 @@
+#pragma once
+
+#include "platform/dataset/client_dataset.h"
+
+#include <QAbstractTableModel>
+
+#include <vector>
+
+namespace velta {
+
+// A grid's view of a client dataset: one row per record in the cursor's
+// order (filter and index applied), one column per visible field, titled
+// with its display label. It follows the dataset through the observer
+// interface; while the dataset's controls are disabled it waits and reads
+// everything again when they are enabled. Editing a cell edits and posts
+// the record; a value the field refuses leaves the record unchanged.
+class DataSetTableModel : public QAbstractTableModel, private DataSetObserver
+{
+    Q_OBJECT
+public:
+    explicit DataSetTableModel(ClientDataSet& dataSet, QObject* parent = nullptr);
+    ~DataSetTableModel() override;
+
+    ClientDataSet& dataSet() const { return *m_ds; }
+    // The dataset's field shown in a column, -1 when none.
+    int fieldIndex(int column) const;
+    void setEditable(bool editable) { m_editable = editable; }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+
+    // The last error of setData, for the screen to show.
+    const QString& lastError() const { return m_lastError; }
+
+private:
+    void dataSetChanged(ClientDataSet& dataSet, DataSetChange change, int row) override;
+    void rebuildColumns();
+
+    ClientDataSet* m_ds;
+    std::vector<int> m_columns;
+    bool m_editable = false;
+    QString m_lastError;
+};
+
+} // namespace velta
