@@ -341,6 +341,66 @@ CREATE TABLE EVCODIGO (
 );
 
 /* ------------------------------------------------------------------ */
+/* Plan, directives and budget laws; programs, actions, decrees         */
+/* ------------------------------------------------------------------ */
+
+-- Laws of the plan (MODULO "PPA"), of the directives ("LDO") and of their
+-- alterations ("ALT"); TIPO_LANC "NV" new law, "AL" alteration.
+CREATE TABLE PPA_CADASTRO (
+    TIPO_LANC VARCHAR(2),
+    MODULO    VARCHAR(3),
+    LEI       VARCHAR(20),
+    DTPUBL    DATE,
+    DB        INTEGER DEFAULT 1
+);
+
+-- Budget parameters, one row: the budget law, its publication and the
+-- percentage authorised for supplementation.
+CREATE TABLE PARAMORC (
+    LEI          VARCHAR(20),
+    DTPUBLICACAO DATE,
+    PERCE        NUMERIC(5,2),
+    DB           INTEGER DEFAULT 1
+);
+
+-- DT_INSERIR: the day the register row was inserted (its send reference).
+CREATE TABLE TABPROGRAMA (
+    PROGRAMA   VARCHAR(4) NOT NULL,
+    NOME       VARCHAR(200),
+    DT_INSERIR DATE,
+    DB         INTEGER DEFAULT 1,
+    CONSTRAINT PK_TABPROGRAMA PRIMARY KEY (PROGRAMA)
+);
+
+CREATE TABLE PPATABPROGRAMAS (
+    PROGRAMA  VARCHAR(4) NOT NULL,
+    OBJETIVOS VARCHAR(1000),
+    DB        INTEGER DEFAULT 1,
+    CONSTRAINT PK_PPATABPROGRAMAS PRIMARY KEY (PROGRAMA)
+);
+
+-- Actions; TIPO "1" project, "2" activity, "3" and "4" special operations.
+CREATE TABLE TABPROJATIV (
+    PROJATIV   VARCHAR(4) NOT NULL,
+    NOME       VARCHAR(200),
+    TIPO       VARCHAR(1),
+    DT_INSERIR DATE,
+    DB         INTEGER DEFAULT 1,
+    CONSTRAINT PK_TABPROJATIV PRIMARY KEY (PROJATIV)
+);
+
+-- Decrees of additional credit; LEI is the authorising law (the budget
+-- law's when NULL).
+CREATE TABLE CADDECRETO (
+    DECRETO VARCHAR(10) NOT NULL,
+    LEI     VARCHAR(20),
+    DTLAN   DATE,
+    DATAPUB DATE,
+    DB      INTEGER DEFAULT 1,
+    CONSTRAINT PK_CADDECRETO PRIMARY KEY (DECRETO)
+);
+
+/* ------------------------------------------------------------------ */
 /* Expense categories                                                   */
 /* ------------------------------------------------------------------ */
 
@@ -473,6 +533,59 @@ CREATE TABLE RECALP (
 );
 
 /* ------------------------------------------------------------------ */
+/* Suppliers, public works and procurements                             */
+/* ------------------------------------------------------------------ */
+
+-- Suppliers. INSMF is the document as typed, with its punctuation
+-- (999.999.999-99 or 99.999.999/9999-99); AUDESP_NUMERO the same digits
+-- as the court takes them, AUDESP_TIPO "1" CPF, "2" CNPJ. CEPCI: city.
+CREATE TABLE DESFOR (
+    CODIF         INTEGER NOT NULL,
+    NOME          VARCHAR(80),
+    INSMF         VARCHAR(18),
+    ENDER         VARCHAR(120),
+    NUMERO        VARCHAR(10),
+    BAIRRO        VARCHAR(80),
+    CEP           VARCHAR(10),
+    TELEF         VARCHAR(20),
+    CEPCI         VARCHAR(80),
+    UF            VARCHAR(2),
+    CODTIP        VARCHAR(2),
+    AUDESP_NUMERO VARCHAR(20),
+    AUDESP_TIPO   VARCHAR(1),
+    DB            INTEGER DEFAULT 1,
+    CONSTRAINT PK_DESFOR PRIMARY KEY (CODIF)
+);
+
+CREATE TABLE CADOBRA (
+    SEQUENCIAL INTEGER NOT NULL,
+    NUMERO     VARCHAR(20),
+    ANO        VARCHAR(4),
+    DESCRICAO  VARCHAR(250),
+    DB         INTEGER DEFAULT 1,
+    CONSTRAINT PK_CADOBRA PRIMARY KEY (SEQUENCIAL)
+);
+
+-- Procurement registers and the procurement processes of commitments.
+CREATE TABLE CADLIC (
+    NUMLIC     INTEGER NOT NULL,
+    ANO        VARCHAR(4),
+    NUMERO     VARCHAR(20),
+    MODALIDADE VARCHAR(60),
+    DB         INTEGER DEFAULT 1,
+    CONSTRAINT PK_CADLIC PRIMARY KEY (NUMLIC)
+);
+
+CREATE TABLE CADLICITACAO (
+    NLICITACAO INTEGER NOT NULL,
+    NUMLIC     INTEGER,
+    OBJETO     VARCHAR(250),
+    DB         INTEGER DEFAULT 1,
+    CONSTRAINT PK_CADLICITACAO PRIMARY KEY (NLICITACAO),
+    CONSTRAINT FK_CADLICITACAO_1 FOREIGN KEY (NUMLIC) REFERENCES CADLIC (NUMLIC)
+);
+
+/* ------------------------------------------------------------------ */
 /* Expense: fichas, commitments, liquidations and payments             */
 /* ------------------------------------------------------------------ */
 
@@ -602,6 +715,69 @@ CREATE TABLE DESSUB (
     CONSTRAINT FK_DESSUB_1 FOREIGN KEY (PKEMP) REFERENCES DESPES (PKEMP)
 );
 
+-- Extra-budget entries (deposits, consignations), with the funding source
+-- they carry; EXTRA_ANT is the entry's code in the previous exercise.
+CREATE TABLE EXTRA (
+    EXTRA     INTEGER NOT NULL,
+    EMPRESA   INTEGER NOT NULL,
+    NOME      VARCHAR(80),
+    EXTRA_ANT INTEGER,
+    BALCO     VARCHAR(21),
+    FONINDUSO VARCHAR(1),
+    FONGRUPO  VARCHAR(3),
+    FONCODIGO VARCHAR(4),
+    FONRO     INTEGER,
+    VINGRUPO  VARCHAR(3),
+    VINCODIGO VARCHAR(3),
+    FONTE_STN VARCHAR(20),
+    DB        INTEGER DEFAULT 1,
+    CONSTRAINT PK_EXTRA PRIMARY KEY (EMPRESA, EXTRA)
+);
+
+-- Payment orders; COMP "S" once the payment is cleared. CONTA: the bank
+-- account it is paid from.
+CREATE TABLE ORDPAG (
+    ORDPG    INTEGER NOT NULL,
+    ORDPGSEQ INTEGER,
+    EMPRESA  INTEGER,
+    DTPAG    DATE,
+    COMP     VARCHAR(1),
+    CONTA    INTEGER,
+    VALOR    NUMERIC(15,2),
+    DB       INTEGER DEFAULT 1,
+    CONSTRAINT PK_ORDPAG PRIMARY KEY (ORDPG)
+);
+
+-- The sub-commitments a payment order pays.
+CREATE TABLE SUBORD (
+    ORDPG  INTEGER NOT NULL,
+    PKEMP  INTEGER NOT NULL,
+    NUMSUB INTEGER NOT NULL,
+    VALOR  NUMERIC(15,2),
+    DB     INTEGER DEFAULT 1,
+    CONSTRAINT PK_SUBORD PRIMARY KEY (ORDPG, PKEMP, NUMSUB),
+    CONSTRAINT FK_SUBORD_1 FOREIGN KEY (ORDPG) REFERENCES ORDPAG (ORDPG),
+    CONSTRAINT FK_SUBORD_2 FOREIGN KEY (PKEMP, NUMSUB) REFERENCES DESSUB (PKEMP, NUMSUB)
+);
+
+-- How the cheques and transfers of a payment order are shared among the
+-- commitments it pays; ITEM "99999" marks a row outside the sharing, CHEQN
+-- "DESCONTO" the share withheld as a retention. ID is the allocation's
+-- identifier and stays NULL until the sharing is done.
+CREATE TABLE RATEIO_PAGAMENTO (
+    ID    INTEGER,
+    ORDPG INTEGER,
+    PKEMP INTEGER,
+    NEMPG VARCHAR(12),
+    ITEM  VARCHAR(5),
+    DTLAN DATE,
+    VALOR NUMERIC(15,2),
+    CHEQN VARCHAR(20),
+    DB    INTEGER DEFAULT 1
+);
+
+CREATE INDEX IX_RATEIO_PAGAMENTO_ORDPG ON RATEIO_PAGAMENTO (ORDPG);
+
 /* ------------------------------------------------------------------ */
 /* Bank accounts and their movement                                     */
 /* ------------------------------------------------------------------ */
@@ -661,6 +837,25 @@ CREATE TABLE ORDCAI (
     DB        INTEGER DEFAULT 1,
     CONSTRAINT PK_ORDCAI PRIMARY KEY (REG),
     CONSTRAINT FK_ORDCAI_1 FOREIGN KEY (CONTA) REFERENCES DESCON (CONTA)
+);
+
+CREATE SEQUENCE GEN_DESCON_CONCILIA_ID;
+
+-- Open items of the bank reconciliation kept by the accounts module: a
+-- cheque not yet cleared, a deposit not yet credited. GRUPO 0 marks the
+-- items the court receives; DTBAIXA the day an item was cleared.
+CREATE TABLE DESCON_CONCILIA (
+    PK_DESCON_CONCILIA INTEGER NOT NULL,
+    CONTA              INTEGER NOT NULL,
+    DATA               DATE NOT NULL,
+    DTBAIXA            DATE,
+    GRUPO              SMALLINT DEFAULT 0,
+    NOME               VARCHAR(80),
+    DEBIT              NUMERIC(15,2),
+    CREDI              NUMERIC(15,2),
+    DB                 INTEGER DEFAULT 1,
+    CONSTRAINT PK_DESCON_CONCILIA PRIMARY KEY (PK_DESCON_CONCILIA),
+    CONSTRAINT FK_DESCON_CONCILIA_1 FOREIGN KEY (CONTA) REFERENCES DESCON (CONTA)
 );
 
 /* ------------------------------------------------------------------ */
@@ -866,6 +1061,77 @@ CREATE TABLE STN_SQL (
 );
 
 /* ------------------------------------------------------------------ */
+/* Monthly trial balance in the court chart                             */
+/* ------------------------------------------------------------------ */
+
+-- One row per month code (-1 loaded closing balances, 0 opening, 1 to 12,
+-- 13 partial and 14 final closing, 15 the year), entity (0 consolidated),
+-- account and financial-surplus indicator ("F", "P", or "-" for title
+-- accounts and postings without one). Balances are debit-positive.
+CREATE TABLE CONPLA_TCE_MES (
+    MES           INTEGER NOT NULL,
+    UG            INTEGER NOT NULL,
+    BALCO         VARCHAR(21) NOT NULL,
+    ISF           VARCHAR(1) NOT NULL,
+    SALDO_INICIAL DOUBLE PRECISION,
+    DEBIT         DOUBLE PRECISION,
+    CREDI         DOUBLE PRECISION,
+    SALDO_FINAL   DOUBLE PRECISION,
+    CONSTRAINT PK_CONPLA_TCE_MES PRIMARY KEY (MES, UG, BALCO, ISF)
+);
+
+-- Accounts whose current-account detail the trial balance prints.
+CREATE TABLE BALANCETE_DETALHA (
+    BALCO VARCHAR(21) NOT NULL,
+    CONSTRAINT PK_BALANCETE_DETALHA PRIMARY KEY (BALCO)
+);
+
+/* ------------------------------------------------------------------ */
+/* Monthly staging of the SAGRES files                                  */
+/* ------------------------------------------------------------------ */
+
+CREATE SEQUENCE GEN_SAGRES_CONCILIA_ID;
+
+-- Bank-reconciliation items staged per send reference (MM.YYYY) and
+-- entity. A row stored with ID 0 takes the next number of the sequence.
+CREATE TABLE SAGRES_CONCILIA (
+    EMPRESA      INTEGER NOT NULL,
+    REF          VARCHAR(10) NOT NULL,
+    BANCO        VARCHAR(3) NOT NULL,
+    AGENCIA      VARCHAR(6) NOT NULL,
+    CONTA        VARCHAR(12) NOT NULL,
+    TIPOCONTA    VARCHAR(10) NOT NULL,
+    ID           DOUBLE PRECISION NOT NULL,
+    TIPOCONCILIA VARCHAR(10),
+    DESCRICAO    VARCHAR(80),
+    DATAFATO     DATE,
+    CHEQUE       VARCHAR(30),
+    DOC          VARCHAR(11),
+    VALOR        DOUBLE PRECISION,
+    SALDO        DOUBLE PRECISION,
+    CONSTRAINT PK_SAGRES_CONCILIA PRIMARY KEY (ID)
+);
+
+CREATE INDEX IX_SAGRES_CONCILIA_REF ON SAGRES_CONCILIA (REF, EMPRESA);
+
+-- Suppliers sent to the court, each once, under the reference of the month
+-- in which it was first staged; TIPO "1" CPF, "2" CNPJ, "3" no document.
+CREATE TABLE SAGRES_FORNECEDOR (
+    CPFCNPJ  VARCHAR(20) NOT NULL,
+    REF      VARCHAR(10) NOT NULL,
+    NOME     VARCHAR(80),
+    ENDERECO VARCHAR(120),
+    NUMERO   VARCHAR(10),
+    BAIRRO   VARCHAR(80),
+    CEP      VARCHAR(20),
+    FONE     VARCHAR(20),
+    TIPO     VARCHAR(10),
+    UF       VARCHAR(2),
+    CIDADE   VARCHAR(80),
+    CONSTRAINT PK_SAGRES_FORNECEDOR PRIMARY KEY (CPFCNPJ)
+);
+
+/* ------------------------------------------------------------------ */
 /* Court-module registers shared with the sibling module                */
 /* ------------------------------------------------------------------ */
 
@@ -917,6 +1183,16 @@ CREATE TABLE MORPA_ESTATISTICA (
     REFERENCIA VARCHAR(7) NOT NULL,
     CONSTRAINT PK_MORPA_ESTATISTICA PRIMARY KEY (REFERENCIA)
 );
+
+/* ------------------------------------------------------------------ */
+/* Exceptions                                                           */
+/* ------------------------------------------------------------------ */
+
+-- Raised while the suite's maintenance lock (CADCLI.BLOQBANCO "S") holds.
+CREATE EXCEPTION BANCO_BLOQUEADO 'OPERAÇÃO NÃO PERMITIDA, BANCO DE DADOS BLOQUEADO!';
+
+-- A commitment cannot be lowered below what was already cancelled of it.
+CREATE EXCEPTION VALOR_MENOR_ANULADO 'O valor do empenho ficaria menor que o valor já anulado.';
 
 /* ------------------------------------------------------------------ */
 /* Keys assigned by the database                                        */
@@ -1052,6 +1328,30 @@ BEGIN
         NEW.CODIGO = NEXT VALUE FOR GEN_MORPA_ORDENADOR_ID;
 END^
 
+CREATE TRIGGER DESCON_CONCILIA_BI FOR DESCON_CONCILIA
+ACTIVE BEFORE INSERT POSITION 0
+AS
+BEGIN
+    IF (NEW.PK_DESCON_CONCILIA IS NULL OR NEW.PK_DESCON_CONCILIA <= 0) THEN
+        NEW.PK_DESCON_CONCILIA = NEXT VALUE FOR GEN_DESCON_CONCILIA_ID;
+END^
+
+CREATE TRIGGER SAGRES_CONCILIA_BI FOR SAGRES_CONCILIA
+ACTIVE BEFORE INSERT POSITION 0
+AS
+BEGIN
+    IF (NEW.ID IS NULL OR NEW.ID <= 0) THEN
+        NEW.ID = NEXT VALUE FOR GEN_SAGRES_CONCILIA_ID;
+END^
+
+CREATE TRIGGER DESPES_BU FOR DESPES
+ACTIVE BEFORE UPDATE POSITION 0
+AS
+BEGIN
+    IF (COALESCE(NEW.VADEM, 0) < COALESCE(NEW.ANULA, 0)) THEN
+        EXCEPTION VALOR_MENOR_ANULADO;
+END^
+
 SET TERM ; ^
 
 /* ------------------------------------------------------------------ */
@@ -1082,6 +1382,102 @@ BEGIN
     EXISTIA = RDB$SET_CONTEXT('USER_SESSION', :NOME, :VALOR);
 END^
 
+
+-- The commitments still open at the end of a day: committed minus
+-- cancelled minus paid up to that day. Restos a pagar are the rows whose
+-- ficha has a BALCO beginning 3211.
+CREATE PROCEDURE CALCULA_APAGAR (DATA DATE)
+RETURNS (
+    PKEMP   INTEGER,
+    NEMPG   VARCHAR(12),
+    FICHA   INTEGER,
+    EMPRESA INTEGER,
+    DATAE   DATE,
+    VADEM   NUMERIC(15,2),
+    DB      INTEGER)
+AS
+BEGIN
+    FOR SELECT A.PKEMP, A.NEMPG, A.FICHA, B.EMPRESA, A.DATAE, A.DB,
+               CAST(COALESCE(A.VADEM, 0) - COALESCE(A.ANULA, 0)
+                    - COALESCE((SELECT SUM(S.VAPAG) FROM DESSUB S
+                                WHERE S.PKEMP = A.PKEMP AND S.DTPAG <= :DATA), 0)
+                    AS NUMERIC(15,2))
+        FROM DESPES A
+        INNER JOIN DESDIS B ON B.FICHA = A.FICHA
+        WHERE A.DATAE <= :DATA
+        INTO :PKEMP, :NEMPG, :FICHA, :EMPRESA, :DATAE, :DB, :VADEM
+    DO
+        IF (VADEM > 0) THEN
+            SUSPEND;
+END^
+
+-- The situation of every commitment at the end of a day: committed (net of
+-- cancellations), liquidated and paid up to that day.
+CREATE PROCEDURE CALCULA_SITUACAO (DATA DATE)
+RETURNS (
+    PKEMP INTEGER,
+    NEMPG VARCHAR(12),
+    TPEM  VARCHAR(2),
+    FICHA INTEGER,
+    DB    INTEGER,
+    VADEM NUMERIC(15,2),
+    VALIQ NUMERIC(15,2),
+    VAPAG NUMERIC(15,2))
+AS
+BEGIN
+    FOR SELECT A.PKEMP, A.NEMPG, A.TPEM, A.FICHA, A.DB,
+               CAST(COALESCE(A.VADEM, 0) - COALESCE(A.ANULA, 0) AS NUMERIC(15,2)),
+               CAST(COALESCE((SELECT SUM(S.VALIQ) FROM DESSUB S
+                              WHERE S.PKEMP = A.PKEMP AND S.DATAL <= :DATA), 0) AS NUMERIC(15,2)),
+               CAST(COALESCE((SELECT SUM(S.VAPAG) FROM DESSUB S
+                              WHERE S.PKEMP = A.PKEMP AND S.DTPAG <= :DATA), 0) AS NUMERIC(15,2))
+        FROM DESPES A
+        WHERE A.DATAE <= :DATA
+        INTO :PKEMP, :NEMPG, :TPEM, :FICHA, :DB, :VADEM, :VALIQ, :VAPAG
+    DO
+        SUSPEND;
+END^
+
+-- The bank reconciliation at the end of a day: per bank account one row
+-- with the book balance (GRUPO 1) followed by the items still open that
+-- day (GRUPO as kept, 0 for the items the court receives). SALDO is the
+-- account's book balance on every row.
+CREATE PROCEDURE CONCILIA_SAGRES (DATA DATE)
+RETURNS (
+    CONTA     INTEGER,
+    EMPRESA   INTEGER,
+    CONTA_XML VARCHAR(12),
+    CLASSPI   VARCHAR(10),
+    GRUPO     SMALLINT,
+    NOME      VARCHAR(80),
+    DEBIT     NUMERIC(15,2),
+    CREDI     NUMERIC(15,2),
+    SALDO     NUMERIC(15,2))
+AS
+BEGIN
+    FOR SELECT D.CONTA, D.EMPRESA, D.CONTA_XML, D.CLASSPI,
+               CAST(COALESCE((SELECT SUM(COALESCE(O.DEBIT, 0) - COALESCE(O.CREDI, 0)) FROM ORDCAI O
+                              WHERE O.CONTA = D.CONTA AND O.DTLAN <= :DATA), 0) AS NUMERIC(15,2))
+        FROM DESCON D
+        ORDER BY D.CONTA
+        INTO :CONTA, :EMPRESA, :CONTA_XML, :CLASSPI, :SALDO
+    DO
+    BEGIN
+        GRUPO = 1;
+        NOME = 'SALDO CONTÁBIL';
+        DEBIT = 0;
+        CREDI = 0;
+        SUSPEND;
+        FOR SELECT I.GRUPO, I.NOME, COALESCE(I.DEBIT, 0), COALESCE(I.CREDI, 0)
+            FROM DESCON_CONCILIA I
+            WHERE I.CONTA = :CONTA AND I.DATA <= :DATA
+              AND (I.DTBAIXA IS NULL OR I.DTBAIXA > :DATA)
+            ORDER BY I.DATA, I.PK_DESCON_CONCILIA
+            INTO :GRUPO, :NOME, :DEBIT, :CREDI
+        DO
+            SUSPEND;
+    END
+END^
 SET TERM ; ^
 
 /* ------------------------------------------------------------------ */
