@@ -32,6 +32,9 @@ TPCASP::TPCASP(const QString& Estado, const QString& Exercicio,
     : FDataAccess(std::move(DataAccess)), FExercicio(Exercicio), FDB(_DB), FEstado(Estado),
       FCunsultaUtilizaPcasp(true)
 {
+    if (!FDataAccess)
+        throw ErroPCASP(
+            QStringLiteral("O serviço PCASP foi criado sem acesso aos bancos de dados."));
     if (_DB < 0) {
         const ResultadoConsulta clientes =
             FDataAccess->ConsultaBase(QStringLiteral("select count(CGC) from cadcli "), {});

@@ -2,6 +2,8 @@
 #include "pcasp/dm_pcasp.h"
 #include "pcasp/pcasp_service.h"
 #include "pcasp/qt_print.h"
+#include "platform/db/statement.h"
+#include "platform/db/transaction.h"
 #include "shell/erros.h"
 #include "shell/mensagens.h"
 
@@ -294,6 +296,12 @@ TEST_F(DataModulePCASP, CommandTextsOfTheDatasetChains)
     TdmPCASP entidade2(bancos.conexao, bancos.conexaoPCASP, 2);
     EXPECT_EQ(entidade2.SQLCDSCONPLA_TCEBeforeOpen(),
               QStringLiteral("SELECT * FROM CONPLA_TCE   WHERE DB = 2 "));
+    // The texts run on the accounting database as they stand.
+    db::Transaction t(bancos.conexao);
+    for (const TdmPCASP* dm : {&semEntidade, &entidade2}) {
+        EXPECT_NO_THROW(t.query(dm->QrValidaCatecBeforeOpen()).close());
+        EXPECT_NO_THROW(t.query(dm->SQLCDSCONPLA_TCEBeforeOpen()).close());
+    }
 }
 
 } // namespace
