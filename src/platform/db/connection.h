@@ -27,7 +27,8 @@ struct ConnectionParams
     QString role;
     Charset charset = Charset::Win1252;
     // The suite ini's DLL: a Firebird client library to load instead of the
-    // system libfbclient (empty).
+    // system libfbclient (empty). A bare file name is looked up by the
+    // dynamic loader, a path must exist.
     QString clientLibrary;
 
     // "user@database" for messages and logs; the password never appears.

@@ -54,7 +54,9 @@ FbClient& FbClient::get(const QString& libraryPath)
         client->bind(Firebird::fb_get_master_interface(), &isc_sqlcode, &fb_sqlstate,
                      &fb_interpret);
     } else {
-        if (!QFile::exists(libraryPath)) {
+        // A bare name ("libfbclient.so.2") is looked up by the dynamic
+        // loader; a path must name an existing file.
+        if (libraryPath.contains(QLatin1Char('/')) && !QFile::exists(libraryPath)) {
             throw Error(QStringLiteral("A biblioteca cliente do Firebird \"%1\" não foi "
                                        "encontrada. Verifique a chave DLL do arquivo de "
                                        "configuração.")

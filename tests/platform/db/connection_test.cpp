@@ -111,18 +111,22 @@ TEST_P(Connections, ClientLibraryByPath)
 {
     TestDatabase db = TestDatabase::empty(GetParam());
     ConnectionParams p = db.params();
-    p.clientLibrary = QStringLiteral(VELTA_FBCLIENT_PATH);
-    Connection c(p);
-    c.open();
-    Transaction t(c);
-    EXPECT_EQ(t.scalar(QStringLiteral("SELECT 1 FROM RDB$DATABASE")), Value(1));
+    for (const QString& lib :
+         {QStringLiteral(VELTA_FBCLIENT_PATH), QStringLiteral("libfbclient.so.2")}) {
+        SCOPED_TRACE(lib.toStdString());
+        p.clientLibrary = lib;
+        Connection c(p);
+        c.open();
+        Transaction t(c);
+        EXPECT_EQ(t.scalar(QStringLiteral("SELECT 1 FROM RDB$DATABASE")), Value(1));
+    }
 }
 
 TEST_P(Connections, MissingClientLibraryIsAClearError)
 {
     ConnectionParams p = TestDatabase::empty(GetParam()).params();
-    for (const QString& lib :
-         {m_dir.filePath(QStringLiteral("fbclient.dll")), QStringLiteral("/etc/hostname")}) {
+    for (const QString& lib : {m_dir.filePath(QStringLiteral("fbclient.dll")),
+                               QStringLiteral("/etc/hostname"), QStringLiteral("gds32.DLL")}) {
         SCOPED_TRACE(lib.toStdString());
         p.clientLibrary = lib;
         Connection c(p);
