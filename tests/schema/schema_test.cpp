@@ -1,0 +1,466 @@
+// The schema scripts of the two databases: they must run clean through
+// isql-fb, as a person runs them, and through the project's own script
+// runner, which the tests and the demo use, and both must give the same
+// database. The views and procedures that stand in for the suite's own must
+// answer what the module reads of them.
+
+#include "platform/db/connection.h"
+#include "platform/db/error.h"
+#include "platform/db/statement.h"
+#include "platform/db/transaction.h"
+#include "support/test_database.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <ostream>
+#include <QDate>
+#include <QDir>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <string>
+
+namespace velta::test {
+namespace {
+
+struct Script
+{
+    const char* file;
+    const char* database;
+};
+
+const Script kScripts[] = {
+    {"db/accounting.sql", "KOVA2023.FDB"},
+    {"db/pcasp.sql", "TCE_PCASP.FDB"},
+};
+
+void PrintTo(const Script& script, std::ostream* os)
+{
+    *os << script.file;
+}
+
+std::string scriptName(const ::testing::TestParamInfo<Script>& info)
+{
+    return QString::fromLatin1(info.param.database).section(QLatin1Char('.'), 0, 0).toStdString();
+}
+
+struct IsqlRun
+{
+    int exitCode = -1;
+    QString output;
+    QString errors;
+};
+
+// Runs isql-fb with the environment of the test (FIREBIRD_LOCK included),
+// feeding it stdin.
+IsqlRun isql(const QStringList& arguments, const QByteArray& input = {})
+{
+    QString program = QStandardPaths::findExecutable(QStringLiteral("isql-fb"));
+    if (program.isEmpty())
+        program = QStandardPaths::findExecutable(QStringLiteral("isql"));
+    IsqlRun run;
+    if (program.isEmpty()) {
+        run.errors = QStringLiteral("isql-fb não encontrado (pacote firebird3.0-utils)");
+        return run;
+    }
+    QProcess p;
+    p.start(program, arguments);
+    p.write(input);
+    p.closeWriteChannel();
+    if (!p.waitForFinished(120000)) {
+        p.kill();
+        p.waitForFinished();
+        run.errors = QStringLiteral("isql-fb não terminou em 120 s");
+        return run;
+    }
+    run.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    run.output = QString::fromUtf8(p.readAllStandardOutput());
+    run.errors = QString::fromUtf8(p.readAllStandardError());
+    return run;
+}
+
+// Creates the database file the way README.md tells a person to (owned by
+// the schema owner the module logs in as), then runs the script into it;
+// fails the test on any error output.
+QString buildWithIsql(const QTemporaryDir& dir, const Script& script)
+{
+    const QString file = dir.filePath(QString::fromLatin1(script.database));
+    const IsqlRun created =
+        isql({QStringLiteral("-q")},
+             QStringLiteral("create database '%1' user '%2' default character set WIN1252;\n")
+                 .arg(file, QString::fromLatin1(kSchemaOwner))
+                 .toUtf8());
+    EXPECT_EQ(created.exitCode, 0) << created.errors.toStdString();
+    EXPECT_TRUE(created.errors.isEmpty()) << created.errors.toStdString();
+
+    const IsqlRun ran =
+        isql({QStringLiteral("-q"), QStringLiteral("-b"), QStringLiteral("-ch"),
+              QStringLiteral("UTF8"), QStringLiteral("-user"), QString::fromLatin1(kSchemaOwner),
+              file, QStringLiteral("-i"), sourcePath(QString::fromLatin1(script.file))});
+    EXPECT_EQ(ran.exitCode, 0) << ran.errors.toStdString();
+    EXPECT_TRUE(ran.errors.isEmpty()) << ran.errors.toStdString();
+    return file;
+}
+
+db::Connection open(const QString& file)
+{
+    db::ConnectionParams p;
+    p.database = file;
+    p.user = QString::fromLatin1(kSchemaOwner);
+    db::Connection c(p);
+    c.open();
+    return c;
+}
+
+// The rows of a SELECT as "a|b|c" lines, one per row, for readable
+// comparisons. Amounts read as the database layer prints them (900, 80.5).
+QStringList rows(db::Connection& c, const QString& sql)
+{
+    db::Transaction t(c, {db::Isolation::ReadCommitted, true});
+    db::ResultSet r = t.query(sql);
+    QStringList out;
+    while (r.next()) {
+        QStringList cells;
+        cells.reserve(r.columnCount());
+        for (int i = 0; i < r.columnCount(); ++i)
+            cells << r.value(i).toString().trimmed();
+        out << cells.join(QLatin1Char('|'));
+    }
+    return out;
+}
+
+std::string lines(const QStringList& list)
+{
+    return list.join(QLatin1Char('\n')).toStdString();
+}
+
+// Everything the scripts create, one line per object or column, so that two
+// databases built by different runners can be compared as text.
+QStringList catalogue(db::Connection& c)
+{
+    QStringList all;
+    all << rows(c, QStringLiteral(
+                       "SELECT 'COLUMN', RF.RDB$RELATION_NAME, RF.RDB$FIELD_NAME, F.RDB$FIELD_TYPE,"
+                       " F.RDB$FIELD_SUB_TYPE, F.RDB$CHARACTER_LENGTH, F.RDB$FIELD_SCALE,"
+                       " F.RDB$CHARACTER_SET_ID, RF.RDB$NULL_FLAG, RF.RDB$FIELD_POSITION"
+                       " FROM RDB$RELATION_FIELDS RF"
+                       " JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE"
+                       " WHERE COALESCE(RF.RDB$SYSTEM_FLAG, 0) = 0 ORDER BY 2, 3"));
+    all << rows(c, QStringLiteral("SELECT 'PROCEDURE', RDB$PROCEDURE_NAME, RDB$PROCEDURE_TYPE"
+                                  " FROM RDB$PROCEDURES WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0"
+                                  " ORDER BY 2"));
+    all << rows(c, QStringLiteral("SELECT 'PARAMETER', RDB$PROCEDURE_NAME, RDB$PARAMETER_NAME,"
+                                  " RDB$PARAMETER_TYPE, RDB$PARAMETER_NUMBER"
+                                  " FROM RDB$PROCEDURE_PARAMETERS"
+                                  " WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 ORDER BY 2, 4, 5"));
+    all << rows(c, QStringLiteral("SELECT 'SEQUENCE', RDB$GENERATOR_NAME FROM RDB$GENERATORS"
+                                  " WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 ORDER BY 2"));
+    all << rows(c, QStringLiteral("SELECT 'EXCEPTION', RDB$EXCEPTION_NAME, RDB$MESSAGE"
+                                  " FROM RDB$EXCEPTIONS ORDER BY 2"));
+    all << rows(c, QStringLiteral("SELECT 'TRIGGER', RDB$TRIGGER_NAME, RDB$RELATION_NAME,"
+                                  " RDB$TRIGGER_TYPE FROM RDB$TRIGGERS"
+                                  " WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 ORDER BY 2"));
+    all << rows(c, QStringLiteral("SELECT 'CONSTRAINT', RDB$CONSTRAINT_NAME, RDB$RELATION_NAME,"
+                                  " RDB$CONSTRAINT_TYPE FROM RDB$RELATION_CONSTRAINTS"
+                                  " WHERE RDB$CONSTRAINT_TYPE <> 'NOT NULL' ORDER BY 2"));
+    all << rows(c, QStringLiteral("SELECT 'INDEX', RDB$INDEX_NAME, RDB$RELATION_NAME"
+                                  " FROM RDB$INDICES WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0"
+                                  " AND RDB$INDEX_NAME NOT STARTING WITH 'RDB$' ORDER BY 2"));
+    return all;
+}
+
+class SchemaScript : public ::testing::TestWithParam<Script>
+{
+};
+
+TEST_P(SchemaScript, BuildsTheSameDatabaseThroughIsqlAndThroughTheProjectRunner)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString byIsql = buildWithIsql(dir, GetParam());
+    if (::testing::Test::HasFailure())
+        return;
+
+    TestDatabase byRunner = TestDatabase::fromScript(QString::fromLatin1(GetParam().file));
+
+    db::Connection isqlDb = open(byIsql);
+    db::Connection runnerDb = byRunner.connect();
+    const QStringList expected = catalogue(isqlDb);
+    ASSERT_GT(expected.size(), 10);
+    EXPECT_EQ(lines(catalogue(runnerDb)), lines(expected));
+}
+
+TEST_P(SchemaScript, EveryTextColumnIsWindows1252)
+{
+    TestDatabase db = TestDatabase::fromScript(QString::fromLatin1(GetParam().file));
+    db::Connection c = db.connect();
+    // 53 is WIN1252; text and text blobs of every user table and view.
+    EXPECT_EQ(
+        rows(c, QStringLiteral("SELECT TRIM(RF.RDB$RELATION_NAME) || '.' || TRIM(RF.RDB$FIELD_NAME)"
+                               " FROM RDB$RELATION_FIELDS RF"
+                               " JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE"
+                               " WHERE COALESCE(RF.RDB$SYSTEM_FLAG, 0) = 0"
+                               " AND (F.RDB$FIELD_TYPE IN (14, 37)"
+                               "      OR (F.RDB$FIELD_TYPE = 261 AND F.RDB$FIELD_SUB_TYPE = 1))"
+                               " AND COALESCE(F.RDB$CHARACTER_SET_ID, 0) <> 53"))
+            .join(QLatin1Char(' '))
+            .toStdString(),
+        "");
+}
+
+TEST_P(SchemaScript, NamesKeysAsTheErrorTranslatorRecognisesThem)
+{
+    TestDatabase db = TestDatabase::fromScript(QString::fromLatin1(GetParam().file));
+    db::Connection c = db.connect();
+    EXPECT_EQ(
+        rows(c, QStringLiteral("SELECT TRIM(RDB$CONSTRAINT_NAME) FROM RDB$RELATION_CONSTRAINTS"
+                               " WHERE (RDB$CONSTRAINT_TYPE = 'PRIMARY KEY'"
+                               "        AND RDB$CONSTRAINT_NAME NOT STARTING WITH 'PK_')"
+                               " OR (RDB$CONSTRAINT_TYPE = 'FOREIGN KEY'"
+                               "        AND RDB$CONSTRAINT_NAME NOT STARTING WITH 'FK_')"))
+            .join(QLatin1Char(' '))
+            .toStdString(),
+        "");
+}
+
+TEST_P(SchemaScript, EveryViewCanBeSelected)
+{
+    TestDatabase db = TestDatabase::fromScript(QString::fromLatin1(GetParam().file));
+    db::Connection c = db.connect();
+    for (const QString& view :
+         rows(c, QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS"
+                                " WHERE RDB$VIEW_BLR IS NOT NULL"
+                                " AND COALESCE(RDB$SYSTEM_FLAG, 0) = 0"))) {
+        SCOPED_TRACE(view.toStdString());
+        EXPECT_NO_THROW(rows(c, QStringLiteral("SELECT * FROM %1").arg(view)));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, SchemaScript, ::testing::ValuesIn(kScripts), scriptName);
+
+TEST(ReferenceScript, StoresTheAccentedSeedTextAsWritten)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString byIsql = buildWithIsql(dir, kScripts[1]);
+    if (::testing::Test::HasFailure())
+        return;
+    TestDatabase byRunner = TestDatabase::fromScript(QStringLiteral("db/pcasp.sql"));
+    db::Connection isqlDb = open(byIsql);
+    db::Connection runnerDb = byRunner.connect();
+    for (db::Connection* c : {&isqlDb, &runnerDb}) {
+        db::Transaction t(*c, {db::Isolation::ReadCommitted, true});
+        EXPECT_EQ(t.scalar(QStringLiteral("SELECT NOME FROM ESTADOS_PCASP WHERE UF = 'SP'")),
+                  Value(QStringLiteral("SÃO PAULO")));
+        EXPECT_EQ(t.scalar(QStringLiteral("SELECT DESCRICAO FROM TABCATEC"
+                                          " WHERE CATEC = '33903007' AND UF = 'ZZ'")),
+                  Value(QStringLiteral("GÊNEROS DE ALIMENTAÇÃO")));
+    }
+}
+
+TEST(ReferenceScript, HoldsTheRowsTheServedStateIsBuiltFrom)
+{
+    TestDatabase db = TestDatabase::fromScript(QStringLiteral("db/pcasp.sql"));
+    db::Connection c = db.connect();
+    // Zodevor keeps its own chart: its current-account catalogue answers
+    // only while UTILIZA_PLANO_PADRAO is not "S".
+    EXPECT_EQ(lines(rows(c, QStringLiteral("SELECT UTILIZA_RECEITA_PADRAO, UTILIZA_DESPESA_PADRAO,"
+                                           " UTILIZA_PLANO_PADRAO, EXERC_INICIAL FROM ESTADOS_PCASP"
+                                           " WHERE UF = 'RR'"))),
+              "N|N|N|2014");
+    db::Transaction t(c, {db::Isolation::ReadCommitted, true});
+    EXPECT_GE(t.scalar(QStringLiteral("SELECT NROVERSAO FROM VERSAO")).toInt(), 2623);
+    // Filters carry the placeholder of the account column, untouched.
+    EXPECT_EQ(
+        t.scalar(QStringLiteral("SELECT EMPENHO_DEBITO FROM TABCATEC"
+                                " WHERE CATEC = '3390300100' AND UF = 'RR' AND ANO = '2023'")),
+        Value(QStringLiteral("/*CONTA*/ LIKE '622110000%'")));
+}
+
+class AccountingDatabase : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_db = std::make_unique<TestDatabase>(
+            TestDatabase::fromScript(QStringLiteral("db/accounting.sql")));
+    }
+
+    TestDatabase& db() { return *m_db; }
+
+private:
+    std::unique_ptr<TestDatabase> m_db;
+};
+
+TEST_F(AccountingDatabase, AssignsTheKeysNewRowsAreSentWithout)
+{
+    // The registers send new rows with 0, the dataset layer with a
+    // temporary negative key, the staging with ID 0: the database numbers
+    // them, two rows never share a key.
+    struct Case
+    {
+        const char* table;
+        const char* key;
+        const char* columns;
+        const char* values;
+    };
+    const Case cases[] = {
+        {"MORPA_AGENTEPOLITICO", "CODIGO", "CODIGO, NOME, TIPO", "0, 'ANA', '1'"},
+        {"FONGRUPO", "PK_FONGRUPO", "PK_FONGRUPO, FONGRUPO", "-17, '500'"},
+        {"VINCODIGO", "PK_VINCODIGO", "PK_VINCODIGO, VINGRUPO, VINCODIGO", "NULL, '100', '000'"},
+        {"SAGRES_CONCILIA", "ID", "EMPRESA, REF, BANCO, AGENCIA, CONTA, TIPOCONTA, ID",
+         "1, '03.2023', '001', '000001', "
+         "'000000000001', '1', 0"},
+        {"CONDIA_TCE", "SEQUENCIA", "SEQUENCIA, BALCO", "0, '111110600'"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.table);
+        const QString insert =
+            QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                .arg(QLatin1String(k.table), QLatin1String(k.columns), QLatin1String(k.values));
+        db().execute(insert);
+        db().execute(insert);
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(DISTINCT %1) FROM %2 WHERE %1 > 0")
+                                  .arg(QLatin1String(k.key), QLatin1String(k.table)))
+                      .toInt(),
+                  2);
+    }
+}
+
+TEST_F(AccountingDatabase, RefusesAManagerOfAnAgentThatDoesNotExist)
+{
+    try {
+        db().execute(QStringLiteral("INSERT INTO MORPA_GESTOR (CODIGO, CODIGO_AG, UNIDADE)"
+                                    " VALUES (0, 99, '020101')"));
+        FAIL() << "the foreign key did not refuse the row";
+    } catch (const db::Error& e) {
+        EXPECT_TRUE(e.message().toUpper().contains(QStringLiteral("FK_MORPA_GESTOR_1")))
+            << e.message().toStdString();
+    }
+}
+
+TEST_F(AccountingDatabase, SetsTheEntityNumberOfTheSession)
+{
+    db::Connection c = db().connect();
+    db::Transaction t(c);
+    t.execute(QStringLiteral("EXECUTE PROCEDURE SET_CONTEXTO('_DB', '-1')"));
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT RDB$GET_CONTEXT('USER_SESSION', '_DB')"
+                                      " FROM RDB$DATABASE")),
+              Value(QStringLiteral("-1")));
+}
+
+class OpenCommitments : public AccountingDatabase
+{
+protected:
+    void SetUp() override
+    {
+        AccountingDatabase::SetUp();
+        db().insert(QStringLiteral("DESDIS"),
+                    {{QStringLiteral("FICHA"), 9001},
+                     {QStringLiteral("EMPRESA"), 1},
+                     {QStringLiteral("EXTRA"), QStringLiteral("S")},
+                     {QStringLiteral("BALCO"), QStringLiteral("321110000")}});
+        commitment(1, QDate(2022, 5, 10), "1000.00", "100.00");
+        payment(1, 1, QDate(2023, 3, 10), "300.00");
+        commitment(2, QDate(2022, 6, 1), "50.00", "0");
+        payment(2, 1, QDate(2022, 12, 20), "50.00");
+        commitment(3, QDate(2023, 4, 2), "70.00", "0");
+    }
+
+    void commitment(int pkemp, const QDate& date, const char* value, const char* cancelled)
+    {
+        db().insert(QStringLiteral("DESPES"),
+                    {{QStringLiteral("PKEMP"), pkemp},
+                     {QStringLiteral("FICHA"), 9001},
+                     {QStringLiteral("NEMPG"), QString::number(pkemp)},
+                     {QStringLiteral("DATAE"), date},
+                     {QStringLiteral("VADEM"), *Currency::parse(QString::fromLatin1(value))},
+                     {QStringLiteral("ANULA"), *Currency::parse(QString::fromLatin1(cancelled))}});
+    }
+
+    void payment(int pkemp, int sub, const QDate& date, const char* value)
+    {
+        db().insert(QStringLiteral("DESSUB"),
+                    {{QStringLiteral("PKEMP"), pkemp},
+                     {QStringLiteral("NUMSUB"), sub},
+                     {QStringLiteral("DATAL"), date},
+                     {QStringLiteral("DTPAG"), date},
+                     {QStringLiteral("VALIQ"), *Currency::parse(QString::fromLatin1(value))},
+                     {QStringLiteral("VAPAG"), *Currency::parse(QString::fromLatin1(value))}});
+    }
+
+    QStringList open(const QString& day)
+    {
+        db::Connection c = db().connect();
+        return rows(c, QStringLiteral("SELECT PKEMP, FICHA, VADEM FROM CALCULA_APAGAR('%1')"
+                                      " ORDER BY PKEMP")
+                           .arg(day));
+    }
+};
+
+TEST_F(OpenCommitments, AreWhatIsNeitherCancelledNorPaidAtTheEndOfTheDay)
+{
+    // The generator passes its dates as 'dd.mm.yyyy' literals.
+    EXPECT_EQ(lines(open(QStringLiteral("01.01.2023"))), "1|9001|900");
+    EXPECT_EQ(lines(open(QStringLiteral("10.03.2023"))), "1|9001|600");
+    EXPECT_EQ(lines(open(QStringLiteral("30.04.2023"))), "1|9001|600\n3|9001|70");
+}
+
+TEST_F(OpenCommitments, HaveTheirSituationAtTheEndOfTheDay)
+{
+    db::Connection c = db().connect();
+    EXPECT_EQ(lines(rows(c, QStringLiteral("SELECT PKEMP, VADEM, VALIQ, VAPAG"
+                                           " FROM CALCULA_SITUACAO('31.12.2022') ORDER BY PKEMP"))),
+              "1|900|0|0\n2|50|50|50");
+}
+
+TEST_F(AccountingDatabase, ReconciliationListsTheItemsStillOpenThatDay)
+{
+    db().insert(QStringLiteral("DESCON"), {{QStringLiteral("PK_DESCON"), 0},
+                                           {QStringLiteral("CONTA"), 10},
+                                           {QStringLiteral("EMPRESA"), 1},
+                                           {QStringLiteral("CONTA_XML"), QStringLiteral("12345")},
+                                           {QStringLiteral("CLASSPI"), QStringLiteral("1")}});
+    db().insert(QStringLiteral("ORDCAI"),
+                {{QStringLiteral("REG"), 1},
+                 {QStringLiteral("CONTA"), 10},
+                 {QStringLiteral("DTLAN"), QDate(2023, 3, 1)},
+                 {QStringLiteral("DEBIT"), *Currency::parse(QStringLiteral("500.00"))},
+                 {QStringLiteral("CREDI"), *Currency::parse(QStringLiteral("0"))}});
+    const auto item = [&](const char* name, const QDate& date, const QDate& cleared) {
+        db().insert(QStringLiteral("DESCON_CONCILIA"),
+                    {{QStringLiteral("CONTA"), 10},
+                     {QStringLiteral("DATA"), date},
+                     {QStringLiteral("DTBAIXA"), cleared.isValid() ? Value(cleared) : Value()},
+                     {QStringLiteral("NOME"), QString::fromUtf8(name)},
+                     {QStringLiteral("CREDI"), *Currency::parse(QStringLiteral("80.00"))}});
+    };
+    item("CHEQUE 101 NÃO COMPENSADO", QDate(2023, 3, 20), QDate());
+    item("CHEQUE 99 COMPENSADO", QDate(2023, 2, 10), QDate(2023, 3, 5));
+    item("DEPÓSITO DE ABRIL", QDate(2023, 4, 3), QDate());
+
+    db::Connection c = db().connect();
+    EXPECT_EQ(lines(rows(c, QStringLiteral("SELECT CONTA_XML, CLASSPI, GRUPO, NOME, DEBIT, CREDI,"
+                                           " SALDO FROM CONCILIA_SAGRES('31.03.2023')"))),
+              "12345|1|1|SALDO CONTÁBIL|0|0|500\n"
+              "12345|1|0|CHEQUE 101 NÃO COMPENSADO|0|80|500");
+}
+
+TEST_F(AccountingDatabase, RefusesACommitmentBelowWhatWasCancelled)
+{
+    db().insert(QStringLiteral("DESPES"),
+                {{QStringLiteral("PKEMP"), 1},
+                 {QStringLiteral("VADEM"), *Currency::parse(QStringLiteral("100.00"))},
+                 {QStringLiteral("ANULA"), *Currency::parse(QStringLiteral("40.00"))}});
+    try {
+        db().execute(QStringLiteral("UPDATE DESPES SET VADEM = 30 WHERE PKEMP = 1"));
+        FAIL() << "the commitment was lowered below its cancellation";
+    } catch (const db::Error& e) {
+        EXPECT_TRUE(e.message().toUpper().contains(QStringLiteral("VALOR_MENOR_ANULADO")))
+            << e.message().toStdString();
+    }
+}
+
+} // namespace
+} // namespace velta::test
