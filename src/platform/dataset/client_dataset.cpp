@@ -72,7 +72,7 @@ const Field& ClientDataSet::field(int index) const
     return *m_fields.at(static_cast<std::size_t>(index));
 }
 
-Field* ClientDataSet::findField(QStringView name)
+Field* ClientDataSet::findField(const QString& name)
 {
     if (!m_store || m_fields.empty())
         return nullptr;
@@ -80,12 +80,12 @@ Field* ClientDataSet::findField(QStringView name)
     return i < 0 ? nullptr : m_fields[static_cast<std::size_t>(i)].get();
 }
 
-const Field* ClientDataSet::findField(QStringView name) const
+const Field* ClientDataSet::findField(const QString& name) const
 {
     return const_cast<ClientDataSet*>(this)->findField(name);
 }
 
-Field& ClientDataSet::fieldByName(QStringView name)
+Field& ClientDataSet::fieldByName(const QString& name)
 {
     if (Field* f = findField(name))
         return *f;
@@ -94,7 +94,7 @@ Field& ClientDataSet::fieldByName(QStringView name)
                        Kind::FieldNotFound);
 }
 
-const Field& ClientDataSet::fieldByName(QStringView name) const
+const Field& ClientDataSet::fieldByName(const QString& name) const
 {
     return const_cast<ClientDataSet*>(this)->fieldByName(name);
 }
@@ -530,7 +530,7 @@ void ClientDataSet::setCurrentValue(int index, const Value& value)
     }
     if (m_state != DataSetState::Edit && m_state != DataSetState::Insert)
         throw DataSetError(QStringLiteral("Dataset not in edit or insert mode"), Kind::NotEditing);
-    if (def.readOnly)
+    if (def.readOnly || def.isCalculated())
         throw DataSetError(QStringLiteral("Field '%1' cannot be modified").arg(def.name),
                            Kind::ReadOnlyField);
     m_buffer[i] = fieldconv::toFieldValue(def, value);

@@ -100,11 +100,11 @@ public:
     int fieldCount() const { return static_cast<int>(m_fields.size()); }
     Field& field(int index);
     const Field& field(int index) const;
-    Field* findField(QStringView name);
-    const Field* findField(QStringView name) const;
+    Field* findField(const QString& name);
+    const Field* findField(const QString& name) const;
     // Throws the platform's "<name>: Field 'X' not found".
-    Field& fieldByName(QStringView name);
-    const Field& fieldByName(QStringView name) const;
+    Field& fieldByName(const QString& name);
+    const Field& fieldByName(const QString& name) const;
     QStringList fieldNames() const;
 
     // ---- life
@@ -126,7 +126,7 @@ public:
     void setCommandText(const QString& sql);
     Params& params() { return m_params; }
     const Params& params() const { return m_params; }
-    Param& paramByName(QStringView name) { return m_params.byName(name); }
+    Param& paramByName(const QString& name) { return m_params.byName(name); }
 
     // ---- cursor
     bool isEmpty() const;

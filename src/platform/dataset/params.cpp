@@ -12,7 +12,7 @@ Param& Params::add(const QString& name, const Value& value, FieldType type)
     return m_items.back();
 }
 
-Param* Params::find(QStringView name)
+Param* Params::find(const QString& name)
 {
     for (Param& p : m_items)
         if (name.compare(p.name, Qt::CaseInsensitive) == 0)
@@ -20,12 +20,12 @@ Param* Params::find(QStringView name)
     return nullptr;
 }
 
-const Param* Params::find(QStringView name) const
+const Param* Params::find(const QString& name) const
 {
     return const_cast<Params*>(this)->find(name);
 }
 
-Param& Params::byName(QStringView name)
+Param& Params::byName(const QString& name)
 {
     if (Param* p = find(name))
         return *p;

@@ -28,10 +28,10 @@ public:
 
     Param& add(const QString& name, const Value& value = {}, FieldType type = FieldType::Unknown);
     // Letter case is ignored, as in the suite's parameter lists.
-    Param* find(QStringView name);
-    const Param* find(QStringView name) const;
+    Param* find(const QString& name);
+    const Param* find(const QString& name) const;
     // Throws DataSetError "Parameter 'X' not found".
-    Param& byName(QStringView name);
+    Param& byName(const QString& name);
     Param& operator[](int index) { return m_items.at(static_cast<std::size_t>(index)); }
     const Param& operator[](int index) const { return m_items.at(static_cast<std::size_t>(index)); }
 

@@ -15,9 +15,9 @@ RecordStore::RecordStore(std::vector<FieldDef> fields) : m_fields(std::move(fiel
     fieldsChanged();
 }
 
-int RecordStore::indexOf(QStringView name) const
+int RecordStore::indexOf(const QString& name) const
 {
-    return m_fieldIndex.value(name.toString().toUpper(), -1);
+    return m_fieldIndex.value(name.toUpper(), -1);
 }
 
 void RecordStore::fieldsChanged()

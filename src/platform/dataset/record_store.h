@@ -41,7 +41,7 @@ public:
     const std::vector<FieldDef>& fields() const { return m_fields; }
     std::vector<FieldDef>& fields() { return m_fields; }
     // Letter case ignored; -1 when absent.
-    int indexOf(QStringView name) const;
+    int indexOf(const QString& name) const;
     void fieldsChanged();
 
     const std::vector<std::shared_ptr<Record>>& records() const { return m_records; }
