@@ -22,7 +22,7 @@ TEST(DataSetSource, PrintsTheFilteredRecordsInIndexOrderAndKeepsTheCursor)
     ds.setFiltered(true);
     ds.first();
     ds.next();
-    const QString current = ds.fieldByName(u"CONTA").value().toString();
+    const QString current = ds.fieldByName(QStringLiteral("CONTA")).value().toString();
 
     Report r;
     r.setDataSource(std::make_shared<DataSetSource>(ds));
@@ -30,7 +30,7 @@ TEST(DataSetSource, PrintsTheFilteredRecordsInIndexOrderAndKeepsTheCursor)
     r.summary(5).sum("VALOR", {0, 0, 20, 5}).format("#,0.00");
     const Document doc = render(r);
     EXPECT_EQ(doc.pageText(0), QStringList({"2", "3", "50,00"}));
-    EXPECT_EQ(ds.fieldByName(u"CONTA").value().toString(), current);
+    EXPECT_EQ(ds.fieldByName(QStringLiteral("CONTA")).value().toString(), current);
 }
 
 } // namespace
