@@ -116,6 +116,7 @@ struct StatementImpl
     // askEngine false: the attachment is gone, only drop our references.
     void freeHandle(bool askEngine);
 
+    void requireSameConnection(const TransactionImpl& tr) const;
     std::int64_t execute(TransactionImpl& tr);
     void open(TransactionImpl& tr);
     bool fetch(std::uint64_t serial);

@@ -103,8 +103,17 @@ void StatementImpl::freeHandle(bool askEngine)
     handle = nullptr;
 }
 
+void StatementImpl::requireSameConnection(const TransactionImpl& tr) const
+{
+    if (tr.core != core) {
+        fail(Error(QStringLiteral("A transação é de outra conexão: o comando só roda em "
+                                  "transações da conexão em que foi preparado.")));
+    }
+}
+
 std::int64_t StatementImpl::execute(TransactionImpl& tr)
 {
+    requireSameConnection(tr);
     ensurePrepared();
     if (hasCursor) {
         open(tr);
@@ -133,6 +142,7 @@ std::int64_t StatementImpl::execute(TransactionImpl& tr)
 
 void StatementImpl::open(TransactionImpl& tr)
 {
+    requireSameConnection(tr);
     ensurePrepared();
     if (!hasCursor) {
         fail(Error(QStringLiteral("O comando não devolve linhas: use execute() em vez de "

@@ -249,6 +249,10 @@ TEST_P(Statements, BadParameterCountIsReported)
     Statement s = c.prepare(QStringLiteral("SELECT * FROM ORGAO WHERE CODIGO = ? AND NOME = ?"));
     EXPECT_THROW(s.open(t, {1}), db::Error);
     EXPECT_THROW(s.bind(2, 1), db::Error);
+
+    Connection other = m_db->connect();
+    Transaction foreign(other);
+    EXPECT_THROW(s.open(foreign, {1, QStringLiteral("x")}), db::Error);
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, Statements, VELTA_DB_TARGETS);
