@@ -225,12 +225,22 @@ void ClientDataSet::refresh()
     requireBrowse();
     if (m_store->changeCount() > 0)
         throw DataSetError(QStringLiteral("Must apply updates before refreshing data"));
-    const Bookmark keep = m_currentId;
+    // The same record is found again by its key; without one, by position.
+    QStringList keyNames;
+    std::vector<Value> keyValues;
+    for (const FieldDef& d : m_store->fields()) {
+        if (d.providerFlags.inKey) {
+            keyNames << d.name;
+            keyValues.push_back(fieldByName(d.name).value());
+        }
+    }
     const int keepPos = m_pos;
     fetchFromProvider();
-    if (bookmarkValid(keep))
+    if (!keyNames.isEmpty() && !isEmpty() && locate(keyNames.join(QLatin1Char(';')), keyValues))
         return;
     placeAt(std::min(keepPos, recordCount() - 1));
+    m_bof = m_pos <= 0;
+    m_eof = recordCount() == 0;
 }
 
 void ClientDataSet::emptyDataSet()

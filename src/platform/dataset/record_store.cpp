@@ -8,7 +8,15 @@ namespace velta {
 
 namespace {
 constexpr std::int64_t kOrdinalStep = 1024;
+
+// Bookmarks are unique in the whole program, so that one taken before a
+// dataset was read again never finds a record of the new data.
+std::uint64_t nextRecordId()
+{
+    static std::uint64_t next = 1;
+    return next++;
 }
+} // namespace
 
 RecordStore::RecordStore(std::vector<FieldDef> fields) : m_fields(std::move(fields))
 {
@@ -73,7 +81,7 @@ Record& RecordStore::insert(std::vector<Value> values, const Record* before)
 {
     const std::size_t pos = before ? positionOf(*before) : m_records.size();
     auto rec = std::make_shared<Record>();
-    rec->id = m_nextId++;
+    rec->id = nextRecordId();
     rec->values = std::move(values);
     rec->state = logChanges ? RowState::Inserted : RowState::Unmodified;
     rec->changeSeq = logChanges ? m_nextSeq++ : 0;
@@ -90,7 +98,7 @@ Record& RecordStore::insert(std::vector<Value> values, const Record* before)
 Record& RecordStore::load(std::vector<Value> values, RowState state, std::vector<Value> original)
 {
     auto rec = std::make_shared<Record>();
-    rec->id = m_nextId++;
+    rec->id = nextRecordId();
     rec->values = std::move(values);
     rec->original = std::move(original);
     rec->state = state;

@@ -107,7 +107,6 @@ private:
     std::vector<UndoEntry> m_undo;
     std::vector<ClientDataSet*> m_cursors;
     std::uint64_t m_version = 1;
-    std::uint64_t m_nextId = 1;
     std::uint64_t m_nextSeq = 1;
     int m_live = 0;
 };
