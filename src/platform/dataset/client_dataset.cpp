@@ -29,6 +29,10 @@ ClientDataSet::ClientDataSet(QString name) : m_name(std::move(name)) {}
 
 ClientDataSet::~ClientDataSet()
 {
+    const std::vector<DataSetObserver*> observers = m_observers;
+    m_observers.clear();
+    for (DataSetObserver* o : observers)
+        o->dataSetDestroyed(*this);
     detachStore();
 }
 
@@ -293,15 +297,14 @@ int ClientDataSet::positionOf(const Record* record) const
     if (!record)
         return -1;
     const auto& rows = m_view.rows;
-    auto it = m_sort.empty()
-                  ? std::lower_bound(rows.begin(), rows.end(), record,
-                                     [](const Record* a, const Record* b) {
-                                         return a->ordinal < b->ordinal;
-                                     })
-                  : std::lower_bound(rows.begin(), rows.end(), record,
-                                     [this](const Record* a, const Record* b) {
-                                         return lessInIndex(a, b);
-                                     });
+    auto it = m_sort.empty() ? std::lower_bound(rows.begin(), rows.end(), record,
+                                                [](const Record* a, const Record* b) {
+                                                    return a->ordinal < b->ordinal;
+                                                })
+                             : std::lower_bound(rows.begin(), rows.end(), record,
+                                                [this](const Record* a, const Record* b) {
+                                                    return lessInIndex(a, b);
+                                                });
     if (it != rows.end() && *it == record)
         return static_cast<int>(it - rows.begin());
     return -1;
@@ -553,7 +556,8 @@ void ClientDataSet::calculate(std::vector<Value>& values)
     if (!onCalcFields || !m_store)
         return;
     const auto& fields = m_store->fields();
-    if (std::none_of(fields.begin(), fields.end(), [](const FieldDef& d) { return d.isCalculated(); }))
+    if (std::none_of(fields.begin(), fields.end(),
+                     [](const FieldDef& d) { return d.isCalculated(); }))
         return;
     const DataSetState saved = m_state;
     m_calcTarget = &values;

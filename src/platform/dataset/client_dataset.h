@@ -10,13 +10,12 @@
 #include "platform/dataset/params.h"
 #include "platform/dataset/record_store.h"
 
+#include <functional>
+#include <memory>
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
-
-#include <functional>
-#include <memory>
 #include <vector>
 
 namespace velta {
@@ -69,6 +68,8 @@ class DataSetObserver
 public:
     virtual ~DataSetObserver() = default;
     virtual void dataSetChanged(ClientDataSet& dataSet, DataSetChange change, int row) = 0;
+    // The dataset is going away: the observer must not touch it again.
+    virtual void dataSetDestroyed(ClientDataSet& dataSet) { (void)dataSet; }
 };
 
 // The suite's client dataset: an in-memory table with a cursor, a change
@@ -92,7 +93,8 @@ public:
     // createDataSet(), and for a provider or a packet the fields that must
     // be there (settings kept, calculated fields added).
     FieldDef& declareField(const FieldDef& def);
-    FieldDef& declareField(const QString& name, FieldType type, int size = 0, bool required = false);
+    FieldDef& declareField(const QString& name, FieldType type, int size = 0,
+                           bool required = false);
     const std::vector<FieldDef>& declaredFields() const { return m_declared; }
     void clearDeclaredFields();
     // The active layout, or the declared one while closed.
@@ -312,8 +314,7 @@ private:
     std::vector<int> resolveFields(const QString& fields) const;
     bool matchesLocate(const Record& record, const std::vector<int>& fields,
                        const std::vector<Value>& values, const LocateOptions& options) const;
-    void reconcile(Record& record, const ChangeFailure& failure, UpdateKind kind,
-                   bool& aborted);
+    void reconcile(Record& record, const ChangeFailure& failure, UpdateKind kind, bool& aborted);
     void fetchFromProvider();
     struct Layout;
     Layout makeLayout(const std::vector<FieldDef>& incoming) const;

@@ -1,5 +1,4 @@
 #include "platform/dataset/client_dataset.h"
-
 #include "platform/dataset/data_packet.h"
 #include "platform/dataset/data_packet_xml.h"
 #include "platform/dataset/field_convert.h"

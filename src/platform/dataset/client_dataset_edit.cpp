@@ -1,5 +1,4 @@
 #include "platform/dataset/client_dataset.h"
-
 #include "platform/dataset/value_compare.h"
 
 #include <algorithm>
@@ -156,15 +155,14 @@ void ClientDataSet::afterOwnChange(Record* record, int oldPos, std::uint64_t ver
             rows.erase(rows.begin() + oldPos);
         int newPos = -1;
         if (record && record->state != RowState::Deleted && passesFilter(*record)) {
-            auto it = m_sort.empty()
-                          ? std::lower_bound(rows.begin(), rows.end(), record,
-                                             [](const Record* a, const Record* b) {
-                                                 return a->ordinal < b->ordinal;
-                                             })
-                          : std::lower_bound(rows.begin(), rows.end(), record,
-                                             [this](const Record* a, const Record* b) {
-                                                 return lessInIndex(a, b);
-                                             });
+            auto it = m_sort.empty() ? std::lower_bound(rows.begin(), rows.end(), record,
+                                                        [](const Record* a, const Record* b) {
+                                                            return a->ordinal < b->ordinal;
+                                                        })
+                                     : std::lower_bound(rows.begin(), rows.end(), record,
+                                                        [this](const Record* a, const Record* b) {
+                                                            return lessInIndex(a, b);
+                                                        });
             newPos = static_cast<int>(it - rows.begin());
             rows.insert(it, record);
         }

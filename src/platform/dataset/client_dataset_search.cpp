@@ -1,5 +1,4 @@
 #include "platform/dataset/client_dataset.h"
-
 #include "platform/dataset/field_convert.h"
 #include "platform/dataset/value_compare.h"
 
@@ -13,9 +12,8 @@ using Kind = DataSetError::Kind;
 
 bool listed(const QStringList& names, const QString& name)
 {
-    return std::any_of(names.begin(), names.end(), [&](const QString& n) {
-        return n.compare(name, Qt::CaseInsensitive) == 0;
-    });
+    return std::any_of(names.begin(), names.end(),
+                       [&](const QString& n) { return n.compare(name, Qt::CaseInsensitive) == 0; });
 }
 
 QString rtrimmed(const QString& s)
@@ -254,7 +252,8 @@ bool ClientDataSet::matchesLocate(const Record& record, const std::vector<int>& 
                 continue;
             }
             const auto cs = options.caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
-            const bool ok = options.partialKey ? text->startsWith(w, cs) : text->compare(w, cs) == 0;
+            const bool ok =
+                options.partialKey ? text->startsWith(w, cs) : text->compare(w, cs) == 0;
             if (!ok)
                 return false;
             continue;
@@ -271,9 +270,8 @@ bool ClientDataSet::locate(const QString& fields, const std::vector<Value>& valu
     requireBrowse();
     const std::vector<int> idx = resolveFields(fields);
     if (idx.size() != values.size())
-        throw DataSetError(QStringLiteral("Locate: %1 campos e %2 valores")
-                               .arg(idx.size())
-                               .arg(values.size()));
+        throw DataSetError(
+            QStringLiteral("Locate: %1 campos e %2 valores").arg(idx.size()).arg(values.size()));
     std::vector<Value> wanted;
     for (std::size_t k = 0; k < idx.size(); ++k) {
         const FieldDef& d = defAt(idx[k]);
@@ -281,13 +279,11 @@ bool ClientDataSet::locate(const QString& fields, const std::vector<Value>& valu
     }
     ensureView();
     int found = -1;
-    const bool indexed = !options.caseInsensitive && !options.partialKey &&
-                         m_sort.size() >= idx.size() &&
-                         std::equal(idx.begin(), idx.end(), m_sort.begin(),
-                                    [this](int f, const SortKey& k) {
-                                        return f == k.field && !k.caseInsensitive &&
-                                               defAt(f).type != FieldType::FixedChar;
-                                    });
+    const bool indexed =
+        !options.caseInsensitive && !options.partialKey && m_sort.size() >= idx.size() &&
+        std::equal(idx.begin(), idx.end(), m_sort.begin(), [this](int f, const SortKey& k) {
+            return f == k.field && !k.caseInsensitive && defAt(f).type != FieldType::FixedChar;
+        });
     if (indexed) {
         const auto it = std::lower_bound(
             m_view.rows.begin(), m_view.rows.end(), wanted, [&](const Record* r, const auto& w) {

@@ -5,7 +5,6 @@
 #include "platform/dataset/record_store.h"
 
 #include <QString>
-
 #include <utility>
 #include <vector>
 

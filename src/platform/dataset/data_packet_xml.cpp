@@ -4,14 +4,12 @@
 #include "platform/dataset/field_convert.h"
 #include "platform/dataset/packet_encoding.h"
 
+#include <limits>
+#include <optional>
+#include <pugixml.hpp>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-
-#include <pugixml.hpp>
-
-#include <limits>
-#include <optional>
 #include <sstream>
 
 namespace velta::datapacket {
@@ -251,7 +249,8 @@ QByteArray toXml(const DataPacket& packet)
         for (std::size_t i = 0; i < nf && i < values.size(); ++i) {
             if (values[i].isNull())
                 continue;
-            r.append_attribute(attr[i].c_str()) = utf8(valueText(packet.fields[i], values[i])).c_str();
+            r.append_attribute(attr[i].c_str()) =
+                utf8(valueText(packet.fields[i], values[i])).c_str();
         }
         return ++rowNumber;
     };
@@ -302,11 +301,12 @@ public:
 
     [[noreturn]] void fail(const QString& detail) const
     {
-        const QString where = m_source.isEmpty()
-                                  ? QStringLiteral("O pacote de dados não é válido")
-                                  : QStringLiteral("O arquivo \"%1\" não é um pacote de dados válido")
-                                        .arg(m_source);
-        throw DataSetError(QStringLiteral("%1: %2.").arg(where, detail), DataSetError::Kind::Packet);
+        const QString where =
+            m_source.isEmpty()
+                ? QStringLiteral("O pacote de dados não é válido")
+                : QStringLiteral("O arquivo \"%1\" não é um pacote de dados válido").arg(m_source);
+        throw DataSetError(QStringLiteral("%1: %2.").arg(where, detail),
+                           DataSetError::Kind::Packet);
     }
 
     FieldDef field(const pugi::xml_node& f, QString& attrName) const
@@ -328,11 +328,13 @@ public:
         if (t == QLatin1String("string") || t == QLatin1String("string.uni")) {
             d.type = st == QLatin1String("fixedchar") ? FieldType::FixedChar : FieldType::String;
             d.size = t == QLatin1String("string.uni") ? width / 2 : width;
-        } else if (t == QLatin1String("i1") || t == QLatin1String("i2") || t == QLatin1String("ui1")) {
+        } else if (t == QLatin1String("i1") || t == QLatin1String("i2") ||
+                   t == QLatin1String("ui1")) {
             d.type = FieldType::SmallInt;
         } else if (t == QLatin1String("i4") || t == QLatin1String("ui2")) {
             d.type = FieldType::Integer;
-        } else if (t == QLatin1String("i8") || t == QLatin1String("ui4") || t == QLatin1String("ui8")) {
+        } else if (t == QLatin1String("i8") || t == QLatin1String("ui4") ||
+                   t == QLatin1String("ui8")) {
             d.type = FieldType::BigInt;
         } else if (t == QLatin1String("r8") || t == QLatin1String("r4")) {
             d.type = st == QLatin1String("money") ? FieldType::Currency : FieldType::Double;
@@ -366,17 +368,19 @@ public:
         const QString text = QString::fromUtf8(raw);
         std::optional<Value> v = parse(d, text);
         if (!v)
-            fail(QStringLiteral("o valor \"%1\" do campo %2 na linha %3 não é válido para o tipo %4")
-                     .arg(text.left(60), d.name)
-                     .arg(row)
-                     .arg(d.packetType));
+            fail(
+                QStringLiteral("o valor \"%1\" do campo %2 na linha %3 não é válido para o tipo %4")
+                    .arg(text.left(60), d.name)
+                    .arg(row)
+                    .arg(d.packetType));
         return *v;
     }
 
 private:
     static bool truthy(const QString& s)
     {
-        return s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || s == QLatin1String("1");
+        return s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 ||
+               s == QLatin1String("1");
     }
 
     static QString attributeCi(const pugi::xml_node& n, const char* name)
@@ -509,9 +513,9 @@ DataPacket fromXml(const QByteArray& bytes, const QString& sourceName)
         reader.fail(QStringLiteral("está vazio"));
     const QByteArray text = toUtf8(bytes, sourceName);
     pugi::xml_document doc;
-    const auto parsed = doc.load_buffer(text.constData(), static_cast<std::size_t>(text.size()),
-                                        pugi::parse_cdata | pugi::parse_escapes | pugi::parse_declaration,
-                                        pugi::encoding_utf8);
+    const auto parsed = doc.load_buffer(
+        text.constData(), static_cast<std::size_t>(text.size()),
+        pugi::parse_cdata | pugi::parse_escapes | pugi::parse_declaration, pugi::encoding_utf8);
     if (!parsed)
         reader.fail(QStringLiteral("XML danificado (%1, posição %2)")
                         .arg(QString::fromUtf8(parsed.description()))
@@ -532,7 +536,8 @@ DataPacket fromXml(const QByteArray& bytes, const QString& sourceName)
         reader.fail(QStringLiteral("não há campos"));
 
     QString changeLog;
-    for (auto a = root.child("METADATA").child("PARAMS").first_attribute(); a; a = a.next_attribute()) {
+    for (auto a = root.child("METADATA").child("PARAMS").first_attribute(); a;
+         a = a.next_attribute()) {
         const QString name = QString::fromUtf8(a.name());
         const QString value = QString::fromUtf8(a.value());
         if (name.compare(QLatin1String("LCID"), Qt::CaseInsensitive) == 0)
@@ -618,8 +623,8 @@ DataPacket fromXml(const QByteArray& bytes, const QString& sourceName)
             row.state = RowState::Inserted;
         else if (s & kModified) {
             row.state = RowState::Modified;
-            row.original = partner[i] >= 0 ? raw[static_cast<std::size_t>(partner[i])].values
-                                           : raw[i].values;
+            row.original =
+                partner[i] >= 0 ? raw[static_cast<std::size_t>(partner[i])].values : raw[i].values;
         }
         rows.push_back(std::move(row));
     }

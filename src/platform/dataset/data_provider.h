@@ -4,10 +4,9 @@
 #include "platform/dataset/field_def.h"
 #include "platform/dataset/params.h"
 
-#include <QString>
-
 #include <cstdint>
 #include <optional>
+#include <QString>
 #include <vector>
 
 namespace velta {

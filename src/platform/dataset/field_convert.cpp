@@ -2,10 +2,9 @@
 
 #include "platform/dataset/dataset_error.h"
 
-#include <QLocale>
-
 #include <cmath>
 #include <limits>
+#include <QLocale>
 
 namespace velta::fieldconv {
 
@@ -125,8 +124,8 @@ std::optional<Currency> parseCurrency(const QString& text)
 std::optional<QDate> parseDate(const QString& text)
 {
     const QString t = text.trimmed();
-    static const char* const forms[] = {"dd/MM/yyyy", "d/M/yyyy", "yyyy-MM-dd", "dd.MM.yyyy",
-                                        "d.M.yyyy", "yyyyMMdd"};
+    static const char* const forms[] = {"dd/MM/yyyy", "d/M/yyyy", "yyyy-MM-dd",
+                                        "dd.MM.yyyy", "d.M.yyyy", "yyyyMMdd"};
     for (const char* f : forms) {
         const QDate d = QDate::fromString(t, QLatin1String(f));
         if (d.isValid())

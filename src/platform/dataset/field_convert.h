@@ -3,9 +3,8 @@
 #include "platform/core/value.h"
 #include "platform/dataset/field_def.h"
 
-#include <QString>
-
 #include <optional>
+#include <QString>
 
 namespace velta::fieldconv {
 

@@ -65,8 +65,7 @@ struct FieldDef
     bool isBlob() const { return type == FieldType::Memo || type == FieldType::Blob; }
     bool isText() const
     {
-        return type == FieldType::String || type == FieldType::FixedChar ||
-               type == FieldType::Memo;
+        return type == FieldType::String || type == FieldType::FixedChar || type == FieldType::Memo;
     }
 };
 

@@ -90,8 +90,8 @@ std::vector<Token> tokenize(const QString& s)
             t.kind = Tok::Comma;
             ++i;
         } else {
-            static const char* const ops[] = {"<>", "!=", "<=", ">=", "=", "<", ">",
-                                              "+",  "-",  "*",  "/"};
+            static const char* const ops[] = {"<>", "!=", "<=", ">=", "=", "<",
+                                              ">",  "+",  "-",  "*",  "/"};
             for (const char* op : ops) {
                 if (QStringView(s).mid(i).startsWith(QLatin1String(op))) {
                     t.kind = Tok::Op;
@@ -162,14 +162,16 @@ public:
     {
         NodePtr root = orExpr();
         if (peek().kind != Tok::End)
-            syntaxError(m_text, QStringLiteral("texto inesperado na posição %1").arg(peek().pos + 1));
+            syntaxError(m_text,
+                        QStringLiteral("texto inesperado na posição %1").arg(peek().pos + 1));
         return root;
     }
 
 private:
     const Token& peek(int ahead = 0) const
     {
-        const std::size_t i = std::min(m_pos + static_cast<std::size_t>(ahead), m_tokens.size() - 1);
+        const std::size_t i =
+            std::min(m_pos + static_cast<std::size_t>(ahead), m_tokens.size() - 1);
         return m_tokens[i];
     }
     const Token& take() { return m_tokens[std::min(m_pos++, m_tokens.size() - 1)]; }
@@ -226,11 +228,10 @@ private:
     {
         NodePtr left = additive();
         const Token& t = peek();
-        if (t.kind == Tok::Op &&
-            (t.text == QLatin1String("=") || t.text == QLatin1String("<>") ||
-             t.text == QLatin1String("!=") || t.text == QLatin1String("<") ||
-             t.text == QLatin1String(">") || t.text == QLatin1String("<=") ||
-             t.text == QLatin1String(">="))) {
+        if (t.kind == Tok::Op && (t.text == QLatin1String("=") || t.text == QLatin1String("<>") ||
+                                  t.text == QLatin1String("!=") || t.text == QLatin1String("<") ||
+                                  t.text == QLatin1String(">") || t.text == QLatin1String("<=") ||
+                                  t.text == QLatin1String(">="))) {
             QString op = take().text;
             if (op == QLatin1String("!="))
                 op = QStringLiteral("<>");
@@ -408,9 +409,9 @@ private:
     NodePtr nameOrCall(const Token& t)
     {
         if (peek().kind == Tok::LParen && !isKeyword(t, "IN")) {
-            static const char* const functions[] = {"UPPER", "LOWER",     "TRIM", "TRIMLEFT",
-                                                    "TRIMRIGHT", "SUBSTRING", "YEAR", "MONTH",
-                                                    "DAY"};
+            static const char* const functions[] = {"UPPER",    "LOWER",     "TRIM",
+                                                    "TRIMLEFT", "TRIMRIGHT", "SUBSTRING",
+                                                    "YEAR",     "MONTH",     "DAY"};
             QString name = t.text.toUpper();
             bool known = false;
             for (const char* f : functions)
@@ -451,7 +452,8 @@ private:
                 return make(std::move(n));
             }
         }
-        const QString prefix = m_dataSetName.isEmpty() ? QString() : m_dataSetName + QLatin1String(": ");
+        const QString prefix =
+            m_dataSetName.isEmpty() ? QString() : m_dataSetName + QLatin1String(": ");
         throw DataSetError(prefix + QStringLiteral("Field '%1' not found").arg(t.text),
                            DataSetError::Kind::FieldNotFound);
     }
@@ -562,8 +564,8 @@ private:
                 x = rtrim(x);
                 y = rtrim(y);
             }
-            return x.compare(y, m_options.caseInsensitive ? Qt::CaseInsensitive
-                                                          : Qt::CaseSensitive);
+            return x.compare(y,
+                             m_options.caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive);
         }
         return compareValues(a, b, false);
     }
@@ -724,12 +726,12 @@ bool likeMatch(QStringView text, QStringView pattern, bool caseInsensitive)
     const auto cs = caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
     qsizetype t = 0, p = 0, starP = -1, starT = 0;
     while (t < text.size()) {
-        if (p < pattern.size() && (pattern[p] == QLatin1Char('%') || pattern[p] == QLatin1Char('*'))) {
+        if (p < pattern.size() &&
+            (pattern[p] == QLatin1Char('%') || pattern[p] == QLatin1Char('*'))) {
             starP = p++;
             starT = t;
-        } else if (p < pattern.size() &&
-                   (pattern[p] == QLatin1Char('_') ||
-                    pattern.mid(p, 1).compare(text.mid(t, 1), cs) == 0)) {
+        } else if (p < pattern.size() && (pattern[p] == QLatin1Char('_') ||
+                                          pattern.mid(p, 1).compare(text.mid(t, 1), cs) == 0)) {
             ++p;
             ++t;
         } else if (starP >= 0) {

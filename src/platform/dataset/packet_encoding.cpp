@@ -49,8 +49,8 @@ QByteArray toUtf8(const QByteArray& bytes, const QString& sourceName)
     if (encoding.isEmpty() || encoding == QLatin1String("utf-8") ||
         encoding == QLatin1String("utf8"))
         return validUtf8(bytes) ? bytes : fromWin1252(bytes);
-    static const char* const windows[] = {"windows-1252", "cp1252",   "iso-8859-1", "iso8859-1",
-                                          "latin1",       "latin-1",  "ansi",       "us-ascii",
+    static const char* const windows[] = {"windows-1252", "cp1252",     "iso-8859-1", "iso8859-1",
+                                          "latin1",       "latin-1",    "ansi",       "us-ascii",
                                           "ascii",        "iso-8859-15"};
     for (const char* w : windows)
         if (encoding == QLatin1String(w))

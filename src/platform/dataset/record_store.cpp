@@ -46,9 +46,10 @@ Record* RecordStore::find(std::uint64_t id) const
 
 std::size_t RecordStore::positionOf(const Record& record) const
 {
-    const auto it = std::lower_bound(
-        m_records.begin(), m_records.end(), record.ordinal,
-        [](const std::shared_ptr<Record>& r, std::int64_t ordinal) { return r->ordinal < ordinal; });
+    const auto it = std::lower_bound(m_records.begin(), m_records.end(), record.ordinal,
+                                     [](const std::shared_ptr<Record>& r, std::int64_t ordinal) {
+                                         return r->ordinal < ordinal;
+                                     });
     return static_cast<std::size_t>(it - m_records.begin());
 }
 
@@ -85,6 +86,8 @@ Record& RecordStore::insert(std::vector<Value> values, const Record* before)
     rec->values = std::move(values);
     rec->state = logChanges ? RowState::Inserted : RowState::Unmodified;
     rec->changeSeq = logChanges ? m_nextSeq++ : 0;
+    if (logChanges)
+        ++m_changed;
     m_records.insert(m_records.begin() + static_cast<std::ptrdiff_t>(pos), rec);
     assignOrdinal(pos);
     m_byId.insert(rec->id, rec.get());
@@ -103,6 +106,8 @@ Record& RecordStore::load(std::vector<Value> values, RowState state, std::vector
     rec->original = std::move(original);
     rec->state = state;
     rec->changeSeq = state == RowState::Unmodified ? 0 : m_nextSeq++;
+    if (state != RowState::Unmodified)
+        ++m_changed;
     rec->ordinal = m_records.empty() ? 0 : m_records.back()->ordinal + kOrdinalStep;
     m_records.push_back(rec);
     m_byId.insert(rec->id, rec.get());
@@ -118,7 +123,7 @@ void RecordStore::modify(Record& record, std::vector<Value> values)
         pushUndo(UndoEntry::Op::Modify, m_records[positionOf(record)]);
         if (record.state == RowState::Unmodified) {
             record.original = record.values;
-            record.state = RowState::Modified;
+            setState(record, RowState::Modified);
             record.changeSeq = m_nextSeq++;
         }
     }
@@ -129,6 +134,8 @@ void RecordStore::modify(Record& record, std::vector<Value> values)
 void RecordStore::erase(const Record& record)
 {
     const std::size_t pos = positionOf(record);
+    if (record.state != RowState::Unmodified)
+        --m_changed;
     m_byId.remove(record.id);
     m_records.erase(m_records.begin() + static_cast<std::ptrdiff_t>(pos));
 }
@@ -146,7 +153,7 @@ void RecordStore::remove(Record& record)
     pushUndo(UndoEntry::Op::Delete, m_records[positionOf(record)]);
     if (record.state == RowState::Unmodified)
         record.original = record.values;
-    record.state = RowState::Deleted;
+    setState(record, RowState::Deleted);
     record.changeSeq = m_nextSeq++;
     touch();
 }
@@ -157,14 +164,22 @@ void RecordStore::clear()
     m_byId.clear();
     m_undo.clear();
     m_live = 0;
+    m_changed = 0;
     touch();
 }
 
 int RecordStore::changeCount() const
 {
-    return static_cast<int>(std::count_if(m_records.begin(), m_records.end(), [](const auto& r) {
-        return r->state != RowState::Unmodified;
-    }));
+    return m_changed;
+}
+
+void RecordStore::setState(Record& record, RowState state)
+{
+    if (record.state != RowState::Unmodified)
+        --m_changed;
+    record.state = state;
+    if (state != RowState::Unmodified)
+        ++m_changed;
 }
 
 Record* RecordStore::undoLastChange()
@@ -188,7 +203,7 @@ Record* RecordStore::undoLastChange()
     case UndoEntry::Op::Modify:
         r.values = std::move(e.values);
         r.original = std::move(e.original);
-        r.state = e.state;
+        setState(r, e.state);
         r.changeSeq = e.changeSeq;
         break;
     case UndoEntry::Op::Delete:
@@ -197,10 +212,12 @@ Record* RecordStore::undoLastChange()
             m_records.insert(m_records.begin() + static_cast<std::ptrdiff_t>(pos), e.record);
             assignOrdinal(pos);
             m_byId.insert(r.id, &r);
+            if (r.state != RowState::Unmodified)
+                ++m_changed;
         }
         r.values = std::move(e.values);
         r.original = std::move(e.original);
-        r.state = e.state;
+        setState(r, e.state);
         r.changeSeq = e.changeSeq;
         ++m_live;
         break;
@@ -225,7 +242,7 @@ void RecordStore::revert(Record& record)
     case RowState::Modified:
         record.values = std::move(record.original);
         record.original.clear();
-        record.state = RowState::Unmodified;
+        setState(record, RowState::Unmodified);
         record.changeSeq = 0;
         break;
     }
@@ -253,6 +270,7 @@ void RecordStore::mergeChangeLog()
         r->original.clear();
         r->changeSeq = 0;
     }
+    m_changed = 0;
     m_undo.clear();
     touch();
 }
@@ -263,7 +281,7 @@ void RecordStore::markApplied(Record& record)
     if (record.state == RowState::Deleted) {
         erase(record);
     } else {
-        record.state = RowState::Unmodified;
+        setState(record, RowState::Unmodified);
         record.original.clear();
         record.changeSeq = 0;
     }

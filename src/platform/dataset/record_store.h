@@ -3,12 +3,11 @@
 #include "platform/core/value.h"
 #include "platform/dataset/field_def.h"
 
+#include <cstdint>
+#include <memory>
 #include <QHash>
 #include <QString>
 #include <QStringView>
-
-#include <cstdint>
-#include <memory>
 #include <vector>
 
 namespace velta {
@@ -20,9 +19,9 @@ enum class RowState { Unmodified, Inserted, Modified, Deleted };
 
 struct Record
 {
-    std::uint64_t id = 0;       // the bookmark: unique for the life of the store
-    std::int64_t ordinal = 0;   // natural order of the records
-    std::vector<Value> values;  // current values
+    std::uint64_t id = 0;        // the bookmark: unique for the life of the store
+    std::int64_t ordinal = 0;    // natural order of the records
+    std::vector<Value> values;   // current values
     std::vector<Value> original; // values at the last merge, kept once changed
     RowState state = RowState::Unmodified;
     std::uint64_t changeSeq = 0; // when the record entered the change log
@@ -95,6 +94,7 @@ private:
     };
 
     void touch() { ++m_version; }
+    void setState(Record& record, RowState state);
     std::size_t positionOf(const Record& record) const;
     void erase(const Record& record);
     void assignOrdinal(std::size_t position);
@@ -109,6 +109,7 @@ private:
     std::uint64_t m_version = 1;
     std::uint64_t m_nextSeq = 1;
     int m_live = 0;
+    int m_changed = 0;
 };
 
 } // namespace velta

@@ -62,7 +62,7 @@ ChangeFailure failureOf(std::size_t index, const db::Error& e)
 // to.
 struct SqlProvider::Target
 {
-    QString table; // as written into the statements
+    QString table;               // as written into the statements
     std::vector<QString> column; // the table's column, empty when not in it
     std::vector<bool> key, update, where;
 
@@ -113,7 +113,8 @@ QStringList SqlProvider::primaryKey(const QString& table)
 
 FetchResult SqlProvider::fetch(const QString& commandText, const Params& params)
 {
-    const QString sql = m_allowCommandText && !commandText.trimmed().isEmpty() ? commandText : m_sql;
+    const QString sql =
+        m_allowCommandText && !commandText.trimmed().isEmpty() ? commandText : m_sql;
     if (sql.trimmed().isEmpty())
         throw DataSetError(QStringLiteral("SQL statement not specified"));
     const sqltext::PositionalSql positional = sqltext::toPositional(sql);
@@ -136,7 +137,8 @@ FetchResult SqlProvider::fetch(const QString& commandText, const Params& params)
     const bool external = m_external && m_external->isActive();
     std::optional<db::Transaction> own;
     if (!external)
-        own.emplace(m_connection, db::TransactionOptions{db::Isolation::ReadCommitted, true, true, 0});
+        own.emplace(m_connection,
+                    db::TransactionOptions{db::Isolation::ReadCommitted, true, true, 0});
     db::Transaction& tx = external ? *m_external : *own;
 
     db::Statement& st = statement(positional.sql);
@@ -243,7 +245,8 @@ std::optional<std::vector<Value>> SqlProvider::serverRecord(db::Transaction& tx,
         return std::nullopt;
     std::vector<Value> out = change.newValues.empty() ? change.oldValues : change.newValues;
     for (std::size_t j = 0; j < read.size(); ++j)
-        out[read[j]] = fieldconv::toFieldValue(delta.fields[read[j]], rs.value(static_cast<int>(j)));
+        out[read[j]] =
+            fieldconv::toFieldValue(delta.fields[read[j]], rs.value(static_cast<int>(j)));
     rs.close();
     return out;
 }
@@ -284,7 +287,8 @@ bool SqlProvider::applyOne(db::Transaction& tx, const Target& t, const Delta& de
             if (!keys.empty() && st.returned().size() == keys.size()) {
                 std::vector<Value> values = c.newValues;
                 for (std::size_t j = 0; j < keys.size(); ++j)
-                    values[keys[j]] = fieldconv::toFieldValue(delta.fields[keys[j]], st.returned()[j]);
+                    values[keys[j]] =
+                        fieldconv::toFieldValue(delta.fields[keys[j]], st.returned()[j]);
                 result.returned.emplace_back(index, std::move(values));
             }
             return true;

@@ -5,12 +5,11 @@
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
 
+#include <functional>
+#include <map>
 #include <QHash>
 #include <QString>
 #include <QStringList>
-
-#include <functional>
-#include <map>
 
 namespace velta {
 

@@ -43,13 +43,22 @@ DataSetTableModel::DataSetTableModel(ClientDataSet& dataSet, QObject* parent)
 
 DataSetTableModel::~DataSetTableModel()
 {
-    m_ds->removeObserver(this);
+    if (m_ds)
+        m_ds->removeObserver(this);
+}
+
+void DataSetTableModel::dataSetDestroyed(ClientDataSet&)
+{
+    beginResetModel();
+    m_ds = nullptr;
+    m_columns.clear();
+    endResetModel();
 }
 
 void DataSetTableModel::rebuildColumns()
 {
     m_columns.clear();
-    if (!m_ds->active())
+    if (!m_ds || !m_ds->active())
         return;
     for (int i = 0; i < m_ds->fieldCount(); ++i)
         if (m_ds->field(i).visible())
@@ -65,7 +74,7 @@ int DataSetTableModel::fieldIndex(int column) const
 
 int DataSetTableModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : m_ds->recordCount();
+    return parent.isValid() || !m_ds ? 0 : m_ds->recordCount();
 }
 
 int DataSetTableModel::columnCount(const QModelIndex& parent) const
@@ -76,7 +85,7 @@ int DataSetTableModel::columnCount(const QModelIndex& parent) const
 QVariant DataSetTableModel::data(const QModelIndex& index, int role) const
 {
     const int f = fieldIndex(index.column());
-    if (f < 0 || (role != Qt::DisplayRole && role != Qt::EditRole))
+    if (!m_ds || f < 0 || (role != Qt::DisplayRole && role != Qt::EditRole))
         return {};
     const std::vector<Value>& values = m_ds->valuesAt(index.row());
     if (static_cast<std::size_t>(f) >= values.size())
@@ -95,7 +104,7 @@ QVariant DataSetTableModel::headerData(int section, Qt::Orientation orientation,
     if (orientation == Qt::Vertical)
         return section + 1;
     const int f = fieldIndex(section);
-    return f < 0 ? QVariant() : QVariant(m_ds->field(f).displayLabel());
+    return !m_ds || f < 0 ? QVariant() : QVariant(m_ds->field(f).displayLabel());
 }
 
 Qt::ItemFlags DataSetTableModel::flags(const QModelIndex& index) const
@@ -110,7 +119,7 @@ Qt::ItemFlags DataSetTableModel::flags(const QModelIndex& index) const
 bool DataSetTableModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
     const int f = fieldIndex(index.column());
-    if (role != Qt::EditRole || f < 0 || !m_editable)
+    if (!m_ds || role != Qt::EditRole || f < 0 || !m_editable)
         return false;
     m_lastError.clear();
     try {

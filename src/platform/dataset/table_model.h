@@ -3,7 +3,6 @@
 #include "platform/dataset/client_dataset.h"
 
 #include <QAbstractTableModel>
-
 #include <vector>
 
 namespace velta {
@@ -21,7 +20,8 @@ public:
     explicit DataSetTableModel(ClientDataSet& dataSet, QObject* parent = nullptr);
     ~DataSetTableModel() override;
 
-    ClientDataSet& dataSet() const { return *m_ds; }
+    // nullptr once the dataset is gone.
+    ClientDataSet* dataSet() const { return m_ds; }
     // The dataset's field shown in a column, -1 when none.
     int fieldIndex(int column) const;
     void setEditable(bool editable) { m_editable = editable; }
@@ -39,6 +39,7 @@ public:
 
 private:
     void dataSetChanged(ClientDataSet& dataSet, DataSetChange change, int row) override;
+    void dataSetDestroyed(ClientDataSet& dataSet) override;
     void rebuildColumns();
 
     ClientDataSet* m_ds;

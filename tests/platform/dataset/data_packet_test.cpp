@@ -2,11 +2,10 @@
 #include "platform/dataset/data_packet.h"
 #include "platform/dataset/data_packet_xml.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-
-#include <gtest/gtest.h>
 
 namespace velta {
 namespace {
@@ -98,9 +97,9 @@ TEST_F(DataPacketFiles, WhatThisProjectWritesReadsBackTheSame)
     EXPECT_TRUE(bytes.contains("HORA=\"23:59:58007\""));
     EXPECT_TRUE(bytes.contains("MOMENTO=\"20240229T00:00:01999\""));
     EXPECT_TRUE(bytes.contains("A&#231;&#227;o Social"));
-    EXPECT_TRUE(std::all_of(bytes.begin(), bytes.end(),
-                            [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
-        << "pure ASCII, every other character as a reference";
+    EXPECT_TRUE(std::all_of(bytes.begin(), bytes.end(), [](char c) {
+        return static_cast<unsigned char>(c) < 0x80;
+    })) << "pure ASCII, every other character as a reference";
 
     ClientDataSet back("cdsLido");
     back.loadFromFile(file);
@@ -193,7 +192,8 @@ TEST_F(DataPacketFiles, PacketsOtherProgramsWriteLoad)
         {"UTF-8 without declaration", utf8Body},
         {"declared UTF-8", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + utf8Body},
         {"UTF-8 with byte-order mark", "\xEF\xBB\xBF" + utf8Body},
-        {"declared UTF-8 but windows-1252 bytes", "<?xml version=\"1.0\" encoding=\"utf-8\"?>" + body},
+        {"declared UTF-8 but windows-1252 bytes",
+         "<?xml version=\"1.0\" encoding=\"utf-8\"?>" + body},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

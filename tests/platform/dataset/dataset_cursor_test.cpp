@@ -256,8 +256,8 @@ TEST(ClientDataSetCursor, EventsRunInTheSuitesOrder)
     EXPECT_EQ(ds.fieldByName("CODIGO").asInteger(), 0);
     ds.fieldByName("NOME").setValue("X");
     ds.post();
-    EXPECT_EQ(seen, QStringList({"beforeInsert", "newRecord", "afterInsert", "beforePost",
-                                 "afterPost"}));
+    EXPECT_EQ(seen,
+              QStringList({"beforeInsert", "newRecord", "afterInsert", "beforePost", "afterPost"}));
 }
 
 TEST(ClientDataSetCursor, NavigatingAwayFromAnUntouchedNewRecordDropsIt)

@@ -157,12 +157,9 @@ struct IndexCase
 TEST_F(Codes, LocalIndexes)
 {
     const IndexCase cases[] = {
-        {"CODIGO", false, false, {1, 2, 3, 5, 4}},
-        {"VALOR;ID", false, false, {4, 2, 1, 5, 3}},
-        {"VALOR;ID", true, false, {3, 5, 1, 2, 4}},
-        {"CODLO;ID", false, false, {5, 1, 3, 2, 4}},
-        {"NOME", false, false, {5, 4, 1, 3, 2}},
-        {"NOME", false, true, {5, 4, 1, 2, 3}},
+        {"CODIGO", false, false, {1, 2, 3, 5, 4}},  {"VALOR;ID", false, false, {4, 2, 1, 5, 3}},
+        {"VALOR;ID", true, false, {3, 5, 1, 2, 4}}, {"CODLO;ID", false, false, {5, 1, 3, 2, 4}},
+        {"NOME", false, false, {5, 4, 1, 3, 2}},    {"NOME", false, true, {5, 4, 1, 2, 3}},
         {"DATA", false, false, {4, 5, 1, 2, 3}},
     };
     for (const IndexCase& c : cases) {

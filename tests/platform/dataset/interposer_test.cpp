@@ -3,9 +3,8 @@
 #include "platform/dataset/sql_provider.h"
 #include "support/test_database.h"
 
-#include <QSet>
-
 #include <gtest/gtest.h>
+#include <QSet>
 
 namespace velta {
 namespace {

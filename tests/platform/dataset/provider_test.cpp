@@ -185,7 +185,8 @@ TEST_P(Provider, RefusedChangeWithNoErrorAllowedRollsEverythingBack)
     EXPECT_EQ(ds.applyUpdates(0), 1);
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].kind, UpdateKind::Insert);
-    EXPECT_TRUE(seen[0].message.contains("violation of PRIMARY or UNIQUE KEY")) << seen[0].message.toStdString();
+    EXPECT_TRUE(seen[0].message.contains("violation of PRIMARY or UNIQUE KEY"))
+        << seen[0].message.toStdString();
     EXPECT_FALSE(seen[0].codes.empty());
     EXPECT_EQ(ds.changeCount(), 3) << "nothing left the change log";
     EXPECT_EQ(names()[1], "Agente 1") << "the good change was rolled back with the rest";
@@ -205,9 +206,9 @@ TEST_P(Provider, CancelledFailureLeavesTheLogAndTheGoodChangesAreCommitted)
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(ds.changeCount(), 0);
     EXPECT_FALSE(ds.locate("NOME", "Duplicado")) << "the cancelled insert is gone";
-    EXPECT_EQ(names(), (std::map<int, QString>{
-                           {1, "Bom 1"}, {2, "Agente 2"}, {3, "Agente 3"}, {4, "Agente 4"},
-                           {7, "Bom 7"}}));
+    EXPECT_EQ(names(),
+              (std::map<int, QString>{
+                  {1, "Bom 1"}, {2, "Agente 2"}, {3, "Agente 3"}, {4, "Agente 4"}, {7, "Bom 7"}}));
 }
 
 TEST_P(Provider, SkippedFailureStaysInTheLogAlone)

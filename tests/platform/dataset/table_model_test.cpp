@@ -1,9 +1,8 @@
 #include "platform/dataset/table_model.h"
 
+#include <gtest/gtest.h>
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
-
-#include <gtest/gtest.h>
 
 namespace velta {
 namespace {
@@ -32,7 +31,8 @@ protected:
 TEST_F(Grid, ShowsVisibleFieldsWithTheirLabelsAndTexts)
 {
     DataSetTableModel model(ds);
-    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Warning);
+    QAbstractItemModelTester tester(&model,
+                                    QAbstractItemModelTester::FailureReportingMode::Warning);
     EXPECT_EQ(model.rowCount(), 2);
     EXPECT_EQ(model.columnCount(), 3);
     EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), "Erro");
@@ -45,7 +45,8 @@ TEST_F(Grid, ShowsVisibleFieldsWithTheirLabelsAndTexts)
 TEST_F(Grid, FollowsTheDatasetAndItsClones)
 {
     DataSetTableModel model(ds);
-    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Warning);
+    QAbstractItemModelTester tester(&model,
+                                    QAbstractItemModelTester::FailureReportingMode::Warning);
     QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
     ds.appendRecord({3, "terceiro"});
     EXPECT_EQ(model.rowCount(), 3);
@@ -96,6 +97,20 @@ TEST_F(Grid, EditingACellPostsTheRecordAndARefusedValueChangesNothing)
     EXPECT_EQ(model.lastError(), "'não é número' is not a valid integer value");
     EXPECT_EQ(model.data(model.index(0, 0)).toString(), "1");
     EXPECT_EQ(ds.state(), DataSetState::Browse);
+}
+
+TEST(GridLifetime, ModelOutlivingItsDatasetShowsNothing)
+{
+    auto ds = std::make_unique<ClientDataSet>();
+    ds->declareField("A", FieldType::Integer);
+    ds->createDataSet();
+    ds->appendRecord({1});
+    DataSetTableModel model(*ds);
+    EXPECT_EQ(model.rowCount(), 1);
+    ds.reset();
+    EXPECT_EQ(model.dataSet(), nullptr);
+    EXPECT_EQ(model.rowCount(), 0);
+    EXPECT_EQ(model.columnCount(), 0);
 }
 
 } // namespace
