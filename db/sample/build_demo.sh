@@ -1,3 +1,98 @@
 #!/usr/bin/env bash
+# Builds the sample exercise 2023 into <build-dir>/demo:
+#
+#   demo/KOVA.INI, parVELTA.ini, MORPA2014.INI   the suite's program folder
+#   demo/KOVA_8/ARQ2023/KOVA2023.FDB             accounting database
+#   demo/KOVA_8/ARQ2023/VELTAPARAM.ini           the generator's settings
+#   demo/KOVA_8/GRENDA/TCE_PCASP.FDB             PCASP reference database
+#   demo/KOVA_8/GRENDA/VELTA_*.XML               the court's code lists
+#   demo/saida/                                  where the SAGRES files go
+#
+# The databases belong to the schema owner DRVKOVA8, the login the module
+# uses. Nothing is rebuilt while the scripts are unchanged; a changed script
+# rebuilds everything in a scratch folder that replaces the old demo only
+# when it is complete.
 set -euo pipefail
-echo "demo: nothing to show yet"
+
+if [ $# -ne 1 ]; then
+    echo "usage: $0 <build-dir>" >&2
+    exit 2
+fi
+
+HERE="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+DB_DIR="$(dirname "$HERE")"
+mkdir -p "$1"
+BUILD="$(cd "$1" && pwd)"
+DEMO="$BUILD/demo"
+OWNER="DRVKOVA8"
+
+ISQL="$(command -v isql-fb || command -v isql || true)"
+if [ -z "$ISQL" ]; then
+    echo "isql-fb not found: install firebird3.0-utils (./dev setup)" >&2
+    exit 1
+fi
+# A lock folder of our own, so that the embedded engine never needs the
+# system's.
+export FIREBIRD_LOCK="${FIREBIRD_LOCK:-$BUILD/fblock/demo}"
+mkdir -p "$FIREBIRD_LOCK"
+
+sources=("$DB_DIR/accounting.sql" "$DB_DIR/pcasp.sql" "$HERE/kova2023.sql" "$HERE/build_demo.sh"
+         "$HERE"/grenda/*.XML "$HERE"/ini/*)
+stamp="$(cat "${sources[@]}" | sha1sum | cut -d' ' -f1)"
+
+# Runs one script into one database; any message on stderr is a failure.
+run_script() {
+    local database="$1" script="$2" errors rc=0
+    errors="$("$ISQL" -q -b -ch UTF8 -user "$OWNER" "$database" -i "$script" 2>&1 >/dev/null)" || rc=$?
+    if [ $rc -ne 0 ] || [ -n "$errors" ]; then
+        echo "error in $(basename "$script"):" >&2
+        echo "$errors" >&2
+        return 1
+    fi
+}
+
+create_database() {
+    local database="$1"
+    echo "create database '$database' user '$OWNER' default character set WIN1252;" | "$ISQL" -q
+}
+
+build() {
+    local target="$1"
+    rm -rf "$target"
+    mkdir -p "$target/KOVA_8/ARQ2023" "$target/KOVA_8/GRENDA" "$target/saida"
+
+    local kova="$target/KOVA_8/ARQ2023/KOVA2023.FDB"
+    local pcasp="$target/KOVA_8/GRENDA/TCE_PCASP.FDB"
+    create_database "$kova"
+    run_script "$kova" "$DB_DIR/accounting.sql"
+    run_script "$kova" "$HERE/kova2023.sql"
+    create_database "$pcasp"
+    run_script "$pcasp" "$DB_DIR/pcasp.sql"
+
+    cp "$HERE"/grenda/*.XML "$target/KOVA_8/GRENDA/"
+    local ini
+    for ini in KOVA.INI parVELTA.ini MORPA2014.INI; do
+        sed "s|@DEMO@|$DEMO|g" "$HERE/ini/$ini" > "$target/$ini"
+    done
+    sed "s|@DEMO@|$DEMO|g" "$HERE/ini/VELTAPARAM.ini" > "$target/KOVA_8/ARQ2023/VELTAPARAM.ini"
+    echo "$stamp" > "$target/.stamp"
+}
+
+if [ "$(cat "$DEMO/.stamp" 2>/dev/null || true)" != "$stamp" ]; then
+    echo "==> building the sample exercise 2023 in $DEMO"
+    scratch="$DEMO.building"
+    trap 'rm -rf "$scratch"' EXIT
+    build "$scratch"
+    rm -rf "$DEMO"
+    mv "$scratch" "$DEMO"
+    trap - EXIT
+fi
+
+echo "==> sample exercise 2023"
+echo "    suite ini:            $DEMO/KOVA.INI"
+echo "    accounting database:  $DEMO/KOVA_8/ARQ2023/KOVA2023.FDB"
+echo "    reference database:   $DEMO/KOVA_8/GRENDA/TCE_PCASP.FDB"
+echo "    court code lists:     $DEMO/KOVA_8/GRENDA/"
+echo "    SAGRES files go to:   $DEMO/saida/"
+echo "SELECT TRIM(CLNT1) AS ENTIDADE, MEXER AS EXERCICIO, EST AS UF FROM CADCLI;" |
+    "$ISQL" -q -ch UTF8 -user "$OWNER" "$DEMO/KOVA_8/ARQ2023/KOVA2023.FDB"

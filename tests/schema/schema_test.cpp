@@ -15,10 +15,13 @@
 #include <ostream>
 #include <QDate>
 #include <QDir>
+#include <QFile>
 #include <QProcess>
+#include <QSet>
 #include <QStandardPaths>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 #include <string>
 
 namespace velta::test {
@@ -460,6 +463,152 @@ TEST_F(AccountingDatabase, RefusesACommitmentBelowWhatWasCancelled)
         EXPECT_TRUE(e.message().toUpper().contains(QStringLiteral("VALOR_MENOR_ANULADO")))
             << e.message().toStdString();
     }
+}
+
+// The sample exercise of the demo, loaded the way the tests load fixtures:
+// it must hold what a generation run checks before it writes anything, so
+// that the demo's run gets to the files.
+QString readSource(const QString& relative)
+{
+    QFile f(sourcePath(relative));
+    if (!f.open(QIODevice::ReadOnly))
+        ADD_FAILURE() << "cannot read " << relative.toStdString();
+    return QString::fromUtf8(f.readAll());
+}
+
+class SampleExercise : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        s_db = new TestDatabase(
+            TestDatabase::fromScriptText(readSource(QStringLiteral("db/accounting.sql")) +
+                                         readSource(QStringLiteral("db/sample/kova2023.sql"))));
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_db;
+        s_db = nullptr;
+    }
+
+    static TestDatabase* s_db;
+};
+
+TestDatabase* SampleExercise::s_db = nullptr;
+
+TEST_F(SampleExercise, HoldsWhatTheGeneratorChecksBeforeWriting)
+{
+    // Each query lists what would make a run stop, ask, or log an error.
+    struct Check
+    {
+        const char* what;
+        const char* sql;
+    };
+    const Check checks[] = {
+        {"court entries that do not balance",
+         "SELECT SEQ_SAGRES FROM CONDIA_TCE GROUP BY 1 HAVING SUM(DEBIT) <> SUM(CREDI)"},
+        {"postings without court entry or on a title or unknown account",
+         "SELECT J.SEQUENCIA FROM CONDIA_TCE J LEFT JOIN CONPLA_TCE A ON A.BALCO = J.BALCO"
+         " WHERE J.SEQ_SAGRES IS NULL OR A.BALCO IS NULL OR A.TIPO <> 'A'"},
+        {"accounts whose ancestors are missing from the chart",
+         "SELECT A.BALCO FROM CONPLA_TCE A WHERE A.N1 IS NULL OR EXISTS (SELECT 1 FROM"
+         " (SELECT A.N1 AS N FROM RDB$DATABASE UNION ALL SELECT A.N2 FROM RDB$DATABASE"
+         "  UNION ALL SELECT A.N3 FROM RDB$DATABASE UNION ALL SELECT A.N4 FROM RDB$DATABASE"
+         "  UNION ALL SELECT A.N5 FROM RDB$DATABASE UNION ALL SELECT A.N6 FROM RDB$DATABASE) X"
+         " WHERE NOT EXISTS (SELECT 1 FROM CONPLA_TCE P WHERE P.BALCO = X.N))"},
+        {"months 1 to 3 without the entity's trial balance",
+         "SELECT M FROM (SELECT 1 AS M FROM RDB$DATABASE UNION ALL SELECT 2 FROM RDB$DATABASE"
+         " UNION ALL SELECT 3 FROM RDB$DATABASE) X"
+         " WHERE NOT EXISTS (SELECT 1 FROM CONPLA_TCE_MES B WHERE B.MES = X.M AND B.UG = 1)"},
+        {"monthly trial balances whose analytic accounts do not sum to zero",
+         "SELECT M.MES FROM CONPLA_TCE_MES M JOIN CONPLA_TCE C ON C.BALCO = M.BALCO"
+         " WHERE C.TIPO = 'A' GROUP BY M.MES HAVING ABS(SUM(M.SALDO_FINAL)) > 0.001"},
+        {"cleared payment orders without allocation",
+         "SELECT P.ORDPG FROM ORDPAG P WHERE P.COMP = 'S' AND NOT EXISTS (SELECT 1 FROM"
+         " RATEIO_PAGAMENTO R WHERE R.ORDPG = P.ORDPG AND R.ID IS NOT NULL)"},
+        {"commitments whose allocations of a month differ from their payments",
+         "SELECT R.PKEMP FROM RATEIO_PAGAMENTO R WHERE R.ITEM <> '99999'"
+         " GROUP BY R.PKEMP, EXTRACT(MONTH FROM R.DTLAN) HAVING SUM(R.VALOR) <> (SELECT"
+         " SUM(S.VAPAG) FROM DESSUB S WHERE S.PKEMP = R.PKEMP AND S.DTPAG >= '01.01.2023'"
+         " AND EXTRACT(MONTH FROM S.DTPAG) = EXTRACT(MONTH FROM R.DTLAN))"},
+        {"expense categories without court code",
+         "SELECT A.PKEMP FROM DESPES A LEFT JOIN TABCATEC T ON T.CATEC = A.CATEC"
+         " LEFT JOIN TABCATEC U ON U.CATEC = A.CATEC_ANT WHERE COALESCE(T.COD_TCE, '') = ''"
+         " OR (A.CATEC_ANT IS NOT NULL AND COALESCE(U.COD_TCE, '') = '')"},
+        {"restos a pagar dated in the exercise",
+         "SELECT A.PKEMP FROM DESPES A JOIN DESDIS B ON B.FICHA = A.FICHA"
+         " WHERE B.BALCO LIKE '3211%' AND EXTRACT(YEAR FROM A.DATAE) = 2023"},
+        {"budget units in use without an expense authoriser",
+         "SELECT U.CODLO FROM (SELECT CODLO FROM DESDIS WHERE EXTRA = 'N' UNION"
+         " SELECT CODLO_ANT FROM DESPES WHERE CODLO_ANT IS NOT NULL) U WHERE NOT EXISTS"
+         " (SELECT 1 FROM MORPA_ORDENADOR O WHERE O.UNIDADE = U.CODLO AND O.DTFIM >= "
+         "'31.03.2023')"},
+        {"revenue fichas whose court code is not an imported revenue code",
+         "SELECT D.FICHA FROM RECDIS D WHERE D.EXTRA = 'N' AND NOT EXISTS (SELECT 1 FROM RECTAB T"
+         " WHERE T.IMPORTADO = 'S' AND T.CODRE_ORIGEM = D.COD_TCE)"},
+        {"entity not related to the court or not registered as a supplier",
+         "SELECT E.EMPRESA FROM TABEMPRESA E WHERE COALESCE(E.CODAUDESP, 0) = 0"
+         " OR COALESCE(E.CODLO_TCE, '0') = '0' OR E.TIPO IS NULL"
+         " OR NOT EXISTS (SELECT 1 FROM DESFOR F WHERE F.INSMF = E.CGC)"},
+        {"bank accounts without court classification",
+         "SELECT CONTA FROM DESCON WHERE CLASSPI IS NULL"},
+    };
+    db::Connection c = s_db->connect();
+    for (const Check& check : checks) {
+        SCOPED_TRACE(check.what);
+        EXPECT_EQ(lines(rows(c, QString::fromLatin1(check.sql))), "");
+    }
+}
+
+TEST_F(SampleExercise, MarchPostsOnEveryCurrentAccountTypeOfTheLayout)
+{
+    db::Connection c = s_db->connect();
+    const QStringList types =
+        rows(c, QStringLiteral("SELECT DISTINCT TRIM(SUBSTRING(A.ESPECIFIC FROM 1 FOR"
+                               " POSITION(')' IN A.ESPECIFIC))) FROM CONDIA_TCE J"
+                               " JOIN CONPLA_TCE A ON A.BALCO = J.BALCO"
+                               " WHERE J.DATAE BETWEEN '01.03.2023' AND '31.03.2023'"));
+    QStringList missing;
+    for (int type = 1; type <= 21; ++type) {
+        if (!types.contains(QStringLiteral("(%1)").arg(type)))
+            missing << QString::number(type);
+    }
+    EXPECT_EQ(missing.join(QLatin1Char(' ')).toStdString(), "");
+}
+
+QSet<QString> codeList(const QString& file, const QString& field)
+{
+    QFile f(sourcePath(QStringLiteral("db/sample/grenda/") + file));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << file.toStdString();
+    QXmlStreamReader xml(&f);
+    QSet<QString> codes;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && xml.name() == QLatin1String("ROW"))
+            codes.insert(xml.attributes().value(field).toString());
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    return codes;
+}
+
+TEST_F(SampleExercise, CourtCodeListsHoldTheCodesItUses)
+{
+    db::Connection c = s_db->connect();
+    const QSet<QString> revenue =
+        codeList(QStringLiteral("VELTA_RECEITAORC_2023.XML"), QStringLiteral("CODIGO"));
+    for (const QString& code :
+         rows(c, QStringLiteral("SELECT COD_TCE FROM RECDIS WHERE EXTRA = 'N'")))
+        EXPECT_TRUE(revenue.contains(code)) << code.toStdString();
+    const QSet<QString> applications =
+        codeList(QStringLiteral("VELTA_CODIGO_APLICACAO_2019.XML"), QStringLiteral("CODIGO"));
+    for (const QString& code : rows(c, QStringLiteral("SELECT DISTINCT VINGRUPO FROM DESPES")))
+        EXPECT_TRUE(applications.contains(code)) << code.toStdString();
+}
+
+TEST_F(SampleExercise, NamesItsEntityWithTheAccentsAsWritten)
+{
+    EXPECT_EQ(s_db->scalar(QStringLiteral("SELECT CLNT1 FROM CADCLI")),
+              Value(QStringLiteral("PREFEITURA MUNICIPAL DE SANTA LUZIA DO TAQUARÁ")));
 }
 
 } // namespace
