@@ -172,6 +172,7 @@ void ClientDataSet::activate(std::shared_ptr<RecordStore> store)
     m_state = DataSetState::Browse;
     m_modified = false;
     m_view.version = 0;
+    m_sorted = View{};
     m_currentId = 0;
     m_pos = -1;
     calculateAll();
@@ -215,6 +216,7 @@ void ClientDataSet::close()
     detachStore();
     m_fields.clear();
     m_view = View{};
+    m_sorted = View{};
     m_pos = -1;
     m_currentId = 0;
     m_sort.clear();
@@ -277,12 +279,28 @@ void ClientDataSet::rebuildView() const
 {
     m_view.rows.clear();
     m_view.rows.reserve(static_cast<std::size_t>(m_store->liveCount()));
-    for (const auto& r : m_store->records())
-        if (r->state != RowState::Deleted && passesFilter(*r))
-            m_view.rows.push_back(r.get());
-    if (!m_sort.empty())
-        std::stable_sort(m_view.rows.begin(), m_view.rows.end(),
-                         [this](const Record* a, const Record* b) { return lessInIndex(a, b); });
+    if (m_sort.empty()) {
+        for (const auto& r : m_store->records())
+            if (r->state != RowState::Deleted && passesFilter(*r))
+                m_view.rows.push_back(r.get());
+    } else {
+        // The sorted order of all records is kept apart from the filter, so
+        // that changing the filter of an indexed dataset sorts nothing.
+        if (m_sorted.version != m_store->version()) {
+            m_sorted.rows.clear();
+            m_sorted.rows.reserve(static_cast<std::size_t>(m_store->liveCount()));
+            for (const auto& r : m_store->records())
+                if (r->state != RowState::Deleted)
+                    m_sorted.rows.push_back(r.get());
+            std::stable_sort(
+                m_sorted.rows.begin(), m_sorted.rows.end(),
+                [this](const Record* a, const Record* b) { return lessInIndex(a, b); });
+            m_sorted.version = m_store->version();
+        }
+        for (Record* r : m_sorted.rows)
+            if (passesFilter(*r))
+                m_view.rows.push_back(r);
+    }
     m_view.version = m_store->version();
     const int found = m_currentId ? positionOf(m_store->find(m_currentId)) : -1;
     const int size = static_cast<int>(m_view.rows.size());

@@ -309,9 +309,12 @@ private:
     void checkRequired() const;
     void checkUnique(const std::vector<Value>& values, const Record* self) const;
     void afterOwnChange(Record* record, int oldPos, std::uint64_t versionBefore);
+    bool staysInPlace(int pos) const;
     void storeChanged();
     void notify(DataSetChange change, int row = -1);
     std::vector<int> resolveFields(const QString& fields) const;
+    std::vector<Value> searchValues(const std::vector<int>& fields,
+                                    const std::vector<Value>& values) const;
     bool matchesLocate(const Record& record, const std::vector<int>& fields,
                        const std::vector<Value>& values, const LocateOptions& options) const;
     void reconcile(Record& record, const ChangeFailure& failure, UpdateKind kind, bool& aborted);
@@ -332,6 +335,7 @@ private:
     Params m_params;
 
     mutable View m_view;
+    mutable View m_sorted;  // every live record in index order, no filter
     mutable int m_pos = -1; // index into the view; -1 when empty
     mutable Bookmark m_currentId = 0;
     bool m_eof = true;

@@ -150,6 +150,11 @@ void ClientDataSet::afterOwnChange(Record* record, int oldPos, std::uint64_t ver
         if (record && record->state != RowState::Deleted)
             m_currentId = record->id;
         rebuildView();
+    } else if (record && oldPos >= 0 && oldPos < static_cast<int>(rows.size()) &&
+               rows[static_cast<std::size_t>(oldPos)] == record && staysInPlace(oldPos)) {
+        m_view.version = m_store->version();
+        m_pos = oldPos;
+        m_currentId = record->id;
     } else {
         if (oldPos >= 0 && oldPos < static_cast<int>(rows.size()))
             rows.erase(rows.begin() + oldPos);
@@ -177,6 +182,22 @@ void ClientDataSet::afterOwnChange(Record* record, int oldPos, std::uint64_t ver
         m_currentId = m_pos < 0 ? 0 : rows[static_cast<std::size_t>(m_pos)]->id;
     }
     m_store->notifyOthers(this);
+}
+
+// An edited record keeps its place when it still passes the filter and
+// still sorts between its neighbours.
+bool ClientDataSet::staysInPlace(int pos) const
+{
+    const auto& rows = m_view.rows;
+    const Record* r = rows[static_cast<std::size_t>(pos)];
+    if (r->state == RowState::Deleted || !passesFilter(*r))
+        return false;
+    if (m_sort.empty())
+        return true;
+    const bool afterPrev = pos == 0 || lessInIndex(rows[static_cast<std::size_t>(pos - 1)], r);
+    const bool beforeNext = pos + 1 == static_cast<int>(rows.size()) ||
+                            lessInIndex(r, rows[static_cast<std::size_t>(pos + 1)]);
+    return afterPrev && beforeNext;
 }
 
 void ClientDataSet::cancel()

@@ -119,6 +119,7 @@ void ClientDataSet::setActiveIndex(const QStringList& fields, const IndexDef* de
         }
     }
     m_sort = std::move(keys);
+    m_sorted = View{};
     if (active()) {
         rebuildView();
         notify(DataSetChange::Reset);
@@ -229,10 +230,32 @@ std::vector<int> ClientDataSet::resolveFields(const QString& fields) const
     return out;
 }
 
+// The wanted values of a search: text fields take text (CHAR fields
+// without their trailing blanks), the other fields their own type.
+std::vector<Value> ClientDataSet::searchValues(const std::vector<int>& fields,
+                                               const std::vector<Value>& values) const
+{
+    std::vector<Value> wanted;
+    for (std::size_t k = 0; k < fields.size(); ++k) {
+        const FieldDef& d = defAt(fields[k]);
+        const Value& v = values[k];
+        if (v.isNull())
+            wanted.emplace_back();
+        else if (d.type == FieldType::FixedChar)
+            wanted.emplace_back(rtrimmed(v.toString()));
+        else if (d.isText())
+            wanted.emplace_back(v.toString());
+        else
+            wanted.push_back(fieldconv::toFieldValue(d, v));
+    }
+    return wanted;
+}
+
 bool ClientDataSet::matchesLocate(const Record& record, const std::vector<int>& fields,
                                   const std::vector<Value>& values,
                                   const LocateOptions& options) const
 {
+    const auto cs = options.caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
     for (std::size_t k = 0; k < fields.size(); ++k) {
         const Value& have = record.values[static_cast<std::size_t>(fields[k])];
         const Value& want = values[k];
@@ -241,20 +264,14 @@ bool ClientDataSet::matchesLocate(const Record& record, const std::vector<int>& 
                 return false;
             continue;
         }
-        if (const auto* text = std::get_if<QString>(&have.storage())) {
-            QString w = want.toString();
-            if (defAt(fields[k]).type == FieldType::FixedChar) {
-                const QString h = rtrimmed(*text);
-                w = rtrimmed(w);
-                const auto cs = options.caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
-                if (!(options.partialKey ? h.startsWith(w, cs) : h.compare(w, cs) == 0))
-                    return false;
-                continue;
-            }
-            const auto cs = options.caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
-            const bool ok =
-                options.partialKey ? text->startsWith(w, cs) : text->compare(w, cs) == 0;
-            if (!ok)
+        const auto* text = std::get_if<QString>(&have.storage());
+        const auto* w = std::get_if<QString>(&want.storage());
+        if (text && w) {
+            QStringView h(*text);
+            if (defAt(fields[k]).type == FieldType::FixedChar)
+                while (h.endsWith(QLatin1Char(' ')))
+                    h.chop(1);
+            if (!(options.partialKey ? h.startsWith(*w, cs) : h.compare(*w, cs) == 0))
                 return false;
             continue;
         }
@@ -272,11 +289,7 @@ bool ClientDataSet::locate(const QString& fields, const std::vector<Value>& valu
     if (idx.size() != values.size())
         throw DataSetError(
             QStringLiteral("Locate: %1 campos e %2 valores").arg(idx.size()).arg(values.size()));
-    std::vector<Value> wanted;
-    for (std::size_t k = 0; k < idx.size(); ++k) {
-        const FieldDef& d = defAt(idx[k]);
-        wanted.push_back(d.isText() ? values[k] : fieldconv::toFieldValue(d, values[k]));
-    }
+    const std::vector<Value> wanted = searchValues(idx, values);
     ensureView();
     int found = -1;
     const bool indexed =
@@ -323,11 +336,7 @@ std::vector<Value> ClientDataSet::lookup(const QString& keyFields,
     const std::vector<int> result = resolveFields(resultFields);
     if (idx.size() != keyValues.size())
         return {};
-    std::vector<Value> wanted;
-    for (std::size_t k = 0; k < idx.size(); ++k) {
-        const FieldDef& d = defAt(idx[k]);
-        wanted.push_back(d.isText() ? keyValues[k] : fieldconv::toFieldValue(d, keyValues[k]));
-    }
+    const std::vector<Value> wanted = searchValues(idx, keyValues);
     ensureView();
     for (const Record* r : m_view.rows) {
         if (!matchesLocate(*r, idx, wanted, {}))

@@ -16,7 +16,18 @@ std::uint64_t nextRecordId()
     static std::uint64_t next = 1;
     return next++;
 }
+
+std::uint64_t nextVersion()
+{
+    static std::uint64_t next = 1;
+    return next++;
+}
 } // namespace
+
+void RecordStore::touch()
+{
+    m_version = nextVersion();
+}
 
 RecordStore::RecordStore(std::vector<FieldDef> fields) : m_fields(std::move(fields))
 {

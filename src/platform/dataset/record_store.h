@@ -93,7 +93,9 @@ private:
         std::uint64_t changeSeq;
     };
 
-    void touch() { ++m_version; }
+    // Versions, like bookmarks, are unique in the program: a cursor moved to
+    // another store never takes its old view for a current one.
+    void touch();
     void setState(Record& record, RowState state);
     std::size_t positionOf(const Record& record) const;
     void erase(const Record& record);
@@ -106,7 +108,7 @@ private:
     QHash<std::uint64_t, Record*> m_byId;
     std::vector<UndoEntry> m_undo;
     std::vector<ClientDataSet*> m_cursors;
-    std::uint64_t m_version = 1;
+    std::uint64_t m_version = 0;
     std::uint64_t m_nextSeq = 1;
     int m_live = 0;
     int m_changed = 0;
