@@ -2,7 +2,8 @@
 // isql-fb, as a person runs them, and through the project's own script
 // runner, which the tests and the demo use, and both must give the same
 // database. The views and procedures that stand in for the suite's own must
-// answer what the module reads of them.
+// answer what the module reads of them, and the demo's sample exercise must
+// hold what a generation run checks.
 
 #include "platform/db/connection.h"
 #include "platform/db/error.h"
@@ -14,7 +15,6 @@
 #include <memory>
 #include <ostream>
 #include <QDate>
-#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QSet>
