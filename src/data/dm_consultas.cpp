@@ -9,6 +9,8 @@ namespace velta {
 namespace {
 
 // Opens a scratch dataset on a command whose values travel as parameters.
+// Text compared with a column is cast wider than the column, so that a
+// longer text finds nothing instead of failing.
 void abre(ClientDataSet& cds, const QString& sql,
           std::initializer_list<std::pair<const char*, Value>> valores = {})
 {
@@ -104,7 +106,8 @@ QString Tdm::Retorna_EntidadeGrupo(const QString& Campo, int Codigo, int Tipo)
 QString Tdm::Retorna_Secretaria(const QString& Secretaria)
 {
     abre(qrAux,
-         QStringLiteral("SELECT NOME FROM TABUNIDADE WHERE PODER || ORGAO || UNIDADE = :UNIDADE"),
+         QStringLiteral("SELECT NOME FROM TABUNIDADE WHERE PODER || ORGAO || UNIDADE = "
+                        "CAST(:UNIDADE AS VARCHAR(250))"),
          {{"UNIDADE", Secretaria}});
     const QString nome =
         qrAux.isEmpty() ? QString() : qrAux.fieldByName(QStringLiteral("NOME")).asString();

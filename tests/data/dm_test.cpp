@@ -131,18 +131,7 @@ TEST_P(InicioDoDm, AYearWithoutItsDatabaseEndsTheProgramAtTheNextConnect)
 
 INSTANTIATE_TEST_SUITE_P(Alvos, InicioDoDm, VELTA_DB_TARGETS);
 
-class Dm : public ::testing::Test
-{
-protected:
-    Dm()
-    {
-        instalacao.cliente();
-        dm = std::make_unique<Tdm>(teste.opcoes());
-    }
-    Instalacao instalacao;
-    DmDeTeste teste;
-    std::unique_ptr<Tdm> dm;
-};
+using Dm = ComDm;
 
 TEST_F(Dm, TheValidatorIsMadeOnceOnItsOwnConnection)
 {

@@ -5,7 +5,9 @@
 #include "shell/mensagens.h"
 #include "support/test_database.h"
 
+#include <gtest/gtest.h>
 #include <initializer_list>
+#include <memory>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -71,6 +73,22 @@ struct DmDeTeste
         o.finaliza = [this] { ++finalizacoes; };
         return o;
     }
+};
+
+// A test with an installation holding one client and a shared data module
+// made on it.
+class ComDm : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        instalacao.cliente();
+        dm = std::make_unique<Tdm>(teste.opcoes());
+    }
+
+    Instalacao instalacao;
+    DmDeTeste teste;
+    std::unique_ptr<Tdm> dm;
 };
 
 } // namespace velta::test
