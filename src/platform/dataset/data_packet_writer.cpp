@@ -1,0 +1,292 @@
+#include "platform/dataset/data_packet_xml.h"
+#include "platform/dataset/dataset_error.h"
+#include "platform/dataset/packet_encoding.h"
+#include "platform/dataset/packet_format.h"
+
+#include <pugixml.hpp>
+#include <QSaveFile>
+#include <sstream>
+
+namespace velta::datapacket {
+
+namespace {
+
+QString trimmedCurrency(Currency c)
+{
+    QString s = c.toString(Currency::kScale);
+    while (s.endsWith(QLatin1Char('0')))
+        s.chop(1);
+    if (s.endsWith(QLatin1Char('.')))
+        s.chop(1);
+    return s;
+}
+
+QString timeText(const QTime& t)
+{
+    return t.toString(QStringLiteral("HH:mm:ss")) +
+           QStringLiteral("%1").arg(t.msec(), 3, 10, QLatin1Char('0'));
+}
+
+struct XmlType
+{
+    QString type;
+    QString subtype;
+    int width = 0;
+    int decimals = 0;
+};
+
+bool packetTypeFits(const FieldDef& d)
+{
+    const QString t = d.packetType.toLower();
+    switch (d.type) {
+    case FieldType::SmallInt:
+        return t == QLatin1String("i1") || t == QLatin1String("i2") || t == QLatin1String("ui1");
+    case FieldType::Integer:
+        return t == QLatin1String("i4") || t == QLatin1String("ui2");
+    case FieldType::BigInt:
+        return t == QLatin1String("i8") || t == QLatin1String("ui4") || t == QLatin1String("ui8");
+    case FieldType::Currency:
+        return t == QLatin1String("fixed") || t == QLatin1String("fixedfmt") ||
+               t == QLatin1String("r8");
+    case FieldType::Double:
+        return t == QLatin1String("r8") || t == QLatin1String("r4");
+    case FieldType::DateTime:
+        return t == QLatin1String("datetime") || t == QLatin1String("sqldatetime");
+    case FieldType::String:
+        return t == QLatin1String("string") || t == QLatin1String("string.uni");
+    default:
+        return false;
+    }
+}
+
+XmlType xmlTypeOf(const FieldDef& d, int longest)
+{
+    XmlType x;
+    switch (d.type) {
+    case FieldType::SmallInt:
+        x.type = QStringLiteral("i2");
+        break;
+    case FieldType::Integer:
+        x.type = QStringLiteral("i4");
+        break;
+    case FieldType::BigInt:
+        x.type = QStringLiteral("i8");
+        break;
+    case FieldType::Double:
+        x.type = QStringLiteral("r8");
+        break;
+    case FieldType::Currency:
+        if (d.precision > 0) {
+            x.type = QStringLiteral("fixed");
+            x.width = d.precision;
+            x.decimals = d.decimals;
+        } else {
+            x.type = QStringLiteral("r8");
+            x.subtype = QStringLiteral("Money");
+        }
+        break;
+    case FieldType::Date:
+        x.type = QStringLiteral("date");
+        break;
+    case FieldType::Time:
+        x.type = QStringLiteral("time");
+        break;
+    case FieldType::DateTime:
+        x.type = QStringLiteral("dateTime");
+        break;
+    case FieldType::Boolean:
+        x.type = QStringLiteral("boolean");
+        break;
+    case FieldType::Memo:
+        x.type = QStringLiteral("bin.hex");
+        x.subtype = QStringLiteral("Text");
+        break;
+    case FieldType::Blob:
+        x.type = QStringLiteral("bin.hex");
+        x.subtype = QStringLiteral("Binary");
+        break;
+    case FieldType::FixedChar:
+        x.type = QStringLiteral("string");
+        x.subtype = QStringLiteral("FixedChar");
+        x.width = d.size > 0 ? d.size : std::max(20, longest);
+        break;
+    case FieldType::String:
+    case FieldType::Unknown:
+        x.type = QStringLiteral("string");
+        x.width = d.size > 0 ? d.size : std::max(20, longest);
+        break;
+    }
+    if (!d.packetType.isEmpty() && packetTypeFits(d)) {
+        x.type = d.packetType;
+        x.subtype = d.packetSubtype;
+        if (d.packetType.compare(QLatin1String("string.uni"), Qt::CaseInsensitive) == 0)
+            x.width *= 2;
+        if (d.type == FieldType::Currency && d.precision > 0) {
+            x.width = d.precision;
+            x.decimals = d.decimals;
+        }
+    }
+    return x;
+}
+
+QString valueText(const FieldDef& d, const Value& v)
+{
+    const auto& s = v.storage();
+    switch (d.type) {
+    case FieldType::Date:
+        return v.toDate().toString(QStringLiteral("yyyyMMdd"));
+    case FieldType::Time:
+        return timeText(v.toTime());
+    case FieldType::DateTime: {
+        const QDateTime dt = v.toDateTime();
+        return dt.date().toString(QStringLiteral("yyyyMMdd")) + QLatin1Char('T') +
+               timeText(dt.time());
+    }
+    case FieldType::Boolean:
+        return v.toBool() ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+    case FieldType::Blob:
+        return QString::fromLatin1(v.toBytes().toBase64());
+    case FieldType::Double:
+        return QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
+    case FieldType::Currency:
+        if (const auto* c = std::get_if<Currency>(&s))
+            return trimmedCurrency(*c);
+        return v.toString();
+    default:
+        return v.toString();
+    }
+}
+
+bool isXmlName(const QString& name)
+{
+    if (name.isEmpty())
+        return false;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char16_t c = name[i].unicode();
+        const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+        const bool other = (c >= '0' && c <= '9') || c == '-' || c == '.';
+        if (!(letter || (i > 0 && other)))
+            return false;
+    }
+    return !name.startsWith(QLatin1String("xml"), Qt::CaseInsensitive);
+}
+
+std::string utf8(const QString& s)
+{
+    return s.toStdString();
+}
+
+} // namespace
+
+QByteArray toXml(const DataPacket& packet)
+{
+    const std::size_t nf = packet.fields.size();
+    std::vector<int> longest(nf, 0);
+    bool changeLog = false;
+    for (const auto& row : packet.rows) {
+        changeLog = changeLog || row.state != RowState::Unmodified;
+        for (std::size_t i = 0; i < nf && i < row.values.size(); ++i)
+            if (const auto* t = std::get_if<QString>(&row.values[i].storage()))
+                longest[i] = std::max(longest[i], static_cast<int>(t->size()));
+    }
+
+    std::vector<std::string> attr(nf);
+    pugi::xml_document doc;
+    auto decl = doc.append_child(pugi::node_declaration);
+    decl.append_attribute("version") = "1.0";
+    decl.append_attribute("standalone") = "yes";
+    auto root = doc.append_child("DATAPACKET");
+    root.append_attribute("Version") = "2.0";
+    auto meta = root.append_child("METADATA");
+    auto fields = meta.append_child("FIELDS");
+    QStringList keys;
+    for (std::size_t i = 0; i < nf; ++i) {
+        const FieldDef& d = packet.fields[i];
+        const XmlType x = xmlTypeOf(d, longest[i]);
+        auto f = fields.append_child("FIELD");
+        const bool plain = isXmlName(d.name);
+        attr[i] = plain ? utf8(d.name) : "F" + std::to_string(i + 1);
+        f.append_attribute("attrname") = attr[i].c_str();
+        if (!plain)
+            f.append_attribute("fieldname") = utf8(d.name).c_str();
+        f.append_attribute("fieldtype") = utf8(x.type).c_str();
+        if (x.width > 0)
+            f.append_attribute("WIDTH") = x.width;
+        if (x.type.startsWith(QLatin1String("fixed"), Qt::CaseInsensitive))
+            f.append_attribute("DECIMALS") = x.decimals;
+        if (!x.subtype.isEmpty())
+            f.append_attribute("SUBTYPE") = utf8(x.subtype).c_str();
+        if (d.required)
+            f.append_attribute("required") = "true";
+        if (d.readOnly)
+            f.append_attribute("readonly") = "true";
+        if (d.providerFlags.inKey)
+            keys << QString::number(i + 1);
+    }
+
+    auto rowdata = root.append_child("ROWDATA");
+    QStringList log;
+    int rowNumber = 0;
+    const auto writeRow = [&](const std::vector<Value>& values, int state) {
+        auto r = rowdata.append_child("ROW");
+        if (state != 0)
+            r.append_attribute("RowState") = state;
+        for (std::size_t i = 0; i < nf && i < values.size(); ++i) {
+            if (values[i].isNull())
+                continue;
+            r.append_attribute(attr[i].c_str()) =
+                utf8(valueText(packet.fields[i], values[i])).c_str();
+        }
+        return ++rowNumber;
+    };
+    for (const auto& row : packet.rows) {
+        switch (row.state) {
+        case RowState::Unmodified:
+            writeRow(row.values, 0);
+            break;
+        case RowState::Inserted:
+            log << QStringLiteral("%1 0 %2").arg(writeRow(row.values, kNew)).arg(kNew);
+            break;
+        case RowState::Deleted:
+            log << QStringLiteral("%1 0 %2").arg(writeRow(row.values, kDeleted)).arg(kDeleted);
+            break;
+        case RowState::Modified: {
+            const int original = writeRow(row.original, kOriginal);
+            const int changed = writeRow(row.values, kModified);
+            log << QStringLiteral("%1 %2 %3").arg(changed).arg(original).arg(kModified);
+            break;
+        }
+        }
+    }
+
+    auto params = meta.append_child("PARAMS");
+    if (changeLog)
+        params.append_attribute("CHANGE_LOG") = utf8(log.join(QLatin1Char(' '))).c_str();
+    if (!keys.isEmpty())
+        params.append_attribute("PRIMARY_KEY") = utf8(keys.join(QLatin1Char(' '))).c_str();
+    for (const auto& [name, value] : packet.params)
+        if (isXmlName(name))
+            params.append_attribute(utf8(name).c_str()) = utf8(value).c_str();
+    params.append_attribute("LCID") = packet.lcid != 0 ? packet.lcid : kDefaultLcid;
+
+    std::ostringstream out;
+    doc.save(out, "", pugi::format_raw, pugi::encoding_utf8);
+    const std::string text = out.str();
+    return asciiOnly(QByteArray(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+void saveFile(const QString& path, const DataPacket& packet)
+{
+    const QByteArray bytes = toXml(packet);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw DataSetError(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2")
+                               .arg(path, file.errorString()),
+                           DataSetError::Kind::Packet);
+    file.write(bytes);
+    if (!file.commit())
+        throw DataSetError(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2")
+                               .arg(path, file.errorString()),
+                           DataSetError::Kind::Packet);
+}
+} // namespace velta::datapacket
