@@ -110,7 +110,7 @@ qint64 TClientDataSet::chaveTemporaria()
     // The suite drew -(r + 1) with r from 0 to 9999 and could hand the same
     // key to two new records of one change log; here a key is never handed
     // out twice until the log is empty again.
-    if (changeCount() == 0)
+    if (logChanges() && changeCount() == 0)
         m_chavesTemporarias.clear();
     if (m_chavesTemporarias.size() >= kFaixaChaves) {
         qint64 chave = -(kFaixaChaves + 1);
