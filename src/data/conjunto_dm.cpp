@@ -27,7 +27,7 @@ ApplyResult ProvedorConectado::apply(const Delta& delta, int maxErrors)
 
 ConjuntoDm::ConjuntoDm(const QString& nome, db::Connection& conexao, std::function<void()> conecta,
                        const QString& sql)
-    : ClientDataSet(nome), m_conexao(conexao), m_conecta(conecta),
+    : TClientDataSet(nome), m_conexao(conexao), m_conecta(conecta),
       m_provedor(conexao, std::move(conecta))
 {
     setProvider(&m_provedor);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/dataset/client_dataset.h"
+#include "data/client_dataset.h"
 #include "platform/dataset/sql_provider.h"
 
 #include <functional>
@@ -30,10 +30,11 @@ private:
 };
 
 // A dataset of the shared data module with the provider of its own: the
-// suite's chain of SQL dataset, provider and client dataset in one object.
+// suite's chain of SQL dataset, provider and client dataset (the module's
+// interposer) in one object.
 // Scratch datasets take their command text from their users; ExecSQL runs
 // that text as a statement instead of reading it.
-class ConjuntoDm : public ClientDataSet
+class ConjuntoDm : public TClientDataSet
 {
 public:
     ConjuntoDm(const QString& nome, db::Connection& conexao, std::function<void()> conecta,

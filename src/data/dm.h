@@ -131,8 +131,8 @@ public:
     ConjuntoDm cdsassinaturaNova;
     ConjuntoDm CDSASSINATURAold;
     // Local datasets: the stored report signatures and the recent files.
-    ClientDataSet CdsAssinatura;
-    ClientDataSet cdsRecente;
+    TClientDataSet CdsAssinatura;
+    TClientDataSet cdsRecente;
 
     // ---- parameters, entities, documents
     QString RETORNA_PARAMETRO(const QString& MODULO, const QString& PARAMETRO);

@@ -22,6 +22,7 @@ namespace velta {
 namespace {
 
 std::function<void()> g_reconexao;
+bool g_instalado = false;
 #ifdef NDEBUG
 bool g_sobDepurador = false;
 #else
@@ -445,6 +446,34 @@ void ExecutaComTratador(const std::function<void()>& acao)
     } catch (const std::exception& e) {
         TfrmAppException::AppException(e);
     }
+}
+
+void InstalaTratadorAplicacao()
+{
+    g_instalado = true;
+}
+
+bool TratadorAplicacaoInstalado()
+{
+    return g_instalado;
+}
+
+bool EntregaComTratador(const std::function<bool()>& entrega)
+{
+    try {
+        return entrega();
+    } catch (const std::exception& e) {
+        if (g_instalado)
+            TfrmAppException::AppException(e);
+        else
+            caixa(QCoreApplication::applicationName(), textoDe(e), TipoMensagem::Erro);
+        return false;
+    }
+}
+
+bool AplicacaoComTratador::notify(QObject* receptor, QEvent* evento)
+{
+    return EntregaComTratador([&] { return QApplication::notify(receptor, evento); });
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <QApplication>
 #include <QString>
 
 namespace velta {
@@ -64,9 +65,30 @@ public:
     static void DefineContatoSuporte(const QString& nome, const QString& email);
 };
 
-// Runs an action and hands whatever it raises to the application's handler;
-// what the event loop of the application wraps around every event.
+// Runs an action and hands whatever it raises to the application's handler.
 void ExecutaComTratador(const std::function<void()>& acao);
+
+// Makes AppException the handler of the errors that leave the event
+// handlers of the application: what the first call of LocalizaIni runs
+// (the application registers it with DefineInstaladorTratadorExcecao).
+// Repeated calls change nothing.
+void InstalaTratadorAplicacao();
+bool TratadorAplicacaoInstalado();
+
+// Delivers one event of the application: an error that leaves it goes to
+// AppException once the handler is installed, and before that to a plain
+// box with the error's own text, as the platform showed it. The event then
+// counts as not handled.
+bool EntregaComTratador(const std::function<bool()>& entrega);
+
+// The application object of the program: every event goes through
+// EntregaComTratador.
+class AplicacaoComTratador : public QApplication
+{
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* receptor, QEvent* evento) override;
+};
 
 // The translator of the errors that datasets report when a record cannot be
 // posted or applied: every rule that holds shows its box, in order, so one

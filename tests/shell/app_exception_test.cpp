@@ -7,6 +7,7 @@
 #include "support/test_database.h"
 
 #include <gtest/gtest.h>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -349,6 +350,25 @@ TEST_F(Tradutor, AFailedReconnectionIsReportedAndDoesNotEscape)
           QStringLiteral("O seguinte erro ocorreu...\rErro:Unable to complete network request to "
                          "host \"srv\"")}},
         "reconnect fails");
+}
+
+TEST_F(Tradutor, AnEventsErrorGoesToTheHandlerOnceItIsInstalled)
+{
+    const auto falha = []() -> bool { throw ErroConversao::inteiroInvalido(QStringLiteral("x")); };
+    EXPECT_FALSE(EntregaComTratador(falha));
+    confere({{QCoreApplication::applicationName(), TipoMensagem::Erro,
+              QStringLiteral("'x' não é um valor inteiro válido")}},
+            "before");
+    InstalaTratadorAplicacao();
+    EXPECT_TRUE(TratadorAplicacaoInstalado());
+    EXPECT_FALSE(EntregaComTratador(falha));
+    confere({{A, I,
+              QStringLiteral("Data ou Número Inválido.\r Verifique se os dados digitados estão "
+                             "dentro da faixa permitida! O seguinte Erro Ocorreu:'x' não é um "
+                             "valor inteiro válido")}},
+            "after");
+    EXPECT_TRUE(EntregaComTratador([] { return true; }));
+    EXPECT_TRUE(caixas().empty());
 }
 
 const QString kFK = QStringLiteral(
