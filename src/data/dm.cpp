@@ -133,9 +133,9 @@ Tdm::~Tdm()
 {
     DefineReconexaoBanco({});
     DefineFiltroDBCliente({});
-    if (m_opcoes.dmPCASP && m_opcoes.dmPCASP->PCASP_OBJ &&
-        std::dynamic_pointer_cast<TPCASP>(m_opcoes.dmPCASP->PCASP_OBJ)) {
-        // Its rules service reads through this module's connections.
+    if (m_opcoes.dmPCASP && m_servicoDoDmPCASP &&
+        m_opcoes.dmPCASP->PCASP_OBJ.get() == m_servicoDoDmPCASP) {
+        // The service built for it reads through this module's connections.
         m_opcoes.dmPCASP->PCASP_OBJ.reset();
     }
     CadCli.reset();
@@ -156,6 +156,7 @@ void Tdm::DataModuleCreate()
     if (m_opcoes.dmPCASP) {
         m_opcoes.dmPCASP->PCASP_OBJ = TPCASP::Create(CadCli->Estado(), CadCli->Exercicio(),
                                                      std::make_shared<AcessoPCASPDm>(*this), -1);
+        m_servicoDoDmPCASP = m_opcoes.dmPCASP->PCASP_OBJ.get();
     }
 }
 

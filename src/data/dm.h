@@ -189,6 +189,7 @@ private:
     void abreDocumento(const QString& nome);
 
     Opcoes m_opcoes;
+    const IPCASP* m_servicoDoDmPCASP = nullptr;
     std::unique_ptr<TVerificacoesCadastro> cVCad;
 };
 

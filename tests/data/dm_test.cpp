@@ -4,9 +4,11 @@
 #include "pcasp/pcasp_interface.h"
 #include "shell/app_exception.h"
 #include "shell/formatacao.h"
+#include "shell/suite.h"
 #include "validation/verificacoes_cadastro.h"
 
 #include <gtest/gtest.h>
+#include <QFile>
 
 namespace velta::test {
 namespace {
@@ -132,6 +134,45 @@ TEST_P(InicioDoDm, AYearWithoutItsDatabaseEndsTheProgramAtTheNextConnect)
 INSTANTIATE_TEST_SUITE_P(Alvos, InicioDoDm, VELTA_DB_TARGETS);
 
 using Dm = ComDm;
+
+TEST(DmBiblioteca, TheIniNamesTheClientLibraryOfEveryConnection)
+{
+    struct Caso
+    {
+        QByteArray dll;
+        QString esperada;
+    };
+    const QString sistema = QStringLiteral("libfbclient.so.2");
+    const Caso casos[] = {
+        {"", QString()},
+        // The suite's Windows names stand for the system's own library.
+        {"gds32.DLL", QString()},
+        {"FBCLIENT.DLL", QString()},
+        {sistema.toUtf8(), sistema},
+    };
+    for (const Caso& c : casos) {
+        Instalacao::Opcoes o;
+        o.dll = c.dll;
+        Instalacao instalacao(o);
+        instalacao.cliente();
+        DmDeTeste teste;
+        Tdm dm(teste.opcoes());
+        EXPECT_TRUE(dm.Conexao.isOpen()) << c.dll.constData();
+        EXPECT_EQ(s(dm.Conexao.params().clientLibrary), s(c.esperada)) << c.dll.constData();
+        EXPECT_EQ(s(dm.ConexaoPCASP.params().clientLibrary), s(c.esperada)) << c.dll.constData();
+
+        // The previous year's database: its user names it, the module
+        // prepares the rest.
+        db::ConnectionParams anterior;
+        anterior.database = instalacao.arquivoBanco();
+        dm.ConexaoAnt.setParams(anterior);
+        dm.AbreConexaoAnt();
+        EXPECT_TRUE(dm.ConexaoAnt.isOpen());
+        EXPECT_EQ(s(dm.ConexaoAnt.params().database), s(instalacao.arquivoBanco()));
+        EXPECT_EQ(s(dm.ConexaoAnt.params().clientLibrary), s(c.esperada));
+        EXPECT_EQ(s(dm.ConexaoAnt.params().user), "DRVKOVA8");
+    }
+}
 
 TEST_F(Dm, TheValidatorIsMadeOnceOnItsOwnConnection)
 {

@@ -51,8 +51,8 @@ void Instalacao::mudaAno(const QString& ano)
 
 void Instalacao::escreveIni(const QByteArray& linhasKova)
 {
-    QByteArray ini = "[KOVA]\r\nAno=" + m_opcoes.ano.toUtf8() +
-                     "\r\nDLL=\r\nSO_Servidor=LINUX\r\nCaminho_Base_Dados=" + m_base.toUtf8() +
+    QByteArray ini = "[KOVA]\r\nAno=" + m_opcoes.ano.toUtf8() + "\r\nDLL=" + m_opcoes.dll +
+                     "\r\nSO_Servidor=LINUX\r\nCaminho_Base_Dados=" + m_base.toUtf8() +
                      "\r\nDiretorio_Servidor=" + m_base.toUtf8() + "\r\n";
     if (m_opcoes.alvo == DbTarget::Server) {
         const std::optional<TestServer> servidor = testServer();

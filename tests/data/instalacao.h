@@ -27,6 +27,7 @@ public:
         QString ano = QStringLiteral("2023");
         bool bancoDoAno = true;
         bool bancoPCASP = true;
+        QByteArray dll; // the [KOVA] DLL key
         // Further [KOVA] lines of the ini.
         QByteArray iniExtra;
     };
