@@ -1,0 +1,19 @@
+#include "sagres/contexto_gerador.h"
+
+#include "shell/caminhos.h"
+#include "shell/suite.h"
+
+namespace velta {
+
+ContextoGerador ContextoGerador::daSuite(db::Connection& conexao, db::Connection* conexaoPCASP)
+{
+    ContextoGerador contexto;
+    contexto.conexao = &conexao;
+    contexto.conexaoPCASP = conexaoPCASP;
+    contexto.pastaDados = RetornaCaminho(QStringLiteral("D"));
+    contexto.pastaTabelas = RetornaCaminho(QStringLiteral("TD"));
+    contexto.iniSuite = ArquivoIniSuite();
+    return contexto;
+}
+
+} // namespace velta

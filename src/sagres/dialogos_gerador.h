@@ -1,0 +1,39 @@
+#pragma once
+
+#include <optional>
+#include <QString>
+
+class QWidget;
+
+namespace velta {
+
+namespace db {
+class Connection;
+}
+
+struct EmpresaEncontrada;
+
+// The two shared dialogs the generator window opens: the folder picker and
+// the entity lookup. The application hands in the suite's own; until then
+// the window uses DialogosPadrao.
+class IDialogosGerador
+{
+public:
+    virtual ~IDialogosGerador() = default;
+    // The chosen folder ending with a separator, empty when the user left.
+    virtual QString escolhePasta(QWidget* pai) = 0;
+    // The chosen entity, nothing when the user left.
+    virtual std::optional<EmpresaEncontrada> escolheEmpresa(QWidget* pai,
+                                                            db::Connection& conexao) = 0;
+};
+
+// A folder dialog of the platform, and a list of the entities of type 1 and
+// 2 (all of them with "Mostrar Todas Entidades").
+class DialogosPadrao : public IDialogosGerador
+{
+public:
+    QString escolhePasta(QWidget* pai) override;
+    std::optional<EmpresaEncontrada> escolheEmpresa(QWidget* pai, db::Connection& conexao) override;
+};
+
+} // namespace velta

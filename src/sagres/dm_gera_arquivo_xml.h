@@ -1,0 +1,266 @@
+#pragma once
+
+#include "pcasp/pcasp_data_access.h"
+#include "pcasp/pcasp_interface.h"
+#include "platform/core/currency.h"
+#include "platform/core/value.h"
+#include "platform/dataset/client_dataset.h"
+#include "sagres/contexto_gerador.h"
+#include "sagres/documento_sagres.h"
+#include "sagres/perfil_gerador.h"
+#include "sagres/tela_gerador.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <QDate>
+#include <QElapsedTimer>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <vector>
+
+namespace velta {
+
+namespace db {
+class Connection;
+class Transaction;
+} // namespace db
+
+namespace report {
+class Report;
+}
+
+// The silent end of a run: a cancel seen at the end of a section, or a
+// question answered so that the run stops. The run catches it; no message
+// follows.
+struct AbortoSilencioso
+{
+};
+
+// An entity of TABEMPRESA as the window takes it.
+struct EmpresaEncontrada
+{
+    QString empresa;
+    QString nome;
+    QString codaudesp;
+};
+
+// The client's header of the printed listings.
+struct DadosCliente
+{
+    QString nome;     // CLNT1
+    QString endereco; // ENDERE
+    QString cnpj;     // CGC
+};
+
+// The generator data module of one exercise year: the run state, the
+// settings of the window, the pre-export checks, the error log and the
+// status list, the services the file writers share, and the writers of its
+// year's profile. It holds no widget: it drives its window through the
+// screen command bridge and asks the user through the same interface, so a
+// whole run goes headless with another implementation of ITelaGerador.
+class TdmGeraArquivoXML
+{
+public:
+    TdmGeraArquivoXML(ContextoGerador contexto, std::unique_ptr<PerfilGerador> perfil);
+    virtual ~TdmGeraArquivoXML();
+    TdmGeraArquivoXML(const TdmGeraArquivoXML&) = delete;
+    TdmGeraArquivoXML& operator=(const TdmGeraArquivoXML&) = delete;
+
+    // ---- the window
+    // The window's controls (FormCreate); nullptr goes back to none.
+    void DefineTela(ITelaGerador* tela);
+    // Year, revenue codes and the saved settings into the window.
+    void _Show();
+    // The period of the month chosen in the list.
+    void _ComboMesChange();
+    // One whole run on the calling thread; see geracao.cpp.
+    void _Gerar();
+    // The cancel button.
+    void _Parar();
+    // Prints the last saved error log.
+    void _Imprimir();
+    // A run of this module is under way.
+    bool EmExecucao() const { return m_emExecucao; }
+    // Runs under way in the whole program: the main window refuses to close
+    // or replace a generator window, or to end, while one is.
+    static int GeracoesAtivas();
+
+    // ---- services of the writers and the run
+    // One command of the command table on one control; an unknown
+    // combination does nothing and answers an invalid QVariant.
+    QVariant ComandoTela(const QString& Tipo, const QString& Acao, ControleTela Controle,
+                         const QVariant& Valor = {});
+    void MostraStatus(const QString& Texto);
+    // 1 repaints the window, anything else lets pending user actions run.
+    // Both happen at most every few hundredths of a second: rows that are
+    // written fast do not pay for the screen.
+    void AtualizaTela(int Modo);
+    // CRIAR / DESTRUIR of the wait window ("AGUARDE") or of the
+    // accounting-entries data module ("CONTABIL").
+    void JanelaAuxiliar(const QString& Operacao, const QString& Janela, const QString& Texto = {});
+    // The court revenue code of a revenue code without points.
+    QString CodigoReceitaTCE(const QString& Codigo);
+    static QString ReformataCodigo(const QString& Numero, const QString& Formato);
+    static QString ValidaCpfCnpj(const QString& Documento);
+    // True when duplicate budget units were found and listed.
+    bool VerificaUnidadesDuplicadas();
+    void RegistraTesteLancamento(const QString& Sequencia, const QString& Natureza,
+                                 const QString& Conta, const QString& Tipo,
+                                 const QString& Observacao, Currency Valor);
+    void ImprimeRelatorio(const report::Report& Relatorio);
+    // The folder of the error log and of the developer trace.
+    QString CaminhoLogErros() const;
+    void RegistraErro(int Seq, const QString& Tipo, const QString& Id, const QString& Erro,
+                      const QString& Solucao);
+    void StatusElemento(const QString& Elemento, const QString& Arquivo, int Quantidade,
+                        const QString& Status);
+
+    // An information box with OK.
+    void Informa(const QString& texto);
+    // A question with Yes (the default) and No: true for Yes.
+    bool Pergunta(const QString& texto);
+
+    // ---- data access
+    db::Connection& Conexao();
+    // Every row of one SELECT with positional parameters.
+    ResultadoConsulta Consulta(const QString& sql, const std::vector<Value>& parametros = {});
+    // Runs the changes in a transaction of their own: committed when they
+    // all succeed, rolled back when the database refuses one (false).
+    bool GravaDados(const std::function<void(db::Transaction&)>& alteracoes);
+    // Filtro_Empresa written against another column than TABEMPRESA.EMPRESA.
+    QString FiltroEmpresa(const QString& coluna) const;
+    // The module's own PCASP rules service, built on first use.
+    std::shared_ptr<IPCASP> PCASP_OBJ();
+    DadosCliente Cliente();
+    // The entity of that number, nothing when there is none.
+    std::optional<EmpresaEncontrada> LocalizaEmpresa(int empresa);
+
+    // ---- the document frame
+    const PerfilGerador& Perfil() const { return *m_perfil; }
+    CabecalhoSagres Cabecalho() const;
+    // A file that this run had nothing for: an older one of the same name
+    // in the run's folder would pass for this month's, so it goes, and the
+    // end message says so.
+    void ArquivoNaoGerado(const QString& arquivo);
+    // The month code of the run, 1 to 14, from COMBOMESSAGRES.
+    int MesReferencia() const;
+
+    // ---- run state (the window and the run set it, the writers read it)
+    QString CaminhoTXT;
+    QString CODEMPRESA;
+    QString CODUNIDADE;
+    QString DOCCONTADOR;
+    QString DOCGESTOR;
+    QString COMBOMESSAGRES;
+    QString LBLNOME;
+    QString nomeXMLFonte;
+    QString MEXER;
+    QString EST;
+    QString Mes;
+    QString sDtIni;
+    QString sDtFim;
+    QDate DtIni;
+    QDate DtFim;
+    QString Filtro_Empresa;
+    QString Filtro_Empresa_IN;
+    QString TipoNEMPG;
+    QString Cam_Tmp;
+    QString STATUS_TXT_FORNECEDOR;
+    bool Parar = false;
+    bool ComErro = false;
+    bool ArquivoExportar = false;
+
+    // Revenue codes flagged as imported, index CODIGO.
+    ClientDataSet cdsRectab{QStringLiteral("cdsRectab")};
+    // The court's code lists of the run.
+    ClientDataSet cdsSUB{QStringLiteral("cdsSUB")};
+    ClientDataSet cdsFONGRUPO{QStringLiteral("cdsFONGRUPO")};
+    ClientDataSet cdsVINGRUPO{QStringLiteral("cdsVINGRUPO")};
+    // The error log.
+    ClientDataSet cdsXML_Erros{QStringLiteral("cdsXML_Erros")};
+    // The developer-mode trace of the entry items.
+    ClientDataSet cdsTEMP{QStringLiteral("cdsTEMP")};
+
+    const std::vector<ItemStatus>& ItensStatus() const { return m_status; }
+    const ContextoGerador& Contexto() const { return m_contexto; }
+    // The files the last run removed (ArquivoNaoGerado).
+    const QStringList& ArquivosRemovidos() const { return m_removidos; }
+
+protected:
+    ITelaGerador& tela() const { return *m_tela; }
+
+private:
+    struct Barra
+    {
+        int total = 0;
+        int posicao = 0;
+    };
+
+    // geracao.cpp
+    void executa();
+    bool passosIniciais();
+    void preparaTela();
+    void escreveArquivos();
+    void mensagemFinal();
+    void encerra();
+    // verificacoes_geracao.cpp: the pre-export checks in their order; each
+    // answers false when it ends the run.
+    bool verificaMes();
+    bool verificaExercicio();
+    bool verificaEntidade();
+    bool verificaPasta();
+    bool verificaVersaoScripts();
+    bool verificaUnidadesJaneiro();
+    bool verificaCpfs();
+    bool listaRestosSemUnidade();
+    bool verificaUnidades();
+    bool verificaCadastrosMorpa();
+    bool carregaTabelasTribunal();
+    bool verificaCategorias();
+    bool verificaRateiosSemIdentificacao();
+    bool verificaPagamentosSemRateio();
+    bool verificaRateiosDivergentes();
+    bool defineFiltroEmpresa();
+    bool verificaDiario();
+    bool verificaRestosDoExercicio();
+    bool verificaRelacionamentos();
+    bool verificaReceitas();
+    bool acertaContasBancarias();
+    bool verificaSequenciaSagres();
+    bool verificaContasSemClassificacao();
+    bool verificaBalancete();
+    bool marcaEnvioJaneiro();
+    // log_erros.cpp
+    QString arquivoLog() const;
+    void reiniciaLog();
+    void salvaLog();
+    void recarregaLog();
+    void preparaRastro();
+    void salvaRastro();
+
+    ContextoGerador m_contexto;
+    std::unique_ptr<PerfilGerador> m_perfil;
+    ITelaGerador* m_tela;
+    std::shared_ptr<IPCASP> m_pcasp;
+    std::vector<ItemStatus> m_status;
+    int ilst = -1;
+    Barra m_parte;
+    Barra m_todos;
+    QElapsedTimer m_ultimosEventos;
+    QElapsedTimer m_ultimaPintura;
+    QElapsedTimer m_ultimaBarra;
+    bool m_emExecucao = false;
+    bool m_pastaCriada = false;
+    QStringList m_removidos;
+    std::unique_ptr<ClientDataSet> m_receitasTribunal; // VELTA_RECEITAORC, read once per run
+};
+
+class TdmGeraArquivoXML2023 : public TdmGeraArquivoXML
+{
+public:
+    explicit TdmGeraArquivoXML2023(ContextoGerador contexto);
+};
+
+} // namespace velta

@@ -1,0 +1,182 @@
+#include "sagres/documento_sagres.h"
+
+#include "shell/erros.h"
+
+#include <QDir>
+
+namespace velta {
+
+namespace {
+
+constexpr const char* kRecuo = "  ";
+
+// XML 1.0 has no place for the other control characters: a stray one in a
+// register would make the whole file unreadable for the court.
+QString semControles(const QString& texto)
+{
+    QString limpo = texto;
+    limpo.removeIf(
+        [](QChar c) { return c.unicode() < 0x20 && c != u'\t' && c != u'\n' && c != u'\r'; });
+    return limpo;
+}
+
+QByteArray atributo(const QString& texto)
+{
+    QByteArray saida;
+    for (char c : texto.toUtf8()) {
+        switch (c) {
+        case '&':
+            saida += "&amp;";
+            break;
+        case '<':
+            saida += "&lt;";
+            break;
+        case '>':
+            saida += "&gt;";
+            break;
+        case '"':
+            saida += "&quot;";
+            break;
+        default:
+            saida += c;
+        }
+    }
+    return saida;
+}
+
+QString prefixoDe(const QString& nome)
+{
+    const qsizetype dois = nome.indexOf(u':');
+    return dois < 0 ? QString() : nome.left(dois);
+}
+
+class EscritorQt : public pugi::xml_writer
+{
+public:
+    explicit EscritorQt(QSaveFile& arquivo) : m_arquivo(arquivo) {}
+    void write(const void* dados, size_t tamanho) override
+    {
+        m_arquivo.write(static_cast<const char*>(dados), static_cast<qint64>(tamanho));
+    }
+
+private:
+    QSaveFile& m_arquivo;
+};
+
+} // namespace
+
+DocumentoSagres::DocumentoSagres(const QString& pasta, const QString& arquivo, const QString& raiz,
+                                 const DeclaracoesXml& declaracoes, bool herdaPrefixo)
+    : m_caminho(QDir(pasta).filePath(arquivo)), m_herdaPrefixo(herdaPrefixo)
+{
+    m_arquivo.setFileName(m_caminho);
+    if (!m_arquivo.open(QIODevice::WriteOnly))
+        throw Erro(QStringLiteral("Não foi possível criar o arquivo %1: %2")
+                       .arg(QDir::toNativeSeparators(m_caminho), m_arquivo.errorString()));
+    QByteArray inicio = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<";
+    inicio += raiz.toUtf8();
+    for (const auto& [nome, valor] : declaracoes)
+        inicio += ' ' + nome.toUtf8() + "=\"" + atributo(valor) + '"';
+    inicio += ">\n";
+    escreve(inicio);
+    m_abertos.push_back(raiz);
+}
+
+DocumentoSagres::~DocumentoSagres()
+{
+    if (!m_salvo)
+        m_arquivo.cancelWriting();
+}
+
+QString DocumentoSagres::nomeCompleto(const QString& pai, const QString& nome) const
+{
+    if (nome.contains(u':') || !m_herdaPrefixo)
+        return nome;
+    const QString prefixo = prefixoDe(pai);
+    return prefixo.isEmpty() ? nome : prefixo + u':' + nome;
+}
+
+void DocumentoSagres::escreveCabecalho(const CabecalhoSagres& c, const QString& prefixoFilhos)
+{
+    pugi::xml_node cabecalho = novoElemento(QStringLiteral("PrestacaoContas"));
+    const auto nome = [&](const char* local) {
+        const QString n = QString::fromLatin1(local);
+        return prefixoFilhos.isEmpty() ? n : prefixoFilhos + u':' + n;
+    };
+    filho(cabecalho, nome("codigoUnidGestora"), c.codigoUnidGestora);
+    filho(cabecalho, nome("nomeUnidGestora"), c.nomeUnidGestora);
+    filho(cabecalho, nome("cpfContador"), c.cpfContador);
+    filho(cabecalho, nome("cpfGestor"), c.cpfGestor);
+    filho(cabecalho, nome("anoReferencia"), c.anoReferencia);
+    filho(cabecalho, nome("mesReferencia"), c.mesReferencia);
+    filho(cabecalho, nome("versaoXml"), c.versaoXml);
+    filho(cabecalho, nome("diaInicPresContas"), c.diaInicPresContas);
+    filho(cabecalho, nome("diaFinaPresContas"), c.diaFinaPresContas);
+    grava();
+}
+
+pugi::xml_node DocumentoSagres::novoElemento(const QString& nome)
+{
+    m_rascunho.reset();
+    const QString completo = nomeCompleto(m_abertos.back(), nome);
+    return m_rascunho.append_child(completo.toUtf8().constData());
+}
+
+pugi::xml_node DocumentoSagres::filho(pugi::xml_node pai, const QString& nome, const QString& valor)
+{
+    pugi::xml_node novo = filho(pai, nome);
+    if (!valor.isEmpty())
+        novo.text().set(semControles(valor).toUtf8().constData());
+    return novo;
+}
+
+pugi::xml_node DocumentoSagres::filho(pugi::xml_node pai, const QString& nome)
+{
+    const QString completo = nomeCompleto(QString::fromUtf8(pai.name()), nome);
+    return pai.append_child(completo.toUtf8().constData());
+}
+
+void DocumentoSagres::grava()
+{
+    EscritorQt escritor(m_arquivo);
+    for (pugi::xml_node no = m_rascunho.first_child(); no; no = no.next_sibling())
+        no.print(escritor, kRecuo, pugi::format_indent, pugi::encoding_utf8,
+                 static_cast<unsigned>(m_abertos.size()));
+    m_rascunho.reset();
+}
+
+void DocumentoSagres::abreElemento(const QString& nome)
+{
+    const QString completo = nomeCompleto(m_abertos.back(), nome);
+    escreve(recuo(static_cast<int>(m_abertos.size())) + '<' + completo.toUtf8() + ">\n");
+    m_abertos.push_back(completo);
+}
+
+void DocumentoSagres::fechaElemento()
+{
+    const QString completo = m_abertos.back();
+    m_abertos.pop_back();
+    escreve(recuo(static_cast<int>(m_abertos.size())) + "</" + completo.toUtf8() + ">\n");
+}
+
+void DocumentoSagres::salva()
+{
+    while (!m_abertos.empty())
+        fechaElemento();
+    if (!m_arquivo.commit())
+        throw Erro(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
+                       .arg(QDir::toNativeSeparators(m_caminho), m_arquivo.errorString()));
+    m_salvo = true;
+}
+
+void DocumentoSagres::escreve(const QByteArray& texto)
+{
+    m_arquivo.write(texto);
+}
+
+QByteArray DocumentoSagres::recuo(int nivel) const
+{
+    return QByteArray(nivel * 2, ' ');
+}
+
+} // namespace velta

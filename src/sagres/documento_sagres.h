@@ -1,0 +1,92 @@
+#pragma once
+
+#include <pugixml.hpp>
+#include <QList>
+#include <QPair>
+#include <QSaveFile>
+#include <QString>
+#include <vector>
+
+namespace velta {
+
+// The nine values of the header PrestacaoContas, the same in the four files
+// of a run.
+struct CabecalhoSagres
+{
+    QString codigoUnidGestora;
+    QString nomeUnidGestora;
+    QString cpfContador;
+    QString cpfGestor;
+    QString anoReferencia;
+    QString mesReferencia;
+    QString versaoXml = QStringLiteral("2");
+    QString diaInicPresContas = QStringLiteral("01");
+    QString diaFinaPresContas;
+};
+
+using DeclaracoesXml = QList<QPair<QString, QString>>;
+
+// The namespace the W3C XML Schema standard gives its own vocabulary.
+inline constexpr const char* kNamespaceXs = "http://www.w3.org/2001/XMLSchema";
+
+// One SAGRES file being written. The declaration, the root with its
+// namespace declarations and the containers are streamed as they open;
+// each element under them is built in memory with pugixml, written out
+// whole when complete and dropped, so a month of a hundred thousand
+// entries never sits in memory at once. Every element is indented on a line
+// of its own, two blanks per level.
+//
+// The file is written under a temporary name in its folder and takes its
+// SAGRES name only in salva(); an object destroyed before that (a cancel,
+// an error) leaves no file behind and the older file of that name, if any,
+// as it was.
+class DocumentoSagres
+{
+public:
+    // Throws Erro when the file cannot be created in the folder.
+    DocumentoSagres(const QString& pasta, const QString& arquivo, const QString& raiz,
+                    const DeclaracoesXml& declaracoes, bool herdaPrefixo);
+    ~DocumentoSagres();
+    DocumentoSagres(const DocumentoSagres&) = delete;
+    DocumentoSagres& operator=(const DocumentoSagres&) = delete;
+
+    // PrestacaoContas with its nine children, named with prefixoFilhos
+    // ("aux") or, when that is empty, by the prefix rule.
+    void escreveCabecalho(const CabecalhoSagres& cabecalho, const QString& prefixoFilhos);
+
+    // A new element under the innermost open container; its children are
+    // added with filho() and it goes to the file with grava().
+    pugi::xml_node novoElemento(const QString& nome);
+    // A child of an element built in memory, named by the prefix rule. The
+    // value becomes its text; an empty value writes an empty element.
+    pugi::xml_node filho(pugi::xml_node pai, const QString& nome, const QString& valor);
+    pugi::xml_node filho(pugi::xml_node pai, const QString& nome);
+    void grava();
+
+    // A container under the innermost open one whose elements are written
+    // one at a time (BalanceteContabil with its items).
+    void abreElemento(const QString& nome);
+    void fechaElemento();
+
+    // Closes what is open and puts the file in place under its name,
+    // replacing an older one. Throws Erro when the file cannot be written.
+    void salva();
+
+    QString caminho() const { return m_caminho; }
+    // The full name an element named `nome` gets under a parent named
+    // `pai` (prefix rule of the year).
+    QString nomeCompleto(const QString& pai, const QString& nome) const;
+
+private:
+    void escreve(const QByteArray& texto);
+    QByteArray recuo(int nivel) const;
+
+    QString m_caminho;
+    bool m_herdaPrefixo;
+    QSaveFile m_arquivo;
+    std::vector<QString> m_abertos; // full names, root first
+    pugi::xml_document m_rascunho;
+    bool m_salvo = false;
+};
+
+} // namespace velta

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+namespace velta {
+
+class TdmGeraArquivoXML;
+
+// One SAGRES file of a run. The run calls every writer of its year's
+// profile in order; a writer builds its document with DocumentoSagres,
+// writes its sections with SecaoSagres and reports through the module's
+// error log and status list.
+class EscritorArquivo
+{
+public:
+    virtual ~EscritorArquivo() = default;
+    // The file's base name, "CadastrosAuxiliares".
+    virtual QString nome() const = 0;
+    virtual void Gera(TdmGeraArquivoXML& dm) = 0;
+};
+
+} // namespace velta

@@ -1,0 +1,216 @@
+#include "platform/ini/ini_file.h"
+#include "sagres/dm_gera_arquivo_xml.h"
+#include "sagres/escritor_arquivo.h"
+#include "shell/formatacao.h"
+
+#include <atomic>
+#include <QDir>
+
+namespace velta {
+
+namespace {
+
+std::atomic<int> g_geracoesAtivas{0};
+
+// Marks the module (and the program) as running for the life of one run.
+class RunAtiva
+{
+public:
+    explicit RunAtiva(bool& ativa) : m_ativa(ativa)
+    {
+        m_ativa = true;
+        ++g_geracoesAtivas;
+    }
+    ~RunAtiva()
+    {
+        --g_geracoesAtivas;
+        m_ativa = false;
+    }
+    RunAtiva(const RunAtiva&) = delete;
+    RunAtiva& operator=(const RunAtiva&) = delete;
+
+private:
+    bool& m_ativa;
+};
+
+} // namespace
+
+int TdmGeraArquivoXML::GeracoesAtivas()
+{
+    return g_geracoesAtivas.load();
+}
+
+void TdmGeraArquivoXML::_Gerar()
+{
+    if (m_emExecucao)
+        return;
+    RunAtiva ativa(m_emExecucao);
+    try {
+        executa();
+    } catch (const AbortoSilencioso&) {
+    } catch (...) {
+        encerra();
+        throw;
+    }
+    encerra();
+}
+
+void TdmGeraArquivoXML::_Parar()
+{
+    Parar = true;
+    tela().processaEventos();
+}
+
+void TdmGeraArquivoXML::executa()
+{
+    using Passo = bool (TdmGeraArquivoXML::*)();
+    static constexpr Passo verificacoes[] = {
+        &TdmGeraArquivoXML::verificaMes,
+        &TdmGeraArquivoXML::verificaExercicio,
+        &TdmGeraArquivoXML::verificaEntidade,
+        &TdmGeraArquivoXML::verificaPasta,
+        &TdmGeraArquivoXML::verificaVersaoScripts,
+        &TdmGeraArquivoXML::verificaUnidadesJaneiro,
+        &TdmGeraArquivoXML::verificaCpfs,
+        &TdmGeraArquivoXML::listaRestosSemUnidade,
+        &TdmGeraArquivoXML::verificaUnidades,
+        &TdmGeraArquivoXML::verificaCadastrosMorpa,
+        &TdmGeraArquivoXML::carregaTabelasTribunal,
+        &TdmGeraArquivoXML::verificaCategorias,
+        &TdmGeraArquivoXML::verificaRateiosSemIdentificacao,
+        &TdmGeraArquivoXML::verificaPagamentosSemRateio,
+        &TdmGeraArquivoXML::verificaRateiosDivergentes,
+        &TdmGeraArquivoXML::defineFiltroEmpresa,
+        &TdmGeraArquivoXML::verificaDiario,
+        &TdmGeraArquivoXML::verificaRestosDoExercicio,
+        &TdmGeraArquivoXML::verificaRelacionamentos,
+        &TdmGeraArquivoXML::verificaReceitas,
+        &TdmGeraArquivoXML::acertaContasBancarias,
+        &TdmGeraArquivoXML::verificaSequenciaSagres,
+        &TdmGeraArquivoXML::verificaContasSemClassificacao,
+        &TdmGeraArquivoXML::verificaBalancete,
+        &TdmGeraArquivoXML::marcaEnvioJaneiro,
+    };
+    if (!passosIniciais())
+        return;
+    for (Passo verificacao : verificacoes)
+        if (!(this->*verificacao)())
+            return;
+    preparaTela();
+    tela().processaEventos();
+    if (Parar) {
+        Informa(QStringLiteral("Operação Cancelada!!"));
+        return;
+    }
+    if (m_contexto.modoDesenvolvedor)
+        preparaRastro();
+    escreveArquivos();
+    if (m_contexto.modoDesenvolvedor)
+        salvaRastro();
+    mensagemFinal();
+}
+
+// The settings, the run's folder and an empty log are in place before any
+// check, even when one of them ends the run.
+bool TdmGeraArquivoXML::passosIniciais()
+{
+    ini::IniFile ini(m_contexto.pastaDados + QStringLiteral("VELTAPARAM.ini"));
+    ini.writeString(u"LUMOX", u"XML_CAMINHO", CaminhoTXT);
+    ini.writeString(u"LUMOX", u"XML_UNIDADE", CODUNIDADE);
+    ini.writeString(u"LUMOX", u"XML_CONTADOR", DOCCONTADOR);
+    ini.writeString(u"LUMOX", u"XML_GESTOR", DOCGESTOR);
+
+    // The unit code becomes part of a folder name: only digits may go there.
+    if (!CODUNIDADE.isEmpty() && SomenteNumeros(CODUNIDADE) != CODUNIDADE) {
+        Informa(QStringLiteral("A Unidade Gestora (") + CODUNIDADE +
+                QStringLiteral(") não é um Código Válido!"));
+        ComandoTela(QStringLiteral("EDIT"), QStringLiteral("FOCO"), ControleTela::EdUnidade);
+        return false;
+    }
+    QString pasta = CaminhoTXT;
+    if (!pasta.isEmpty() && !pasta.endsWith(u'/') && !pasta.endsWith(u'\\'))
+        pasta += QDir::separator();
+    CaminhoTXT = pasta + CODUNIDADE + COMBOMESSAGRES.left(2) + MEXER + QDir::separator();
+    // No folder chosen: the run's folder would land wherever the program
+    // happens to run from.
+    m_pastaCriada = !pasta.isEmpty() && QDir().mkpath(CaminhoTXT);
+
+    reiniciaLog();
+    ComandoTela(QStringLiteral("SPLITTER"), QStringLiteral("EXIBE"), ControleTela::RzSplitter1,
+                100);
+    m_removidos.clear();
+    m_receitasTribunal.reset();
+    return true;
+}
+
+void TdmGeraArquivoXML::preparaTela()
+{
+    const ResultadoConsulta cliente =
+        Consulta(QStringLiteral("SELECT FIRST 1 FORMATO_EMP FROM CADCLI"));
+    const Value formato = cliente.valor(0, 0);
+    TipoNEMPG = formato.isNull() ? QStringLiteral("P") : formato.toString().trimmed();
+
+    ArquivoExportar = false;
+    ComandoTela(QStringLiteral("LIST"), QStringLiteral("LIMPAR"), ControleTela::LstStatus);
+    ComandoTela(QStringLiteral("BARRA"), QStringLiteral("ZERAR_P"), ControleTela::GParte);
+    ComandoTela(QStringLiteral("LABEL"), QStringLiteral("ATRIBUI"), ControleTela::lblStatus,
+                QString());
+    tela().repinta();
+    ComErro = false;
+    Parar = false;
+    ComandoTela(QStringLiteral("BOTAO"), QStringLiteral("HABILITA"), ControleTela::BtnGeraArq,
+                false);
+    const int total = MesReferencia() >= 13 ? 1 : 16;
+    ComandoTela(QStringLiteral("BARRA"), QStringLiteral("ATRIBUIR_T"), ControleTela::GTodos, total);
+    ComandoTela(QStringLiteral("BARRA"), QStringLiteral("ZERAR_P"), ControleTela::GTodos);
+    tela().repinta();
+}
+
+void TdmGeraArquivoXML::escreveArquivos()
+{
+    for (const auto& escritor : m_perfil->escritores())
+        escritor->Gera(*this);
+}
+
+void TdmGeraArquivoXML::mensagemFinal()
+{
+    QString nota;
+    for (const QString& arquivo : m_removidos)
+        nota += QStringLiteral("\r\rO arquivo ") + arquivo +
+                QStringLiteral(" de uma geração anterior foi removido da pasta: o período não "
+                               "tem dados para ele.");
+    if (ComErro) {
+        salvaLog();
+        Informa(QStringLiteral("Arquivos Gerados Com Erro, Clique em Visualizar Erros para "
+                               "Conferir!") +
+                nota);
+        const QString pnlErro =
+            ini::IniFile(m_contexto.pastaDados + QStringLiteral("VELTAPARAM.ini"))
+                .readString(u"LUMOX", u"PNLERRO")
+                .trimmed();
+        bool numero = false;
+        const int percentual = qRound(pnlErro.toDouble(&numero));
+        ComandoTela(QStringLiteral("SPLITTER"), QStringLiteral("EXIBE"), ControleTela::RzSplitter1,
+                    !numero || pnlErro == u"99" ? 70 : percentual);
+        recarregaLog();
+        tela().mostraErros(cdsXML_Erros);
+    } else if (ArquivoExportar) {
+        Informa(QStringLiteral("Arquivos Gerados Com Sucesso!") + nota);
+    } else {
+        Informa(QStringLiteral("Nenhum Arquivo para Ser Exportado!") + nota);
+    }
+}
+
+void TdmGeraArquivoXML::encerra()
+{
+    ComandoTela(QStringLiteral("BARRA"), QStringLiteral("ZERAR_P"), ControleTela::GParte);
+    ComandoTela(QStringLiteral("BARRA"), QStringLiteral("ZERAR_P"), ControleTela::GTodos);
+    ComandoTela(QStringLiteral("LABEL"), QStringLiteral("ATRIBUI"), ControleTela::lblStatus,
+                QString());
+    tela().repinta();
+    ComandoTela(QStringLiteral("BOTAO"), QStringLiteral("HABILITA"), ControleTela::BtnGeraArq,
+                true);
+    ComandoTela(QStringLiteral("BOTAO"), QStringLiteral("HABILITA"), ControleTela::BitParar, true);
+}
+
+} // namespace velta

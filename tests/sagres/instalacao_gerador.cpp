@@ -1,0 +1,162 @@
+#include "instalacao_gerador.h"
+
+#include "platform/dataset/client_dataset.h"
+#include "platform/db/transaction.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+
+namespace velta::test {
+
+namespace {
+
+QString arquivoFonte(const QString& relativo)
+{
+    QFile f(sourcePath(relativo));
+    if (!f.open(QIODevice::ReadOnly))
+        throw std::runtime_error("falta " + relativo.toStdString());
+    return QString::fromUtf8(f.readAll());
+}
+
+// One of the court's code lists, as the suite's table-definitions module
+// ships them: a client-dataset data packet.
+void escreveLista(const QString& caminho, const QStringList& campos,
+                  const std::vector<std::vector<Value>>& linhas)
+{
+    ClientDataSet lista;
+    for (const QString& campo : campos)
+        lista.declareField(campo, FieldType::String, campo == u"DESCRICAO" ? 256 : 25);
+    lista.createDataSet();
+    for (const auto& linha : linhas)
+        lista.appendRecord(linha);
+    lista.saveToFile(caminho);
+}
+
+} // namespace
+
+InstalacaoGerador::InstalacaoGerador()
+{
+    QDir raiz(m_pasta.path());
+    raiz.mkpath(QStringLiteral("KOVA_8/ARQ2023"));
+    raiz.mkpath(QStringLiteral("KOVA_8/GRENDA"));
+    raiz.mkpath(QStringLiteral("saida"));
+    QFile ini(raiz.filePath(QStringLiteral("KOVA.INI")));
+    ini.open(QIODevice::WriteOnly);
+    ini.write(QStringLiteral("[KOVA]\r\nAno=2023\r\nCaminho_Base_Dados=%1/KOVA_8/\r\n")
+                  .arg(m_pasta.path())
+                  .toUtf8());
+    ini.close();
+
+    const TestDatabase modelo = TestDatabase::fromScript(QStringLiteral("db/accounting.sql"));
+    QFile::copy(modelo.filePath(), arquivoBanco());
+    QFile::setPermissions(arquivoBanco(), QFile::ReadOwner | QFile::WriteOwner);
+    conexao().executeScript(arquivoFonte(QStringLiteral("tests/sagres/dados/base_2023.sql")));
+
+    const QString tabelas = pastaTabelas();
+    escreveLista(tabelas + QStringLiteral("VELTA_SUBELEMDESP_2023.XML"),
+                 {QStringLiteral("ELEMENTO"), QStringLiteral("SUB"), QStringLiteral("DESCRICAO")},
+                 {{"30", "001", "COMBUSTIVEIS"}, {"30", "999", "OUTROS"}});
+    escreveLista(tabelas + QStringLiteral("VELTA_FONTE_RECURSO_2023.XML"),
+                 {QStringLiteral("CODIGO"), QStringLiteral("DESCRICAO")},
+                 {{"500", "RECURSOS LIVRES"}, {"600", "SAUDE"}});
+    escreveLista(tabelas + QStringLiteral("VELTA_CODIGO_APLICACAO_2019.XML"),
+                 {QStringLiteral("CODIGO"), QStringLiteral("DESCRICAO")}, {{"000", "GERAL"}});
+    escreveLista(tabelas + QStringLiteral("VELTA_RECEITAORC_2023.XML"),
+                 {QStringLiteral("CODIGO"), QStringLiteral("DESCRICAO")},
+                 {{"11125011", "IPTU"}, {"17180111", "FPM"}, {"17180121", "FPM DEZEMBRO"}});
+}
+
+InstalacaoGerador::~InstalacaoGerador()
+{
+    fechaConexao();
+}
+
+QString InstalacaoGerador::pastaPrograma() const
+{
+    return m_pasta.path() + u'/';
+}
+
+QString InstalacaoGerador::pastaDados() const
+{
+    return m_pasta.path() + QStringLiteral("/KOVA_8/ARQ2023/");
+}
+
+QString InstalacaoGerador::pastaTabelas() const
+{
+    return m_pasta.path() + QStringLiteral("/KOVA_8/GRENDA/");
+}
+
+QString InstalacaoGerador::pastaSaida() const
+{
+    return m_pasta.path() + QStringLiteral("/saida/");
+}
+
+QString InstalacaoGerador::arquivoBanco() const
+{
+    return pastaDados() + QStringLiteral("KOVA2023.FDB");
+}
+
+QString InstalacaoGerador::pastaDoMes(int mes) const
+{
+    return pastaSaida() + QStringLiteral("12345%1%2/").arg(mes, 2, 10, QLatin1Char('0')).arg(2023);
+}
+
+db::Connection& InstalacaoGerador::conexao()
+{
+    if (!m_conexao) {
+        m_conexao = std::make_unique<db::Connection>(
+            TestDatabase::paramsFor(arquivoBanco(), DbTarget::Embedded));
+        m_conexao->open();
+    }
+    return *m_conexao;
+}
+
+void InstalacaoGerador::fechaConexao()
+{
+    m_conexao.reset();
+}
+
+void InstalacaoGerador::executa(const QString& sql, std::initializer_list<Value> parametros)
+{
+    db::Transaction t(conexao());
+    t.execute(sql, parametros);
+    t.commit();
+}
+
+Value InstalacaoGerador::valor(const QString& sql, std::initializer_list<Value> parametros)
+{
+    db::Transaction t(conexao());
+    const Value v = t.scalar(sql, parametros);
+    t.commit();
+    return v;
+}
+
+ContextoGerador InstalacaoGerador::contexto()
+{
+    ContextoGerador c;
+    c.conexao = &conexao();
+    c.pastaDados = pastaDados();
+    c.pastaTabelas = pastaTabelas();
+    c.iniSuite = pastaPrograma() + QStringLiteral("KOVA.INI");
+    return c;
+}
+
+InstalacaoGerador::Execucao InstalacaoGerador::rodaFerramenta(int mes, const QStringList& extras)
+{
+    fechaConexao();
+    QProcess processo;
+    QStringList argumentos{QStringLiteral("--ini"),      pastaPrograma(),
+                           QStringLiteral("--mes"),      QString::number(mes),
+                           QStringLiteral("--entidade"), QStringLiteral("1"),
+                           QStringLiteral("--pasta"),    pastaSaida(),
+                           QStringLiteral("--contador"), QString::fromLatin1(kCpfContador),
+                           QStringLiteral("--gestor"),   QString::fromLatin1(kCpfGestor)};
+    processo.start(QStringLiteral(SAGRES_RUN), argumentos + extras);
+    processo.waitForFinished(600000);
+    return {processo.exitStatus() == QProcess::NormalExit ? processo.exitCode() : -1,
+            QString::fromUtf8(processo.readAllStandardOutput()),
+            QString::fromUtf8(processo.readAllStandardError())};
+}
+
+} // namespace velta::test

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "platform/core/value.h"
+#include "platform/db/connection.h"
+#include "sagres/contexto_gerador.h"
+#include "support/test_database.h"
+
+#include <initializer_list>
+#include <memory>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+namespace velta::test {
+
+// A suite installation for one test, laid out as the suite ini of a local
+// installation gives it:
+//   <pasta>/KOVA.INI                     [KOVA] Ano=2023, Caminho_Base_Dados
+//   <pasta>/KOVA_8/ARQ2023/KOVA2023.FDB  the accounting database (schema
+//                                        script plus dados/base_2023.sql)
+//   <pasta>/KOVA_8/ARQ2023/              VELTAPARAM.ini, LOG_ERROS.XML
+//   <pasta>/KOVA_8/GRENDA/               the court's code lists
+//   <pasta>/saida/                       the folder the user picks
+class InstalacaoGerador
+{
+public:
+    InstalacaoGerador();
+    ~InstalacaoGerador();
+
+    QString pastaPrograma() const;
+    QString pastaDados() const;
+    QString pastaTabelas() const;
+    QString pastaSaida() const;
+    QString arquivoBanco() const;
+    // The run's folder for a month of the unit 12345.
+    QString pastaDoMes(int mes) const;
+
+    // The test's own connection; closed before the headless tool runs,
+    // since the embedded engine lets one process at a time open the file.
+    db::Connection& conexao();
+    void fechaConexao();
+    void executa(const QString& sql, std::initializer_list<Value> parametros = {});
+    Value valor(const QString& sql, std::initializer_list<Value> parametros = {});
+
+    // What a generator data module of this installation is given.
+    ContextoGerador contexto();
+
+    struct Execucao
+    {
+        int codigo = -1;
+        QString saida;
+        QString erros;
+    };
+    // sagres_run for a month of entity 1 with the two CPFs of the fixture.
+    Execucao rodaFerramenta(int mes, const QStringList& extras = {});
+
+private:
+    QTemporaryDir m_pasta;
+    std::unique_ptr<db::Connection> m_conexao;
+};
+
+// The manager's and the accountant's CPF of the fixture.
+inline constexpr const char* kCpfContador = "123.456.789-09";
+inline constexpr const char* kCpfGestor = "529.982.247-25";
+
+} // namespace velta::test

@@ -1,0 +1,195 @@
+// sagres_run: one SAGRES generation without a window, for the end-to-end
+// tests and the benchmarks. It reads the suite ini of a folder as the
+// program does, runs the generator of the exercise year for a month, an
+// entity and an output folder, answers the run's questions from its
+// options and prints every message, listing and status row it produces.
+//
+//   sagres_run --ini <folder of KOVA.INI> --mes <1..14> --entidade <n>
+//              --pasta <output folder> --contador <CPF> --gestor <CPF>
+//              [--unidade <code>] [--nao-consolidado] [--responde sim|nao]...
+//              [--resposta-padrao sim|nao] [--banco <file>] [--pcasp <file>]
+//              [--desenvolvedor]
+//
+// Exit status: 0 when the run reached one of its three end messages, 1 when
+// a check or a question ended it, 2 on an error.
+
+#include "platform/db/connection.h"
+#include "platform/db/error.h"
+#include "platform/ini/ini_file.h"
+#include "sagres/dm_gera_arquivo_xml.h"
+#include "sagres/geracao_factory.h"
+#include "sagres/tela_sem_janela.h"
+#include "shell/caminhos.h"
+#include "shell/erros.h"
+#include "shell/suite.h"
+
+#include <cstdio>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QGuiApplication>
+#include <QTextStream>
+
+using namespace velta;
+
+namespace {
+
+QTextStream& saida()
+{
+    static QTextStream s(stdout);
+    return s;
+}
+
+QString legivel(QString texto)
+{
+    return texto.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+}
+
+Botao botaoDe(const QString& texto)
+{
+    return texto.trimmed().toLower().startsWith(u'n') ? Botao::Nao : Botao::Sim;
+}
+
+bool mensagemFinal(const QString& texto)
+{
+    return texto.startsWith(QStringLiteral("Arquivos Gerados Com Sucesso!")) ||
+           texto.startsWith(QStringLiteral("Arquivos Gerados Com Erro")) ||
+           texto.startsWith(QStringLiteral("Nenhum Arquivo para Ser Exportado!"));
+}
+
+db::ConnectionParams acesso(const QString& banco)
+{
+    db::ConnectionParams parametros;
+    parametros.database = banco;
+    parametros.user = qEnvironmentVariable("VELTA_USUARIO_BANCO", QStringLiteral("DRVKOVA8"));
+    parametros.password = qEnvironmentVariable("VELTA_SENHA_BANCO");
+    parametros.charset = db::Charset::Win1252;
+    return parametros;
+}
+
+int executa(const QCommandLineParser& opcoes)
+{
+    DefinePastaPrograma(opcoes.value(QStringLiteral("ini")));
+    const ini::IniFile kova(ArquivoIniSuite());
+    const QString ano = kova.readString(u"KOVA", u"Ano").trimmed();
+    const QString banco = opcoes.isSet(QStringLiteral("banco"))
+                              ? opcoes.value(QStringLiteral("banco"))
+                              : RetornaCaminho(QStringLiteral("B")) + QStringLiteral("KOVA") + ano +
+                                    QStringLiteral(".FDB");
+    const QString pcasp =
+        opcoes.isSet(QStringLiteral("pcasp"))
+            ? opcoes.value(QStringLiteral("pcasp"))
+            : RetornaCaminho(QStringLiteral("TB")) + QStringLiteral("TCE_PCASP.FDB");
+    db::Connection conexao(acesso(banco));
+    db::Connection conexaoPCASP(acesso(pcasp));
+    conexao.open();
+
+    ContextoGerador contexto = ContextoGerador::daSuite(conexao, &conexaoPCASP);
+    contexto.modoDesenvolvedor = opcoes.isSet(QStringLiteral("desenvolvedor"));
+    std::unique_ptr<TdmGeraArquivoXML> dm =
+        TDmGeracaoFactory::GetInstanciaDmGeracao(ano.toInt(), contexto);
+    if (!dm) {
+        saida() << "Gerador de arquivos não disponível para esse exercicio!\n";
+        return 1;
+    }
+
+    TelaSemJanela tela;
+    for (const QString& resposta : opcoes.values(QStringLiteral("responde")))
+        tela.responde(botaoDe(resposta));
+    if (opcoes.isSet(QStringLiteral("resposta-padrao")))
+        tela.respostaPadrao = botaoDe(opcoes.value(QStringLiteral("resposta-padrao")));
+    tela.defineMarcado(ControleTela::ChConsolidado,
+                       !opcoes.isSet(QStringLiteral("nao-consolidado")));
+    QString ultima;
+    tela.aoMostrarMensagem = [&](const TelaSemJanela::Mensagem& m) {
+        saida() << (m.pergunta ? "[pergunta] " : "[mensagem] ") << legivel(m.texto);
+        if (m.pergunta)
+            saida() << "\n  -> " << (m.resposta == Botao::Sim ? "Sim" : "Não");
+        saida() << "\n";
+        saida().flush();
+        ultima = m.texto;
+    };
+    tela.aoImprimir = [](const TelaSemJanela::Listagem& l) {
+        saida() << "[listagem] " << l.nome << " (" << l.texto.size() << " página(s))\n";
+    };
+    dm->DefineTela(&tela);
+    dm->_Show();
+
+    const int mes = opcoes.value(QStringLiteral("mes")).toInt();
+    const QStringList meses = MesesSagres();
+    const int indice = mes >= 13 ? mes : mes - 1;
+    if (indice < 0 || indice >= meses.size() || mes == 0) {
+        saida() << "Mês inválido: " << opcoes.value(QStringLiteral("mes")) << "\n";
+        return 2;
+    }
+    tela.escolheMes(meses.at(indice), indice);
+    dm->_ComboMesChange();
+
+    const QString entidade = opcoes.value(QStringLiteral("entidade"));
+    dm->CaminhoTXT = opcoes.value(QStringLiteral("pasta"));
+    dm->CODEMPRESA = entidade;
+    dm->DOCCONTADOR = opcoes.value(QStringLiteral("contador"));
+    dm->DOCGESTOR = opcoes.value(QStringLiteral("gestor"));
+    if (const auto encontrada = dm->LocalizaEmpresa(entidade.toInt())) {
+        dm->LBLNOME = encontrada->nome;
+        dm->CODUNIDADE = encontrada->codaudesp;
+    }
+    if (opcoes.isSet(QStringLiteral("unidade")))
+        dm->CODUNIDADE = opcoes.value(QStringLiteral("unidade"));
+
+    dm->_Gerar();
+
+    for (const ItemStatus& item : tela.status())
+        saida() << "[status] " << item.elemento << " | " << item.registros << " | " << item.arquivo
+                << " | " << item.imagem << "\n";
+    saida() << "[pasta] " << QDir::toNativeSeparators(dm->CaminhoTXT) << "\n";
+    return mensagemFinal(ultima) ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QCommandLineParser opcoes;
+    opcoes.setApplicationDescription(
+        QStringLiteral("Gera os arquivos do SAGRES de um mês, sem janela."));
+    opcoes.addHelpOption();
+    const auto valor = [&](const char* nome, const char* descricao) {
+        opcoes.addOption(
+            {QString::fromLatin1(nome), QString::fromUtf8(descricao), QStringLiteral("valor")});
+    };
+    valor("ini", "pasta do KOVA.INI");
+    valor("mes", "mês de 1 a 14");
+    valor("entidade", "número da entidade (TABEMPRESA.EMPRESA)");
+    valor("pasta", "pasta onde os arquivos são salvos");
+    valor("contador", "CPF do contador");
+    valor("gestor", "CPF do gestor");
+    valor("unidade", "código da unidade gestora (CODAUDESP da entidade quando omitido)");
+    valor("responde", "resposta da próxima pergunta: sim ou nao (repetível)");
+    valor("resposta-padrao", "resposta das perguntas além das dadas (sim)");
+    valor("banco", "base de dados da contabilidade (a do KOVA.INI quando omitida)");
+    valor("pcasp", "base de dados TCE_PCASP (a do KOVA.INI quando omitida)");
+    opcoes.addOption(
+        {QStringLiteral("nao-consolidado"), QStringLiteral("não exporta dados consolidados")});
+    opcoes.addOption({QStringLiteral("desenvolvedor"), QStringLiteral("modo do desenvolvedor")});
+    opcoes.process(app);
+    for (const char* obrigatoria : {"ini", "mes", "entidade", "pasta"}) {
+        if (!opcoes.isSet(QString::fromLatin1(obrigatoria))) {
+            std::fprintf(stderr, "falta a opção --%s\n", obrigatoria);
+            return 2;
+        }
+    }
+    try {
+        return executa(opcoes);
+    } catch (const Erro& erro) {
+        std::fprintf(stderr, "erro: %s\n", erro.mensagem().toUtf8().constData());
+    } catch (const db::Error& erro) {
+        std::fprintf(stderr, "erro da base de dados: %s %s\n", erro.context().toUtf8().constData(),
+                     erro.message().toUtf8().constData());
+    } catch (const std::exception& erro) {
+        std::fprintf(stderr, "erro: %s\n", erro.what());
+    }
+    return 2;
+}
