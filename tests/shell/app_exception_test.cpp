@@ -41,6 +41,7 @@ protected:
     {
         DefinePastaPrograma(semInstalacao.path());
         DefineReconexaoBanco([this] { ++reconexoes; });
+        TfrmAppException::DefineSobDepurador(false);
     }
     ~Tradutor() override
     {
