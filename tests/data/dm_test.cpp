@@ -241,6 +241,20 @@ TEST_F(Dm, ANewPoliticalAgentGetsCodeZero)
     dm->cdsAGENTE.cancel();
 }
 
+TEST_F(Dm, APostErrorIsTranslatedAndThePostFails)
+{
+    dm->cdsAGENTE.paramByName(QStringLiteral("CODIGO")).value = 0;
+    dm->cdsAGENTE.open();
+    dm->cdsAGENTE.append();
+    dm->cdsAGENTE.fieldByName(QStringLiteral("CODIGO")).clear();
+    EXPECT_THROW(dm->cdsAGENTE.post(), DataSetError);
+    ASSERT_EQ(teste.mensagens.registros().size(), 1);
+    EXPECT_EQ(s(teste.mensagens.registros().front().texto),
+              "Atenção!!! \r\rCampo de Preenchimento Obrigatório!!!\r\rFavor Informar um Valor");
+    EXPECT_EQ(dm->cdsAGENTE.state(), DataSetState::Insert);
+    dm->cdsAGENTE.cancel();
+}
+
 TEST_F(Dm, ARefusedDeleteOfAnAgentIsDroppedAndTranslated)
 {
     instalacao.executa(QStringLiteral(
