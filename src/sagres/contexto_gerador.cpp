@@ -1,5 +1,6 @@
 #include "sagres/contexto_gerador.h"
 
+#include "data/dm.h"
 #include "shell/caminhos.h"
 #include "shell/suite.h"
 
@@ -13,6 +14,21 @@ ContextoGerador ContextoGerador::daSuite(db::Connection& conexao, db::Connection
     contexto.pastaDados = RetornaCaminho(QStringLiteral("D"));
     contexto.pastaTabelas = RetornaCaminho(QStringLiteral("TD"));
     contexto.iniSuite = ArquivoIniSuite();
+    return contexto;
+}
+
+} // namespace velta
+
+namespace velta {
+
+ContextoGerador ContextoGerador::doModuloCompartilhado(Tdm& dm, bool modoDesenvolvedor)
+{
+    ContextoGerador contexto = daSuite(dm.Conexao, &dm.ConexaoPCASP);
+    contexto.abreConexao = [&dm] { dm.AbreConexao(); };
+    contexto.verificacoes = [&dm]() -> TVerificacoesCadastro& {
+        return dm.clVerificacoesCadastro();
+    };
+    contexto.modoDesenvolvedor = modoDesenvolvedor;
     return contexto;
 }
 

@@ -5,6 +5,7 @@
 
 namespace velta {
 
+class Tdm;
 class TVerificacoesCadastro;
 
 namespace db {
@@ -21,6 +22,9 @@ struct ContextoGerador
     // The shared accounting connection of the exercise year; every query,
     // staging and write-back of the generator runs on it.
     db::Connection* conexao = nullptr;
+    // Opens `conexao` the way its owner does (the shared data module reads
+    // the suite ini first); a plain open() when empty.
+    std::function<void()> abreConexao;
     // The PCASP reference database, read by the module's rules service.
     db::Connection* conexaoPCASP = nullptr;
     // The shared funding-source validator, created on first use.
@@ -38,6 +42,8 @@ struct ContextoGerador
     // The folders as the suite ini of this installation gives them
     // (RetornaCaminho "D" and "TD", LocalizaIni for KOVA.INI).
     static ContextoGerador daSuite(db::Connection& conexao, db::Connection* conexaoPCASP);
+    // The program's: the shared data module's connections and validator.
+    static ContextoGerador doModuloCompartilhado(Tdm& dm, bool modoDesenvolvedor);
 };
 
 } // namespace velta

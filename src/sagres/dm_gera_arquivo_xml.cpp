@@ -58,6 +58,7 @@ TdmGeraArquivoXML::TdmGeraArquivoXML(ContextoGerador contexto,
     MEXER = cliente.valor(0, u"MEXER").toString().trimmed();
     EST = cliente.valor(0, u"EST").toString().trimmed();
     Cam_Tmp = CaminhoLogErros();
+    preparaLog();
     JanelaAuxiliar(QStringLiteral("CRIAR"), QStringLiteral("CONTABIL"));
     m_ultimosEventos.start();
     m_ultimaPintura.start();
@@ -140,8 +141,12 @@ db::Connection& TdmGeraArquivoXML::Conexao()
 {
     if (!m_contexto.conexao)
         throw Erro(QStringLiteral("O gerador não tem conexão com a base de dados."));
-    if (!m_contexto.conexao->isOpen())
-        m_contexto.conexao->open();
+    if (!m_contexto.conexao->isOpen()) {
+        if (m_contexto.abreConexao)
+            m_contexto.abreConexao();
+        else
+            m_contexto.conexao->open();
+    }
     return *m_contexto.conexao;
 }
 

@@ -94,9 +94,13 @@ public:
                          const QVariant& Valor = {});
     void MostraStatus(const QString& Texto);
     // 1 repaints the window, anything else lets pending user actions run.
-    // Both happen at most every few hundredths of a second: rows that are
-    // written fast do not pay for the screen.
+    // Both happen at most every few hundredths of a second: fast enough for
+    // a cancel to act within a fraction of a second, rare enough that a
+    // hundred thousand rows written fast do not pay for the screen.
     void AtualizaTela(int Modo);
+    // The least time between two of those, 40 ms unless told otherwise
+    // (0: every call reaches the screen).
+    void DefineIntervaloTela(int milissegundos) { m_intervaloTela = milissegundos; }
     // CRIAR / DESTRUIR of the wait window ("AGUARDE") or of the
     // accounting-entries data module ("CONTABIL").
     void JanelaAuxiliar(const QString& Operacao, const QString& Janela, const QString& Texto = {});
@@ -233,6 +237,7 @@ private:
     bool verificaBalancete();
     bool marcaEnvioJaneiro();
     // log_erros.cpp
+    void preparaLog();
     QString arquivoLog() const;
     void reiniciaLog();
     void salvaLog();
@@ -251,6 +256,7 @@ private:
     QElapsedTimer m_ultimosEventos;
     QElapsedTimer m_ultimaPintura;
     QElapsedTimer m_ultimaBarra;
+    qint64 m_intervaloTela = 40;
     bool m_emExecucao = false;
     bool m_pastaCriada = false;
     QStringList m_removidos;

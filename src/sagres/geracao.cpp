@@ -156,7 +156,10 @@ void TdmGeraArquivoXML::preparaTela()
     ComandoTela(QStringLiteral("LABEL"), QStringLiteral("ATRIBUI"), ControleTela::lblStatus,
                 QString());
     tela().repinta();
-    ComErro = false;
+    // The log was emptied when the run began: what it holds now are the
+    // rows of this run's checks, which the user chose to go on with, and
+    // the run must end "with errors" for them.
+    ComErro = cdsXML_Erros.active() && !cdsXML_Erros.isEmpty();
     Parar = false;
     ComandoTela(QStringLiteral("BOTAO"), QStringLiteral("HABILITA"), ControleTela::BtnGeraArq,
                 false);

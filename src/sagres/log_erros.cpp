@@ -32,6 +32,15 @@ QString caminhoRastro(const QString& pasta)
 
 } // namespace
 
+void TdmGeraArquivoXML::preparaLog()
+{
+    defineCamposLog(cdsXML_Erros);
+    cdsXML_Erros.onCalcFields = [](ClientDataSet& log) {
+        log.fieldByName(QStringLiteral("RESUMO_SOULUCAO"))
+            .setValue(log.fieldByName(QStringLiteral("SOLUCAO")).asString().left(250));
+    };
+}
+
 QString TdmGeraArquivoXML::arquivoLog() const
 {
     return CaminhoLogErros() + kArquivoLog;
@@ -41,11 +50,6 @@ void TdmGeraArquivoXML::reiniciaLog()
 {
     cdsXML_Erros.close();
     QFile::remove(arquivoLog());
-    defineCamposLog(cdsXML_Erros);
-    cdsXML_Erros.onCalcFields = [](ClientDataSet& log) {
-        log.fieldByName(QStringLiteral("RESUMO_SOULUCAO"))
-            .setValue(log.fieldByName(QStringLiteral("SOLUCAO")).asString().left(250));
-    };
     cdsXML_Erros.createDataSet();
     cdsXML_Erros.setIndexFieldNames(kIndiceLog);
     cdsXML_Erros.saveToFile(arquivoLog());
@@ -55,7 +59,6 @@ void TdmGeraArquivoXML::RegistraErro(int Seq, const QString& Tipo, const QString
                                      const QString& Erro, const QString& Solucao)
 {
     if (!cdsXML_Erros.active()) {
-        defineCamposLog(cdsXML_Erros);
         cdsXML_Erros.createDataSet();
         cdsXML_Erros.setIndexFieldNames(kIndiceLog);
     }

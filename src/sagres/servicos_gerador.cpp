@@ -7,11 +7,6 @@ namespace velta {
 
 namespace {
 
-// How often, at the most, a run lets the screen repaint or handle the
-// user's clicks: fast enough for a cancel to act within a fraction of a
-// second, rare enough that a hundred thousand rows do not pay for it.
-constexpr qint64 kIntervaloTelaMs = 40;
-
 const QString kMascaraVazia = QStringLiteral("___.___.___-__");
 
 } // namespace
@@ -73,8 +68,8 @@ QVariant TdmGeraArquivoXML::ComandoTela(const QString& Tipo, const QString& Acao
             return {};
         }
         const bool passo = Acao == u"INC";
-        if (!passo || Controle == ControleTela::GTodos ||
-            m_ultimaBarra.elapsed() >= kIntervaloTelaMs) {
+        if (!passo || Controle == ControleTela::GTodos || barra->posicao >= barra->total ||
+            m_ultimaBarra.elapsed() >= m_intervaloTela) {
             t.mostraBarra(Controle, barra->total, barra->posicao);
             m_ultimaBarra.restart();
         }
@@ -107,7 +102,7 @@ void TdmGeraArquivoXML::MostraStatus(const QString& Texto)
 void TdmGeraArquivoXML::AtualizaTela(int Modo)
 {
     QElapsedTimer& ultimo = Modo == 1 ? m_ultimaPintura : m_ultimosEventos;
-    if (ultimo.elapsed() < kIntervaloTelaMs)
+    if (ultimo.elapsed() < m_intervaloTela)
         return;
     if (Modo == 1)
         tela().repinta();

@@ -6,6 +6,7 @@ GeradorTeste::GeradorTeste()
 {
     dm = std::make_unique<TdmGeraArquivoXML2023>(instalacao.contexto());
     dm->DefineTela(&tela);
+    dm->DefineIntervaloTela(0);
     dm->_Show();
 }
 

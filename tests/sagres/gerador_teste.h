@@ -1,6 +1,7 @@
 #pragma once
 
 #include "instalacao_gerador.h"
+#include "pcasp/qt_print.h"
 #include "sagres/dm_gera_arquivo_xml.h"
 #include "sagres/tela_sem_janela.h"
 

@@ -1,0 +1,238 @@
+#include "sagres/empenhos_rp.h"
+
+#include "sagres/consulta_dataset.h"
+#include "sagres/dm_gera_arquivo_xml.h"
+#include "sagres/documento_sagres.h"
+#include "sagres/formatos_sagres.h"
+#include "sagres/regras_empenho.h"
+#include "sagres/secao_sagres.h"
+#include "shell/formatacao.h"
+#include "validation/verificacoes_cadastro.h"
+
+namespace velta {
+
+namespace {
+
+const QString kArquivo = QStringLiteral("EmpenhoseRP");
+const QString kSolucaoEmpenho =
+    QStringLiteral("INFORME NO MODULO CONTAS MENU \"DESPESA\", 1-EMPENHOS");
+
+// The application code of a commitment is looked for in the suite's
+// register with a left join: a pair the register lacks is a commitment the
+// court must still receive, with the error row of its application code.
+const QString kConsultaEmpenhos = QStringLiteral(
+    "SELECT DISTINCT B.EMPRESA, B.CODLO AS UNIDADE, B.FUNCAO, B.SUBFUNCAO, B.PROGRAMA,"
+    " B.PROJATIV, A.CATEGORIA, A.GRUPO, A.MODALIDADE, A.ELEMENTO, A.DESDOBRO,"
+    " T.COD_TCE AS DESDOBRO_TCE, A.LICIT, A.PROCLIC AS NUMLIC,"
+    " CASE WHEN A.REFORCO = 'S' THEN (SELECT FIRST 1 R.NEMPG FROM DESPES R"
+    "   WHERE R.PKEMP = A.PKEMPA) ELSE A.NEMPG END AS NEMPG,"
+    " A.TPEM, A.DATAE, A.VADEM, C.INSMF, C.AUDESP_NUMERO, C.AUDESP_TIPO, C.CODIF, A.PRODU,"
+    " O.NUMERO, O.ANO, A.VINGRUPO, B.FONINDUSO, B.FONCODIGO, FG.FONGRUPO, B.FONRO,"
+    " CL.ANO AS LICANO,"
+    " (SELECT FIRST 1 X.CPF FROM MORPA_ORDENADOR Z"
+    "   INNER JOIN MORPA_AGENTEPOLITICO X ON Z.CODIGO_AG = X.CODIGO"
+    "   WHERE Z.DTINI <= A.DATAE AND Z.DTFIM >= A.DATAE AND Z.UNIDADE = B.CODLO"
+    "   ORDER BY Z.DTINI, Z.CODIGO) AS AG_CPF"
+    " FROM DESPES A"
+    " INNER JOIN DESDIS B ON B.FICHA = A.FICHA"
+    " INNER JOIN DESFOR C ON C.CODIF = A.CODIF"
+    " LEFT JOIN VINCODIGO V ON V.VINGRUPO = A.VINGRUPO AND V.VINCODIGO = A.VINCODIGO"
+    " LEFT JOIN CADOBRA O ON O.SEQUENCIAL = A.CODOBRA"
+    " LEFT JOIN TABCATEC T ON T.CATEC = A.CATEC"
+    " LEFT JOIN FONGRUPO FG ON FG.FONGRUPO = B.FONGRUPO"
+    " LEFT JOIN CADLICITACAO LIC ON LIC.NLICITACAO = A.NUMLIC"
+    " LEFT JOIN CADLIC CL ON CL.NUMLIC = LIC.NUMLIC"
+    " WHERE A.VADEM <> 0 AND B.EXTRA = 'N' AND A.DATAE BETWEEN ? AND ?");
+
+QString natureza(const LinhaConsulta& linha)
+{
+    return QStringList{linha[u"CATEGORIA"].toString(), linha[u"GRUPO"].toString(),
+                       linha[u"MODALIDADE"].toString(), linha[u"ELEMENTO"].toString()}
+        .join(u'.');
+}
+
+} // namespace
+
+void EscritorEmpenhoseRP::Gera(TdmGeraArquivoXML& dm)
+{
+    dm.MostraStatus(QStringLiteral("CADASTROS DE EMPENHOS E RESTOS"));
+    DocumentoSagres doc(dm.CaminhoTXT, kArquivo + QStringLiteral(".xml"),
+                        QStringLiteral("emp:EmpenhoseRP"),
+                        {{QStringLiteral("xmlns:xs"), QString::fromLatin1(kNamespaceXs)},
+                         {QStringLiteral("xmlns:emp"), QStringLiteral("empenhoseRP")},
+                         {QStringLiteral("xmlns:gen"), QStringLiteral("genericos")},
+                         {QStringLiteral("xmlns:aux"), QStringLiteral("cadastrosAuxiliares")}},
+                        dm.Perfil().herdaPrefixo());
+    doc.escreveCabecalho(dm.Cabecalho(), QStringLiteral("aux"));
+    if (dm.MesReferencia() <= 12) {
+        GeraEmpenhos(dm, doc);
+        GeraRetencaoEmpenhos(dm, doc);
+        GeraRestosInscritos(dm, doc);
+        GeraRetencaoRestos(dm, doc);
+    }
+    doc.salva();
+}
+
+void EscritorEmpenhoseRP::GeraEmpenhos(TdmGeraArquivoXML& dm, DocumentoSagres& doc)
+{
+    SecaoSagres secao(dm, QStringLiteral("Empenho"), kArquivo, QStringLiteral("15. EMPENHOS "), 15,
+                      QStringLiteral("EMPENHOS"));
+    const ResultadoConsulta empenhos =
+        dm.Consulta(kConsultaEmpenhos + dm.FiltroEmpresa(QStringLiteral("B.EMPRESA")) +
+                        QStringLiteral(" ORDER BY 2, 15, 17, 18, 22"),
+                    {dm.DtIni, dm.DtFim});
+    if (empenhos.vazio()) {
+        secao.nadaEncontrado();
+        secao.conclui();
+        return;
+    }
+    secao.inicia(static_cast<qsizetype>(empenhos.linhas.size()));
+    const ListasTribunal listas(dm);
+    TVerificacoesCadastro& verificacoes = dm.Contexto().verificacoes();
+    for (std::size_t i = 0; i < empenhos.linhas.size(); ++i) {
+        const LinhaConsulta linha(empenhos, i);
+        const auto texto = [&](QStringView coluna) { return linha[coluna].toString(); };
+        const QString empresa = texto(u"EMPRESA");
+        const QString nempg = texto(u"NEMPG");
+        const QString elemento = texto(u"ELEMENTO");
+
+        const ProcessoLicitatorio processo =
+            ProcessoDoEmpenho(texto(u"NUMLIC"), texto(u"LICANO"), dm.MEXER);
+
+        QString credor = QStringLiteral("00000000000000");
+        if (!CredorDispensado(texto(u"CATEGORIA"), texto(u"GRUPO"), elemento)) {
+            credor = DocumentoCredor(texto(u"AUDESP_NUMERO"), texto(u"AUDESP_TIPO"));
+            if (linha.texto(u"INSMF").isEmpty())
+                secao.erro(texto(u"CODIF"), QStringLiteral("CPF/CNPJ DO CREDOR VAZIO"),
+                           QStringLiteral("INFORME NO MODULO CONTAS MENU CADASTROS AUXILIARES, "
+                                          "3-FORNECEDORES. \r\nCÓDIGO DO FORNECEDOR: ") +
+                               texto(u"CODIF"));
+        }
+
+        const QString ordenador = LimpaTexto(texto(u"AG_CPF"));
+        if (ordenador.trimmed().isEmpty())
+            secao.erro(texto(u"UNIDADE"), QStringLiteral("UNIDADE ORÇ. SEM ORDENADOR DE DESPESA"),
+                       QStringLiteral("INFORME NESSE MÓDULO NO MENU \"CADASTROS AUXILIARES\"> "
+                                      "\"CADASTRO DE ORDENADORES DE DESPESA\""));
+
+        const int modalidade = ModalidadeLicitacao(texto(u"LICIT"), SecaoEmpenho::Empenho);
+        const QString numeroProcesso = NumeroProcesso(processo.numero, modalidade);
+        const QString tipoEmpenho = TipoEmpenho(texto(u"TPEM"), SecaoEmpenho::Empenho);
+        const QString historico = HistoricoEmpenho(texto(u"PRODU"));
+
+        const SubElemento sub =
+            SubElementoDespesa(texto(u"DESDOBRO_TCE"), texto(u"DESDOBRO"), elemento, listas);
+        if (sub.invalido)
+            secao.erro(nempg,
+                       QStringLiteral("SUBELEMENTO INFORMADO NO EMPENHO - [") + natureza(linha) +
+                           QStringLiteral(" (") + sub.procurado +
+                           QStringLiteral(") ] NA ENTIDADE  ") + empresa +
+                           QStringLiteral(" NÃO É VÁLIDO"),
+                       kSolucaoEmpenho);
+
+        const QString grupo = texto(u"FONGRUPO");
+        if (!verificacoes.VALIDA_GRUPO_FR(grupo))
+            secao.erro(nempg,
+                       QStringLiteral("FONTE DE RECURSO INFORMADA NO EMPENHO - [") + grupo +
+                           QStringLiteral(" ] NA ENTIDADE  ") + empresa +
+                           QStringLiteral(" NÃO É VÁLIDO"),
+                       kSolucaoEmpenho);
+
+        const QString aplicacao = FormataCodigo(texto(u"VINGRUPO"), 3);
+        if (listas.temAplicacoes() && !listas.aplicacao(aplicacao))
+            secao.erro(nempg,
+                       QStringLiteral("CÓDIGO DE APLICAÇÃO INFORMADO NO EMPENHO - [") +
+                           texto(u"VINGRUPO") + QStringLiteral(" ] NA ENTIDADE  ") + empresa +
+                           QStringLiteral(" NÃO É VÁLIDO"),
+                       kSolucaoEmpenho);
+
+        const QDate data = linha[u"DATAE"].toDate();
+        pugi::xml_node empenho = doc.novoElemento(QStringLiteral("Empenho"));
+        const auto filho = [&](const char* nome, const QString& valor) {
+            return doc.filho(empenho, QString::fromLatin1(nome), valor);
+        };
+        filho("codigoUnidOrcamentaria", FormataCodigo(texto(u"UNIDADE"), 6));
+        filho("codigoFuncao", texto(u"FUNCAO"));
+        filho("codigoSubFuncao", texto(u"SUBFUNCAO"));
+        filho("codigoPrograma", FormataCodigo(texto(u"PROGRAMA"), 4));
+        filho("codigoAcao", FormataCodigo(texto(u"PROJATIV"), 4));
+        filho("codigoCateEconomica", FormataCodigo(texto(u"CATEGORIA"), 1));
+        filho("codigoNatuDespesa", FormataCodigo(texto(u"GRUPO"), 1));
+        filho("codigoModaAplicacao", FormataCodigo(texto(u"MODALIDADE"), 2));
+        filho("codigoElemDespesa", FormataCodigo(elemento, 2));
+        doc.filho(filho("fonteRecurso", QString()), QStringLiteral("gen:tipoFontRecurso"),
+                  FonteEmpenho(texto(u"FONINDUSO"), grupo, texto(u"FONCODIGO")));
+        filho("codigoSubeDespesa", sub.codigo);
+        filho("anoEmisEmpenho", QString::number(data.year()));
+        filho("numeroEmpenho",
+              FormataCodigo(TdmGeraArquivoXML::ReformataCodigo(nempg, dm.TipoNEMPG), 7));
+        filho("dataEmisEmpenho", FormataDataXML(data));
+        filho("tipoModaLicitacao", QString::number(modalidade));
+        pugi::xml_node processoNo = filho("naProcLicitatorio", QString());
+        doc.filho(processoNo, QStringLiteral("gen:numero"), numeroProcesso);
+        doc.filho(processoNo, QStringLiteral("gen:ano"), processo.ano);
+        filho("historicoEmpenho", historico);
+        filho("cpfOrdeDespesa", ValidaCpfCnpj(FormataCodigo(ordenador, 11)));
+        filho("cpfCnpjCredor", ValidaCpfCnpj(credor));
+        filho("codigoAplicacao", aplicacao);
+        filho("tipoEmpenho", tipoEmpenho);
+        filho("valorEmpenho", ValorSagres(linha[u"VADEM"].toCurrency()));
+        doc.grava();
+        secao.avanca();
+    }
+    secao.conclui();
+}
+
+void EscritorEmpenhoseRP::GeraRetencaoEmpenhos(TdmGeraArquivoXML& dm, DocumentoSagres& doc)
+{
+    SecaoSagres secao(dm, QStringLiteral("Retencao"), kArquivo,
+                      QStringLiteral("16. RETENCAO DE EMPENHOS  "), 16, QString());
+    const bool soValidos = dm.ComandoTela(QStringLiteral("CHECKBOX"),
+                                          QStringLiteral("PEGA_CHECKED"), ControleTela::ChValidar)
+                               .toBool();
+    const ResultadoConsulta retencoes = dm.Consulta(
+        QStringLiteral("SELECT C.CODLO AS UNIDADE, B.NEMPG, P.ORDPGSEQ, D.CODRE, A.NUMSUB,"
+                       " SUM(A.VAREC) AS VAREC FROM RECEIT A"
+                       " INNER JOIN DESPES B ON B.PKEMP = A.PKEMP"
+                       " INNER JOIN DESFOR E ON E.CODIF = B.CODIF"
+                       " INNER JOIN DESDIS C ON C.FICHA = B.FICHA"
+                       " INNER JOIN RECDIS D ON D.FICHA = A.FICHA"
+                       " INNER JOIN SUBORD O ON O.PKEMP = A.PKEMP AND O.NUMSUB = A.NUMSUB"
+                       " INNER JOIN ORDPAG P ON P.ORDPG = O.ORDPG"
+                       " WHERE A.DTLAN BETWEEN ? AND ?") +
+            dm.FiltroEmpresa(QStringLiteral("C.EMPRESA")) + QStringLiteral(" AND C.EXTRA = 'N'") +
+            (soValidos ? QStringLiteral(" AND ((NOT E.INSMF IS NULL) AND (E.INSMF <> ''))")
+                       : QString()) +
+            QStringLiteral(" GROUP BY 1, 2, 3, 4, 5 ORDER BY 1, 2, 3, 4, 5"),
+        {dm.DtIni, dm.DtFim});
+    if (retencoes.vazio()) {
+        secao.nadaEncontrado();
+        secao.conclui();
+        return;
+    }
+    secao.inicia(static_cast<qsizetype>(retencoes.linhas.size()));
+    for (std::size_t i = 0; i < retencoes.linhas.size(); ++i) {
+        const LinhaConsulta linha(retencoes, i);
+        const auto texto = [&](QStringView coluna) { return linha[coluna].toString(); };
+        const QString pagamento =
+            linha.texto(u"ORDPGSEQ").isEmpty() ? QStringLiteral("1") : texto(u"ORDPGSEQ");
+        pugi::xml_node retencao = doc.novoElemento(QStringLiteral("Retencao"));
+        const auto filho = [&](const char* nome, const QString& valor) {
+            doc.filho(retencao, QString::fromLatin1(nome), valor);
+        };
+        filho("codigoUnidOrcamentaria", FormataCodigo(texto(u"UNIDADE"), 6));
+        filho("numeroEmpenho",
+              FormataCodigo(TdmGeraArquivoXML::ReformataCodigo(texto(u"NEMPG"), dm.TipoNEMPG), 7));
+        filho("numeroDocuPagamento", FormataCodigo(pagamento, 6));
+        filho("numeroDocuLiquidacao", FormataCodigo(texto(u"NEMPG") + texto(u"NUMSUB"), 6));
+        filho("tipoOrigRetencao", QStringLiteral("1"));
+        filho("tipoRetencao",
+              texto(u"CODRE").left(7) == u"1113.05" ? QStringLiteral("1") : QStringLiteral("2"));
+        filho("valorRetencao", ValorSagres(linha[u"VAREC"].toCurrency()));
+        doc.grava();
+        secao.avanca();
+    }
+    secao.conclui();
+}
+
+} // namespace velta

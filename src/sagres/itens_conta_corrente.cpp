@@ -1,0 +1,462 @@
+#include "sagres/itens_conta_corrente.h"
+
+#include "platform/db/statement.h"
+#include "sagres/dm_gera_arquivo_xml.h"
+#include "sagres/documento_sagres.h"
+#include "sagres/formatos_sagres.h"
+#include "shell/formatacao.h"
+#include "validation/verificacoes_cadastro.h"
+
+#include <algorithm>
+#include <QFile>
+#include <QStringList>
+
+namespace velta {
+
+namespace {
+
+const QString kNatureza = QStringLiteral(
+    "CASE WHEN CAST(SUM(COALESCE(CONDIA_TCE.CREDI, 0) - COALESCE(CONDIA_TCE.DEBIT, 0))"
+    " AS NUMERIC(14,2)) >= 0 THEN '2' ELSE '1' END AS TIPONATULANCAMENTO");
+const QString kValor =
+    QStringLiteral("CAST(SUM(COALESCE(CONDIA_TCE.CREDI, 0) - COALESCE(CONDIA_TCE.DEBIT, 0))"
+                   " AS NUMERIC(14,2)) AS VALOR");
+const QString kTipoLancamento =
+    QStringLiteral("CASE WHEN CONDIA_TCE.ESTORNO = 'S' THEN '2' ELSE '1' END");
+const QString kTipoMovimento = QStringLiteral(
+    "CASE WHEN CONDIA_TCE.IE < 4 THEN '1' WHEN CONDIA_TCE.IE < 32 THEN '2'"
+    " WHEN CONDIA_TCE.IE IN (32, 33) THEN '3' WHEN CONDIA_TCE.IE = 34 THEN '4' ELSE '0' END");
+
+const QString kSolucaoDiario = QStringLiteral(
+    "ATUALIZE O DIÁRIO E OS EVENTOS CONTÁBEIS E TENTE NOVAMENTE. CASO ESSE ERRO PERSISTA, "
+    "ENTRE EM CONTATO COM O SUPORTE");
+const QString kSolucaoCategoria = QStringLiteral(
+    "CONTATE O SUPORTE PARA CORRIGIR ESSE PROBLEMA, E GERE NOVAMENTE O DIÁRIO/RAZÃO");
+const QString kCategoriaVazia = QStringLiteral(
+    "CATEGORIA ECONOMICA INVÁLIDA, A CATEGORIA ECONOMICA NÃO PODE ESTAR SEM INFORMAÇÃO");
+const QString kSolucaoBanco = QStringLiteral(
+    "INFORME NO MÓDULO \"CONTAS\" EM \"MANUTENÇÃO DAS CONTAS CORRENTES\", ATENÇÃO SERÁ "
+    "NECESSÁRIO RE-GERAR O DIÁRIO!");
+const QString kSolucaoReceita =
+    QStringLiteral("INFORME NO MENU LATERAL RELACIONAMENTO DAS TABELAS");
+const QString kNumeroSagres = QStringLiteral(", Nº SAGRES = ");
+
+const Value kNulo;
+
+} // namespace
+
+QString ExpressaoTipoConta()
+{
+    return QStringLiteral("CASE WHEN TRIM(COALESCE(CONPLA_TCE.ESPECIFIC, '')) = '' THEN '(0)'"
+                          " ELSE TRIM(SUBSTRING(CONPLA_TCE.ESPECIFIC FROM 1 FOR POSITION(')', "
+                          "CONPLA_TCE.ESPECIFIC))) END");
+}
+
+QString ExpressaoUnidade()
+{
+    return QStringLiteral(
+        "CASE WHEN CONDIA_TCE.BALCO STARTING WITH '5' OR CONDIA_TCE.BALCO STARTING WITH '6'"
+        " THEN COALESCE(CONDIA_TCE.CODLO, TABEMPRESA.CODLO_TCE) ELSE TABEMPRESA.CODLO_TCE END");
+}
+
+QString ConsultaItens(const TipoContaCorrente& tipo, const QString& selecao,
+                      const QString& agrupamento, FormaConsulta forma, bool janeiro)
+{
+    const QString especific = ExpressaoTipoConta();
+    const bool lote = forma == FormaConsulta::Lote;
+    const bool chave = forma == FormaConsulta::PorLancamentoComChave;
+
+    QStringList colunas{kNatureza, especific + QStringLiteral(" AS ESPECIFIC")};
+    if (tipo.unidade != UnidadeItem::Nenhuma)
+        colunas << ExpressaoUnidade() + QStringLiteral(" AS CODLO_TCE");
+    colunas << kValor << selecao.trimmed();
+    if (lote)
+        colunas << QStringLiteral("CONDIA_TCE.SEQ_SAGRES");
+
+    QStringList grupo;
+    if (lote)
+        grupo << QStringLiteral("CONDIA_TCE.SEQ_SAGRES");
+    grupo << especific;
+    if (tipo.unidade == UnidadeItem::Entidade)
+        grupo << QStringLiteral("TABEMPRESA.CODLO_TCE");
+    else if (tipo.unidade == UnidadeItem::Expressao)
+        grupo << ExpressaoUnidade();
+    grupo << agrupamento.trimmed();
+    if (chave) {
+        colunas << kTipoLancamento + QStringLiteral(" AS LANC_TIPOLANC")
+                << QStringLiteral("CONDIA_TCE.DATAE AS LANC_DATAE")
+                << ExpressaoUnidade() + QStringLiteral(" AS LANC_CODLO_TCE");
+        grupo << kTipoLancamento << QStringLiteral("CONDIA_TCE.DATAE") << ExpressaoUnidade();
+        if (!janeiro) {
+            colunas << kTipoMovimento + QStringLiteral(" AS LANC_TIPO");
+            grupo << kTipoMovimento;
+        }
+    }
+
+    const QString porDB =
+        tipo.juncoesPorDB ? QStringLiteral(" AND %1.DB = CONDIA_TCE.DB") : QString();
+    QString sql = QStringLiteral("SELECT ") + colunas.join(QStringLiteral(", ")) +
+                  QStringLiteral(" FROM CONDIA_TCE INNER JOIN CONPLA_TCE ON CONPLA_TCE.BALCO = "
+                                 "CONDIA_TCE.BALCO") +
+                  porDB.arg(QStringLiteral("CONPLA_TCE"));
+    if (tipo.unidade != UnidadeItem::Nenhuma)
+        sql += QStringLiteral(" INNER JOIN TABEMPRESA ON TABEMPRESA.EMPRESA = CONDIA_TCE.UG");
+    else if (chave)
+        sql += QStringLiteral(" LEFT JOIN TABEMPRESA ON TABEMPRESA.EMPRESA = CONDIA_TCE.UG");
+    if (tipo.juntaFonGrupo)
+        sql += QStringLiteral(" LEFT JOIN FONGRUPO ON FONGRUPO.FONGRUPO = CONDIA_TCE.FONGRUPO") +
+               porDB.arg(QStringLiteral("FONGRUPO"));
+    sql += QStringLiteral(" WHERE ") + especific;
+    sql += lote ? QStringLiteral(" IN (?, ?) AND CONDIA_TCE.SEQ_SAGRES BETWEEN ? AND ?")
+                : QStringLiteral(" = ? AND CONDIA_TCE.SEQ_SAGRES = ?");
+    const QString lista = grupo.join(QStringLiteral(", "));
+    sql += QStringLiteral(" GROUP BY ") + lista + QStringLiteral(" ORDER BY ") + lista;
+    return sql;
+}
+
+ColunasItem::ColunasItem(const db::ResultSet& cursor)
+{
+    for (int i = 0; i < static_cast<int>(ColunaItem::Quantidade); ++i)
+        m_indices[static_cast<std::size_t>(i)] =
+            cursor.indexOf(NomeColuna(static_cast<ColunaItem>(i)));
+}
+
+const Value& LinhaItem::operator[](ColunaItem coluna) const
+{
+    const int i = m_colunas->indice(coluna);
+    return i < 0 ? kNulo : (*m_valores)[static_cast<std::size_t>(i)];
+}
+
+QString LinhaItem::texto(ColunaItem coluna) const
+{
+    const Value& valor = (*this)[coluna];
+    return valor.isNull() ? QString() : valor.toString();
+}
+
+EscritorItens::EscritorItens(TdmGeraArquivoXML& dm, DocumentoSagres& doc)
+    : m_dm(dm), m_doc(doc),
+      // The court's source list was required by the run's checks; it is
+      // looked for once per file rather than once per item.
+      m_listaFontes(QFile::exists(dm.Contexto().pastaTabelas + dm.nomeXMLFonte))
+{
+}
+
+void EscritorItens::mostraStatus(const TipoContaCorrente& tipo)
+{
+    const QString texto = QString::fromUtf8(tipo.status);
+    if (texto == m_statusMostrado)
+        return;
+    m_statusMostrado = texto;
+    m_dm.MostraStatus(texto);
+}
+
+void EscritorItens::escreve(const TipoContaCorrente& tipo, const QString& codigo,
+                            const QString& seq, const LinhaItem& linha, pugi::xml_node lancamento)
+{
+    if (!verificaAntesDoRastro(tipo, seq, linha))
+        return;
+    const QString natureza = linha.texto(ColunaItem::TIPONATULANCAMENTO);
+    const Currency valor = linha[ColunaItem::VALOR].toCurrency();
+    m_dm.RegistraTesteLancamento(
+        seq, natureza, linha.texto(ColunaItem::BALCO), codigo,
+        tipo.rastro == ObservacaoRastro::NumeroEmpenho ? numeroEmpenho(linha) : QString(), valor);
+    verificaAntesDoItem(tipo, seq, linha);
+
+    pugi::xml_node item = m_doc.filho(lancamento, QStringLiteral("LancamentoContabilItem"));
+    m_doc.filho(item, QStringLiteral("tipoNatuLancamento"), natureza);
+    m_doc.filho(item, QStringLiteral("valorLancado"), ValorSagres(valor));
+    pugi::xml_node conta = m_doc.filho(item, QStringLiteral("ContaCorrente"));
+    pugi::xml_node elemento =
+        m_doc.filho(conta, QStringLiteral("cc:") + QLatin1String(tipo.elemento));
+    for (const FilhoContaCorrente& filho : tipo.filhos)
+        escreveFilho(tipo, filho, seq, linha, elemento);
+}
+
+bool EscritorItens::verificaAntesDoRastro(const TipoContaCorrente& tipo, const QString& seq,
+                                          const LinhaItem& linha)
+{
+    const QString categoria = linha.texto(ColunaItem::CDCATEC);
+    const auto tem = [&](Verificacao v) {
+        return std::find(tipo.verificacoes.begin(), tipo.verificacoes.end(), v) !=
+               tipo.verificacoes.end();
+    };
+    if (tem(Verificacao::CategoriaAlteracaoVazia) && categoria.trimmed().isEmpty()) {
+        erro(tipo.seqErro, QStringLiteral("ALTERAÇÃO DE DOTAÇÃO ORÇAMENTÁRIA"), categoria,
+             kCategoriaVazia, kSolucaoCategoria, true);
+        return false;
+    }
+    if (ArredondaValor(2, linha[ColunaItem::VALOR].toCurrency()).isZero())
+        return false;
+    const QString titulo = QString::fromUtf8(tipo.tituloErro);
+    if (tem(Verificacao::ElementoZero) && categoria.mid(7, 2).trimmed() == u"00")
+        erro(tipo.seqErro, titulo, seq,
+             QStringLiteral("CATEGORIA ECONOMICA INVÁLIDA, O ELEMENTO NÃO PODE SER \"00\""),
+             kSolucaoCategoria, true);
+    if (tem(Verificacao::CategoriaVazia) && categoria.trimmed().isEmpty()) {
+        erro(tipo.seqErro, titulo, seq, kCategoriaVazia, kSolucaoCategoria, true);
+        return false;
+    }
+    return true;
+}
+
+void EscritorItens::verificaAntesDoItem(const TipoContaCorrente& tipo, const QString& seq,
+                                        const LinhaItem& linha)
+{
+    const QString titulo = QString::fromUtf8(tipo.tituloErro);
+    const auto vazio = [&](ColunaItem coluna) { return linha.texto(coluna).trimmed().isEmpty(); };
+    for (Verificacao verificacao : tipo.verificacoes) {
+        switch (verificacao) {
+        case Verificacao::DadosBancarios: {
+            const QString conta = linha.texto(ColunaItem::CONTA_XML);
+            const auto banco = [&](const char* mensagem) {
+                erro(tipo.seqErro, titulo, conta, QString::fromUtf8(mensagem) + kNumeroSagres + seq,
+                     kSolucaoBanco, true);
+            };
+            // The cash account itself has no bank behind it.
+            if (linha.texto(ColunaItem::BALCO).trimmed() != u"111110100") {
+                if (vazio(ColunaItem::BANCO))
+                    banco("BANCO DA CONTA INEXISTENTE");
+                if (vazio(ColunaItem::AGENCIA))
+                    banco("AGENCIA DA CONTA INEXISTENTE");
+                if (vazio(ColunaItem::CONTA_XML))
+                    banco("NÚMERO DA CONTA INEXISTENTE");
+            }
+            if (vazio(ColunaItem::CONTA_TIPO))
+                banco("CLASSIFICAÇÃO DA CONTA VAV-OR INEXISTENTE");
+            break;
+        }
+        case Verificacao::CredorVazio:
+            if (vazio(ColunaItem::FORN_IDENT))
+                erro(tipo.seqErro, titulo, seq,
+                     QStringLiteral("CNPJ/CPF DO CREDOR/FORNECEDOR INVÁLIDO"),
+                     QStringLiteral("CORRIJA NO MODULO \"DIÁRIO RAZÃO\", Nº SAGRES = ") + seq +
+                         QStringLiteral(" CONTA = ") + linha.texto(ColunaItem::BALCO) +
+                         QStringLiteral(" TAG = (3)"),
+                     true);
+            break;
+        case Verificacao::ReceitaVazia:
+        case Verificacao::ReceitaVaziaOuZeros: {
+            const QString codigo = receita(linha).trimmed();
+            if (codigo.isEmpty() ||
+                (verificacao == Verificacao::ReceitaVaziaOuZeros && codigo == u"00000000"))
+                erro(tipo.seqErro, titulo, linha.texto(ColunaItem::CODRE),
+                     QStringLiteral("RELACIONAMENTO DA TABELA VÁZIO OU INCONSISTENTE") +
+                         kNumeroSagres + seq,
+                     kSolucaoReceita, true);
+            break;
+        }
+        case Verificacao::DataEvento:
+            verificaData(tipo, seq, linha);
+            break;
+        case Verificacao::TipoAlteracao:
+            if (vazio(ColunaItem::DECRETO_TIPOALT))
+                erro(tipo.seqErro, titulo, seq, QStringLiteral("CAMPO VAZIO NO DIÁRIO"),
+                     kSolucaoDiario, false);
+            break;
+        case Verificacao::UnidadeRecebedora:
+            if (vazio(ColunaItem::ORGAORECEBEDOR))
+                erro(tipo.seqErro, titulo, seq,
+                     QStringLiteral("UNIDADE ORÇAMENTÁRIA DO RECEBEDOR INVÁLIDA"),
+                     QStringLiteral("INFORME NO MENU LATERAL \"RELACIONAMENTO DAS ENTIDADES "
+                                    "(UG./UO.)\", CAMPO \"CÓDIGO SAGRES\" E GERE NOVAMENTE O "
+                                    "DIÁRIO."),
+                     true);
+            break;
+        case Verificacao::UnidadeConcessora:
+            if (vazio(ColunaItem::ORGAOCONCESSOR))
+                erro(tipo.seqErro, titulo, seq,
+                     QStringLiteral("UNIDADE ORÇAMENTÁRIA DO CONCESSOR INVÁLIDA"),
+                     QStringLiteral("INFORME NO MENU LATERAL \"RELACIONAMENTOS\" DAS TABELAS\" "
+                                    "ITEM \"RELACIONAMENTO DAS ENTIDADES (UG./UO.)\""),
+                     true);
+            break;
+        case Verificacao::CategoriaAlteracaoVazia:
+        case Verificacao::ElementoZero:
+        case Verificacao::CategoriaVazia:
+            break;
+        }
+    }
+}
+
+void EscritorItens::verificaData(const TipoContaCorrente& tipo, const QString& seq,
+                                 const LinhaItem& linha)
+{
+    if (DataVazia(TextoData(linha[ColunaItem::DATA_XML])))
+        erro(tipo.seqErro, QString::fromUtf8(tipo.tituloErro), seq,
+             QString::fromUtf8(tipo.erroData), kSolucaoDiario, false);
+}
+
+void EscritorItens::escreveFilho(const TipoContaCorrente& tipo, const FilhoContaCorrente& filho,
+                                 const QString& seq, const LinhaItem& linha, pugi::xml_node pai)
+{
+    const QString nome = QString::fromLatin1(filho.nome);
+    const QString texto = linha.texto(filho.coluna);
+    switch (filho.regra) {
+    case RegraFilho::Coluna:
+        m_doc.filho(pai, nome, texto);
+        break;
+    case RegraFilho::Codigo:
+        m_doc.filho(pai, nome, FormataCodigo(texto, filho.largura));
+        break;
+    case RegraFilho::Constante:
+        m_doc.filho(pai, nome, QString::fromUtf8(filho.constante));
+        break;
+    case RegraFilho::Trecho:
+        m_doc.filho(pai, nome, texto.mid(filho.inicio - 1, filho.largura));
+        break;
+    case RegraFilho::NumeroEmpenho:
+        m_doc.filho(pai, nome, numeroEmpenho(linha));
+        break;
+    case RegraFilho::DocLiquidacao:
+        m_doc.filho(
+            pai, nome,
+            FormataCodigo(linha.texto(ColunaItem::NDOC) + linha.texto(ColunaItem::NUMLIQ), 6));
+        break;
+    case RegraFilho::DataD:
+        verificaData(tipo, seq, linha);
+        [[fallthrough]];
+    case RegraFilho::Data:
+        m_doc.filho(pai, nome, FormataDataXML(linha[filho.coluna].toDate()));
+        break;
+    case RegraFilho::CpfCnpj:
+        m_doc.filho(pai, nome, ValidaCpfCnpj(texto));
+        break;
+    case RegraFilho::DadosPagamento:
+        m_doc.filho(m_doc.filho(pai, nome), QStringLiteral("gen:cpfCnpjCredor"),
+                    ValidaCpfCnpj(texto));
+        break;
+    case RegraFilho::Fonte:
+        m_doc.filho(m_doc.filho(pai, nome), QStringLiteral("gen:tipoFontRecurso"), fonte(linha));
+        break;
+    case RegraFilho::Superavit: {
+        const QString conta = linha.texto(ColunaItem::BALCO);
+        const QString isf = linha.texto(ColunaItem::ISF).trimmed();
+        if (!conta.startsWith(u'1'))
+            m_doc.filho(pai, nome, QStringLiteral("F"));
+        else if (isf == u"F" || isf == u"P")
+            m_doc.filho(pai, nome, isf);
+        else
+            erro(tipo.seqErro, QString::fromUtf8(tipo.tituloErro), conta,
+                 QStringLiteral("INDICADOR DE SUPERAVIT FINANCEIRO INEXISTENTE") + kNumeroSagres +
+                     seq,
+                 QStringLiteral("CONTATE O SUPORTE!"), true);
+        break;
+    }
+    case RegraFilho::Receita:
+        m_doc.filho(pai, nome, receita(linha));
+        break;
+    case RegraFilho::TipoRestos: {
+        const QString conta = linha.texto(ColunaItem::BALCO);
+        QString restos = linha.texto(ColunaItem::NDOC_TIPO);
+        if (restos.trimmed().isEmpty())
+            restos = conta.startsWith(u"532") || conta.startsWith(u"632") ? QStringLiteral("1")
+                     : conta.startsWith(u"6312")                          ? QStringLiteral("3")
+                                                                          : QStringLiteral("2");
+        m_doc.filho(pai, nome, restos);
+        break;
+    }
+    case RegraFilho::ContaBancaria:
+        m_doc.filho(
+            pai, nome,
+            FormataCodigo(linha.texto(ColunaItem::CONTA_XML) + linha.texto(ColunaItem::DVCONTA_XML),
+                          12));
+        break;
+    case RegraFilho::TipoConta:
+        m_doc.filho(pai, nome,
+                    FormataCodigo(linha.texto(ColunaItem::BANCO), 3) == u"000"
+                        ? QStringLiteral("0")
+                        : linha.texto(ColunaItem::CONTA_TIPO));
+        break;
+    case RegraFilho::BlocoBancario:
+        blocoBancario(tipo, seq, linha, pai);
+        break;
+    case RegraFilho::Decreto: {
+        const qsizetype barra = texto.indexOf(u'/');
+        pugi::xml_node decreto = m_doc.filho(pai, nome);
+        m_doc.filho(decreto, QStringLiteral("gen:numero"),
+                    barra < 0 ? QStringLiteral("000000") : FormataCodigo(texto.left(barra + 1), 6));
+        m_doc.filho(decreto, QStringLiteral("gen:ano"), m_dm.MEXER);
+        break;
+    }
+    }
+}
+
+void EscritorItens::blocoBancario(const TipoContaCorrente& tipo, const QString& seq,
+                                  const LinhaItem& linha, pugi::xml_node pai)
+{
+    const QString banco = FormataCodigo(linha.texto(ColunaItem::BANCO), 3);
+    m_doc.filho(pai, QStringLiteral("codigoBanco"), banco);
+    m_doc.filho(pai, QStringLiteral("codigoAgencia"),
+                FormataCodigo(linha.texto(ColunaItem::AGENCIA), 6));
+    m_doc.filho(pai, QStringLiteral("numeroContBancaria"),
+                FormataCodigo(
+                    linha.texto(ColunaItem::CONTA_XML) + linha.texto(ColunaItem::DVCONTA_XML), 12));
+    if (banco == u"000") {
+        m_doc.filho(pai, QStringLiteral("tipoContBancaria"), QStringLiteral("0"));
+        return;
+    }
+    struct Campo
+    {
+        ColunaItem coluna;
+        const char* erro;
+    };
+    static constexpr Campo campos[] = {
+        {ColunaItem::AGENCIA, "CAMPO \"AGÊNCIA\" VAZIO NO DIÁRIO"},
+        {ColunaItem::DVAGENCIA, "CAMPO \"DÍG. AGÊNCIA\" VAZIO NO DIÁRIO"},
+        {ColunaItem::CONTA_XML, "CAMPO \"CONTA COMPLETA\" VAZIO NO DIÁRIO"},
+        {ColunaItem::DVCONTA_XML, "CAMPO \"DIG. CONTA\" VAZIO NO DIÁRIO"},
+        {ColunaItem::CONTA_TIPO, "CAMPO \"TIPO\" DA CONTA CORRENTE VAZIO NO DIÁRIO"},
+    };
+    for (const Campo& campo : campos)
+        if (linha.texto(campo.coluna).trimmed().isEmpty())
+            erro(tipo.seqErro, QString::fromUtf8(tipo.tituloErro), seq,
+                 QString::fromUtf8(campo.erro), kSolucaoDiario, false);
+    m_doc.filho(pai, QStringLiteral("tipoContBancaria"), linha.texto(ColunaItem::CONTA_TIPO));
+}
+
+void EscritorItens::erro(int seq, const QString& tipo, const QString& id, const QString& erro,
+                         const QString& solucao, bool marcaArquivo)
+{
+    m_dm.RegistraErro(seq, tipo, id, erro, solucao);
+    if (marcaArquivo)
+        m_erroLancamento = QStringLiteral("0");
+}
+
+QString EscritorItens::fonte(const LinhaItem& linha)
+{
+    if (!m_listaFontes)
+        return QString();
+    QString grupo = FormataCodigo(linha.texto(ColunaItem::FONGRUPO), 3);
+    if (!grupoValido(grupo))
+        grupo = QStringLiteral("500");
+    const QString uso = linha.texto(ColunaItem::FONINDUSO).trimmed();
+    const QString especificacao = linha.texto(ColunaItem::FONCODIGO);
+    return (uso.isEmpty() ? QStringLiteral("1") : uso) + grupo +
+           (especificacao.trimmed().isEmpty() ? QStringLiteral("0000")
+                                              : CompletaZeros(especificacao, 4));
+}
+
+QString EscritorItens::receita(const LinhaItem& linha)
+{
+    const QString codigo = linha.texto(ColunaItem::CODRE);
+    auto achado = m_receitas.constFind(codigo);
+    if (achado == m_receitas.cend())
+        achado = m_receitas.insert(codigo, m_dm.CodigoReceitaTCE(codigo));
+    return *achado;
+}
+
+QString EscritorItens::numeroEmpenho(const LinhaItem& linha) const
+{
+    return FormataCodigo(
+        TdmGeraArquivoXML::ReformataCodigo(linha.texto(ColunaItem::NDOC), m_dm.TipoNEMPG), 7);
+}
+
+bool EscritorItens::grupoValido(const QString& grupo)
+{
+    auto achado = m_grupos.constFind(grupo);
+    if (achado == m_grupos.cend())
+        achado = m_grupos.insert(grupo, m_dm.Contexto().verificacoes().VALIDA_GRUPO_FR(grupo));
+    return *achado;
+}
+
+} // namespace velta

@@ -1,0 +1,128 @@
+#pragma once
+
+#include "platform/core/value.h"
+#include "sagres/conta_corrente_tipos.h"
+
+#include <array>
+#include <pugixml.hpp>
+#include <QHash>
+#include <QString>
+#include <vector>
+
+namespace velta {
+
+class DocumentoSagres;
+class TdmGeraArquivoXML;
+
+namespace db {
+class ResultSet;
+}
+
+// Which postings one item query reads and what it adds to the frame's
+// columns.
+enum class FormaConsulta {
+    // One entry (the Part's reading): type code and entry number bound.
+    PorLancamento,
+    // Every entry of a range of entry numbers at once, the entry number
+    // first in the select, group and order lists: type code, first and last
+    // entry number bound. Types "(0)" and "(21)" are read together.
+    Lote,
+    // One entry that is written as several elements: the columns of the
+    // entry element join the grouping, so that each item belongs to one of
+    // them.
+    PorLancamentoComChave,
+};
+
+// The item query of a kind, from the rules service's select and group-by
+// lists of its type. The rows come grouped by the full type code
+// expression, the budget unit where the kind reports one and the rules
+// service's list, and ordered by that same list: the order within a type
+// is the order of its grouping columns as the engine sorts them.
+// `janeiro`: in January the kind of movement of an entry is not a column
+// of its own (it is the highest over the entry's postings).
+QString ConsultaItens(const TipoContaCorrente& tipo, const QString& selecao,
+                      const QString& agrupamento, FormaConsulta forma, bool janeiro);
+
+// The type code of a posting's account: "(0)" for an empty ESPECIFIC,
+// otherwise its text up to the first ")", trimmed.
+QString ExpressaoTipoConta();
+// The budget unit of a posting: its own for accounts of classes 5 and 6.
+QString ExpressaoUnidade();
+
+// The positions of the item columns in one result.
+class ColunasItem
+{
+public:
+    ColunasItem() { m_indices.fill(-1); }
+    explicit ColunasItem(const db::ResultSet& cursor);
+    int indice(ColunaItem coluna) const { return m_indices[static_cast<std::size_t>(coluna)]; }
+
+private:
+    std::array<int, static_cast<std::size_t>(ColunaItem::Quantidade)> m_indices;
+};
+
+// One row of an item query.
+class LinhaItem
+{
+public:
+    LinhaItem(const std::vector<Value>& valores, const ColunasItem& colunas)
+        : m_valores(&valores), m_colunas(&colunas)
+    {
+    }
+    // NULL for a column the query does not have.
+    const Value& operator[](ColunaItem coluna) const;
+    // The text as read; empty for NULL.
+    QString texto(ColunaItem coluna) const;
+
+private:
+    const std::vector<Value>* m_valores;
+    const ColunasItem* m_colunas;
+};
+
+// The one writer of every current-account kind: the zero filter, the
+// trace row, the kind's checks and its item element with the children its
+// table gives. It keeps, for the whole file, the answers of the lookups an
+// item needs (court revenue codes, funding groups), which do not change
+// during a run.
+class EscritorItens
+{
+public:
+    EscritorItens(TdmGeraArquivoXML& dm, DocumentoSagres& doc);
+
+    // Shows the writer's status text when it is not the one shown.
+    void mostraStatus(const TipoContaCorrente& tipo);
+    // One row of the kind's query for the entry `seq` under `lancamento`.
+    void escreve(const TipoContaCorrente& tipo, const QString& codigo, const QString& seq,
+                 const LinhaItem& linha, pugi::xml_node lancamento);
+
+    // "0" once an item error that marks the file was recorded, else empty.
+    const QString& ERRO_LANCAMENTO_CONTABIL() const { return m_erroLancamento; }
+
+private:
+    // False when the row gives no item.
+    bool verificaAntesDoRastro(const TipoContaCorrente& tipo, const QString& seq,
+                               const LinhaItem& linha);
+    void verificaAntesDoItem(const TipoContaCorrente& tipo, const QString& seq,
+                             const LinhaItem& linha);
+    void escreveFilho(const TipoContaCorrente& tipo, const FilhoContaCorrente& filho,
+                      const QString& seq, const LinhaItem& linha, pugi::xml_node pai);
+    void blocoBancario(const TipoContaCorrente& tipo, const QString& seq, const LinhaItem& linha,
+                       pugi::xml_node pai);
+    void verificaData(const TipoContaCorrente& tipo, const QString& seq, const LinhaItem& linha);
+    void erro(int seq, const QString& tipo, const QString& id, const QString& erro,
+              const QString& solucao, bool marcaArquivo);
+    QString fonte(const LinhaItem& linha);
+    QString receita(const LinhaItem& linha);
+    QString numeroEmpenho(const LinhaItem& linha) const;
+    bool grupoValido(const QString& grupo);
+
+    TdmGeraArquivoXML& m_dm;
+    DocumentoSagres& m_doc;
+    bool m_listaFontes;
+    QString m_erroLancamento;
+    QString m_statusMostrado;
+    QHash<QString, QString> m_receitas;
+    QHash<QString, bool> m_grupos;
+};
+
+} // namespace velta

@@ -1,0 +1,164 @@
+#include "sagres/regras_empenho.h"
+
+#include "platform/dataset/client_dataset.h"
+#include "sagres/dm_gera_arquivo_xml.h"
+#include "shell/formatacao.h"
+
+#include <QFile>
+
+namespace velta {
+
+namespace {
+
+QSet<QString> valores(ClientDataSet& lista, const QStringList& campos)
+{
+    QSet<QString> chaves;
+    if (!lista.active())
+        return chaves;
+    for (lista.first(); !lista.eof(); lista.next()) {
+        QStringList partes;
+        for (const QString& campo : campos)
+            partes << lista.fieldByName(campo).asString();
+        chaves.insert(partes.join(u'\x1f'));
+    }
+    lista.first();
+    return chaves;
+}
+
+} // namespace
+
+ProcessoLicitatorio ProcessoDoEmpenho(const QString& numlic, const QString& licano,
+                                      const QString& exercicio)
+{
+    ProcessoLicitatorio processo;
+    const qsizetype barra = numlic.indexOf(u'/');
+    if (numlic.trimmed().isEmpty()) {
+        processo = {QStringLiteral("000000"), QStringLiteral("0000")};
+    } else if (barra < 0) {
+        processo = {ZerosEsquerda(numlic, 6), exercicio};
+    } else {
+        processo = {numlic.left(barra).right(5), licano};
+    }
+    if (processo.numero.trimmed().isEmpty())
+        processo.numero = QStringLiteral("000000");
+    if (processo.ano.trimmed().isEmpty())
+        processo.ano = QStringLiteral("0000");
+    if (processo.ano.trimmed() == u"0000")
+        processo.ano = exercicio;
+    return processo;
+}
+
+int ModalidadeLicitacao(const QString& licit, SecaoEmpenho secao)
+{
+    struct Modalidade
+    {
+        const char* palavra;
+        int empenho;
+        int restos;
+    };
+    static constexpr Modalidade modalidades[] = {
+        {"PREG", 0, 0},     {"CONCORR", 1, 1}, {"TOMADA", 2, 2},   {"CONVITE", 3, 3},
+        {"CONCURSO", 4, 4}, {"LEIL", 5, 5},    {"DISPENSA", 9, 6}, {"INEXI", 9, 8},
+    };
+    for (const Modalidade& m : modalidades)
+        if (licit.contains(QLatin1String(m.palavra)))
+            return secao == SecaoEmpenho::Empenho ? m.empenho : m.restos;
+    return 9;
+}
+
+QString NumeroProcesso(const QString& numero, int modalidade)
+{
+    const QString formatado =
+        modalidade == 9 || modalidade == 6 ? QStringLiteral("0") : FormataCodigo(numero, 9);
+    return FormataCodigoNumerico(formatado, 6);
+}
+
+bool CredorDispensado(const QString& categoria, const QString& grupo, const QString& elemento)
+{
+    static const QStringList pessoal{
+        QStringLiteral("01"), QStringLiteral("03"), QStringLiteral("04"), QStringLiteral("05"),
+        QStringLiteral("10"), QStringLiteral("11"), QStringLiteral("16"), QStringLiteral("92")};
+    static const QStringList auxilios{QStringLiteral("18"), QStringLiteral("46"),
+                                      QStringLiteral("48")};
+    if (categoria != u"3")
+        return false;
+    return (grupo == u"1" && pessoal.contains(elemento)) ||
+           (grupo == u"3" && auxilios.contains(elemento));
+}
+
+QString DocumentoCredor(const QString& audespNumero, const QString& audespTipo)
+{
+    return audespTipo == u"1" || audespTipo == u"2" ? audespNumero
+                                                    : QStringLiteral("00000000000000");
+}
+
+QString HistoricoEmpenho(const QString& produ)
+{
+    QString historico = LimpaTexto(RemoveQuebraLinha(produ)).left(510);
+    if (historico.isEmpty())
+        return QStringLiteral("NADA FOI INFORMADO NO HISTORICO DO EMPENHO DE DESPESA");
+    if (historico.size() < 50)
+        historico += QStringLiteral(" TEXTO COMPLEMENTAR DO EMPENHO DE DESPESA DA ENTIDADE");
+    return historico;
+}
+
+QString TipoEmpenho(const QString& tpem, SecaoEmpenho secao)
+{
+    if (tpem == u"OR" || tpem == u"AD" || (secao == SecaoEmpenho::Restos && tpem == u"EX"))
+        return QStringLiteral("1");
+    if (tpem == u"ES" || tpem == u"RD")
+        return QStringLiteral("2");
+    if (tpem == u"GL")
+        return QStringLiteral("3");
+    if (tpem == u"AN" && secao == SecaoEmpenho::Empenho)
+        return QStringLiteral("4");
+    return QString();
+}
+
+QString FonteEmpenho(const QString& foninduso, const QString& fongrupo, const QString& foncodigo)
+{
+    return (foninduso.trimmed().isEmpty() ? QStringLiteral("1") : foninduso) +
+           FormataCodigo(fongrupo, 3) +
+           (foncodigo.trimmed().isEmpty() ? QStringLiteral("0000") : CompletaZeros(foncodigo, 4));
+}
+
+ListasTribunal::ListasTribunal(TdmGeraArquivoXML& dm)
+    : m_temSub(QFile::exists(dm.Contexto().pastaTabelas + dm.Perfil().arquivoSubElemento())),
+      m_temAplicacao(
+          QFile::exists(dm.Contexto().pastaTabelas + dm.Perfil().arquivoCodigoAplicacao()))
+{
+    if (m_temSub)
+        m_subElementos = valores(dm.cdsSUB, {QStringLiteral("ELEMENTO"), QStringLiteral("SUB")});
+    if (m_temAplicacao)
+        m_aplicacoes = valores(dm.cdsVINGRUPO, {QStringLiteral("CODIGO")});
+}
+
+bool ListasTribunal::subElemento(const QString& elemento, const QString& sub) const
+{
+    return m_subElementos.contains(elemento + u'\x1f' + sub);
+}
+
+SubElemento SubElementoDespesa(const QString& desdobroTce, const QString& desdobro,
+                               const QString& elemento, const ListasTribunal& listas)
+{
+    SubElemento resultado;
+    if (desdobroTce.size() > 10) {
+        resultado.codigo = elemento + FormataCodigo(desdobroTce.mid(10, 3), 2);
+        return resultado;
+    }
+    // The list holds three-digit sub-elements; the file takes the two that
+    // carry the sub-element ("001" is sent as 01).
+    QString codigo = u'0' + desdobro;
+    resultado.procurado = codigo;
+    if (listas.temSubElementos() && !listas.subElemento(elemento, FormataCodigo(codigo, 3))) {
+        if (listas.subElemento(elemento, QStringLiteral("999")))
+            codigo = QStringLiteral("999");
+        else
+            resultado.invalido = true;
+    }
+    resultado.codigo =
+        elemento + (codigo == u"999" ? QStringLiteral("99") : FormataCodigo(codigo, 3).right(2));
+    return resultado;
+}
+
+} // namespace velta

@@ -1,0 +1,235 @@
+#include "platform/core/currency.h"
+#include "sagres/dm_gera_arquivo_xml.h"
+#include "sagres/documento_sagres.h"
+#include "sagres/formatos_sagres.h"
+
+#include <gtest/gtest.h>
+#include <optional>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace velta {
+namespace {
+
+QByteArray conteudo(const QString& caminho)
+{
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+CabecalhoSagres cabecalhoDeMarco()
+{
+    CabecalhoSagres c;
+    c.codigoUnidGestora = QStringLiteral("12345");
+    c.nomeUnidGestora = QStringLiteral("PREFEITURA & CIA <TESTE>");
+    c.cpfContador = QStringLiteral("12345678909");
+    c.cpfGestor = QStringLiteral("00000000000000");
+    c.anoReferencia = QStringLiteral("2023");
+    c.mesReferencia = QStringLiteral("03");
+    c.diaFinaPresContas = QStringLiteral("31");
+    return c;
+}
+
+const DeclaracoesXml kDeclaracoesBlc{
+    {QStringLiteral("xmlns:xs"), QString::fromLatin1(kNamespaceXs)},
+    {QStringLiteral("xmlns:blc"), QStringLiteral("balancetesContabeis")},
+    {QStringLiteral("xmlns:gen"), QStringLiteral("genericos")},
+    {QStringLiteral("xmlns:aux"), QStringLiteral("cadastrosAuxiliares")},
+    {QStringLiteral("xmlns:cc"), QStringLiteral("contasCorrentes")}};
+
+// The whole text of a small file shows the frame: the declaration, the root
+// with its declarations in order, the header with "aux:" children under the
+// file's own prefix, a streamed container, the prefix a child takes from
+// its parent, a child named with its own prefix, an empty element and the
+// two-blank indentation.
+TEST(DocumentoSagres, EscreveOQuadroDoArquivo)
+{
+    QTemporaryDir pasta;
+    {
+        DocumentoSagres doc(pasta.path(), QStringLiteral("BalancetesContabeis.xml"),
+                            QStringLiteral("blc:BalancetesContabeis"), kDeclaracoesBlc, true);
+        doc.escreveCabecalho(cabecalhoDeMarco(), QStringLiteral("aux"));
+        doc.abreElemento(QStringLiteral("BalanceteContabil"));
+        pugi::xml_node item = doc.novoElemento(QStringLiteral("BalanceteContabilItem"));
+        pugi::xml_node saldo = doc.filho(item, QStringLiteral("saldoAnterior"));
+        doc.filho(saldo, QStringLiteral("gen:valor"), ValorSagres(Currency::fromInt(-1500)));
+        doc.filho(saldo, QStringLiteral("tipo"), QStringLiteral("2"));
+        pugi::xml_node generico = doc.filho(item, QStringLiteral("gen:numero"));
+        doc.filho(generico, QStringLiteral("ano"), QStringLiteral("2023"));
+        doc.filho(item, QStringLiteral("vazio"), QString());
+        doc.grava();
+        doc.salva();
+    }
+    EXPECT_EQ(
+        conteudo(pasta.filePath(QStringLiteral("BalancetesContabeis.xml"))).toStdString(),
+        std::string(
+            "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+            "<blc:BalancetesContabeis xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" "
+            "xmlns:blc=\"balancetesContabeis\" xmlns:gen=\"genericos\" "
+            "xmlns:aux=\"cadastrosAuxiliares\" xmlns:cc=\"contasCorrentes\">\n"
+            "  <blc:PrestacaoContas>\n"
+            "    <aux:codigoUnidGestora>12345</aux:codigoUnidGestora>\n"
+            "    <aux:nomeUnidGestora>PREFEITURA &amp; CIA &lt;TESTE&gt;</aux:nomeUnidGestora>\n"
+            "    <aux:cpfContador>12345678909</aux:cpfContador>\n"
+            "    <aux:cpfGestor>00000000000000</aux:cpfGestor>\n"
+            "    <aux:anoReferencia>2023</aux:anoReferencia>\n"
+            "    <aux:mesReferencia>03</aux:mesReferencia>\n"
+            "    <aux:versaoXml>2</aux:versaoXml>\n"
+            "    <aux:diaInicPresContas>01</aux:diaInicPresContas>\n"
+            "    <aux:diaFinaPresContas>31</aux:diaFinaPresContas>\n"
+            "  </blc:PrestacaoContas>\n"
+            "  <blc:BalanceteContabil>\n"
+            "    <blc:BalanceteContabilItem>\n"
+            "      <blc:saldoAnterior>\n"
+            "        <gen:valor>0000000001500.00</gen:valor>\n"
+            "        <blc:tipo>2</blc:tipo>\n"
+            "      </blc:saldoAnterior>\n"
+            "      <gen:numero>\n"
+            "        <gen:ano>2023</gen:ano>\n"
+            "      </gen:numero>\n"
+            "      <blc:vazio />\n"
+            "    </blc:BalanceteContabilItem>\n"
+            "  </blc:BalanceteContabil>\n"
+            "</blc:BalancetesContabeis>\n"));
+}
+
+// The earlier layouts write names as given: no inherited prefix.
+TEST(DocumentoSagres, SemHerancaDePrefixoOsNomesFicamComoDados)
+{
+    QTemporaryDir pasta;
+    DocumentoSagres doc(pasta.path(), QStringLiteral("x.xml"), QStringLiteral("aux:Raiz"), {},
+                        false);
+    EXPECT_EQ(doc.nomeCompleto(QStringLiteral("aux:Raiz"), QStringLiteral("Orcamento")),
+              QStringLiteral("Orcamento"));
+    EXPECT_EQ(doc.nomeCompleto(QStringLiteral("aux:Raiz"), QStringLiteral("gen:numero")),
+              QStringLiteral("gen:numero"));
+}
+
+// A document given up before salva() (a cancel, an error) leaves neither a
+// half-written file nor a temporary one, and the older file stays whole.
+TEST(DocumentoSagres, AbandonadoNaoDeixaArquivoPelaMetade)
+{
+    QTemporaryDir pasta;
+    const QString caminho = pasta.filePath(QStringLiteral("CadastrosAuxiliares.xml"));
+    QFile antigo(caminho);
+    ASSERT_TRUE(antigo.open(QIODevice::WriteOnly));
+    antigo.write("<anterior/>");
+    antigo.close();
+    {
+        DocumentoSagres doc(pasta.path(), QStringLiteral("CadastrosAuxiliares.xml"),
+                            QStringLiteral("aux:CadastrosAuxiliares"), {}, true);
+        doc.escreveCabecalho(cabecalhoDeMarco(), QString());
+    }
+    EXPECT_EQ(conteudo(caminho), QByteArray("<anterior/>"));
+    EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files),
+              QStringList{QStringLiteral("CadastrosAuxiliares.xml")});
+}
+
+TEST(DocumentoSagres, PastaInexistenteEhUmErroClaro)
+{
+    QTemporaryDir pasta;
+    EXPECT_THROW(DocumentoSagres(pasta.filePath(QStringLiteral("nao/existe")),
+                                 QStringLiteral("a.xml"), QStringLiteral("aux:A"), {}, true),
+                 Erro);
+}
+
+// A control character in a register would make the whole file unreadable.
+TEST(DocumentoSagres, CaracteresDeControleNaoEntramNoArquivo)
+{
+    QTemporaryDir pasta;
+    {
+        DocumentoSagres doc(pasta.path(), QStringLiteral("a.xml"), QStringLiteral("aux:A"), {},
+                            true);
+        pugi::xml_node no = doc.novoElemento(QStringLiteral("B"));
+        doc.filho(no, QStringLiteral("c"), QStringLiteral("AB") + QChar(2) + QStringLiteral("C"));
+        doc.grava();
+        doc.salva();
+    }
+    pugi::xml_document lido;
+    ASSERT_TRUE(lido.load_file(pasta.filePath(QStringLiteral("a.xml")).toUtf8().constData()));
+    EXPECT_STREQ(lido.child("aux:A").child("aux:B").child_value("aux:c"), "ABC");
+}
+
+struct CasoValor
+{
+    const char* entrada;
+    const char* esperado;
+};
+
+class ValorSagresTest : public ::testing::TestWithParam<CasoValor>
+{
+};
+
+TEST_P(ValorSagresTest, DezesseisCaracteresSemSinal)
+{
+    const Currency valor = *Currency::parse(QString::fromLatin1(GetParam().entrada));
+    EXPECT_EQ(ValorSagres(valor), QString::fromLatin1(GetParam().esperado));
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, ValorSagresTest,
+                         ::testing::Values(CasoValor{"1234.56", "0000000001234.56"},
+                                           CasoValor{"-1234.5", "0000000001234.50"},
+                                           CasoValor{"0", "0000000000000.00"},
+                                           CasoValor{"0.005", "0000000000000.01"},
+                                           CasoValor{"-0.004", "0000000000000.00"},
+                                           CasoValor{"9999999999999.99", "9999999999999.99"}));
+
+TEST(FormatosSagres, NumeroNeutroSemZerosAposAVirgula)
+{
+    EXPECT_EQ(NumeroNeutro(Currency::fromInt(20)), QStringLiteral("20"));
+    EXPECT_EQ(NumeroNeutro(*Currency::parse(QStringLiteral("12.5"))), QStringLiteral("12.5"));
+    EXPECT_EQ(NumeroNeutro(*Currency::parse(QStringLiteral("0.25"))), QStringLiteral("0.25"));
+}
+
+struct CasoDocumento
+{
+    const char* documento;
+    const char* esperado;
+};
+
+class ValidaCpfCnpjTest : public ::testing::TestWithParam<CasoDocumento>
+{
+};
+
+TEST_P(ValidaCpfCnpjTest, ValidoVoltaInvalidoViraZeros)
+{
+    EXPECT_EQ(TdmGeraArquivoXML::ValidaCpfCnpj(QString::fromLatin1(GetParam().documento)),
+              QString::fromLatin1(GetParam().esperado));
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, ValidaCpfCnpjTest,
+                         ::testing::Values(CasoDocumento{"52998224725", "52998224725"},
+                                           CasoDocumento{"52998224726", "00000000000000"},
+                                           CasoDocumento{"11444777000161", "11444777000161"},
+                                           CasoDocumento{"11444777000162", "00000000000000"},
+                                           CasoDocumento{"123", "00000000000000"},
+                                           CasoDocumento{"", "00000000000000"},
+                                           CasoDocumento{"00000000000000", "00000000000000"}));
+
+struct CasoNumero
+{
+    const char* numero;
+    const char* formato;
+    const char* esperado;
+};
+
+class ReformataCodigoTest : public ::testing::TestWithParam<CasoNumero>
+{
+};
+
+TEST_P(ReformataCodigoTest, NoFormatoDoCliente)
+{
+    EXPECT_EQ(TdmGeraArquivoXML::ReformataCodigo(QString::fromLatin1(GetParam().numero),
+                                                 QString::fromLatin1(GetParam().formato)),
+              QString::fromLatin1(GetParam().esperado));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, ReformataCodigoTest,
+    ::testing::Values(CasoNumero{"123.456", "D", "0123456"}, CasoNumero{"1234.567", "D", "1234567"},
+                      CasoNumero{"1234.56789", "D", "1234567"}, CasoNumero{"12345", "M", "12345"},
+                      CasoNumero{"123456", "M", "0123456"}, CasoNumero{"123456", "P", "123456"}));
+
+} // namespace
+} // namespace velta

@@ -1,0 +1,257 @@
+#include "gerador_teste.h"
+#include "platform/ini/ini_file.h"
+#include "sagres/dm_lcontabil.h"
+#include "shell/erros.h"
+
+#include <gtest/gtest.h>
+#include <QFile>
+
+namespace velta::test {
+namespace {
+
+const QString kMascaraVazia = QStringLiteral("___.___.___-__");
+
+TEST(ComandoTela, MascaraDoCpfSoMostraOQueTemQuatorzeCaracteres)
+{
+    GeradorTeste g;
+    const auto atribui = [&](const char* valor) {
+        g.dm->ComandoTela(QStringLiteral("MASKEDIT"), QStringLiteral("ATRIBUI"),
+                          ControleTela::EdContador, QString::fromLatin1(valor));
+        return g.tela.texto(ControleTela::EdContador);
+    };
+    EXPECT_EQ(atribui("12345678909"), kMascaraVazia);
+    EXPECT_EQ(atribui("123.456.789-09"), QStringLiteral("123.456.789-09"));
+    EXPECT_EQ(atribui(""), kMascaraVazia);
+}
+
+TEST(ComandoTela, ListaDigitadaNaoTemIndice)
+{
+    GeradorTeste g;
+    g.tela.escolheMes(QStringLiteral("03 - Marco digitado"), -1);
+    EXPECT_EQ(g.dm->ComandoTela(QStringLiteral("COMBO"), QStringLiteral("PEGA_INDEX"),
+                                ControleTela::CboMesSagres)
+                  .toInt(),
+              -1);
+}
+
+TEST(ComandoTela, BarraDaSecaoAvancaEDeixaATelaResponder)
+{
+    GeradorTeste g;
+    int eventos = 0;
+    g.tela.aoProcessarEventos = [&] { ++eventos; };
+    g.dm->ComandoTela(QStringLiteral("BARRA"), QStringLiteral("INICIAL"), ControleTela::GParte, 10);
+    for (int i = 0; i < 10; ++i)
+        g.dm->ComandoTela(QStringLiteral("BARRA"), QStringLiteral("INC"), ControleTela::GParte);
+    EXPECT_EQ(g.dm->ComandoTela(QStringLiteral("BARRA"), QStringLiteral("PEGA_POSICAO"),
+                                ControleTela::GParte)
+                  .toInt(),
+              10);
+    EXPECT_EQ(g.tela.barra(ControleTela::GParte).posicao, 10);
+    EXPECT_EQ(g.tela.barra(ControleTela::GParte).total, 10);
+    EXPECT_EQ(eventos, 10);
+}
+
+// Rows written fast do not each pay for the screen: with the default
+// interval a burst of steps reaches it a few times at most, and the last
+// step of a bar is always shown.
+TEST(ComandoTela, PassosRapidosNaoChegamTodosATela)
+{
+    GeradorTeste g;
+    g.dm->DefineIntervaloTela(40);
+    int eventos = 0;
+    g.tela.aoProcessarEventos = [&] { ++eventos; };
+    g.dm->ComandoTela(QStringLiteral("BARRA"), QStringLiteral("INICIAL"), ControleTela::GParte,
+                      5000);
+    for (int i = 0; i < 5000; ++i)
+        g.dm->ComandoTela(QStringLiteral("BARRA"), QStringLiteral("INC"), ControleTela::GParte);
+    EXPECT_LT(eventos, 100);
+    EXPECT_EQ(g.tela.barra(ControleTela::GParte).posicao, 5000);
+}
+
+TEST(ComandoTela, ComandoDesconhecidoNaoFazNada)
+{
+    GeradorTeste g;
+    EXPECT_FALSE(g.dm->ComandoTela(QStringLiteral("GRADE"), QStringLiteral("PEGA_TEXTO"),
+                                   ControleTela::EdCaminho)
+                     .isValid());
+    EXPECT_FALSE(g.dm->ComandoTela(QStringLiteral("EDIT"), QStringLiteral("PEGA_TEXTO"),
+                                   ControleTela::StgAnx)
+                     .isValid());
+}
+
+TEST(StatusElemento, ElementoSemRegistrosFicaComoNadaEncontrado)
+{
+    GeradorTeste g;
+    g.dm->StatusElemento(QStringLiteral("Orcamento"), QStringLiteral("CadastrosAuxiliares"), 0,
+                         QStringLiteral("2"));
+    ASSERT_EQ(g.tela.status().size(), 1u);
+    EXPECT_EQ(g.tela.status()[0].imagem, ItemStatus::SendoPreenchido);
+    g.dm->StatusElemento(QStringLiteral("Orcamento"), QStringLiteral("CadastrosAuxiliares"), 0,
+                         QStringLiteral("1"));
+    EXPECT_EQ(g.tela.status()[0].imagem, ItemStatus::NadaEncontrado);
+    EXPECT_TRUE(g.tela.status()[0].registros.isEmpty());
+    EXPECT_TRUE(g.tela.status()[0].arquivo.isEmpty());
+
+    g.dm->StatusElemento(QStringLiteral("Programas"), QStringLiteral("CadastrosAuxiliares"), 0,
+                         QStringLiteral("2"));
+    g.dm->StatusElemento(QStringLiteral("Programas"), QStringLiteral("CadastrosAuxiliares"), 4,
+                         QStringLiteral("0"));
+    EXPECT_EQ(g.tela.status()[1].imagem, ItemStatus::ComErros);
+    EXPECT_EQ(g.tela.status()[1].registros, QStringLiteral("4"));
+    EXPECT_EQ(g.tela.status()[1].arquivo, QStringLiteral("CadastrosAuxiliares.xml"));
+}
+
+struct CasoMes
+{
+    int indice; // of the month list
+    const char* inicio;
+    const char* fim;
+    const char* mes;
+    const char* dia;
+};
+
+class PeriodoDoMes : public ::testing::TestWithParam<CasoMes>
+{
+};
+
+TEST_P(PeriodoDoMes, DaListaDeMeses)
+{
+    GeradorTeste g;
+    const CasoMes& caso = GetParam();
+    g.tela.escolheMes(MesesSagres().at(caso.indice), caso.indice);
+    g.dm->_ComboMesChange();
+    EXPECT_EQ(g.dm->sDtIni, QString::fromLatin1(caso.inicio));
+    EXPECT_EQ(g.dm->sDtFim, QString::fromLatin1(caso.fim));
+    EXPECT_EQ(g.dm->Mes, QString::fromLatin1(caso.mes));
+    EXPECT_EQ(g.dm->Cabecalho().diaFinaPresContas, QString::fromLatin1(caso.dia));
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, PeriodoDoMes,
+                         ::testing::Values(CasoMes{0, "'01.01.2023'", "'31.01.2023'", "01", "31"},
+                                           CasoMes{1, "'01.02.2023'", "'28.02.2023'", "02", "28"},
+                                           CasoMes{3, "'01.04.2023'", "'30.04.2023'", "04", "30"},
+                                           CasoMes{13, "'31.12.2023'", "'31.12.2023'", "12", "31"},
+                                           CasoMes{14, "'31.12.2023'", "'31.12.2023'", "12",
+                                                   "31"}));
+
+TEST(PeriodoDoMesEspecial, SeparadorMantemOPeriodoAnterior)
+{
+    GeradorTeste g;
+    g.tela.escolheMes(MesesSagres().at(2), 2);
+    g.dm->_ComboMesChange();
+    g.tela.escolheMes(MesesSagres().at(12), 12);
+    g.dm->_ComboMesChange();
+    EXPECT_EQ(g.dm->COMBOMESSAGRES, QString(30, u'='));
+    EXPECT_EQ(g.dm->Mes, QStringLiteral("03"));
+    EXPECT_EQ(g.dm->sDtFim, QStringLiteral("'31.03.2023'"));
+}
+
+TEST(PeriodoDoMesEspecial, TextoQueNaoEhMesEhErroDeConversaoEMantemOPeriodo)
+{
+    GeradorTeste g;
+    g.escolheMes(3);
+    g.tela.escolheMes(QStringLiteral("xx - digitado"), -1);
+    EXPECT_THROW(g.dm->_ComboMesChange(), ErroConversao);
+    g.tela.escolheMes(QStringLiteral("15 - digitado"), -1);
+    EXPECT_THROW(g.dm->_ComboMesChange(), ErroConversao);
+    EXPECT_EQ(g.dm->sDtIni, QStringLiteral("'01.03.2023'"));
+}
+
+TEST(Show, RestauraAsConfiguracoesDaUltimaGeracao)
+{
+    InstalacaoGerador instalacao;
+    ini::IniFile ini(instalacao.pastaDados() + QStringLiteral("VELTAPARAM.ini"));
+    ini.writeString(u"LUMOX", u"XML_CAMINHO", QStringLiteral("/dados/sagres/"));
+    ini.writeString(u"LUMOX", u"XML_UNIDADE", QStringLiteral("12345"));
+    ini.writeString(u"LUMOX", u"XML_CONTADOR", QStringLiteral("12345678909"));
+    ini.writeString(u"LUMOX", u"XML_GESTOR", QStringLiteral("529.982.247-25"));
+    TdmGeraArquivoXML2023 dm(instalacao.contexto());
+    TelaSemJanela tela;
+    dm.DefineTela(&tela);
+    dm._Show();
+    EXPECT_EQ(tela.texto(ControleTela::EdCaminho), QStringLiteral("/dados/sagres/"));
+    EXPECT_EQ(tela.texto(ControleTela::EdUnidade), QStringLiteral("12345"));
+    EXPECT_EQ(tela.texto(ControleTela::EdContador), kMascaraVazia);
+    EXPECT_EQ(tela.texto(ControleTela::EdGestor), QStringLiteral("529.982.247-25"));
+    EXPECT_EQ(tela.texto(ControleTela::pTitulo), QStringLiteral("S A G R E S  -  2023"));
+    EXPECT_EQ(dm.nomeXMLFonte, QStringLiteral("VELTA_FONTE_RECURSO_2023.XML"));
+}
+
+TEST(Show, SemArquivoDeConfiguracaoOsCamposFicamVazios)
+{
+    GeradorTeste g;
+    EXPECT_TRUE(g.tela.texto(ControleTela::EdCaminho).isEmpty());
+    EXPECT_TRUE(g.tela.texto(ControleTela::EdUnidade).isEmpty());
+    EXPECT_EQ(g.tela.texto(ControleTela::EdGestor), kMascaraVazia);
+}
+
+TEST(CodigoReceitaTCE, DoRelacionamentoOuDoPrefixoDaListaDoTribunal)
+{
+    GeradorTeste g;
+    g.escolheMes(3);
+    // Related in the suite.
+    EXPECT_EQ(g.dm->CodigoReceitaTCE(QStringLiteral("1112501100000")), QStringLiteral("11125011"));
+    // No relation: the longest prefix found in the list, its last row.
+    EXPECT_EQ(g.dm->CodigoReceitaTCE(QStringLiteral("171801990000")), QStringLiteral("17180121"));
+    // Not even two characters match.
+    EXPECT_EQ(g.dm->CodigoReceitaTCE(QStringLiteral("9988776655")), QStringLiteral("99887766"));
+}
+
+TEST(CodigoReceitaTCE, SemListaDoTribunalEhErro)
+{
+    GeradorTeste g;
+    QFile::remove(g.instalacao.pastaTabelas() + QStringLiteral("VELTA_RECEITAORC_2023.XML"));
+    EXPECT_ANY_THROW(g.dm->CodigoReceitaTCE(QStringLiteral("9988776655")));
+}
+
+TEST(LogDeErros, ResumoDaSolucaoTemDuzentosECinquentaCaracteres)
+{
+    GeradorTeste g;
+    const QString solucao = QString(300, u'S');
+    g.dm->RegistraErro(3, QStringLiteral("PROGRAMAS"), QStringLiteral("0001"),
+                       QStringLiteral("DENOMINACAO DO PROGRAMA INVALIDO"), solucao);
+    EXPECT_TRUE(g.dm->ComErro);
+    ClientDataSet& log = g.dm->cdsXML_Erros;
+    log.first();
+    EXPECT_EQ(log.fieldByName(QStringLiteral("SOLUCAO")).asString(), solucao);
+    EXPECT_EQ(log.fieldByName(QStringLiteral("RESUMO_SOULUCAO")).asString().size(), 250);
+    EXPECT_EQ(log.fieldByName(QStringLiteral("STATUS")).asString(), QStringLiteral("E"));
+}
+
+TEST(UnidadesDuplicadas, UmaUnidadeEmDuasEntidadesImprimeAsDuasListagens)
+{
+    GeradorTeste g;
+    g.escolheMes(1);
+    g.instalacao.executa(QStringLiteral("UPDATE DESDIS SET CODLO = '020101' WHERE FICHA = 2"));
+    EXPECT_TRUE(g.dm->VerificaUnidadesDuplicadas());
+    ASSERT_EQ(g.tela.listagens().size(), 2u);
+    EXPECT_EQ(g.tela.listagens()[0].nome, QStringLiteral("RelUNIDADE"));
+    EXPECT_EQ(g.tela.listagens()[1].nome, QStringLiteral("RelFICHA"));
+    EXPECT_TRUE(g.tela.listagens()[0].texto.join(u'\n').contains(QStringLiteral("020101")));
+}
+
+TEST(UnidadesDuplicadas, CadaUnidadeEmUmaEntidadeNaoImprimeNada)
+{
+    GeradorTeste g;
+    g.escolheMes(1);
+    EXPECT_FALSE(g.dm->VerificaUnidadesDuplicadas());
+    EXPECT_TRUE(g.tela.listagens().empty());
+}
+
+TEST(ModuloLancamentos, UmSoParaOProgramaInteiro)
+{
+    InstalacaoGerador instalacao;
+    TdmLContabil::Libera();
+    {
+        TdmGeraArquivoXML2023 primeiro(instalacao.contexto());
+        TdmLContabil* criado = TdmLContabil::dmLContabil();
+        ASSERT_NE(criado, nullptr);
+        TdmGeraArquivoXML2023 segundo(instalacao.contexto());
+        EXPECT_EQ(TdmLContabil::dmLContabil(), criado);
+    }
+    EXPECT_NE(TdmLContabil::dmLContabil(), nullptr);
+    TdmLContabil::Libera();
+}
+
+} // namespace
+} // namespace velta::test
