@@ -1,0 +1,39 @@
+#include "app/dialogos_suite.h"
+
+#include "platform/widgets/fundo.h"
+#include "sagres/dm_gera_arquivo_xml.h"
+#include "shell/frm_open_diretorio.h"
+#include "shell/frm_pesquisa_empresa.h"
+
+#include <QFileInfo>
+
+namespace velta {
+
+DialogosDaSuite::DialogosDaSuite(db::Connection* conexaoCompartilhada,
+                                 std::function<void()> conecta)
+    : m_conexaoCompartilhada(conexaoCompartilhada), m_conecta(std::move(conecta))
+{
+}
+
+QString DialogosDaSuite::escolhePasta(QWidget* pai)
+{
+    TfrmOpenDiretorio seletor(pai);
+    MostraModalComFundo(seletor);
+    const QString pasta = seletor.DiretorioSelecionado;
+    return QFileInfo(pasta).isDir() ? pasta : QString();
+}
+
+std::optional<EmpresaEncontrada> DialogosDaSuite::escolheEmpresa(QWidget* pai,
+                                                                 db::Connection& conexao)
+{
+    TFrmPesquisaEmpresa pesquisa(
+        conexao, pai, &conexao == m_conexaoCompartilhada ? m_conecta : std::function<void()>());
+    if (MostraModalComFundo(pesquisa) != mrOk || pesquisa.cdsLocEmpresa.isEmpty())
+        return std::nullopt;
+    ClientDataSet& linha = pesquisa.cdsLocEmpresa;
+    return EmpresaEncontrada{linha.fieldByName(QStringLiteral("EMPRESA")).asString().trimmed(),
+                             linha.fieldByName(QStringLiteral("NOME")).asString(),
+                             linha.fieldByName(QStringLiteral("CODAUDESP")).asString().trimmed()};
+}
+
+} // namespace velta

@@ -1,0 +1,58 @@
+#include "app/lancamento.h"
+
+#include "platform/ini/ini_file.h"
+#include "shell/suite.h"
+
+namespace velta {
+
+namespace {
+
+// The values agreed with the suite's main module when the installation
+// names none.
+const QString kTokenPadrao = QStringLiteral("kv");
+const QString kCodigoDesenvolvedorPadrao = QStringLiteral("kelvox");
+
+QString configuracao(const char* variavel, const char16_t* chave, const QString& padrao)
+{
+    const QString doAmbiente = LeVariavelAmbiente(QLatin1String(variavel));
+    if (!doAmbiente.isEmpty())
+        return doAmbiente;
+    const QString doIni = ConfiguracaoVelta(chave);
+    return doIni.isEmpty() ? padrao : doIni;
+}
+
+} // namespace
+
+QString ConfiguracaoVelta(QStringView chave)
+{
+    return ini::IniFile(ArquivoIniSuite()).readString(u"VELTA", chave).trimmed();
+}
+
+QString TokenLancamento()
+{
+    return configuracao("VELTA_TOKEN_LANCAMENTO", u"Token_Lancamento", kTokenPadrao);
+}
+
+QString CodigoDesenvolvedor()
+{
+    return configuracao("VELTA_CODIGO_DESENVOLVEDOR", u"Codigo_Desenvolvedor",
+                        kCodigoDesenvolvedorPadrao);
+}
+
+bool LancamentoAceito(const QString& token)
+{
+    return token == TokenLancamento();
+}
+
+Lancamento Lancamento::dosArgumentos(const QStringList& argumentos)
+{
+    Lancamento l;
+    l.token = argumentos.value(1);
+    const QString segundo = argumentos.value(2);
+    l.modoDesenvolvedor = !segundo.isEmpty() && segundo == CodigoDesenvolvedor();
+    if (!l.modoDesenvolvedor)
+        l.usuario = segundo;
+    return l;
+}
+
+} // namespace velta

@@ -1,0 +1,101 @@
+#include "app/programa.h"
+
+#include "annexes/frm_preencher_balanco.h"
+#include "data/client_dataset.h"
+#include "data/dm.h"
+#include "platform/widgets/aguarde_vista.h"
+#include "shell/app_exception.h"
+#include "shell/mensagens.h"
+#include "statements/frm_pesquisa.h"
+
+namespace velta {
+
+namespace {
+
+QPointer<TfrmAguardeVista> frmAguardeVista;
+TdmPreencherBalanco* dmPreencherBalanco = nullptr;
+
+// What the program's datasets take from the run: the client record's
+// entity number and the developer mode.
+void defineAmbienteDosDatasets(TFrmPrincipalRR* principal)
+{
+    auto ambiente = std::make_shared<AmbienteClientDataSet>();
+    ambiente->numeroEntidade = [principal] {
+        return principal && principal->dm().CadCli ? principal->dm().CadCli->DB() : -1;
+    };
+    ambiente->modoDesenvolvedor = principal && principal->lancamento().modoDesenvolvedor;
+    ambiente->codigoDesenvolvedor = CodigoDesenvolvedor();
+    ambiente->mensagem = [](const QString& texto) { Mensagem(texto, TipoMensagem::Informacao); };
+    TClientDataSet::definirAmbientePadrao(ambiente);
+}
+
+template <class T> std::function<void()> liberaWidget(QPointer<T>& global, T* objeto)
+{
+    global = objeto;
+    return [objeto = QPointer<T>(objeto)] { delete objeto.data(); };
+}
+
+} // namespace
+
+template <class Criacao> void Programa::cria(const char* nome, Criacao criacao)
+{
+    try {
+        m_libera.emplace_back(QString::fromLatin1(nome), criacao());
+    } catch (const std::exception& e) {
+        TfrmAppException::AppException(e);
+    }
+}
+
+Programa::Programa(Opcoes opcoes)
+{
+    try {
+        m_principal = std::make_unique<TFrmPrincipalRR>(opcoes.principal);
+    } catch (const FinalizacaoSolicitada&) {
+        return;
+    }
+    defineAmbienteDosDatasets(m_principal.get());
+    TFrmPrincipalRR* principal = m_principal.get();
+    const auto fabrica =
+        opcoes.fabricaGerador ? opcoes.fabricaGerador : opcoes.principal.fabricaGerador;
+    const auto gerador = [principal, fabrica](int ano) -> std::function<void()> {
+        QPointer<QWidget> janela =
+            fabrica ? fabrica(ano, nullptr) : principal->criaGerador(ano, nullptr);
+        return [janela] { delete janela.data(); };
+    };
+
+    cria("FrmLocalizadespesa",
+         [] { return liberaWidget(FrmLocalizadespesa, new TFrmLocalizadespesa(nullptr)); });
+    cria("frmpesquisa", [] { return liberaWidget(frmpesquisa, new Tfrmpesquisa(nullptr)); });
+    cria("frmGeraArquivoXML2021", [&] { return gerador(2021); });
+    cria("FrmPreencherBalanco",
+         [] { return liberaWidget(FrmPreencherBalanco, new TFrmPreencherBalanco(nullptr)); });
+    cria("frmAguardeVista",
+         [] { return liberaWidget(frmAguardeVista, new TfrmAguardeVista(nullptr)); });
+    cria("dmPreencherBalanco", [] {
+        dmPreencherBalanco = new TdmPreencherBalanco;
+        return std::function<void()>([] {
+            delete dmPreencherBalanco;
+            dmPreencherBalanco = nullptr;
+        });
+    });
+    cria("frmGeraArquivoXML2022", [&] { return gerador(2022); });
+    cria("frmGeraArquivoXML2023", [&] { return gerador(2023); });
+}
+
+Programa::~Programa()
+{
+    for (auto it = m_libera.rbegin(); it != m_libera.rend(); ++it)
+        it->second();
+    m_libera.clear();
+    m_principal.reset();
+}
+
+QStringList Programa::objetosCriados() const
+{
+    QStringList nomes;
+    for (const auto& [nome, libera] : m_libera)
+        nomes << nome;
+    return nomes;
+}
+
+} // namespace velta

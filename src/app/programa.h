@@ -1,0 +1,54 @@
+#pragma once
+
+#include "app/frm_principal_rr.h"
+
+#include <functional>
+#include <memory>
+#include <QObject>
+#include <vector>
+
+namespace velta {
+
+class TfrmAguardeVista;
+class TdmPreencherBalanco;
+
+// The long-lived objects of a run, made in the program's fixed order and
+// destroyed the last made first: the PCASP data module and the shared data
+// module (made by the main window, whose data they are), the main window,
+// the budget-unit lookup, the code search, the 2021 generator, the
+// balance-annex fill screen, the wait window, the fill screen's data module
+// and the 2022 and 2023 generators. None but the main window is ever shown.
+class Programa
+{
+public:
+    struct Opcoes
+    {
+        OpcoesPrincipal principal;
+        // The hidden generator windows of the start-up; by default the
+        // main window's factory.
+        std::function<QWidget*(int exercicio, QWidget* dono)> fabricaGerador;
+    };
+
+    // Makes the objects. After a refused start or a fatal database condition
+    // nothing more is made and iniciado() is false. An error of any other
+    // object's creation goes to the application's handler and the next one
+    // is made.
+    explicit Programa(Opcoes opcoes);
+    ~Programa();
+    Programa(const Programa&) = delete;
+    Programa& operator=(const Programa&) = delete;
+
+    bool iniciado() const { return m_principal != nullptr; }
+    TFrmPrincipalRR* principal() const { return m_principal.get(); }
+
+    // The objects made after the main window, by name, in the order made.
+    QStringList objetosCriados() const;
+
+private:
+    template <class Criacao> void cria(const char* nome, Criacao criacao);
+
+    std::unique_ptr<TFrmPrincipalRR> m_principal;
+    std::vector<std::pair<QString, std::function<void()>>> m_libera;
+};
+
+} // namespace velta

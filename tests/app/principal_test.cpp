@@ -1,0 +1,426 @@
+#include "annexes/frm_anexos_tce.h"
+#include "app/programa.h"
+#include "data/dm.h"
+#include "data/instalacao.h"
+#include "platform/widgets/form.h"
+#include "shell/formatacao.h"
+#include "shell/suite.h"
+
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QKeyEvent>
+#include <QMdiSubWindow>
+#include <QTemporaryDir>
+#include <QTimer>
+
+namespace velta::test {
+namespace {
+
+// A generator window that stands in for the real one: a plain document
+// window that frees itself when closed and refuses to close while the test
+// says a run is going.
+class GeradorDeTeste : public QWidget
+{
+public:
+    explicit GeradorDeTeste(bool* emExecucao) : m_emExecucao(emExecucao)
+    {
+        setAttribute(Qt::WA_DeleteOnClose);
+        setObjectName(QStringLiteral("geradorDeTeste"));
+    }
+
+protected:
+    void closeEvent(QCloseEvent* e) override
+    {
+        if (*m_emExecucao)
+            e->ignore();
+    }
+
+private:
+    bool* m_emExecucao;
+};
+
+void processaPendentes()
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+}
+
+void espera(int ms)
+{
+    QEventLoop laco;
+    QTimer::singleShot(ms, &laco, &QEventLoop::quit);
+    laco.exec();
+}
+
+QStringList janelasVisiveis()
+{
+    QStringList nomes;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible())
+            nomes << NomeClasse(*w);
+    return nomes;
+}
+
+// A start of the program on an installation with one client, every message
+// recorded and the program's end counted instead of ending the test.
+class Inicio : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        instalacao.cliente();
+        instalacao.executa("INSERT INTO MORPA_AGENTEPOLITICO (CODIGO, NOME) VALUES (1, 'ANA')");
+        instalacao.executa(
+            "INSERT INTO MORPA_ORDENADOR (CODIGO, CODIGO_AG, UNIDADE) VALUES (1, 1, '')");
+    }
+
+    Programa::Opcoes opcoes(QStringList argumentos)
+    {
+        Programa::Opcoes o;
+        o.principal.argumentos = QStringList{QStringLiteral("velta2014")} + argumentos;
+        o.principal.finaliza = [this] { ++finalizacoes; };
+        o.principal.fabricaGerador = [this](int ano, QWidget*) -> QWidget* {
+            anosPedidos << ano;
+            return new GeradorDeTeste(&emExecucao);
+        };
+        o.principal.geracaoAtiva = [this] { return emExecucao; };
+        o.fabricaGerador = [](int, QWidget*) -> QWidget* { return new QWidget; };
+        return o;
+    }
+
+    std::unique_ptr<Programa> inicia(QStringList argumentos = {QStringLiteral("kv")})
+    {
+        auto programa = std::make_unique<Programa>(opcoes(std::move(argumentos)));
+        if (programa->iniciado()) {
+            programa->principal()->show();
+            processaPendentes();
+        }
+        return programa;
+    }
+
+    bool unidadeDoOrdenadorNula()
+    {
+        return instalacao.valor("SELECT UNIDADE FROM MORPA_ORDENADOR WHERE CODIGO = 1").isNull();
+    }
+
+    QStringList textos() const
+    {
+        QStringList t;
+        for (const auto& r : mensagens.registros())
+            t << r.texto;
+        return t;
+    }
+
+    Instalacao instalacao;
+    MensagensGravadas mensagens;
+    MensagensNoEscopo escopo{mensagens};
+    int finalizacoes = 0;
+    bool emExecucao = false;
+    QList<int> anosPedidos;
+};
+
+TEST_F(Inicio, AStartWithoutTheAgreedTokenIsRefused)
+{
+    const QStringList recusados[] = {{}, {"KV"}, {"kv "}, {"xx", "kv"}, {""}};
+    for (const QStringList& argumentos : recusados) {
+        SCOPED_TRACE(argumentos.join('|').toStdString());
+        mensagens.limpa();
+        finalizacoes = 0;
+        std::unique_ptr<Programa> programa = inicia(argumentos);
+        EXPECT_FALSE(programa->iniciado());
+        EXPECT_EQ(finalizacoes, 1);
+        ASSERT_EQ(mensagens.registros().size(), 1);
+        EXPECT_EQ(mensagens.registros()[0].texto,
+                  QStringLiteral("Este programa só pode ser executado pelo Módulo Principal !"));
+        EXPECT_EQ(mensagens.registros()[0].tipo, TipoMensagem::Erro);
+        EXPECT_TRUE(janelasVisiveis().isEmpty());
+        EXPECT_FALSE(unidadeDoOrdenadorNula());
+    }
+}
+
+TEST_F(Inicio, TheRightTokenShowsOnlyTheMainWindowWithTheClientAndYear)
+{
+    std::unique_ptr<Programa> programa = inicia({QStringLiteral("kv"), QStringLiteral("ANA")});
+    ASSERT_TRUE(programa->iniciado());
+    EXPECT_EQ(janelasVisiveis(), QStringList(QStringLiteral("TFrmPrincipalRR")));
+    EXPECT_EQ(programa->objetosCriados(),
+              QStringList({"FrmLocalizadespesa", "frmpesquisa", "frmGeraArquivoXML2021",
+                           "FrmPreencherBalanco", "frmAguardeVista", "dmPreencherBalanco",
+                           "frmGeraArquivoXML2022", "frmGeraArquivoXML2023"}));
+    TFrmPrincipalRR& principal = *programa->principal();
+    EXPECT_EQ(principal.Panels[0]->text(), QStringLiteral("2023"));
+    EXPECT_EQ(principal.Panels[1]->text(), QStringLiteral("PREFEITURA MUNICIPAL DE TESTE"));
+    EXPECT_TRUE(principal.Panels[2]->text().startsWith(QStringLiteral("Versão : ")));
+    EXPECT_EQ(vExercicio, QStringLiteral("2023"));
+    EXPECT_EQ(principal.lancamento().usuario, QStringLiteral("ANA"));
+    EXPECT_FALSE(principal.lancamento().modoDesenvolvedor);
+    EXPECT_TRUE(unidadeDoOrdenadorNula());
+    EXPECT_EQ(principal.spUnidadeOrc->text(),
+              QStringLiteral("Gestores por \nUnidade Orçamentária"));
+    EXPECT_EQ(principal.AcCadGestUnid->text(), QStringLiteral("Gestores por Unidade"));
+    EXPECT_TRUE(textos().isEmpty()) << textos().join('\n').toStdString();
+}
+
+TEST_F(Inicio, TheGeneratorWindowsOfTheStartUpAreTheRealOnesAndStayHidden)
+{
+    Programa::Opcoes o = opcoes({QStringLiteral("kv")});
+    o.fabricaGerador = nullptr;
+    o.principal.fabricaGerador = nullptr;
+    o.principal.geracaoAtiva = nullptr;
+    Programa programa(std::move(o));
+    ASSERT_TRUE(programa.iniciado());
+    programa.principal()->show();
+    processaPendentes();
+    EXPECT_EQ(janelasVisiveis(), QStringList(QStringLiteral("TFrmPrincipalRR")));
+    QStringList geradores;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (NomeClasse(*w).startsWith(QLatin1String("TfrmGeraArquivoXML")))
+            geradores << NomeClasse(*w);
+    geradores.sort();
+    EXPECT_EQ(geradores, QStringList({"TfrmGeraArquivoXML2021", "TfrmGeraArquivoXML2022",
+                                      "TfrmGeraArquivoXML2023"}));
+    EXPECT_TRUE(textos().isEmpty()) << textos().join('\n').toStdString();
+}
+
+TEST_F(Inicio, TheDeveloperCodeSwitchesDeveloperModeOn)
+{
+    std::unique_ptr<Programa> programa = inicia({QStringLiteral("kv"), QStringLiteral("kelvox")});
+    ASSERT_TRUE(programa->iniciado());
+    EXPECT_TRUE(programa->principal()->lancamento().modoDesenvolvedor);
+    EXPECT_TRUE(programa->principal()->lancamento().usuario.isEmpty());
+}
+
+TEST_F(Inicio, TheTokenAndTheDeveloperCodeAreSettingsOfTheInstallation)
+{
+    QFile ini(PastaPrograma() + QStringLiteral("KOVA.INI"));
+    ASSERT_TRUE(ini.open(QIODevice::Append));
+    ini.write("[VELTA]\r\nToken_Lancamento=zq\r\nCodigo_Desenvolvedor=abcdef\r\n");
+    ini.close();
+    EXPECT_FALSE(inicia({QStringLiteral("kv")})->iniciado());
+    std::unique_ptr<Programa> programa = inicia({QStringLiteral("zq"), QStringLiteral("abcdef")});
+    ASSERT_TRUE(programa->iniciado());
+    EXPECT_TRUE(programa->principal()->lancamento().modoDesenvolvedor);
+}
+
+TEST_F(Inicio, AMissingDatabaseEndsTheStartBeforeTheGuard)
+{
+    QFile::remove(instalacao.arquivoBanco());
+    std::unique_ptr<Programa> programa = inicia();
+    EXPECT_FALSE(programa->iniciado());
+    EXPECT_EQ(finalizacoes, 1);
+    EXPECT_TRUE(janelasVisiveis().isEmpty());
+}
+
+class Principal : public Inicio
+{
+protected:
+    void SetUp() override
+    {
+        Inicio::SetUp();
+        programa = inicia();
+        ASSERT_TRUE(programa->iniciado());
+        janela = programa->principal();
+        mensagens.limpa();
+    }
+
+    QString documento() const
+    {
+        QWidget* d = janela->documentoVisivel();
+        return d ? d->objectName() : QString();
+    }
+
+    std::unique_ptr<Programa> programa;
+    TFrmPrincipalRR* janela = nullptr;
+};
+
+TEST_F(Principal, TheGeneratorIsRefusedForYearsWithoutOne)
+{
+    for (const char* ano : {"2020", "2024", "2030"}) {
+        SCOPED_TRACE(ano);
+        mensagens.limpa();
+        vExercicio = QLatin1String(ano);
+        janela->AcSagGerar->trigger();
+        ASSERT_EQ(mensagens.registros().size(), 1);
+        EXPECT_EQ(mensagens.registros()[0].texto,
+                  QStringLiteral("Gerador de arquivos não disponível para esse exercicio!"));
+        EXPECT_EQ(mensagens.registros()[0].tipo, TipoMensagem::Informacao);
+    }
+    EXPECT_TRUE(anosPedidos.isEmpty());
+    EXPECT_EQ(documento(), QString());
+
+    vExercicio = QStringLiteral("20x3");
+    mensagens.limpa();
+    janela->AcSagGerar->trigger();
+    EXPECT_EQ(mensagens.registros().size(), 1);
+    EXPECT_TRUE(anosPedidos.isEmpty());
+}
+
+TEST_F(Principal, OpeningADocumentWindowClosesTheVisibleOne)
+{
+    janela->AcMunImpAne->trigger();
+    processaPendentes();
+    EXPECT_EQ(documento(), QStringLiteral("frmAnexosTCE"));
+    EXPECT_FALSE(janela->PCenter->isVisible());
+
+    vExercicio = QStringLiteral("2022");
+    janela->AcSagGerar->trigger();
+    processaPendentes();
+    EXPECT_EQ(anosPedidos, QList<int>({2022}));
+    EXPECT_EQ(documento(), QStringLiteral("geradorDeTeste"));
+    EXPECT_TRUE(frmAnexosTCE.isNull());
+    EXPECT_EQ(janela->AreaDocumentos->subWindowList().size(), 1);
+    ASSERT_FALSE(janela->FrmGeracao.isNull());
+    EXPECT_TRUE(janela->FrmGeracao->parentWidget()->isMaximized());
+
+    janela->AcMunImpAne->trigger();
+    processaPendentes();
+    EXPECT_EQ(documento(), QStringLiteral("frmAnexosTCE"));
+    EXPECT_TRUE(janela->FrmGeracao.isNull());
+    EXPECT_EQ(janela->AreaDocumentos->subWindowList().size(), 1);
+}
+
+TEST_F(Principal, TheSairButtonClosesTheDocumentFirstAndThenEndsWithoutAsking)
+{
+    janela->AcMunImpAne->trigger();
+    processaPendentes();
+    janela->spSair->click();
+    processaPendentes();
+    EXPECT_EQ(documento(), QString());
+    EXPECT_TRUE(janela->isVisible());
+    EXPECT_TRUE(janela->PCenter->isVisible());
+    janela->spSair->click();
+    EXPECT_FALSE(janela->isVisible());
+    EXPECT_TRUE(mensagens.registros().isEmpty());
+}
+
+TEST_F(Principal, ADocumentWindowThatClosesItselfBringsTheBackgroundBack)
+{
+    janela->AcMunImpAne->trigger();
+    processaPendentes();
+    frmAnexosTCE->close();
+    processaPendentes();
+    EXPECT_TRUE(janela->AreaDocumentos->subWindowList().isEmpty());
+    EXPECT_TRUE(janela->PCenter->isVisible());
+}
+
+TEST_F(Principal, WhileARunIsGoingNothingClosesOrReplacesTheGenerator)
+{
+    vExercicio = QStringLiteral("2023");
+    janela->AcSagGerar->trigger();
+    processaPendentes();
+    ASSERT_EQ(documento(), QStringLiteral("geradorDeTeste"));
+    emExecucao = true;
+
+    janela->AcSagGerar->trigger();
+    janela->AcMunImpAne->trigger();
+    janela->spSair->click();
+    janela->close();
+    processaPendentes();
+    EXPECT_EQ(anosPedidos, QList<int>({2023}));
+    EXPECT_EQ(documento(), QStringLiteral("geradorDeTeste"));
+    EXPECT_TRUE(janela->isVisible());
+    EXPECT_EQ(mensagens.registros().size(), 4);
+
+    emExecucao = false;
+    janela->spSair->click();
+    processaPendentes();
+    EXPECT_EQ(documento(), QString());
+}
+
+TEST_F(Principal, SairAsksBeforeEndingAndEscEndsAtOnce)
+{
+    mensagens.responde(Botao::Nao);
+    janela->AcSair->trigger();
+    ASSERT_EQ(mensagens.registros().size(), 1);
+    EXPECT_EQ(mensagens.registros()[0].texto, QStringLiteral("Deseja finalizar o Gerador?"));
+    EXPECT_EQ(mensagens.registros()[0].tipo, TipoMensagem::Confirmacao);
+    EXPECT_TRUE(janela->isVisible());
+    mensagens.responde(Botao::Sim);
+    janela->AcSair->trigger();
+    EXPECT_FALSE(janela->isVisible());
+
+    janela->show();
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(janela, &esc);
+    EXPECT_FALSE(janela->isVisible());
+}
+
+TEST_F(Principal, SidePanelsKeepA1024PixelBandInTheMiddle)
+{
+    janela->showNormal();
+    for (const auto& [largura, lateral] : {std::pair{1200, 88}, {1025, 1}, {1024, 0}, {900, 0}}) {
+        SCOPED_TRACE(largura);
+        janela->resize(largura, 700);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(janela->PLeft->width(), lateral);
+        EXPECT_EQ(janela->PRight->width(), lateral);
+    }
+}
+
+TEST_F(Principal, ExternalProgramsThatAreMissingAreNamedInTheMessage)
+{
+    QFile ini(PastaPrograma() + QStringLiteral("MORPA2014.INI"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[PATH]\r\nFILETESTE2014=/nao/existe/Validador.bat\r\n");
+    ini.close();
+    janela->AcUtAbrirColSagres->trigger();
+    ASSERT_EQ(mensagens.registros().size(), 1);
+    EXPECT_EQ(mensagens.registros()[0].titulo, QStringLiteral("ATENÇÃO"));
+    EXPECT_TRUE(mensagens.registros()[0].texto.startsWith(QStringLiteral(
+        "O arquivo C:\\ValidadorSagres2014\\ValidadorSagres.bat não foi encontrado!")));
+
+    mensagens.limpa();
+    janela->AcUtAcCadDup->trigger();
+    ASSERT_EQ(mensagens.registros().size(), 1);
+    const QString texto = mensagens.registros()[0].texto;
+    EXPECT_NE(texto.indexOf(QStringLiteral("Arquivo: \"QUILDEX.exe\"")), -1);
+    EXPECT_NE(texto.indexOf(QStringLiteral("Salve em: ") + PastaPrograma()), -1);
+}
+
+TEST_F(Principal, TheBatchOfTheStoredPathIsStartedFromItsFolder)
+{
+    QTemporaryDir pasta;
+    const QString lote = pasta.filePath(QStringLiteral("Validador.sh"));
+    const QString marca = pasta.filePath(QStringLiteral("rodou"));
+    QFile script(lote);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\npwd > rodou\n");
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile ini(PastaPrograma() + QStringLiteral("MORPA2014.INI"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[PATH]\r\nFILETESTE2014=" + lote.toUtf8() + "\r\n");
+    ini.close();
+
+    const QString antes = QDir::currentPath();
+    janela->AcUtAbrirColSagres->trigger();
+    EXPECT_EQ(QDir::currentPath(), antes);
+    EXPECT_TRUE(mensagens.registros().isEmpty());
+    for (int i = 0; i < 50 && !QFile::exists(marca); ++i)
+        espera(20);
+    ASSERT_TRUE(QFile::exists(marca));
+    QFile saida(marca);
+    ASSERT_TRUE(saida.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QDir(QString::fromUtf8(saida.readAll().trimmed())).canonicalPath(),
+              QDir(pasta.path()).canonicalPath());
+}
+
+TEST_F(Principal, DocumentKindOfADescription)
+{
+    const std::pair<const char*, const char*> casos[] = {
+        {"Nota Fiscal", "1"}, {"nota fiscal eletrônica", "1"},
+        {"recibo", "2"},      {"Recibo fiscal", "1"},
+        {"Fatura", "4"},      {"", "4"}};
+    for (const auto& [descricao, tipo] : casos)
+        EXPECT_EQ(janela->TCE_TipoDocumento(QString::fromUtf8(descricao)), QLatin1String(tipo))
+            << descricao;
+}
+
+} // namespace
+} // namespace velta::test
