@@ -1,0 +1,143 @@
+#pragma once
+
+#include "platform/report/document.h"
+#include "platform/report/preview.h"
+#include "platform/report/report.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace velta {
+
+class ClientDataSet;
+class DonoRelatorios;
+
+// The devices a report prints to, as its device type names them.
+namespace dispositivo {
+inline const QString Tela = QStringLiteral("Screen");
+inline const QString Impressora = QStringLiteral("Printer");
+inline const QString PDF = QStringLiteral("PDF");
+} // namespace dispositivo
+
+// Where a report sent to the screen or to paper goes: the preview window
+// and the printer of the program, a recorder in a test. The screens'
+// library installs the windows at start-up.
+class ISaidaRelatorio
+{
+public:
+    virtual ~ISaidaRelatorio() = default;
+    virtual void visualiza(const report::Document& documento,
+                           const report::PreviewSettings& configuracao) = 0;
+    virtual void imprime(const report::Document& documento, bool mostraDialogo) = 0;
+};
+
+// Not owned; nullptr: none, and a report for the screen or the printer
+// raises a clear error instead of vanishing.
+void DefineSaidaRelatorio(ISaidaRelatorio* saida);
+ISaidaRelatorio* SaidaRelatorioAtual();
+
+struct ConfiguracaoPDF
+{
+    QString Author;
+    QString Title;
+    bool PDFA = false;
+    bool OpenPDFFile = false;
+};
+
+// Kept for the layouts that carry them; the preview exports PDF only.
+struct ConfiguracaoXLS
+{
+    QString AppName;
+    QString Author;
+    QStringList ExportComponents;
+    bool OpenXLSFile = false;
+};
+
+// A printed report of a screen or data module: the band report (its
+// layout, the code its layout names and its rows) with what the suite's
+// report component kept beside the layout: the device it prints to, the
+// output file, the preview and PDF settings, the dataset its rows come
+// from and the built-in layout that a stored one replaces.
+class TRelatorio
+{
+public:
+    // nome: the component's name, which keys the stored layouts. The owner,
+    // when given, lists the report among its own (not owned either way).
+    explicit TRelatorio(const QString& nome, DonoRelatorios* dono = nullptr);
+    ~TRelatorio();
+    TRelatorio(const TRelatorio&) = delete;
+    TRelatorio& operator=(const TRelatorio&) = delete;
+
+    const QString& Name() const { return m_nome; }
+    report::Report& relatorio() { return m_relatorio; }
+    const report::Report& relatorio() const { return m_relatorio; }
+
+    // ---- the template
+    // The layout as the stored layouts keep it.
+    QByteArray salvaTemplate() const { return m_relatorio.toXml(); }
+    // Replaces the layout; the code and the rows stay. A layout of the old
+    // designer or a damaged one throws ReportError and changes nothing.
+    // The first load keeps the layout the code built as the built-in one.
+    void carregaTemplate(const QByteArray& layout);
+    // The layout the code built, before any stored one replaced it.
+    QByteArray layoutOriginal() const;
+    // Back to the built-in layout.
+    void restauraLayoutOriginal();
+    // Takes the present layout as the built-in one (a screen that builds
+    // its layout after creating the report).
+    void fixaLayoutOriginal();
+    // The layout file the template came from; cleared when the built-in
+    // layout comes back.
+    QString TemplateFileName;
+
+    // ---- print settings
+    QString DeviceType; // dispositivo::...; empty: not set
+    QString TextFileName;
+    bool ShowPrintDialog = true;
+    bool AllowPrintToFile = false;
+    QString DefaultFileDeviceType;
+    report::PreviewSettings PreviewFormSettings;
+    ConfiguracaoPDF PDFSettings;
+    ConfiguracaoXLS XLSSettings;
+    // A report without rows prints its bands without rows and no message.
+    bool NoDataBlankReport = true;
+    // The dataset the rows come from, when they come from one.
+    ClientDataSet* DataPipeline = nullptr;
+
+    // Lays the report out and sends it to its device: the preview when the
+    // type is empty or "Screen", the printer, or the PDF file TextFileName.
+    // Report errors (ReportError) reach the caller.
+    void Print();
+
+private:
+    friend class DonoRelatorios;
+    void garanteOriginal();
+
+    QString m_nome;
+    DonoRelatorios* m_dono;
+    report::Report m_relatorio;
+    QByteArray m_original;
+    bool m_temOriginal = false;
+};
+
+// What owns reports: a screen or data module, whose reports the footer
+// stamp of a stored layout reaches.
+class DonoRelatorios
+{
+public:
+    DonoRelatorios() = default;
+    ~DonoRelatorios();
+    DonoRelatorios(const DonoRelatorios&) = delete;
+    DonoRelatorios& operator=(const DonoRelatorios&) = delete;
+
+    void adiciona(TRelatorio& relatorio);
+    void remove(TRelatorio& relatorio);
+    const std::vector<TRelatorio*>& relatorios() const { return m_relatorios; }
+
+private:
+    std::vector<TRelatorio*> m_relatorios;
+};
+
+} // namespace velta
