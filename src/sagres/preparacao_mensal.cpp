@@ -92,8 +92,10 @@ void GravaConciliacao(TdmGeraArquivoXML& dm, const QString& ref, int empresa)
         const auto maior = static_cast<std::int64_t>(
             t.scalar(QStringLiteral("SELECT MAX(ID) FROM SAGRES_CONCILIA")).toDouble());
         if (sequencia < maior)
-            t.scalar(QStringLiteral("SELECT GEN_ID(GEN_SAGRES_CONCILIA_ID, ?) FROM RDB$DATABASE"),
-                     {maior - sequencia});
+            t.scalar(
+                QStringLiteral(
+                    "SELECT GEN_ID(GEN_SAGRES_CONCILIA_ID, CAST(? AS BIGINT)) FROM RDB$DATABASE"),
+                {maior - sequencia});
 
         dm.MostraStatus(QStringLiteral("7. GRAVANDO ... CONCILIACAOBANCARIA"));
         t.execute(QStringLiteral("DELETE FROM SAGRES_CONCILIA WHERE REF = ?"), {ref});

@@ -46,7 +46,8 @@ QString TrechoCanonico(const QString& arquivo, const QString& xpath)
     pugi::xml_document golden;
     if (!QFile::exists(referencia))
         return ::testing::AssertionSuccess() << "skip";
-    if (!golden.load_file(referencia.toUtf8().constData()))
+    if (!golden.load_file(referencia.toUtf8().constData(),
+                          pugi::parse_default | pugi::parse_comments))
         return ::testing::AssertionFailure() << "referência ilegível: " << nome.toStdString();
     pugi::xml_node raiz = golden.child("golden");
     const char* xpath = raiz.attribute("xpath").value();

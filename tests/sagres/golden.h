@@ -29,6 +29,6 @@ QString TrechoCanonico(const QString& arquivo, const QString& xpath);
     do {                                                                                           \
         const ::testing::AssertionResult resultado = ::velta::test::ConfereGolden(arquivo, nome);  \
         if (resultado.message() == std::string("skip"))                                            \
-            GTEST_SKIP() << "referência ausente: " << nome;                                        \
+            GTEST_SKIP() << "referência ausente: " << QString(nome).toStdString();                 \
         EXPECT_TRUE(resultado);                                                                    \
     } while (false)

@@ -1,0 +1,295 @@
+#include "gerador_teste.h"
+#include "golden.h"
+
+#include <gtest/gtest.h>
+#include <pugixml.hpp>
+#include <QDir>
+#include <QFile>
+
+namespace velta::test {
+namespace {
+
+const QString kCadastros = QStringLiteral("CadastrosAuxiliares.xml");
+const QString kBalancetes = QStringLiteral("BalancetesContabeis.xml");
+
+std::vector<std::string> nomesDosFilhos(pugi::xml_node no)
+{
+    std::vector<std::string> nomes;
+    for (pugi::xml_node filho : no.children())
+        if (filho.type() == pugi::node_element && (nomes.empty() || nomes.back() != filho.name()))
+            nomes.push_back(filho.name());
+    return nomes;
+}
+
+std::vector<std::string> declaracoes(pugi::xml_node raiz)
+{
+    std::vector<std::string> nomes;
+    for (pugi::xml_attribute a : raiz.attributes())
+        nomes.push_back(std::string(a.name()) + "=" + a.value());
+    return nomes;
+}
+
+// The file reads as XML, its root carries the declarations in their order
+// and its elements come in the order of the layout.
+void confereEstrutura(const QString& arquivo, const char* raiz,
+                      const std::vector<std::string>& declaracoesEsperadas,
+                      const std::vector<std::string>& filhos)
+{
+    pugi::xml_document doc;
+    const pugi::xml_parse_result lido = doc.load_file(arquivo.toUtf8().constData());
+    ASSERT_TRUE(lido) << arquivo.toStdString() << ": " << lido.description();
+    pugi::xml_node no = doc.child(raiz);
+    ASSERT_TRUE(no) << raiz;
+    EXPECT_EQ(declaracoes(no), declaracoesEsperadas);
+    EXPECT_EQ(nomesDosFilhos(no), filhos);
+}
+
+const std::vector<std::string> kDeclaracoesCadastros{"xmlns:xs=http://www.w3.org/2001/XMLSchema",
+                                                     "xmlns:aux=cadastrosAuxiliares",
+                                                     "xmlns:gen=genericos"};
+
+class GeracaoPelaFerramenta : public ::testing::Test
+{
+protected:
+    InstalacaoGerador instalacao;
+
+    InstalacaoGerador::Execucao roda(int mes, const QStringList& extras = {})
+    {
+        const InstalacaoGerador::Execucao execucao = instalacao.rodaFerramenta(mes, extras);
+        EXPECT_EQ(execucao.codigo, 0)
+            << execucao.saida.toStdString() << execucao.erros.toStdString();
+        return execucao;
+    }
+    QString arquivo(int mes, const QString& nome) const
+    {
+        return instalacao.pastaDoMes(mes) + nome;
+    }
+};
+
+TEST_F(GeracaoPelaFerramenta, Janeiro)
+{
+    const auto execucao = roda(1);
+    EXPECT_TRUE(execucao.saida.contains(QStringLiteral("[mensagem] Arquivos Gerados Com Sucesso!")))
+        << execucao.saida.toStdString();
+    const QString cadastros = arquivo(1, kCadastros);
+    confereEstrutura(cadastros, "aux:CadastrosAuxiliares", kDeclaracoesCadastros,
+                     {"aux:PrestacaoContas", "aux:Orcamento", "aux:UnidadeOrcamentaria",
+                      "aux:Programa", "aux:Acao", "aux:ConciliacaoBancaria", "aux:Fornecedor"});
+    EXPECT_GOLDEN(cadastros, QStringLiteral("janeiro_cabecalho.xml"));
+    EXPECT_GOLDEN(cadastros, QStringLiteral("janeiro_orcamento.xml"));
+    EXPECT_GOLDEN(cadastros, QStringLiteral("janeiro_unidades.xml"));
+    EXPECT_GOLDEN(cadastros, QStringLiteral("janeiro_fornecedores.xml"));
+    EXPECT_GOLDEN(arquivo(1, kBalancetes), QStringLiteral("janeiro_balancete_consolidado.xml"));
+    // The send date of the fichas and bank accounts is the first of January.
+    EXPECT_EQ(instalacao
+                  .valor(QStringLiteral("SELECT COUNT(*) FROM DESDIS WHERE DT_INSERIR = "
+                                        "'2023-01-01'"))
+                  .toInt(),
+              2);
+}
+
+TEST_F(GeracaoPelaFerramenta, Marco)
+{
+    roda(1);
+    const auto execucao = roda(3, {QStringLiteral("--nao-consolidado")});
+    EXPECT_TRUE(execucao.saida.contains(QStringLiteral(
+        "[mensagem] Arquivos Gerados Com Erro, Clique em Visualizar Erros para Conferir!")))
+        << execucao.saida.toStdString();
+    const QString cadastros = arquivo(3, kCadastros);
+    confereEstrutura(cadastros, "aux:CadastrosAuxiliares", kDeclaracoesCadastros,
+                     {"aux:PrestacaoContas", "aux:UnidadeOrcamentaria", "aux:Programa", "aux:Acao",
+                      "aux:Decreto", "aux:ConciliacaoBancaria"});
+    EXPECT_GOLDEN(cadastros, QStringLiteral("marco_unidades.xml"));
+    EXPECT_GOLDEN(cadastros, QStringLiteral("marco_programas.xml"));
+    EXPECT_GOLDEN(cadastros, QStringLiteral("marco_decretos.xml"));
+    const QString balancetes = arquivo(3, kBalancetes);
+    confereEstrutura(balancetes, "blc:BalancetesContabeis",
+                     {"xmlns:xs=http://www.w3.org/2001/XMLSchema", "xmlns:blc=balancetesContabeis",
+                      "xmlns:gen=genericos", "xmlns:aux=cadastrosAuxiliares",
+                      "xmlns:cc=contasCorrentes"},
+                     {"blc:PrestacaoContas", "blc:BalanceteContabil"});
+    EXPECT_GOLDEN(balancetes, QStringLiteral("marco_balancete_duas_entidades.xml"));
+    EXPECT_GOLDEN(balancetes, QStringLiteral("marco_balancete_cabecalho.xml"));
+}
+
+// month 13: the header and December's reconciliation, staged again, in
+// CadastrosAuxiliares.xml; the December balance in BalancetesContabeis.xml.
+TEST_F(GeracaoPelaFerramenta, Movimento13)
+{
+    roda(13);
+    const QString cadastros = arquivo(13, kCadastros);
+    confereEstrutura(cadastros, "aux:CadastrosAuxiliares", kDeclaracoesCadastros,
+                     {"aux:PrestacaoContas", "aux:ConciliacaoBancaria"});
+    EXPECT_GOLDEN(cadastros, QStringLiteral("mes13_cabecalho.xml"));
+    EXPECT_GOLDEN(arquivo(13, kBalancetes), QStringLiteral("mes13_balancete.xml"));
+    EXPECT_EQ(
+        instalacao
+            .valor(QStringLiteral("SELECT COUNT(*) FROM SAGRES_CONCILIA WHERE REF = '12.2023'"))
+            .toInt(),
+        2);
+}
+
+// Generating March twice leaves March's rows of the second run only, and
+// the numbers go on from the largest stored one.
+TEST_F(GeracaoPelaFerramenta, PreparacaoRepetidaFicaComAsLinhasDaUltima)
+{
+    roda(3);
+    const double primeiro =
+        instalacao.valor(QStringLiteral("SELECT MAX(ID) FROM SAGRES_CONCILIA")).toDouble();
+    roda(3);
+    EXPECT_EQ(
+        instalacao
+            .valor(QStringLiteral("SELECT COUNT(*) FROM SAGRES_CONCILIA WHERE REF = '03.2023'"))
+            .toInt(),
+        2);
+    EXPECT_GT(
+        instalacao
+            .valor(QStringLiteral("SELECT MIN(ID) FROM SAGRES_CONCILIA WHERE REF = '03.2023'"))
+            .toDouble(),
+        primeiro);
+}
+
+// A sequence restarted below the stored numbers (a restored database) is
+// moved past them before new rows are numbered.
+TEST_F(GeracaoPelaFerramenta, SequenciaAtrasadaNaoRepeteNumeros)
+{
+    instalacao.executa(QStringLiteral(
+        "INSERT INTO SAGRES_CONCILIA (EMPRESA, REF, BANCO, AGENCIA, CONTA, TIPOCONTA, ID) "
+        "VALUES (1, '11.2022', '001', '000001', '000000000001', '1', 500)"));
+    roda(3);
+    EXPECT_EQ(
+        instalacao
+            .valor(QStringLiteral("SELECT MIN(ID) FROM SAGRES_CONCILIA WHERE REF = '01.2023'"))
+            .toDouble(),
+        501);
+    EXPECT_EQ(
+        instalacao
+            .valor(QStringLiteral("SELECT MIN(ID) FROM SAGRES_CONCILIA WHERE REF = '03.2023'"))
+            .toDouble(),
+        502);
+}
+
+// A supplier first seen in February is sent in February's file and not
+// again in May's.
+TEST_F(GeracaoPelaFerramenta, FornecedorDeFevereiroNaoVoltaEmMaio)
+{
+    instalacao.executa(QStringLiteral(
+        "INSERT INTO DESFOR (CODIF, NOME, INSMF, ENDER, NUMERO, BAIRRO, CEP, TELEF, CEPCI, UF) "
+        "VALUES (11, 'CONSTRUTORA NORTE LTDA', '22.333.444/0001-81', 'RUA DO PORTO', '7', "
+        "'CAIMBE', '69304-000', '95 3623-0000', 'BOA VISTA', 'RR')"));
+    instalacao.executa(
+        QStringLiteral("INSERT INTO DESPES (PKEMP, NEMPG, FICHA, CODIF, DATAE, VADEM) "
+                       "VALUES (2, '000002', 1, 11, '2023-02-14', 9000)"));
+    for (int mes : {2, 5})
+        instalacao.executa(
+            QStringLiteral("INSERT INTO CONPLA_TCE_MES (MES, UG, BALCO, ISF, SALDO_INICIAL, "
+                           "DEBIT, CREDI, SALDO_FINAL) VALUES (%1, 1, '111110100', 'F', 1, 0, "
+                           "0, 1)")
+                .arg(mes));
+    roda(1);
+    roda(2);
+    roda(5);
+    EXPECT_EQ(instalacao
+                  .valor(QStringLiteral("SELECT REF FROM SAGRES_FORNECEDOR WHERE CPFCNPJ = ?"),
+                         {QStringLiteral("22333444000181")})
+                  .toString(),
+              QStringLiteral("02.2023"));
+    EXPECT_GOLDEN(arquivo(2, kCadastros), QStringLiteral("fevereiro_fornecedor_novo.xml"));
+    EXPECT_EQ(TrechoCanonico(arquivo(5, kCadastros),
+                             QStringLiteral("/aux:CadastrosAuxiliares/aux:Fornecedor")),
+              QString());
+}
+
+} // namespace
+
+// In-process: a file the month has no data for is not left from an earlier
+// run; the end message says it went.
+TEST(ArquivoSemDados, BalanceteAnteriorERemovido)
+{
+    GeradorTeste g;
+    g.escolheMes(3);
+    g.instalacao.executa(QStringLiteral("DELETE FROM CONPLA_TCE_MES WHERE MES = 3"));
+    g.instalacao.executa(QStringLiteral(
+        "INSERT INTO CONPLA_TCE_MES (MES, UG, BALCO, ISF, SALDO_INICIAL, DEBIT, CREDI, "
+        "SALDO_FINAL) VALUES (3, 1, '100000000', '-', 1, 0, 0, 1)"));
+    QDir().mkpath(g.instalacao.pastaDoMes(3));
+    QFile antigo(g.instalacao.pastaDoMes(3) + kBalancetes);
+    ASSERT_TRUE(antigo.open(QIODevice::WriteOnly));
+    antigo.write("<blc:BalancetesContabeis/>");
+    antigo.close();
+    const QStringList mensagens = g.gera();
+    EXPECT_FALSE(QFile::exists(g.instalacao.pastaDoMes(3) + kBalancetes));
+    ASSERT_FALSE(mensagens.isEmpty());
+    EXPECT_TRUE(mensagens.back().endsWith(
+        QStringLiteral("O arquivo BalancetesContabeis.xml de uma geração anterior foi removido da "
+                       "pasta: o período não tem dados para ele.")))
+        << mensagens.back().toStdString();
+    ASSERT_FALSE(g.tela.status().empty());
+    EXPECT_EQ(g.tela.status().back().elemento, QStringLiteral("BalancetesContabeis"));
+    EXPECT_EQ(g.tela.status().back().imagem, ItemStatus::NadaEncontrado);
+}
+
+// January with an empty revenue estimate: an error row, not the end of the
+// run.
+TEST(ArquivoSemDados, OrcamentoSemReceitaEhUmaLinhaDeErro)
+{
+    GeradorTeste g;
+    g.escolheMes(1);
+    g.instalacao.executa(QStringLiteral("DELETE FROM RECDIS"));
+    const QStringList mensagens = g.gera();
+    ASSERT_FALSE(mensagens.isEmpty());
+    EXPECT_EQ(
+        mensagens.back(),
+        QStringLiteral("Arquivos Gerados Com Erro, Clique em Visualizar Erros para Conferir!"));
+    EXPECT_EQ(TrechoCanonico(g.instalacao.pastaDoMes(1) + kCadastros,
+                             QStringLiteral("//aux:valorRecePrevista")),
+              QStringLiteral("<aux:valorRecePrevista>0000000000000.00</aux:valorRecePrevista>\n"));
+    ClientDataSet& log = g.dm->cdsXML_Erros;
+    ASSERT_TRUE(log.locate(QStringLiteral("ERRO"),
+                           Value(QStringLiteral("RECEITA PREVISTA DA LOA NÃO ENCONTRADA")),
+                           {true, true}));
+    EXPECT_EQ(log.fieldByName(QStringLiteral("SEQ")).asInteger(), 1);
+    EXPECT_EQ(g.tela.status().front().imagem, ItemStatus::ComErros);
+}
+
+// No section finds anything: neither the entries nor the balances are
+// written, and the run says there was nothing to send.
+TEST(ArquivoSemDados, NenhumArquivoParaSerExportado)
+{
+    GeradorTeste g;
+    g.escolheMes(2);
+    for (const char* sql :
+         {"DELETE FROM DESCON_CONCILIA", "DELETE FROM DESPES", "UPDATE CONDIA_TCE SET IE = 1",
+          "INSERT INTO SAGRES_FORNECEDOR (CPFCNPJ, REF) VALUES ('00000000000000', '01.2023')"})
+        g.instalacao.executa(QString::fromLatin1(sql));
+    EXPECT_EQ(g.gera(), QStringList{QStringLiteral("Nenhum Arquivo para Ser Exportado!")});
+    EXPECT_TRUE(QFile::exists(g.instalacao.pastaDoMes(2) + kCadastros));
+    EXPECT_FALSE(QFile::exists(g.instalacao.pastaDoMes(2) + kBalancetes));
+}
+
+// Staging is all or nothing: a refusal of the database takes back the
+// reference's deletion as well, and the run ends with the error.
+TEST(PreparacaoMensal, FalhaDesfazTudoEEhInformada)
+{
+    GeradorTeste g;
+    g.escolheMes(3);
+    g.gera();
+    const int antes =
+        g.instalacao
+            .valor(QStringLiteral("SELECT COUNT(*) FROM SAGRES_CONCILIA WHERE REF = '03.2023'"))
+            .toInt();
+    ASSERT_EQ(antes, 2);
+    // A classification longer than the reconciliation procedure takes makes
+    // the month's query fail after its rows were deleted.
+    g.instalacao.executa(QStringLiteral("ALTER TABLE DESCON ALTER CLASSPI TYPE VARCHAR(20)"));
+    g.instalacao.executa(QStringLiteral("UPDATE DESCON SET CLASSPI = '123456789012345'"));
+    EXPECT_ANY_THROW(g.dm->_Gerar());
+    EXPECT_EQ(
+        g.instalacao
+            .valor(QStringLiteral("SELECT COUNT(*) FROM SAGRES_CONCILIA WHERE REF = '03.2023'"))
+            .toInt(),
+        2);
+    EXPECT_FALSE(g.dm->EmExecucao());
+}
+
+} // namespace velta::test
