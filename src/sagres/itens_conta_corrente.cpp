@@ -93,19 +93,22 @@ QString ConsultaItens(const TipoContaCorrente& tipo, const QString& selecao,
         }
     }
 
-    const QString porDB =
-        tipo.juncoesPorDB ? QStringLiteral(" AND %1.DB = CONDIA_TCE.DB") : QString();
+    const auto porDB = [&](const char* tabela) {
+        return tipo.juncoesPorDB
+                   ? QStringLiteral(" AND %1.DB = CONDIA_TCE.DB").arg(QLatin1String(tabela))
+                   : QString();
+    };
     QString sql = QStringLiteral("SELECT ") + colunas.join(QStringLiteral(", ")) +
                   QStringLiteral(" FROM CONDIA_TCE INNER JOIN CONPLA_TCE ON CONPLA_TCE.BALCO = "
                                  "CONDIA_TCE.BALCO") +
-                  porDB.arg(QStringLiteral("CONPLA_TCE"));
+                  porDB("CONPLA_TCE");
     if (tipo.unidade != UnidadeItem::Nenhuma)
         sql += QStringLiteral(" INNER JOIN TABEMPRESA ON TABEMPRESA.EMPRESA = CONDIA_TCE.UG");
     else if (chave)
         sql += QStringLiteral(" LEFT JOIN TABEMPRESA ON TABEMPRESA.EMPRESA = CONDIA_TCE.UG");
     if (tipo.juntaFonGrupo)
         sql += QStringLiteral(" LEFT JOIN FONGRUPO ON FONGRUPO.FONGRUPO = CONDIA_TCE.FONGRUPO") +
-               porDB.arg(QStringLiteral("FONGRUPO"));
+               porDB("FONGRUPO");
     sql += QStringLiteral(" WHERE ") + especific;
     sql += lote ? QStringLiteral(" IN (?, ?) AND CONDIA_TCE.SEQ_SAGRES BETWEEN ? AND ?")
                 : QStringLiteral(" = ? AND CONDIA_TCE.SEQ_SAGRES = ?");
