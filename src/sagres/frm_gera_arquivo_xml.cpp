@@ -127,9 +127,12 @@ void TfrmGeraArquivoXML::FormCreate()
     principal->setContentsMargins(6, 6, 6, 6);
 
     auto* titulo = new QWidget(this);
-    titulo->setStyleSheet(QStringLiteral(
-        "background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #0b3d6b, stop:1 #4f8cc9);"
-        "color: white;"));
+    titulo->setObjectName(QStringLiteral("painelTitulo"));
+    titulo->setAttribute(Qt::WA_StyledBackground);
+    titulo->setStyleSheet(
+        QStringLiteral("#painelTitulo { background: qlineargradient(x1:0, y1:0, x2:1, y2:0,"
+                       " stop:0 #0b3d6b, stop:1 #4f8cc9); }"
+                       "QLabel { color: white; background: transparent; }"));
     auto* linhaTitulo = new QHBoxLayout(titulo);
     pTitulo = new QLabel(QStringLiteral("S A G R E S  -  2 0 2 3"), titulo);
     pTitulo->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: bold;"));
@@ -252,6 +255,9 @@ void TfrmGeraArquivoXML::FormCreate()
         QStringLiteral("QHeaderView::section { color: white; background: #007777; }"));
     linf->addWidget(cabecalhoErros);
     linf->addWidget(DBGridErro, 1);
+    // The panes give way to any proportion the user or PNLERRO asks for.
+    superior->setMinimumHeight(1);
+    inferior->setMinimumHeight(1);
     RzSplitter1->setChildrenCollapsible(true);
     principal->addWidget(RzSplitter1, 1);
 
@@ -275,6 +281,35 @@ void TfrmGeraArquivoXML::FormCreate()
     botoes->addWidget(btnVisualizar);
     botoes->addWidget(BitParar);
     principal->addLayout(botoes);
+
+    // The controls answer to their names, as the window's record of
+    // references calls them.
+    const std::pair<QWidget*, const char*> nomes[] = {{pTitulo, "pTitulo"},
+                                                      {RzLabel1, "RzLabel1"},
+                                                      {cboMesSAGRES, "cboMesSAGRES"},
+                                                      {edCaminho, "edCaminho"},
+                                                      {btnAbrir, "btnAbrir"},
+                                                      {edEmpresa, "edEmpresa"},
+                                                      {btnEntidade, "btnEntidade"},
+                                                      {lblNome, "lblNome"},
+                                                      {edUnidade, "edUnidade"},
+                                                      {edContador, "edContador"},
+                                                      {edGestor, "edGestor"},
+                                                      {chConsolidado, "chConsolidado"},
+                                                      {chValidar, "chValidar"},
+                                                      {lblStatus, "lblStatus"},
+                                                      {RzSplitter1, "RzSplitter1"},
+                                                      {lstStatus, "lstStatus"},
+                                                      {MemoCache, "MemoCache"},
+                                                      {DBGridErro, "DBGridErro"},
+                                                      {GParte, "GParte"},
+                                                      {GTodos, "GTodos"},
+                                                      {btnGeraArq, "btnGeraArq"},
+                                                      {btnVisualizar, "btnVisualizar"},
+                                                      {BitParar, "BitParar"},
+                                                      {spHelp, "spHelp"}};
+    for (const auto& [controle, nome] : nomes)
+        controle->setObjectName(QString::fromLatin1(nome));
 
     connect(btnAbrir, &QToolButton::clicked, this,
             [this] { protegido([this] { btnAbrirClick(); }); });

@@ -64,7 +64,6 @@ QString ConsultaItens(const TipoContaCorrente& tipo, const QString& selecao,
 {
     const QString especific = ExpressaoTipoConta();
     const bool lote = forma == FormaConsulta::Lote;
-    const bool chave = forma == FormaConsulta::PorLancamentoComChave;
 
     QStringList colunas{kNatureza, especific + QStringLiteral(" AS ESPECIFIC")};
     if (tipo.unidade != UnidadeItem::Nenhuma)
@@ -82,15 +81,13 @@ QString ConsultaItens(const TipoContaCorrente& tipo, const QString& selecao,
     else if (tipo.unidade == UnidadeItem::Expressao)
         grupo << ExpressaoUnidade();
     grupo << agrupamento.trimmed();
-    if (chave) {
-        colunas << kTipoLancamento + QStringLiteral(" AS LANC_TIPOLANC")
-                << QStringLiteral("CONDIA_TCE.DATAE AS LANC_DATAE")
-                << ExpressaoUnidade() + QStringLiteral(" AS LANC_CODLO_TCE");
-        grupo << kTipoLancamento << QStringLiteral("CONDIA_TCE.DATAE") << ExpressaoUnidade();
-        if (!janeiro) {
-            colunas << kTipoMovimento + QStringLiteral(" AS LANC_TIPO");
-            grupo << kTipoMovimento;
-        }
+    colunas << kTipoLancamento + QStringLiteral(" AS LANC_TIPOLANC")
+            << QStringLiteral("CONDIA_TCE.DATAE AS LANC_DATAE")
+            << ExpressaoUnidade() + QStringLiteral(" AS LANC_CODLO_TCE");
+    grupo << kTipoLancamento << QStringLiteral("CONDIA_TCE.DATAE") << ExpressaoUnidade();
+    if (!janeiro) {
+        colunas << kTipoMovimento + QStringLiteral(" AS LANC_TIPO");
+        grupo << kTipoMovimento;
     }
 
     const auto porDB = [&](const char* tabela) {
@@ -102,10 +99,11 @@ QString ConsultaItens(const TipoContaCorrente& tipo, const QString& selecao,
                   QStringLiteral(" FROM CONDIA_TCE INNER JOIN CONPLA_TCE ON CONPLA_TCE.BALCO = "
                                  "CONDIA_TCE.BALCO") +
                   porDB("CONPLA_TCE");
-    if (tipo.unidade != UnidadeItem::Nenhuma)
-        sql += QStringLiteral(" INNER JOIN TABEMPRESA ON TABEMPRESA.EMPRESA = CONDIA_TCE.UG");
-    else if (chave)
-        sql += QStringLiteral(" LEFT JOIN TABEMPRESA ON TABEMPRESA.EMPRESA = CONDIA_TCE.UG");
+    // The kinds without a budget unit of their own still need the entity's
+    // for the element their postings belong to.
+    sql += tipo.unidade != UnidadeItem::Nenhuma
+               ? QStringLiteral(" INNER JOIN TABEMPRESA ON TABEMPRESA.EMPRESA = CONDIA_TCE.UG")
+               : QStringLiteral(" LEFT JOIN TABEMPRESA ON TABEMPRESA.EMPRESA = CONDIA_TCE.UG");
     if (tipo.juntaFonGrupo)
         sql += QStringLiteral(" LEFT JOIN FONGRUPO ON FONGRUPO.FONGRUPO = CONDIA_TCE.FONGRUPO") +
                porDB("FONGRUPO");

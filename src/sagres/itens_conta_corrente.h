@@ -18,28 +18,25 @@ namespace db {
 class ResultSet;
 }
 
-// Which postings one item query reads and what it adds to the frame's
-// columns.
+// Which postings one item query reads. Both forms group the postings by
+// the columns of the entry element as well, so that every item belongs to
+// one element of its entry.
 enum class FormaConsulta {
-    // One entry (the Part's reading): type code and entry number bound.
+    // One entry: type code and entry number bound.
     PorLancamento,
     // Every entry of a range of entry numbers at once, the entry number
-    // first in the select, group and order lists: type code, first and last
-    // entry number bound. Types "(0)" and "(21)" are read together.
+    // first in the group and order lists: both type codes of the generic
+    // account, first and last entry number bound.
     Lote,
-    // One entry that is written as several elements: the columns of the
-    // entry element join the grouping, so that each item belongs to one of
-    // them.
-    PorLancamentoComChave,
 };
 
 // The item query of a kind, from the rules service's select and group-by
 // lists of its type. The rows come grouped by the full type code
-// expression, the budget unit where the kind reports one and the rules
-// service's list, and ordered by that same list: the order within a type
-// is the order of its grouping columns as the engine sorts them.
-// `janeiro`: in January the kind of movement of an entry is not a column
-// of its own (it is the highest over the entry's postings).
+// expression, the budget unit where the kind reports one, the rules
+// service's list and the entry element's columns, and ordered by that same
+// list: the order within a type is the order of its grouping columns as the
+// engine sorts them. `janeiro`: in January the kind of movement of an entry
+// is not a column of the element (it is the highest over its postings).
 QString ConsultaItens(const TipoContaCorrente& tipo, const QString& selecao,
                       const QString& agrupamento, FormaConsulta forma, bool janeiro);
 
@@ -73,6 +70,8 @@ public:
     const Value& operator[](ColunaItem coluna) const;
     // The text as read; empty for NULL.
     QString texto(ColunaItem coluna) const;
+    const std::vector<Value>& valores() const { return *m_valores; }
+    const ColunasItem& colunas() const { return *m_colunas; }
 
 private:
     const std::vector<Value>* m_valores;

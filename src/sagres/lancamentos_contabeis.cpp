@@ -77,6 +77,8 @@ private:
     void leTipos();
     QString historico(int seq) const;
     pugi::xml_node escreveLancamento(DocumentoSagres& doc, const Lancamento& lancamento);
+    // The item row groups postings of that element.
+    bool pertence(const LinhaItem& linha, const Lancamento& lancamento) const;
     void escreveGrupo(DocumentoSagres& doc, EscritorItens& itens, LeitorItens& leitor,
                       const Grupo& grupo, SecaoSagres& secao);
 
@@ -91,7 +93,6 @@ private:
     QSet<int> m_comMovimento;
     std::vector<Lancamento> m_lancamentos;
     QHash<int, QStringList> m_tipos;
-    ListasContaCorrente* m_listas = nullptr;
 };
 
 QString Geracao::filtroTipo() const
@@ -245,6 +246,14 @@ pugi::xml_node Geracao::escreveLancamento(DocumentoSagres& doc, const Lancamento
     return no;
 }
 
+bool Geracao::pertence(const LinhaItem& linha, const Lancamento& lancamento) const
+{
+    return linha[ColunaItem::LANC_TIPOLANC] == lancamento.tipoLanc &&
+           linha[ColunaItem::LANC_DATAE] == lancamento.data &&
+           linha[ColunaItem::LANC_CODLO_TCE] == lancamento.unidade &&
+           (m_janeiro || linha[ColunaItem::LANC_TIPO] == lancamento.tipo);
+}
+
 void Geracao::escreveGrupo(DocumentoSagres& doc, EscritorItens& itens, LeitorItens& leitor,
                            const Grupo& grupo, SecaoSagres& secao)
 {
@@ -267,13 +276,14 @@ void Geracao::escreveGrupo(DocumentoSagres& doc, EscritorItens& itens, LeitorIte
         return;
     }
 
-    // Several elements: every item row is read first and sorted to the
-    // element whose columns it carries.
+    // Several elements: the rows of each type are kept and every one goes
+    // to the element whose columns it carries, the first when none does.
     struct Itens
     {
         const TipoContaCorrente* tipo;
         QString codigo;
-        ItensComChave linhas;
+        ColunasItem colunas;
+        std::vector<std::vector<Value>> linhas;
         std::vector<std::size_t> elemento;
     };
     std::vector<Itens> porTipo;
@@ -281,35 +291,29 @@ void Geracao::escreveGrupo(DocumentoSagres& doc, EscritorItens& itens, LeitorIte
         const TipoContaCorrente* tipo = TipoDoCodigo(codigo);
         if (!tipo)
             continue;
-        Itens lidos{tipo,
-                    codigo,
-                    LeItensComChave(m_transacao, *m_listas, *tipo, codigo, primeiro.seq, m_janeiro),
-                    {}};
-        for (const auto& valores : lidos.linhas.linhas) {
-            const LinhaItem linha(valores, lidos.linhas.colunas);
+        Itens lidos{tipo, codigo, {}, {}, {}};
+        leitor.le(primeiro.seq, *tipo, codigo, [&](const LinhaItem& linha) {
+            lidos.colunas = linha.colunas();
+            lidos.linhas.push_back(linha.valores());
             std::size_t destino = grupo.inicio;
             for (std::size_t i = grupo.inicio; i < grupo.fim; ++i) {
-                const Lancamento& l = m_lancamentos[i];
-                if (linha[ColunaItem::LANC_TIPOLANC] == l.tipoLanc &&
-                    linha[ColunaItem::LANC_DATAE] == l.data &&
-                    linha[ColunaItem::LANC_CODLO_TCE] == l.unidade &&
-                    (m_janeiro || linha[ColunaItem::LANC_TIPO] == l.tipo)) {
+                if (pertence(linha, m_lancamentos[i])) {
                     destino = i;
                     break;
                 }
             }
             lidos.elemento.push_back(destino);
-        }
+        });
         porTipo.push_back(std::move(lidos));
     }
     for (std::size_t i = grupo.inicio; i < grupo.fim; ++i) {
         const pugi::xml_node no = escreveLancamento(doc, m_lancamentos[i]);
         for (const Itens& lidos : porTipo) {
             itens.mostraStatus(*lidos.tipo);
-            for (std::size_t r = 0; r < lidos.linhas.linhas.size(); ++r)
+            for (std::size_t r = 0; r < lidos.linhas.size(); ++r)
                 if (lidos.elemento[r] == i)
                     itens.escreve(*lidos.tipo, lidos.codigo, seq,
-                                  LinhaItem(lidos.linhas.linhas[r], lidos.linhas.colunas), no);
+                                  LinhaItem(lidos.linhas[r], lidos.colunas), no);
         }
         doc.grava();
         secao.avanca();
@@ -361,7 +365,6 @@ void Geracao::gera()
     secao.inicia(static_cast<qsizetype>(m_lancamentos.size()));
 
     ListasContaCorrente listas(*m_dm.PCASP_OBJ());
-    m_listas = &listas;
     EscritorItens itens(m_dm, doc);
     const std::unique_ptr<LeitorItens> leitor =
         CriaLeitorItens(m_leitura, m_lc, m_conexao, m_transacao, listas, m_janeiro,

@@ -155,17 +155,4 @@ std::unique_ptr<LeitorItens> CriaLeitorItens(LeituraItens leitura, TdmLContabil&
     return std::make_unique<LeitorLote>(lc, conexao, transacao, listas, janeiro, primeiro, ultimo);
 }
 
-ItensComChave LeItensComChave(db::Transaction& transacao, ListasContaCorrente& listas,
-                              const TipoContaCorrente& tipo, const QString& codigo, int seq,
-                              bool janeiro)
-{
-    db::ResultSet cursor =
-        transacao.query(listas.consulta(tipo, FormaConsulta::PorLancamentoComChave, janeiro),
-                        {Value(codigo), Value(seq)});
-    ItensComChave itens{ColunasItem(cursor), {}};
-    while (cursor.next())
-        itens.linhas.push_back(cursor.row());
-    return itens;
-}
-
 } // namespace velta

@@ -59,15 +59,4 @@ std::unique_ptr<LeitorItens> CriaLeitorItens(LeituraItens leitura, TdmLContabil&
                                              ListasContaCorrente& listas, bool janeiro,
                                              int primeiro, int ultimo);
 
-// The items of one entry written as several elements, each row carrying
-// the entry-element columns it belongs to.
-struct ItensComChave
-{
-    ColunasItem colunas;
-    std::vector<std::vector<Value>> linhas;
-};
-ItensComChave LeItensComChave(db::Transaction& transacao, ListasContaCorrente& listas,
-                              const TipoContaCorrente& tipo, const QString& codigo, int seq,
-                              bool janeiro);
-
 } // namespace velta

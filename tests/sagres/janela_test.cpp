@@ -1,0 +1,223 @@
+#include "gerador_teste.h"
+#include "platform/ini/ini_file.h"
+#include "sagres/frm_gera_arquivo_xml.h"
+#include "sagres/geracao_factory.h"
+#include "shell/formatacao.h"
+#include "shell/suite.h"
+
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTableView>
+#include <QThread>
+#include <QTimer>
+#include <QTreeWidget>
+
+namespace velta::test {
+namespace {
+
+template <class T> T* controle(QWidget& janela, const char* nome)
+{
+    T* achado = janela.findChild<T*>(QString::fromLatin1(nome));
+    EXPECT_NE(achado, nullptr) << nome;
+    return achado;
+}
+
+QLineEdit* edicao(QWidget& janela, const char* nome)
+{
+    return controle<QLineEdit>(janela, nome);
+}
+
+TEST(FabricaDeGeradores, UmaJanelaPorExercicio)
+{
+    InstalacaoGerador instalacao;
+    const ContextoGerador contexto = instalacao.contexto();
+    std::unique_ptr<QWidget> j2023(
+        TDmGeracaoFactory::GetInstanciaFrmGeracao(2023, nullptr, contexto));
+    std::unique_ptr<QWidget> j2022(
+        TDmGeracaoFactory::GetInstanciaFrmGeracao(2022, nullptr, contexto));
+    std::unique_ptr<QWidget> j2021(
+        TDmGeracaoFactory::GetInstanciaFrmGeracao(2021, nullptr, contexto));
+    EXPECT_NE(qobject_cast<TfrmGeraArquivoXML2023*>(j2023.get()), nullptr);
+    EXPECT_NE(qobject_cast<TfrmGeraArquivoXML2022*>(j2022.get()), nullptr);
+    EXPECT_NE(qobject_cast<TfrmGeraArquivoXML2021*>(j2021.get()), nullptr);
+    EXPECT_EQ(TDmGeracaoFactory::GetInstanciaFrmGeracao(2020, nullptr, contexto), nullptr);
+    EXPECT_EQ(TDmGeracaoFactory::GetInstanciaFrmGeracao(2024, nullptr, contexto), nullptr);
+}
+
+class JanelaGerador : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ini::IniFile(instalacao.pastaDados() + QStringLiteral("VELTAPARAM.ini"))
+            .writeString(u"LUMOX", u"XML_CAMINHO", instalacao.pastaSaida());
+        janela = new TfrmGeraArquivoXML2023(instalacao.contexto(), nullptr);
+        janela->_DMGeraArquivoXML().DefineIntervaloTela(0);
+        janela->show();
+        QApplication::processEvents();
+    }
+    void TearDown() override { delete janela.data(); }
+
+    void preencheMarco()
+    {
+        controle<QComboBox>(*janela, "cboMesSAGRES")->setCurrentIndex(2);
+        edicao(*janela, "edEmpresa")->setText(QStringLiteral("1"));
+        emit edicao(*janela, "edEmpresa")->editingFinished();
+        edicao(*janela, "edContador")->setText(QString::fromLatin1(kCpfContador));
+        edicao(*janela, "edGestor")->setText(QString::fromLatin1(kCpfGestor));
+    }
+
+    InstalacaoGerador instalacao;
+    MensagensGravadas mensagens;
+    MensagensNoEscopo escopo{mensagens};
+    QPointer<TfrmGeraArquivoXML2023> janela;
+};
+
+TEST_F(JanelaGerador, AbreComJaneiroEAsConfiguracoesSalvas)
+{
+    EXPECT_EQ(janela->windowTitle(), QStringLiteral("Gerar Arquivo XML"));
+    QComboBox* meses = controle<QComboBox>(*janela, "cboMesSAGRES");
+    ASSERT_EQ(meses->count(), 15);
+    EXPECT_EQ(meses->itemText(12), QString(30, u'='));
+    EXPECT_EQ(meses->currentText(), QStringLiteral("01 - Janeiro"));
+    EXPECT_EQ(edicao(*janela, "edCaminho")->text(), instalacao.pastaSaida());
+    EXPECT_EQ(janela->_DMGeraArquivoXML().sDtIni, QStringLiteral("'01.01.2023'"));
+    EXPECT_EQ(janela->_DMGeraArquivoXML().sDtFim, QStringLiteral("'31.01.2023'"));
+}
+
+TEST_F(JanelaGerador, EntidadeDigitadaTrazNomeEUnidadeGestora)
+{
+    edicao(*janela, "edEmpresa")->setText(QStringLiteral("2"));
+    emit edicao(*janela, "edEmpresa")->editingFinished();
+    EXPECT_EQ(edicao(*janela, "edUnidade")->text(), QStringLiteral("12345"));
+    EXPECT_EQ(janela->_DMGeraArquivoXML().CODEMPRESA, QStringLiteral("2"));
+}
+
+TEST_F(JanelaGerador, GeraOsArquivosEMostraOsErros)
+{
+    preencheMarco();
+    controle<QPushButton>(*janela, "btnGeraArq")->click();
+    ASSERT_FALSE(mensagens.registros().isEmpty());
+    EXPECT_EQ(
+        mensagens.registros().back().texto,
+        QStringLiteral("Arquivos Gerados Com Erro, Clique em Visualizar Erros para Conferir!"));
+    QTreeWidget* lista = controle<QTreeWidget>(*janela, "lstStatus");
+    ASSERT_EQ(lista->topLevelItemCount(), 8);
+    EXPECT_EQ(lista->topLevelItem(1)->text(0), QStringLiteral("UnidadeOrcamentaria"));
+    EXPECT_EQ(lista->topLevelItem(1)->text(2), QStringLiteral("CadastrosAuxiliares.xml"));
+    QTableView* grade = controle<QTableView>(*janela, "DBGridErro");
+    ASSERT_NE(grade->model(), nullptr);
+    EXPECT_EQ(grade->model()->rowCount(), 1);
+    QStringList titulos;
+    for (int visual = 0; visual < grade->model()->columnCount(); ++visual)
+        titulos << grade->model()
+                       ->headerData(grade->horizontalHeader()->logicalIndex(visual), Qt::Horizontal)
+                       .toString();
+    EXPECT_EQ(titulos, (QStringList{"...", "SEQ", "TIPO", "CHAVE", "ERRO", "SOLUÇÃO"}));
+    EXPECT_TRUE(
+        QFile::exists(instalacao.pastaDoMes(3) + QStringLiteral("CadastrosAuxiliares.xml")));
+    EXPECT_TRUE(controle<QPushButton>(*janela, "btnGeraArq")->isEnabled());
+}
+
+// A close asked for while the run goes on is refused: the window and its
+// data module stay until the run is over.
+TEST_F(JanelaGerador, NaoFechaDuranteAGeracao)
+{
+    preencheMarco();
+    bool recusou = false;
+    QTimer::singleShot(0, janela.data(), [&] { recusou = !janela->close(); });
+    controle<QPushButton>(*janela, "btnGeraArq")->click();
+    EXPECT_TRUE(recusou);
+    ASSERT_FALSE(janela.isNull());
+    EXPECT_EQ(mensagens.registros().front().texto,
+              QStringLiteral("Aguarde o Término da Geração dos Arquivos ou Clique em Cancelar!"));
+    EXPECT_EQ(TdmGeraArquivoXML::GeracoesAtivas(), 0);
+}
+
+TEST_F(JanelaGerador, AoFecharGuardaAAlturaDoPainelDeErros)
+{
+    janela->defineDivisor(64);
+    const int percentual = janela->percentualDivisor();
+    janela->close();
+    QApplication::processEvents();
+    EXPECT_TRUE(janela.isNull());
+    EXPECT_EQ(ini::IniFile(instalacao.pastaDados() + QStringLiteral("VELTAPARAM.ini"))
+                  .readString(u"LUMOX", u"PNLERRO"),
+              QString::number(percentual));
+    EXPECT_NEAR(percentual, 64, 2);
+}
+
+// A double click on an element opens its file in the suite's editor, the
+// file's path handed over as one argument.
+TEST_F(JanelaGerador, DuploCliqueAbreOArquivoNoEditor)
+{
+    const QString saida = instalacao.pastaPrograma() + QStringLiteral("aberto.txt");
+    const QString editor = instalacao.pastaPrograma() + QStringLiteral("editor de texto.sh");
+    QFile script(editor);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write(QStringLiteral("#!/bin/sh\nprintf '%s' \"$1\" > '%1'\n").arg(saida).toUtf8());
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ini::IniFile(instalacao.pastaPrograma() + QStringLiteral("KOVA.INI"))
+        .writeString(u"VELTA", u"BLOCO_NOTAS", editor);
+
+    preencheMarco();
+    controle<QPushButton>(*janela, "btnGeraArq")->click();
+    QTreeWidget* lista = controle<QTreeWidget>(*janela, "lstStatus");
+    lista->setCurrentItem(lista->topLevelItem(1));
+    emit lista->itemDoubleClicked(lista->topLevelItem(1), 0);
+    for (int i = 0; i < 100 && !QFile::exists(saida); ++i)
+        QThread::msleep(50);
+    QFile aberto(saida);
+    ASSERT_TRUE(aberto.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(aberto.readAll()),
+              instalacao.pastaDoMes(3) + QStringLiteral("CadastrosAuxiliares.xml"));
+}
+
+// With the sample exercise of the demo (VELTA_DEMO: its folder) the window
+// runs March and, with VELTA_CAPTURA set, its picture is saved there.
+TEST(JanelaGeradorDemo, MarcoDoExemplo)
+{
+    const QString demo = qEnvironmentVariable("VELTA_DEMO");
+    if (demo.isEmpty()) {
+        GTEST_SKIP() << "VELTA_DEMO não definida";
+    }
+    DefinePastaPrograma(demo);
+    db::Connection conexao(TestDatabase::paramsFor(
+        demo + QStringLiteral("/KOVA_8/ARQ2023/KOVA2023.FDB"), DbTarget::Embedded));
+    conexao.open();
+    MensagensGravadas mensagens;
+    MensagensNoEscopo escopo(mensagens);
+    // What the program sets at start-up.
+    vExercicio = QStringLiteral("2023");
+    QCoreApplication::setApplicationVersion(QStringLiteral("1.0.0.0"));
+    TfrmGeraArquivoXML2023 janela(ContextoGerador::daSuite(conexao, nullptr), nullptr);
+    janela.setAttribute(Qt::WA_DeleteOnClose, false);
+    janela.show();
+    QApplication::processEvents();
+    controle<QComboBox>(janela, "cboMesSAGRES")->setCurrentIndex(2);
+    edicao(janela, "edEmpresa")->setText(QStringLiteral("1"));
+    emit edicao(janela, "edEmpresa")->editingFinished();
+    controle<QPushButton>(janela, "btnGeraArq")->click();
+    ASSERT_FALSE(mensagens.registros().isEmpty());
+    EXPECT_TRUE(mensagens.registros().back().texto.startsWith(QStringLiteral("Arquivos Gerados")));
+    QApplication::processEvents();
+    const QString captura = qEnvironmentVariable("VELTA_CAPTURA");
+    if (!captura.isEmpty()) {
+        EXPECT_TRUE(janela.grab().save(captura));
+    }
+    DefinePastaPrograma(QString());
+    vExercicio.clear();
+    QCoreApplication::setApplicationVersion(QString());
+}
+
+} // namespace
+} // namespace velta::test
