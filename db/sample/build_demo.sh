@@ -96,3 +96,6 @@ echo "    court code lists:     $DEMO/KOVA_8/GRENDA/"
 echo "    SAGRES files go to:   $DEMO/saida/"
 echo "SELECT TRIM(CLNT1) AS ENTIDADE, MEXER AS EXERCICIO, EST AS UF FROM CADCLI;" |
     "$ISQL" -q -ch UTF8 -user "$OWNER" "$DEMO/KOVA_8/ARQ2023/KOVA2023.FDB"
+
+# The program itself on the sample exercise (its own script, of the screens).
+"$HERE/inicia_programa.sh" "$BUILD" "$DEMO"

@@ -334,7 +334,8 @@ QWidget* TFrmPrincipalRR::montaBarra()
         RzGroupBar1->addItem(pagina, QString::fromUtf8(grupo.titulo));
     }
 
-    BitHelp = new QPushButton(style()->standardIcon(QStyle::SP_DialogHelpButton), QString(), Barra);
+    BitHelp =
+        new QPushButton(style()->standardIcon(QStyle::SP_MessageBoxQuestion), QString(), Barra);
     BitHelp->setObjectName(QStringLiteral("BitHelp"));
     BitHelp->setToolTip(QStringLiteral("Abrir Arquivo de Ajuda"));
     RzURLLabel1 = new QLabel(QStringLiteral("<a href=\"ajuda\">Arquivo de Help</a>"), Barra);

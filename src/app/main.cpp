@@ -4,6 +4,9 @@
 #include "shell/mensagens.h"
 #include "shell/suite.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+
 int main(int argc, char** argv)
 {
     velta::AplicacaoComTratador aplicacao(argc, argv);
@@ -21,6 +24,10 @@ int main(int argc, char** argv)
     velta::Programa programa(std::move(opcoes));
     if (!programa.iniciado())
         return 1;
+    // Opened maximised; where no window manager maximises it, it still
+    // takes the work area.
+    if (const QScreen* tela = QGuiApplication::primaryScreen())
+        programa.principal()->setGeometry(tela->availableGeometry());
     programa.principal()->showMaximized();
     return QApplication::exec();
 }

@@ -188,6 +188,29 @@ TEST_F(Inicio, TheGeneratorWindowsOfTheStartUpAreTheRealOnesAndStayHidden)
     EXPECT_TRUE(textos().isEmpty()) << textos().join('\n').toStdString();
 }
 
+TEST_F(Inicio, GerarArquivosOpensTheRealGeneratorOfTheYearAsADocument)
+{
+    Programa::Opcoes o = opcoes({QStringLiteral("kv")});
+    o.principal.fabricaGerador = nullptr;
+    o.principal.geracaoAtiva = nullptr;
+    Programa programa(std::move(o));
+    ASSERT_TRUE(programa.iniciado());
+    TFrmPrincipalRR& janela = *programa.principal();
+    janela.show();
+    processaPendentes();
+    janela.AcSagGerar->trigger();
+    processaPendentes();
+    QWidget* documento = janela.documentoVisivel();
+    ASSERT_NE(documento, nullptr);
+    EXPECT_EQ(NomeClasse(*documento), QStringLiteral("TfrmGeraArquivoXML2023"));
+    EXPECT_EQ(janela.FrmGeracao.data(), documento);
+    EXPECT_TRUE(textos().isEmpty()) << textos().join('\n').toStdString();
+    janela.spSair->click();
+    processaPendentes();
+    EXPECT_EQ(janela.documentoVisivel(), nullptr);
+    EXPECT_TRUE(janela.isVisible());
+}
+
 TEST_F(Inicio, TheDeveloperCodeSwitchesDeveloperModeOn)
 {
     std::unique_ptr<Programa> programa = inicia({QStringLiteral("kv"), QStringLiteral("kelvox")});
