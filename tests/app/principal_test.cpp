@@ -211,6 +211,22 @@ TEST_F(Inicio, GerarArquivosOpensTheRealGeneratorOfTheYearAsADocument)
     EXPECT_TRUE(janela.isVisible());
 }
 
+struct PaginasVistas : IVisualizacaoPagina
+{
+    QStringList paginas;
+    void PageView(const QString& pagina, const QString&) override { paginas << pagina; }
+};
+
+TEST_F(Inicio, ShowingTheMainWindowHandsOnePageView)
+{
+    PaginasVistas vistas;
+    DefineVisualizacaoPagina(&vistas);
+    std::unique_ptr<Programa> programa = inicia();
+    DefineVisualizacaoPagina(nullptr);
+    ASSERT_TRUE(programa->iniciado());
+    EXPECT_EQ(vistas.paginas, QStringList(QStringLiteral("TFrmPrincipalRR")));
+}
+
 TEST_F(Inicio, TheDeveloperCodeSwitchesDeveloperModeOn)
 {
     std::unique_ptr<Programa> programa = inicia({QStringLiteral("kv"), QStringLiteral("kelvox")});
