@@ -2,7 +2,9 @@
 
 #include "sagres/balancetes_contabeis.h"
 #include "sagres/cadastros_auxiliares.h"
+#include "sagres/empenhos_rp.h"
 #include "sagres/escritor_arquivo.h"
+#include "sagres/lancamentos_contabeis.h"
 
 #include <QStringList>
 
@@ -42,12 +44,12 @@ QString Perfil2023::arquivoReceitaOrcamentaria() const
     return QStringLiteral("VELTA_RECEITAORC_2023.XML");
 }
 
-// LancamentosContabeis.xml and EmpenhoseRP.xml take their places between
-// the two writers below once they exist.
 std::vector<std::unique_ptr<EscritorArquivo>> Perfil2023::escritores() const
 {
     std::vector<std::unique_ptr<EscritorArquivo>> lista;
     lista.push_back(std::make_unique<EscritorCadastrosAuxiliares>());
+    lista.push_back(std::make_unique<EscritorLancamentosContabeis>());
+    lista.push_back(std::make_unique<EscritorEmpenhoseRP>());
     lista.push_back(std::make_unique<EscritorBalancetesContabeis>());
     return lista;
 }

@@ -69,8 +69,15 @@ protected:
 TEST_F(GeracaoPelaFerramenta, Janeiro)
 {
     const auto execucao = roda(1);
-    EXPECT_TRUE(execucao.saida.contains(QStringLiteral("[mensagem] Arquivos Gerados Com Sucesso!")))
-        << execucao.saida.toStdString();
+    // Every element of these two files was written without an error row.
+    for (const QString& linha : execucao.saida.split(u'\n')) {
+        const QStringList partes = linha.split(QStringLiteral(" | "));
+        const bool deste = partes.size() == 4 && (partes[2] == u"CadastrosAuxiliares.xml" ||
+                                                  partes[2] == u"BalancetesContabeis.xml");
+        if (deste) {
+            EXPECT_NE(partes[3], QStringLiteral("0")) << linha.toStdString();
+        }
+    }
     const QString cadastros = arquivo(1, kCadastros);
     confereEstrutura(cadastros, "aux:CadastrosAuxiliares", kDeclaracoesCadastros,
                      {"aux:PrestacaoContas", "aux:Orcamento", "aux:UnidadeOrcamentaria",

@@ -1,5 +1,7 @@
 #include "instalacao_gerador.h"
 
+#include "pcasp/pcasp_data_kova.h"
+#include "pcasp/pcasp_service.h"
 #include "platform/dataset/client_dataset.h"
 #include "platform/db/transaction.h"
 
@@ -48,9 +50,13 @@ InstalacaoGerador::InstalacaoGerador()
                   .toUtf8());
     ini.close();
 
-    const TestDatabase modelo = TestDatabase::fromScript(QStringLiteral("db/accounting.sql"));
-    QFile::copy(modelo.filePath(), arquivoBanco());
-    QFile::setPermissions(arquivoBanco(), QFile::ReadOwner | QFile::WriteOwner);
+    const auto copia = [](const char* script, const QString& destino) {
+        const TestDatabase modelo = TestDatabase::fromScript(QString::fromLatin1(script));
+        QFile::copy(modelo.filePath(), destino);
+        QFile::setPermissions(destino, QFile::ReadOwner | QFile::WriteOwner);
+    };
+    copia("db/accounting.sql", arquivoBanco());
+    copia("db/pcasp.sql", arquivoPCASP());
     conexao().executeScript(arquivoFonte(QStringLiteral("tests/sagres/dados/base_2023.sql")));
 
     const QString tabelas = pastaTabelas();
@@ -97,6 +103,11 @@ QString InstalacaoGerador::arquivoBanco() const
     return pastaDados() + QStringLiteral("KOVA2023.FDB");
 }
 
+QString InstalacaoGerador::arquivoPCASP() const
+{
+    return pastaTabelas() + QStringLiteral("TCE_PCASP.FDB");
+}
+
 QString InstalacaoGerador::pastaDoMes(int mes) const
 {
     return pastaSaida() + QStringLiteral("12345%1%2/").arg(mes, 2, 10, QLatin1Char('0')).arg(2023);
@@ -112,9 +123,32 @@ db::Connection& InstalacaoGerador::conexao()
     return *m_conexao;
 }
 
+db::Connection& InstalacaoGerador::conexaoPCASP()
+{
+    if (!m_conexaoPCASP)
+        m_conexaoPCASP = std::make_unique<db::Connection>(
+            TestDatabase::paramsFor(arquivoPCASP(), DbTarget::Embedded));
+    return *m_conexaoPCASP;
+}
+
 void InstalacaoGerador::fechaConexao()
 {
+    m_verificacoes.reset();
+    m_conexaoPCASP.reset();
     m_conexao.reset();
+}
+
+TVerificacoesCadastro& InstalacaoGerador::verificacoes()
+{
+    if (!m_verificacoes) {
+        const bool planoPadrao =
+            TPCASP::Create(QStringLiteral("RR"), QStringLiteral("2023"),
+                           std::make_shared<TPCASPDataKOVA>(conexao(), conexaoPCASP()), -1)
+                ->UtilizaPlanoPadrao();
+        m_verificacoes = std::make_unique<TVerificacoesCadastro>(QString(), arquivoBanco(),
+                                                                 arquivoPCASP(), planoPadrao, -1);
+    }
+    return *m_verificacoes;
 }
 
 void InstalacaoGerador::executa(const QString& sql, std::initializer_list<Value> parametros)
@@ -136,6 +170,8 @@ ContextoGerador InstalacaoGerador::contexto()
 {
     ContextoGerador c;
     c.conexao = &conexao();
+    c.conexaoPCASP = &conexaoPCASP();
+    c.verificacoes = [this]() -> TVerificacoesCadastro& { return verificacoes(); };
     c.pastaDados = pastaDados();
     c.pastaTabelas = pastaTabelas();
     c.iniSuite = pastaPrograma() + QStringLiteral("KOVA.INI");

@@ -4,6 +4,7 @@
 #include "platform/db/connection.h"
 #include "sagres/contexto_gerador.h"
 #include "support/test_database.h"
+#include "validation/verificacoes_cadastro.h"
 
 #include <initializer_list>
 #include <memory>
@@ -32,18 +33,25 @@ public:
     QString pastaTabelas() const;
     QString pastaSaida() const;
     QString arquivoBanco() const;
+    // TCE_PCASP.FDB of the installation, built from db/pcasp.sql.
+    QString arquivoPCASP() const;
     // The run's folder for a month of the unit 12345.
     QString pastaDoMes(int mes) const;
 
     // The test's own connection; closed before the headless tool runs,
     // since the embedded engine lets one process at a time open the file.
     db::Connection& conexao();
+    db::Connection& conexaoPCASP();
+    // Closes the connections and the validator's.
     void fechaConexao();
     void executa(const QString& sql, std::initializer_list<Value> parametros = {});
     Value valor(const QString& sql, std::initializer_list<Value> parametros = {});
 
-    // What a generator data module of this installation is given.
+    // What a generator data module of this installation is given: the two
+    // connections and the funding-source validator, built on first use as
+    // the shared data module builds it.
     ContextoGerador contexto();
+    TVerificacoesCadastro& verificacoes();
 
     struct Execucao
     {
@@ -57,6 +65,8 @@ public:
 private:
     QTemporaryDir m_pasta;
     std::unique_ptr<db::Connection> m_conexao;
+    std::unique_ptr<db::Connection> m_conexaoPCASP;
+    std::unique_ptr<TVerificacoesCadastro> m_verificacoes;
 };
 
 // The manager's and the accountant's CPF of the fixture.

@@ -22,6 +22,7 @@
 #include "shell/caminhos.h"
 #include "shell/erros.h"
 #include "shell/suite.h"
+#include "validation/verificacoes_cadastro.h"
 
 #include <cstdio>
 #include <QCommandLineParser>
@@ -85,8 +86,21 @@ int executa(const QCommandLineParser& opcoes)
 
     ContextoGerador contexto = ContextoGerador::daSuite(conexao, &conexaoPCASP);
     contexto.modoDesenvolvedor = opcoes.isSet(QStringLiteral("desenvolvedor"));
-    std::unique_ptr<TdmGeraArquivoXML> dm =
-        TDmGeracaoFactory::GetInstanciaDmGeracao(ano.toInt(), contexto);
+    // The funding-source validator, on connections of its own, built when a
+    // writer first asks for it, as the shared data module does.
+    std::unique_ptr<TVerificacoesCadastro> verificacoes;
+    std::unique_ptr<TdmGeraArquivoXML> dm;
+    contexto.verificacoes = [&]() -> TVerificacoesCadastro& {
+        if (!verificacoes) {
+            ConfiguracaoVerificacoes configuracao;
+            configuracao.acesso = acesso(QString());
+            verificacoes = std::make_unique<TVerificacoesCadastro>(
+                QString(), banco, pcasp, dm->PCASP_OBJ()->UtilizaPlanoPadrao(), -1,
+                configuracao);
+        }
+        return *verificacoes;
+    };
+    dm = TDmGeracaoFactory::GetInstanciaDmGeracao(ano.toInt(), contexto);
     if (!dm) {
         saida() << "Gerador de arquivos não disponível para esse exercicio!\n";
         return 1;
