@@ -255,3 +255,115 @@ TEST(ModuloLancamentos, UmSoParaOProgramaInteiro)
 
 } // namespace
 } // namespace velta::test
+
+namespace velta::test {
+namespace {
+
+QString texto(const TelaSemJanela::Listagem& listagem)
+{
+    return listagem.texto.join(u'\n');
+}
+
+// "Imprimir Erros" prints the log saved by the last run, grouped by kind and
+// key, with the whole solution.
+TEST(Listagens, ImprimirErrosMostraOLogSalvo)
+{
+    GeradorTeste g;
+    g.escolheMes(3);
+    g.gera();
+    g.dm->_Imprimir();
+    ASSERT_EQ(g.tela.listagens().size(), 1u);
+    const TelaSemJanela::Listagem& relatorio = g.tela.listagens().front();
+    EXPECT_EQ(relatorio.nome, QStringLiteral("RelErro"));
+    const QString pagina = texto(relatorio);
+    for (const char* esperado :
+         {"RELAÇÃO DE PROBLEMAS ENCONTRADOS", "PREFEITURA MUNICIPAL DE VILA AZUL",
+          "Exercício: 2023", "Tipo:", "DECRETOS", "ID:", "Erro:",
+          "DATA DE PUBLICAÇÃO DO DECRETO NRO: 000015 INVÁLIDO OU VAZIO", "Solução:"})
+        EXPECT_TRUE(pagina.contains(QString::fromUtf8(esperado))) << esperado;
+}
+
+TEST(Listagens, ImprimirSemLogSalvoEhErro)
+{
+    GeradorTeste g;
+    EXPECT_ANY_THROW(g.dm->_Imprimir());
+    EXPECT_TRUE(g.tela.listagens().empty());
+}
+
+TEST(Listagens, RestosDatadosNoExercicioListamEntidadeEmpenhoEValor)
+{
+    GeradorTeste g;
+    g.escolheMes(3);
+    g.instalacao.executa(QStringLiteral(
+        "INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA, BALCO) VALUES (9, 1, 'S', '321110000')"));
+    g.instalacao.executa(
+        QStringLiteral("INSERT INTO DESPES (PKEMP, NEMPG, FICHA, DATAE, VADEM, ANO_RESTO) "
+                       "VALUES (9, '000900', 9, '2023-02-01', 1234.5, '2022')"));
+    g.tela.responde(Botao::Sim);
+    g.gera();
+    ASSERT_EQ(g.tela.listagens().size(), 1u);
+    const QString pagina = texto(g.tela.listagens().front());
+    for (const char* esperado :
+         {"RELAÇÃO DE RESTOS A PAGAR COM DATA DE EMPENHO IGUAL A DATA DO EXERCÍCIO", "Entidade",
+          "Empenho", "Data do Emp.", "Valor Emp.", "Ano do Restos", "000900", "01/02/2023",
+          "1.234,50", "2022"})
+        EXPECT_TRUE(pagina.contains(QString::fromUtf8(esperado))) << esperado;
+}
+
+TEST(Listagens, ContasSemClassificacaoAgrupadasPorEntidade)
+{
+    GeradorTeste g;
+    g.escolheMes(3);
+    g.instalacao.executa(
+        QStringLiteral("INSERT INTO DESCON (PK_DESCON, CONTA, EMPRESA, BANCO, AGENCIA, CONTAC) "
+                       "VALUES (2, 2, 1, '104', '0001', '12-3')"));
+    g.tela.responde(Botao::Nao);
+    g.gera();
+    ASSERT_EQ(g.tela.listagens().size(), 1u);
+    const QString pagina = texto(g.tela.listagens().front());
+    for (const char* esperado :
+         {"RELATORIO DE ERROS - EXPORTAÇÃO SAGRES", "DETALHAMENTO DAS CONTAS BANCÁRIAS",
+          "Entidade: ", "PREFEITURA MUNICIPAL DE VILA AZUL", "Banco", "Agência", "Conta Completa",
+          "104", "12-3"})
+        EXPECT_TRUE(pagina.contains(QString::fromUtf8(esperado))) << esperado;
+}
+
+// Developer mode keeps a trace of the entry items as a data packet in the
+// data folder; outside it nothing is traced.
+TEST(RastroDoDesenvolvedor, SoNoModoDoDesenvolvedor)
+{
+    InstalacaoGerador instalacao;
+    ContextoGerador contexto = instalacao.contexto();
+    contexto.modoDesenvolvedor = true;
+    TdmGeraArquivoXML2023 dm(contexto);
+    TelaSemJanela tela;
+    dm.DefineTela(&tela);
+    dm._Show();
+    tela.escolheMes(MesesSagres().at(2), 2);
+    dm._ComboMesChange();
+    dm.CaminhoTXT = instalacao.pastaSaida();
+    dm.CODEMPRESA = QStringLiteral("1");
+    dm.CODUNIDADE = QStringLiteral("12345");
+    dm.DOCCONTADOR = QString::fromLatin1(kCpfContador);
+    dm.DOCGESTOR = QString::fromLatin1(kCpfGestor);
+    dm._Gerar();
+    const QString arquivo =
+        instalacao.pastaDados() + QStringLiteral("TmpRR/LancamentoContabil.xml");
+    ClientDataSet rastro;
+    rastro.loadFromFile(arquivo);
+    EXPECT_EQ(rastro.fieldNames(), (QStringList{"sequencia", "balco", "tiponaturezalancamento",
+                                                "valor", "tipo", "obs"}));
+    dm.RegistraTesteLancamento(QStringLiteral("1"), QStringLiteral("D"),
+                               QStringLiteral("111110100"), QStringLiteral("(1)"), QString(),
+                               Currency::fromInt(10));
+    EXPECT_EQ(dm.cdsTEMP.recordCount(), rastro.recordCount() + 1);
+
+    GeradorTeste semModo;
+    semModo.dm->RegistraTesteLancamento(QStringLiteral("1"), QStringLiteral("D"),
+                                        QStringLiteral("111110100"), QStringLiteral("(1)"),
+                                        QString(), Currency::fromInt(10));
+    EXPECT_FALSE(semModo.dm->cdsTEMP.active());
+}
+
+} // namespace
+} // namespace velta::test
