@@ -241,12 +241,17 @@ void TGerenciadorLayout::Alterar()
         QStringLiteral("Salvar alterações"),
         QStringLiteral("Deseja Salvar as Alterações feitas no Relatório Selecionado?"),
         TipoMensagem::Confirmacao, Botao::Sim | Botao::Nao, Botao::Sim);
-    if (resposta == Botao::Sim && vaiParaSelecionada()) {
+    if (!vaiParaSelecionada())
+        return;
+    if (resposta == Botao::Sim) {
         cdsRelatorios.edit();
         cdsRelatorios.fieldByName(QStringLiteral("LAYOUT")).setValue(m_relatorio.salvaTemplate());
         cdsRelatorios.post();
         aplica();
         Atualiza();
+    } else {
+        // The viewer shows what is stored, not the edit that was dropped.
+        carregaNoRelatorio(cdsRelatorios.fieldByName(QStringLiteral("LAYOUT")).asBytes());
     }
     m_tela.visualiza(&m_relatorio);
 }

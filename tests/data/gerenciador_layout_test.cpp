@@ -281,6 +281,8 @@ TEST_F(Gerenciador, AlterarSemSalvarMantemOLayout)
     EXPECT_EQ(ultima().texto,
               QStringLiteral("Deseja Salvar as Alterações feitas no Relatório Selecionado?"));
     EXPECT_EQ(tituloGuardado(QStringLiteral("MEU")), QStringLiteral("TITULO MEU"));
+    EXPECT_EQ(tituloDe(relatorio.relatorio()), QStringLiteral("TITULO MEU"));
+    EXPECT_EQ(tela.visto, &relatorio);
 }
 
 TEST_F(Gerenciador, ExcluirComConfirmacao)
