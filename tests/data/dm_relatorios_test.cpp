@@ -6,6 +6,7 @@
 #include "platform/report/report.h"
 #include "relatorio_exemplo.h"
 #include "shell/caminhos.h"
+#include "shell/erros.h"
 #include "shell/imprime_qstring.h"
 
 #include <gtest/gtest.h>
@@ -241,6 +242,36 @@ TEST_F(Layouts, CarimboDoRodapeUmaVezSoQuandoOClientePede)
     const QString texto = TextoDoPdf(arquivo);
     EXPECT_EQ(texto.count(QStringLiteral("Zanderil S/C Rivu. Software")), 2) << s(texto);
     EXPECT_TRUE(texto.contains(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))));
+}
+
+TEST_F(Layouts, GerenciadorRecebeOLayoutOriginal)
+{
+    EXPECT_THROW(
+        dmRelatorios->AbrirGerenciadorLayout(QStringLiteral("frmRazao"), QString(), relatorio),
+        Erro);
+    QString formulario;
+    QString tituloOriginal;
+    DefineAberturaGerenciador(
+        [&](TdmRelatorios&, const QString& f, const QString&, TRelatorio&, TRelatorio& original) {
+            formulario = f;
+            tituloOriginal = tituloDe(original);
+        });
+    guarda(QStringLiteral("MEU"), layoutComTitulo(QStringLiteral("DO USUÁRIO")),
+           QStringLiteral("S"));
+    carrega();
+    relatorio.TemplateFileName = QStringLiteral("algum.rtm");
+    dmRelatorios->AbrirGerenciadorLayout(QStringLiteral("frmRazao"), QString(), relatorio);
+    EXPECT_EQ(formulario, QStringLiteral("FRMRAZAO"));
+    EXPECT_EQ(tituloOriginal, kTituloExemplo);
+    EXPECT_TRUE(relatorio.TemplateFileName.isEmpty());
+
+    // A second report given as the original takes the layout the report
+    // has on entry when a file name is given.
+    TRelatorio original(QStringLiteral("ppRelatorio"));
+    dmRelatorios->AbrirGerenciadorLayout(QStringLiteral("frmRazao"), QStringLiteral("razao"),
+                                         relatorio, &original);
+    EXPECT_EQ(tituloOriginal, QStringLiteral("DO USUÁRIO"));
+    DefineAberturaGerenciador({});
 }
 
 class Importacao : public Layouts
