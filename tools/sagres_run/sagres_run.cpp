@@ -95,8 +95,7 @@ int executa(const QCommandLineParser& opcoes)
             ConfiguracaoVerificacoes configuracao;
             configuracao.acesso = acesso(QString());
             verificacoes = std::make_unique<TVerificacoesCadastro>(
-                QString(), banco, pcasp, dm->PCASP_OBJ()->UtilizaPlanoPadrao(), -1,
-                configuracao);
+                QString(), banco, pcasp, dm->PCASP_OBJ()->UtilizaPlanoPadrao(), -1, configuracao);
         }
         return *verificacoes;
     };
