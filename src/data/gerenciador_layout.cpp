@@ -21,11 +21,6 @@ const QString kValidacao = QStringLiteral("Validação");
 const QString kGerador = QStringLiteral("Gerador de Relatórios");
 constexpr int kTamanhoNome = 60;
 
-void recusaProtegida(const QString& primeira, const QString& segunda)
-{
-    Mensagem(primeira + QuebraLinha() + segunda, TipoMensagem::Informacao);
-}
-
 void nomeInvalido()
 {
     MensagemComTitulo(kValidacao, QStringLiteral("Nome de Relatório Inválido"),
@@ -110,9 +105,23 @@ bool TGerenciadorLayout::vaiParaSelecionada()
     return true;
 }
 
-bool TGerenciadorLayout::protegida()
+bool TGerenciadorLayout::podeMudarSelecionada(const QString& primeira, const QString& segunda)
 {
-    return !cdsRelatorios.fieldByName(QStringLiteral("CHAVE_ZANDERIL")).isNull();
+    if (!vaiParaSelecionada())
+        return false;
+    if (cdsRelatorios.fieldByName(QStringLiteral("CHAVE_ZANDERIL")).isNull())
+        return true;
+    Mensagem(primeira + QuebraLinha() + segunda, TipoMensagem::Informacao);
+    return false;
+}
+
+void TGerenciadorLayout::gravaNaSelecionada(const QString& campo, const Value& valor)
+{
+    cdsRelatorios.edit();
+    cdsRelatorios.fieldByName(campo).setValue(valor);
+    cdsRelatorios.post();
+    aplica();
+    Atualiza();
 }
 
 bool TGerenciadorLayout::carregaNoRelatorio(const QByteArray& layout)
@@ -226,14 +235,11 @@ void TGerenciadorLayout::Incluir()
 
 void TGerenciadorLayout::Alterar()
 {
-    if (!vaiParaSelecionada())
+    if (!podeMudarSelecionada(
+            QStringLiteral("Esse Relatório não Pode Sofrer Alteração"),
+            QStringLiteral("Se Desejar Altera-lo Clique em \"Opções\" >> \"Copiar\" e Salve com "
+                           "outro nome!")))
         return;
-    if (protegida()) {
-        recusaProtegida(QStringLiteral("Esse Relatório não Pode Sofrer Alteração"),
-                        QStringLiteral("Se Desejar Altera-lo Clique em \"Opções\" >> \"Copiar\" e "
-                                       "Salve com outro nome!"));
-        return;
-    }
     if (!carregaNoRelatorio(cdsRelatorios.fieldByName(QStringLiteral("LAYOUT")).asBytes()))
         return;
     m_tela.editaLayout(m_relatorio);
@@ -244,11 +250,7 @@ void TGerenciadorLayout::Alterar()
     if (!vaiParaSelecionada())
         return;
     if (resposta == Botao::Sim) {
-        cdsRelatorios.edit();
-        cdsRelatorios.fieldByName(QStringLiteral("LAYOUT")).setValue(m_relatorio.salvaTemplate());
-        cdsRelatorios.post();
-        aplica();
-        Atualiza();
+        gravaNaSelecionada(QStringLiteral("LAYOUT"), m_relatorio.salvaTemplate());
     } else {
         // The viewer shows what is stored, not the edit that was dropped.
         carregaNoRelatorio(cdsRelatorios.fieldByName(QStringLiteral("LAYOUT")).asBytes());
@@ -258,13 +260,10 @@ void TGerenciadorLayout::Alterar()
 
 void TGerenciadorLayout::Excluir()
 {
-    if (!vaiParaSelecionada())
+    if (!podeMudarSelecionada(
+            QStringLiteral("Esse Relatório não Pode ser Excluído"),
+            QStringLiteral("Se Desejar Altera-lo Clique em \"Opções\" >> \"Copiar\"")))
         return;
-    if (protegida()) {
-        recusaProtegida(QStringLiteral("Esse Relatório não Pode ser Excluído"),
-                        QStringLiteral("Se Desejar Altera-lo Clique em \"Opções\" >> \"Copiar\""));
-        return;
-    }
     const Botao resposta =
         MensagemComTitulo(QStringLiteral("Excluir Relatório"),
                           QStringLiteral("Confirma Exclusão do Relatório Selecionado?"),
@@ -286,11 +285,7 @@ void TGerenciadorLayout::Padrao()
 {
     if (!vaiParaSelecionada())
         return;
-    cdsRelatorios.edit();
-    cdsRelatorios.fieldByName(QStringLiteral("PADRAO")).setValue(QStringLiteral("S"));
-    cdsRelatorios.post();
-    aplica();
-    Atualiza();
+    gravaNaSelecionada(QStringLiteral("PADRAO"), QStringLiteral("S"));
 }
 
 void TGerenciadorLayout::Original()
@@ -328,13 +323,10 @@ void TGerenciadorLayout::Ok()
 
 void TGerenciadorLayout::Renomear()
 {
-    if (!vaiParaSelecionada())
+    if (!podeMudarSelecionada(
+            QStringLiteral("Esse Relatório não Pode Sofre Alteração"),
+            QStringLiteral("Se Desejar Altera-lo Clique em \"Opções\" >> \"Copiar\"")))
         return;
-    if (protegida()) {
-        recusaProtegida(QStringLiteral("Esse Relatório não Pode Sofre Alteração"),
-                        QStringLiteral("Se Desejar Altera-lo Clique em \"Opções\" >> \"Copiar\""));
-        return;
-    }
     const QString antigo = cdsRelatorios.fieldByName(QStringLiteral("NOME")).asString();
     const std::optional<QString> resposta =
         m_tela.perguntaTexto(kGerador, QStringLiteral("Novo nome do Relatório"), antigo);
@@ -347,11 +339,7 @@ void TGerenciadorLayout::Renomear()
     }
     if (!vaiParaSelecionada())
         return;
-    cdsRelatorios.edit();
-    cdsRelatorios.fieldByName(QStringLiteral("NOME")).setValue(nome);
-    cdsRelatorios.post();
-    aplica();
-    Atualiza();
+    gravaNaSelecionada(QStringLiteral("NOME"), nome);
 }
 
 void TGerenciadorLayout::Copiar()

@@ -72,8 +72,12 @@ public:
     static QString NomeArquivoProposto(const QString& nome);
 
 private:
+    // Goes to the selected row, or says that none is selected.
     bool vaiParaSelecionada();
-    bool protegida();
+    // The selected row, when it is not protected; a protected one is
+    // refused with the two lines.
+    bool podeMudarSelecionada(const QString& primeira, const QString& segunda);
+    void gravaNaSelecionada(const QString& campo, const Value& valor);
     std::optional<QString> perguntaNome();
     // Adds a row with that layout and name, flagged not default and not
     // protected, and selects it.

@@ -2,6 +2,7 @@
 
 #include "data/relatorio.h"
 #include "data_ui/frm_editor_layout.h"
+#include "data_ui/grade_layouts.h"
 #include "platform/report/engine.h"
 #include "platform/report/preview.h"
 #include "platform/report/report_error.h"
@@ -13,7 +14,6 @@
 
 #include <QFileDialog>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMenu>
@@ -81,17 +81,9 @@ TFRelatorio::TFRelatorio(TdmRelatorios& dmRelatorios, const QString& Formulario_
     auto* corpo = new QHBoxLayout;
     auto* lista = new QVBoxLayout;
     lista->addWidget(new QLabel(QStringLiteral("Selecione o Relatório Abaixo"), this));
-    grdRelatorios = new QTableWidget(0, 3, this);
-    grdRelatorios->setObjectName(QStringLiteral("grdRelatorios"));
-    grdRelatorios->setHorizontalHeaderLabels({QStringLiteral("Nome do Relatório"),
-                                              QStringLiteral("Data/Hora"),
-                                              QStringLiteral("Padrão")});
-    grdRelatorios->setColumnWidth(0, 420);
-    grdRelatorios->setColumnWidth(1, 140);
-    grdRelatorios->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grdRelatorios->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grdRelatorios->setSelectionMode(QAbstractItemView::SingleSelection);
-    grdRelatorios->verticalHeader()->hide();
+    grdRelatorios = CriaGradeLayouts({QStringLiteral("Nome do Relatório"),
+                                      QStringLiteral("Data/Hora"), QStringLiteral("Padrão")},
+                                     this);
     lista->addWidget(grdRelatorios);
     corpo->addLayout(lista, 2);
 
@@ -159,15 +151,7 @@ void TFRelatorio::executa(void (TGerenciadorLayout::*comando)())
 void TFRelatorio::atualizaTela()
 {
     m_preenchendo = true;
-    const std::vector<LinhaLayout>& linhas = m_gerenciador->linhas();
-    grdRelatorios->setRowCount(int(linhas.size()));
-    for (std::size_t i = 0; i < linhas.size(); ++i) {
-        grdRelatorios->setItem(int(i), 0, new QTableWidgetItem(linhas[i].nome.trimmed()));
-        grdRelatorios->setItem(int(i), 1,
-                               new QTableWidgetItem(linhas[i].modificado.toString(
-                                   QStringLiteral("dd/MM/yyyy HH:mm"))));
-        grdRelatorios->setItem(int(i), 2, new QTableWidgetItem(linhas[i].padrao));
-    }
+    PreencheGradeLayouts(*grdRelatorios, m_gerenciador->linhas());
     const int selecionada = m_gerenciador->selecionada();
     if (selecionada >= 0)
         grdRelatorios->selectRow(selecionada);

@@ -1,11 +1,11 @@
 #include "data_ui/frm_relatorio_imp.h"
 
+#include "data_ui/grade_layouts.h"
 #include "platform/widgets/controles.h"
 #include "platform/widgets/form_base.h"
 #include "shell/mensagens.h"
 
 #include <QCloseEvent>
-#include <QHeaderView>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -21,22 +21,9 @@ TFRelatorioImp::TFRelatorioImp(const std::vector<LinhaLayout>& linhas, QWidget* 
     layout->addWidget(new PainelTitulo(
         QStringLiteral(" Qual alteração de layout deseja usar para imprimir:"), this));
 
-    grdRelatorios = new QTableWidget(int(linhas.size()), 2, this);
-    grdRelatorios->setObjectName(QStringLiteral("grdRelatorios"));
-    grdRelatorios->setHorizontalHeaderLabels(
-        {QStringLiteral("Nome do Relatório"), QStringLiteral("Data/Hora")});
-    grdRelatorios->setColumnWidth(0, 420);
-    grdRelatorios->setColumnWidth(1, 140);
-    grdRelatorios->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grdRelatorios->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grdRelatorios->setSelectionMode(QAbstractItemView::SingleSelection);
-    grdRelatorios->verticalHeader()->hide();
-    for (std::size_t i = 0; i < linhas.size(); ++i) {
-        grdRelatorios->setItem(int(i), 0, new QTableWidgetItem(linhas[i].nome.trimmed()));
-        grdRelatorios->setItem(int(i), 1,
-                               new QTableWidgetItem(linhas[i].modificado.toString(
-                                   QStringLiteral("dd/MM/yyyy HH:mm"))));
-    }
+    grdRelatorios =
+        CriaGradeLayouts({QStringLiteral("Nome do Relatório"), QStringLiteral("Data/Hora")}, this);
+    PreencheGradeLayouts(*grdRelatorios, linhas);
     layout->addWidget(grdRelatorios);
     connect(grdRelatorios, &QTableWidget::cellClicked, this, [this] { fecha(); });
 

@@ -2,6 +2,7 @@
 #include "data/report_header.h"
 #include "instalacao.h"
 #include "platform/report/data_source.h"
+#include "relatorio_exemplo.h"
 #include "shell/imprime_qstring.h"
 
 #include <gtest/gtest.h>
@@ -22,15 +23,7 @@ protected:
     void SetUp() override
     {
         ComDm::SetUp();
-        // The units' surrogate keys the editor joins on (db/REQUESTS-reports.md).
-        if (instalacao
-                .valor(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE "
-                                      "RDB$RELATION_NAME = 'TABUNIDADE' AND "
-                                      "RDB$FIELD_NAME = 'PK_TABUNIDADE'"))
-                .toInt() == 0) {
-            instalacao.executa(QStringLiteral("ALTER TABLE TABUNIDADE ADD PK_TABUNIDADE INTEGER"));
-            instalacao.executa(QStringLiteral("ALTER TABLE DESDIS ADD FK_TABUNIDADE INTEGER"));
-        }
+        AcrescentaChavesDeUnidade(instalacao);
         entidade(1, QStringLiteral("PREFEITURA"));
         entidade(12, QStringLiteral("CAMARA"));
         entidade(123, QStringLiteral("FUNDO DE SAUDE"));

@@ -1,6 +1,7 @@
 #include "relatorio_exemplo.h"
 
 #include "data/relatorio.h"
+#include "instalacao.h"
 #include "platform/report/data_source.h"
 #include "platform/report/report.h"
 
@@ -76,6 +77,19 @@ QByteArray LogoExemplo()
     buffer.open(QIODevice::WriteOnly);
     imagem.save(&buffer, "PNG");
     return bytes;
+}
+
+void AcrescentaChavesDeUnidade(Instalacao& instalacao)
+{
+    const bool falta = instalacao
+                           .valor(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE "
+                                                 "RDB$RELATION_NAME = 'TABUNIDADE' AND "
+                                                 "RDB$FIELD_NAME = 'PK_TABUNIDADE'"))
+                           .toInt() == 0;
+    if (!falta)
+        return;
+    instalacao.executa(QStringLiteral("ALTER TABLE TABUNIDADE ADD PK_TABUNIDADE INTEGER"));
+    instalacao.executa(QStringLiteral("ALTER TABLE DESDIS ADD FK_TABUNIDADE INTEGER"));
 }
 
 void MontaRelatorioExemplo(TRelatorio& relatorio, const CabecalhoRelatorio& cabecalho,

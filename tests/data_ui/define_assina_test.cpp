@@ -1,4 +1,5 @@
 #include "data/instalacao.h"
+#include "data/relatorio_exemplo.h"
 #include "data_ui/frm_define_assina.h"
 #include "platform/widgets/controles.h"
 #include "shell/imprime_qstring.h"
@@ -18,14 +19,7 @@ protected:
     void SetUp() override
     {
         ComDm::SetUp();
-        if (instalacao
-                .valor(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE "
-                                      "RDB$RELATION_NAME = 'TABUNIDADE' AND "
-                                      "RDB$FIELD_NAME = 'PK_TABUNIDADE'"))
-                .toInt() == 0) {
-            instalacao.executa(QStringLiteral("ALTER TABLE TABUNIDADE ADD PK_TABUNIDADE INTEGER"));
-            instalacao.executa(QStringLiteral("ALTER TABLE DESDIS ADD FK_TABUNIDADE INTEGER"));
-        }
+        AcrescentaChavesDeUnidade(instalacao);
         instalacao.executa(QStringLiteral(
             "INSERT INTO TABEMPRESA (EMPRESA, NOME, NOME_CONT, CARGO_CONTADOR, CPF_CONT) VALUES "
             "(123, 'FUNDO DE SAUDE', 'ANA CONTADORA', 'CONTADORA', '111.222.333-44')"));
