@@ -11,9 +11,9 @@ const QString kAutor = QStringLiteral("Zanderil Redadidav Vodiz Rivu. - Software
 
 void aplicaConfiguracaoPadrao(TRelatorio& relatorio)
 {
-    relatorio.PreviewFormSettings.continuous = true;
-    relatorio.PreviewFormSettings.zoom = report::ZoomMode::Percent;
-    relatorio.PreviewFormSettings.percent = 100;
+    relatorio.PreviewFormSettings.continua = true;
+    relatorio.PreviewFormSettings.zoom = ZoomVisualizacao::Percentual;
+    relatorio.PreviewFormSettings.percentual = 100;
     relatorio.DefaultFileDeviceType = dispositivo::PDF;
     relatorio.PDFSettings.Author = kAutor;
     relatorio.PDFSettings.PDFA = true;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "platform/report/document.h"
-#include "platform/report/preview.h"
 #include "platform/report/report.h"
 
 #include <QByteArray>
@@ -21,6 +20,16 @@ inline const QString Impressora = QStringLiteral("Printer");
 inline const QString PDF = QStringLiteral("PDF");
 } // namespace dispositivo
 
+// How the preview opens: pages one under the other or one at a time, and
+// the zoom (a percentage, the whole page or the page's width).
+enum class ZoomVisualizacao { Percentual, PaginaInteira, LarguraDaPagina };
+struct ConfiguracaoVisualizacao
+{
+    bool continua = true;
+    ZoomVisualizacao zoom = ZoomVisualizacao::Percentual;
+    int percentual = 100;
+};
+
 // Where a report sent to the screen or to paper goes: the preview window
 // and the printer of the program, a recorder in a test. The screens'
 // library installs the windows at start-up.
@@ -29,7 +38,7 @@ class ISaidaRelatorio
 public:
     virtual ~ISaidaRelatorio() = default;
     virtual void visualiza(const report::Document& documento,
-                           const report::PreviewSettings& configuracao) = 0;
+                           const ConfiguracaoVisualizacao& configuracao) = 0;
     virtual void imprime(const report::Document& documento, bool mostraDialogo) = 0;
 };
 
@@ -98,7 +107,7 @@ public:
     bool ShowPrintDialog = true;
     bool AllowPrintToFile = false;
     QString DefaultFileDeviceType;
-    report::PreviewSettings PreviewFormSettings;
+    ConfiguracaoVisualizacao PreviewFormSettings;
     ConfiguracaoPDF PDFSettings;
     ConfiguracaoXLS XLSSettings;
     // A report without rows prints its bands without rows and no message.

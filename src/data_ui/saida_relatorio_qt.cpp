@@ -10,9 +10,23 @@
 namespace velta {
 
 void SaidaRelatorioQt::visualiza(const report::Document& documento,
-                                 const report::PreviewSettings& configuracao)
+                                 const ConfiguracaoVisualizacao& configuracao)
 {
-    report::showPreview(documento, configuracao, QApplication::activeWindow());
+    report::PreviewSettings preview;
+    preview.continuous = configuracao.continua;
+    preview.percent = configuracao.percentual;
+    switch (configuracao.zoom) {
+    case ZoomVisualizacao::Percentual:
+        preview.zoom = report::ZoomMode::Percent;
+        break;
+    case ZoomVisualizacao::PaginaInteira:
+        preview.zoom = report::ZoomMode::WholePage;
+        break;
+    case ZoomVisualizacao::LarguraDaPagina:
+        preview.zoom = report::ZoomMode::PageWidth;
+        break;
+    }
+    report::showPreview(documento, preview, QApplication::activeWindow());
 }
 
 void SaidaRelatorioQt::imprime(const report::Document& documento, bool mostraDialogo)

@@ -10,7 +10,7 @@ class SaidaRelatorioQt : public ISaidaRelatorio
 {
 public:
     void visualiza(const report::Document& documento,
-                   const report::PreviewSettings& configuracao) override;
+                   const ConfiguracaoVisualizacao& configuracao) override;
     void imprime(const report::Document& documento, bool mostraDialogo) override;
 };
 

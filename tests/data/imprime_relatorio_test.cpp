@@ -43,7 +43,7 @@ public:
     ~SaidaGravada() override { DefineSaidaRelatorio(nullptr); }
 
     void visualiza(const report::Document& documento,
-                   const report::PreviewSettings& configuracao) override
+                   const ConfiguracaoVisualizacao& configuracao) override
     {
         ++visualizacoes;
         paginas = documento.pageCount();
@@ -60,7 +60,7 @@ public:
     int impressoes = 0;
     int paginas = 0;
     bool dialogo = false;
-    report::PreviewSettings ultima;
+    ConfiguracaoVisualizacao ultima;
 };
 
 // The signatures of entity 1 as the signature editor stores them, and the
@@ -178,9 +178,9 @@ TEST_F(Impressao, SemArquivoVaiParaAVisualizacaoA100PorCentoContinua)
     EXPECT_EQ(saida.visualizacoes, 1);
     EXPECT_EQ(saida.paginas, 2);
     EXPECT_EQ(relatorio.DeviceType, dispositivo::Tela);
-    EXPECT_TRUE(saida.ultima.continuous);
-    EXPECT_EQ(saida.ultima.zoom, report::ZoomMode::Percent);
-    EXPECT_EQ(saida.ultima.percent, 100);
+    EXPECT_TRUE(saida.ultima.continua);
+    EXPECT_EQ(saida.ultima.zoom, ZoomVisualizacao::Percentual);
+    EXPECT_EQ(saida.ultima.percentual, 100);
     EXPECT_EQ(relatorio.DefaultFileDeviceType, dispositivo::PDF);
 }
 
@@ -247,7 +247,7 @@ TEST_F(Impressao, ControlesDoDataSetDesligadosDuranteAImpressao)
             ClientDataSet& d;
             bool& durante;
             Espia(ClientDataSet& d, bool& durante) : d(d), durante(durante) {}
-            void visualiza(const report::Document&, const report::PreviewSettings&) override
+            void visualiza(const report::Document&, const ConfiguracaoVisualizacao&) override
             {
                 durante = d.controlsDisabled();
             }
