@@ -23,7 +23,6 @@ protected:
     void SetUp() override
     {
         ComDm::SetUp();
-        AcrescentaChavesDeUnidade(instalacao);
         entidade(1, QStringLiteral("PREFEITURA"));
         entidade(12, QStringLiteral("CAMARA"));
         entidade(123, QStringLiteral("FUNDO DE SAUDE"));

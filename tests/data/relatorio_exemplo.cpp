@@ -79,19 +79,6 @@ QByteArray LogoExemplo()
     return bytes;
 }
 
-void AcrescentaChavesDeUnidade(Instalacao& instalacao)
-{
-    const bool falta = instalacao
-                           .valor(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE "
-                                                 "RDB$RELATION_NAME = 'TABUNIDADE' AND "
-                                                 "RDB$FIELD_NAME = 'PK_TABUNIDADE'"))
-                           .toInt() == 0;
-    if (!falta)
-        return;
-    instalacao.executa(QStringLiteral("ALTER TABLE TABUNIDADE ADD PK_TABUNIDADE INTEGER"));
-    instalacao.executa(QStringLiteral("ALTER TABLE DESDIS ADD FK_TABUNIDADE INTEGER"));
-}
-
 void MontaRelatorioExemplo(TRelatorio& relatorio, const CabecalhoRelatorio& cabecalho,
                            std::shared_ptr<report::TableSource> assinaturas)
 {

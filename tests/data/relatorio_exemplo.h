@@ -36,10 +36,6 @@ QByteArray LogoExemplo();
 
 inline const QString kTituloExemplo = QStringLiteral("RELAÇÃO DE CONTAS POR CLASSE");
 
-// The budget units' surrogate keys the signature editor joins on, added to
-// the installation's database while the schema lacks them.
-class Instalacao;
-void AcrescentaChavesDeUnidade(Instalacao& instalacao);
 
 // The code (rows, heading, signatures) and the built-in layout.
 void MontaRelatorioExemplo(TRelatorio& relatorio, const CabecalhoRelatorio& cabecalho,

@@ -19,7 +19,6 @@ protected:
     void SetUp() override
     {
         ComDm::SetUp();
-        AcrescentaChavesDeUnidade(instalacao);
         instalacao.executa(QStringLiteral(
             "INSERT INTO TABEMPRESA (EMPRESA, NOME, NOME_CONT, CARGO_CONTADOR, CPF_CONT) VALUES "
             "(123, 'FUNDO DE SAUDE', 'ANA CONTADORA', 'CONTADORA', '111.222.333-44')"));
