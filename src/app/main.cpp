@@ -1,4 +1,6 @@
 #include "app/programa.h"
+#include "data/publicacao_web.h"
+#include "data_ui/telas_relatorios.h"
 #include "platform/widgets/fundo.h"
 #include "shell/app_exception.h"
 #include "shell/mensagens.h"
@@ -24,6 +26,9 @@ int main(int argc, char** argv)
     velta::Programa programa(std::move(opcoes));
     if (!programa.iniciado())
         return 1;
+    velta::InstalaTelasRelatorios();
+    const velta::Lancamento& lancamento = programa.principal()->lancamento();
+    velta::DefineUsuarioLogado({lancamento.usuario, lancamento.modoDesenvolvedor});
     // Opened maximised; where no window manager maximises it, it still
     // takes the work area.
     if (const QScreen* tela = QGuiApplication::primaryScreen())
