@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <QFile>
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace velta {
@@ -21,12 +22,6 @@ const QString kNatureza = QStringLiteral(
 const QString kValor =
     QStringLiteral("CAST(SUM(COALESCE(CONDIA_TCE.CREDI, 0) - COALESCE(CONDIA_TCE.DEBIT, 0))"
                    " AS NUMERIC(14,2)) AS VALOR");
-const QString kTipoLancamento =
-    QStringLiteral("CASE WHEN CONDIA_TCE.ESTORNO = 'S' THEN '2' ELSE '1' END");
-const QString kTipoMovimento = QStringLiteral(
-    "CASE WHEN CONDIA_TCE.IE < 4 THEN '1' WHEN CONDIA_TCE.IE < 32 THEN '2'"
-    " WHEN CONDIA_TCE.IE IN (32, 33) THEN '3' WHEN CONDIA_TCE.IE = 34 THEN '4' ELSE '0' END");
-
 const QString kSolucaoDiario = QStringLiteral(
     "ATUALIZE O DIÁRIO E OS EVENTOS CONTÁBEIS E TENTE NOVAMENTE. CASO ESSE ERRO PERSISTA, "
     "ENTRE EM CONTATO COM O SUPORTE");
@@ -59,35 +54,64 @@ QString ExpressaoUnidade()
         " THEN COALESCE(CONDIA_TCE.CODLO, TABEMPRESA.CODLO_TCE) ELSE TABEMPRESA.CODLO_TCE END");
 }
 
-QString ConsultaItens(const TipoContaCorrente& tipo, const QString& selecao,
-                      const QString& agrupamento, FormaConsulta forma, bool janeiro)
+QString ExpressaoTipoLancamento()
+{
+    return QStringLiteral("CASE WHEN CONDIA_TCE.ESTORNO = 'S' THEN '2' ELSE '1' END");
+}
+
+QString ExpressaoTipoMovimento(bool janeiro)
+{
+    if (janeiro)
+        return QStringLiteral(
+            "CASE WHEN CONDIA_TCE.IE = 0 OR (CONDIA_TCE.IE = 1 AND NOT"
+            " (CONDIA_TCE.BALCO STARTING WITH '53' OR CONDIA_TCE.BALCO STARTING WITH '63'))"
+            " THEN '1' WHEN CONDIA_TCE.IE BETWEEN 1 AND 31 THEN '2'"
+            " WHEN CONDIA_TCE.IE >= 32 AND CONDIA_TCE.IE <> 34 THEN '3'"
+            " WHEN CONDIA_TCE.IE = 34 THEN '4' ELSE '0' END");
+    return QStringLiteral(
+        "CASE WHEN CONDIA_TCE.IE < 4 THEN '1' WHEN CONDIA_TCE.IE < 32 THEN '2'"
+        " WHEN CONDIA_TCE.IE IN (32, 33) THEN '3' WHEN CONDIA_TCE.IE = 34 THEN '4' ELSE '0' END");
+}
+
+QString ExpressaoContaAgrupada()
+{
+    return QStringLiteral(
+        "CASE WHEN CONDIA_TCE.BALCO STARTING WITH '111110100' THEN"
+        " CAST('11111' || SUBSTRING(CAST(100 - CAST(SUBSTRING(LPAD(TABEMPRESA.CODAUDESP, 6, '0')"
+        " FROM 5 FOR 2) AS INTEGER) AS VARCHAR(10)) FROM 1 FOR 2) || '0000000000000'"
+        " AS VARCHAR(20)) ELSE CONDIA_TCE.BALCO END");
+}
+
+QString ContasOrcamentarias()
+{
+    return QStringLiteral(
+        "(CONDIA_TCE.BALCO STARTING WITH '521' OR CONDIA_TCE.BALCO STARTING WITH '522' OR "
+        "CONDIA_TCE.BALCO STARTING WITH '621' OR CONDIA_TCE.BALCO STARTING WITH '622')");
+}
+
+QString ConsultaItens(const TipoContaCorrente& tipo, const ListasDoTipo& listas, bool janeiro)
 {
     const QString especific = ExpressaoTipoConta();
-    const bool lote = forma == FormaConsulta::Lote;
-
     QStringList colunas{kNatureza, especific + QStringLiteral(" AS ESPECIFIC")};
     if (tipo.unidade != UnidadeItem::Nenhuma)
         colunas << ExpressaoUnidade() + QStringLiteral(" AS CODLO_TCE");
-    colunas << kValor << selecao.trimmed();
-    if (lote)
-        colunas << QStringLiteral("CONDIA_TCE.SEQ_SAGRES");
+    colunas << kValor << listas.selecao.trimmed();
+    for (const ExpressaoLista& extra : listas.extras)
+        colunas << extra.expressao + QStringLiteral(" AS ") + extra.nome;
+    colunas << ExpressaoTipoLancamento() + QStringLiteral(" AS LANC_TIPOLANC")
+            << QStringLiteral("CONDIA_TCE.DATAE AS LANC_DATAE")
+            << ExpressaoUnidade() + QStringLiteral(" AS LANC_CODLO_TCE");
 
-    QStringList grupo;
-    if (lote)
-        grupo << QStringLiteral("CONDIA_TCE.SEQ_SAGRES");
-    grupo << especific;
+    QStringList grupo{especific};
     if (tipo.unidade == UnidadeItem::Entidade)
         grupo << QStringLiteral("TABEMPRESA.CODLO_TCE");
     else if (tipo.unidade == UnidadeItem::Expressao)
         grupo << ExpressaoUnidade();
-    grupo << agrupamento.trimmed();
-    colunas << kTipoLancamento + QStringLiteral(" AS LANC_TIPOLANC")
-            << QStringLiteral("CONDIA_TCE.DATAE AS LANC_DATAE")
-            << ExpressaoUnidade() + QStringLiteral(" AS LANC_CODLO_TCE");
-    grupo << kTipoLancamento << QStringLiteral("CONDIA_TCE.DATAE") << ExpressaoUnidade();
+    grupo << listas.agrupamento.trimmed() << ExpressaoTipoLancamento()
+          << QStringLiteral("CONDIA_TCE.DATAE") << ExpressaoUnidade();
     if (!janeiro) {
-        colunas << kTipoMovimento + QStringLiteral(" AS LANC_TIPO");
-        grupo << kTipoMovimento;
+        colunas << ExpressaoTipoMovimento(false) + QStringLiteral(" AS LANC_TIPO");
+        grupo << ExpressaoTipoMovimento(false);
     }
 
     const auto porDB = [&](const char* tabela) {
@@ -104,22 +128,26 @@ QString ConsultaItens(const TipoContaCorrente& tipo, const QString& selecao,
     sql += tipo.unidade != UnidadeItem::Nenhuma
                ? QStringLiteral(" INNER JOIN TABEMPRESA ON TABEMPRESA.EMPRESA = CONDIA_TCE.UG")
                : QStringLiteral(" LEFT JOIN TABEMPRESA ON TABEMPRESA.EMPRESA = CONDIA_TCE.UG");
-    if (tipo.juntaFonGrupo)
+    // The lists of the exercises from 2019 on read no column of FONGRUPO;
+    // joined all the same, a group registered for two entities would count
+    // every posting twice.
+    static const QRegularExpression colunaDeFonGrupo(QStringLiteral("\\bFONGRUPO\\."));
+    if (tipo.juntaFonGrupo && (listas.selecao.contains(colunaDeFonGrupo) ||
+                               listas.agrupamento.contains(colunaDeFonGrupo)))
         sql += QStringLiteral(" LEFT JOIN FONGRUPO ON FONGRUPO.FONGRUPO = CONDIA_TCE.FONGRUPO") +
                porDB("FONGRUPO");
-    sql += QStringLiteral(" WHERE ") + especific;
-    sql += lote ? QStringLiteral(" IN (?, ?) AND CONDIA_TCE.SEQ_SAGRES BETWEEN ? AND ?")
-                : QStringLiteral(" = ? AND CONDIA_TCE.SEQ_SAGRES = ?");
-    const QString lista = grupo.join(QStringLiteral(", "));
-    sql += QStringLiteral(" GROUP BY ") + lista + QStringLiteral(" ORDER BY ") + lista;
+    sql += QStringLiteral(" WHERE ") + especific +
+           QStringLiteral(" = ? AND CONDIA_TCE.SEQ_SAGRES = ? GROUP BY ") +
+           grupo.join(QStringLiteral(", "));
     return sql;
 }
 
-ColunasItem::ColunasItem(const db::ResultSet& cursor)
+ColunasItem::ColunasItem(const QStringList& nomes)
 {
+    m_indices.fill(-1);
     for (int i = 0; i < static_cast<int>(ColunaItem::Quantidade); ++i)
         m_indices[static_cast<std::size_t>(i)] =
-            cursor.indexOf(NomeColuna(static_cast<ColunaItem>(i)));
+            static_cast<int>(nomes.indexOf(NomeColuna(static_cast<ColunaItem>(i))));
 }
 
 const Value& LinhaItem::operator[](ColunaItem coluna) const

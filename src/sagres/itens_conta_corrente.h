@@ -2,11 +2,13 @@
 
 #include "platform/core/value.h"
 #include "sagres/conta_corrente_tipos.h"
+#include "sagres/listas_conta_corrente.h"
 
 #include <array>
 #include <pugixml.hpp>
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 namespace velta {
@@ -14,44 +16,36 @@ namespace velta {
 class DocumentoSagres;
 class TdmGeraArquivoXML;
 
-namespace db {
-class ResultSet;
-}
-
-// Which postings one item query reads. Both forms group the postings by
-// the columns of the entry element as well, so that every item belongs to
-// one element of its entry.
-enum class FormaConsulta {
-    // One entry: type code and entry number bound.
-    PorLancamento,
-    // Every entry of a range of entry numbers at once, the entry number
-    // first in the group and order lists: both type codes of the generic
-    // account, first and last entry number bound.
-    Lote,
-};
-
-// The item query of a kind, from the rules service's select and group-by
-// lists of its type. The rows come grouped by the full type code
-// expression, the budget unit where the kind reports one, the rules
-// service's list and the entry element's columns, and ordered by that same
-// list: the order within a type is the order of its grouping columns as the
-// engine sorts them. `janeiro`: in January the kind of movement of an entry
-// is not a column of the element (it is the highest over its postings).
-QString ConsultaItens(const TipoContaCorrente& tipo, const QString& selecao,
-                      const QString& agrupamento, FormaConsulta forma, bool janeiro);
+// The item query of a kind for one entry (type code and entry number
+// bound), from the rules service's lists of its type: the postings of the
+// entry grouped by the full type code expression, the budget unit where the
+// kind reports one, the rules service's grouping list and the columns of the
+// entry element the postings belong to (`janeiro`: in January the kind of
+// movement is not one of them; it is the highest over the entry).
+QString ConsultaItens(const TipoContaCorrente& tipo, const ListasDoTipo& listas, bool janeiro);
 
 // The type code of a posting's account: "(0)" for an empty ESPECIFIC,
 // otherwise its text up to the first ")", trimmed.
 QString ExpressaoTipoConta();
 // The budget unit of a posting: its own for accounts of classes 5 and 6.
 QString ExpressaoUnidade();
+// "2" for a reversal, "1" otherwise.
+QString ExpressaoTipoLancamento();
+// The kind of movement of a posting: by its kind of entry, and in January
+// also by its account (the entry's is then the highest over its postings).
+QString ExpressaoTipoMovimento(bool janeiro);
+// The account a posting counts under in the zero test: the cash accounts
+// of an entity are one account.
+QString ExpressaoContaAgrupada();
+// The budget accounts, whose postings belong to every entity.
+QString ContasOrcamentarias();
 
 // The positions of the item columns in one result.
 class ColunasItem
 {
 public:
     ColunasItem() { m_indices.fill(-1); }
-    explicit ColunasItem(const db::ResultSet& cursor);
+    explicit ColunasItem(const QStringList& nomes);
     int indice(ColunaItem coluna) const { return m_indices[static_cast<std::size_t>(coluna)]; }
 
 private:

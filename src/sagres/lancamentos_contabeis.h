@@ -4,14 +4,16 @@
 
 namespace velta {
 
-// How the entries writer reads the current-account items.
+// How the entries writer reads the month's journal.
 enum class LeituraItens {
-    // One query per current-account type for the whole month, read in entry
-    // order beside the entry list: what a month costs is close to reading
+    // The month's postings read once, in entry order, and the histories,
+    // the zero test, the entry list, the type codes and the items of each
+    // entry worked out from them: what a month costs is close to reading
     // its journal once.
     Lote,
-    // One query per entry and type, as the suite's writers always read
-    // them: the reference the batched reading is held to.
+    // The suite's reading: the four datasets of the month, then one query
+    // per entry and type code for the items. The batched reading is held to
+    // give the same files.
     PorLancamento,
 };
 
@@ -19,14 +21,16 @@ enum class LeituraItens {
 // journal in the period, with its history and budget unit, and under it one
 // LancamentoContabilItem per current-account group of its postings, in the
 // order of the type codes as text and, within a type, of its grouping
-// columns. No entries, no file.
+// columns (the rules service's, then the entry element's). No entries, no
+// file.
 //
 // An entry whose postings differ in date, kind of entry, budget unit or
 // (outside January) kind of movement is written as one element per
 // combination, and each of its items goes under the element whose postings
 // it groups; an item none of them accounts for (postings of the entry
 // outside the period, the entity or the kind of entry selected) goes under
-// the first.
+// the first. Postings on accounts with an empty ESPECIFIC are items of the
+// generic account, as their type code "(0)" says.
 class EscritorLancamentosContabeis : public EscritorArquivo
 {
 public:
