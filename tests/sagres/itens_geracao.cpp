@@ -5,8 +5,8 @@
 #include "sagres/cadastros_auxiliares.h"
 #include "sagres/empenhos_rp.h"
 #include "sagres/perfil_gerador.h"
+#include "support/test_database.h"
 
-#include <QDir>
 #include <QFile>
 
 namespace velta::test {
@@ -43,34 +43,21 @@ QString script(const QString& nome)
 } // namespace
 
 GeracaoCompleta::GeracaoCompleta(const QStringList& dados, LeituraItens leitura)
-    : m_pcasp(TestDatabase::fromScript(QStringLiteral("db/pcasp.sql"))),
-      m_conexaoPCASP(m_pcasp.params())
+    : m_leitura(leitura)
 {
     for (const QString& nome : dados)
         instalacao.conexao().executeScript(script(nome));
-    ContextoGerador contexto = instalacao.contexto();
-    contexto.conexaoPCASP = &m_conexaoPCASP;
-    contexto.verificacoes = [this]() -> TVerificacoesCadastro& {
-        if (!m_verificacoes)
-            m_verificacoes = std::make_unique<TVerificacoesCadastro>(
-                QString(), instalacao.arquivoBanco(), m_pcasp.filePath(),
-                dm->PCASP_OBJ()->UtilizaPlanoPadrao(), -1);
-        return *m_verificacoes;
-    };
-    dm = std::make_unique<TdmGeraArquivoXML>(contexto, std::make_unique<PerfilDoTeste>(leitura));
-    dm->DefineTela(&tela);
-    dm->DefineIntervaloTela(0);
-    dm->_Show();
-}
-
-GeracaoCompleta::~GeracaoCompleta()
-{
-    dm.reset();
-    m_verificacoes.reset();
 }
 
 QStringList GeracaoCompleta::gera(int mes)
 {
+    if (!dm) {
+        dm = std::make_unique<TdmGeraArquivoXML>(instalacao.contexto(),
+                                                 std::make_unique<PerfilDoTeste>(m_leitura));
+        dm->DefineTela(&tela);
+        dm->DefineIntervaloTela(0);
+        dm->_Show();
+    }
     const int indice = mes >= 13 ? mes : mes - 1;
     tela.escolheMes(MesesSagres().at(indice), indice);
     dm->_ComboMesChange();
@@ -99,7 +86,7 @@ QByteArray GeracaoCompleta::conteudo(int mes, const QString& nome) const
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-std::vector<LinhaErro> GeracaoCompleta::erros()
+std::vector<LinhaErro> GeracaoCompleta::erros() const
 {
     std::vector<LinhaErro> linhas;
     ClientDataSet& log = dm->cdsXML_Erros;
@@ -111,6 +98,15 @@ std::vector<LinhaErro> GeracaoCompleta::erros()
                           log.fieldByName(QStringLiteral("ID")).asString().trimmed(),
                           log.fieldByName(QStringLiteral("ERRO")).asString().trimmed(),
                           log.fieldByName(QStringLiteral("SOLUCAO")).asString()});
+    return linhas;
+}
+
+std::vector<LinhaErro> GeracaoCompleta::erros(int seq) const
+{
+    std::vector<LinhaErro> linhas;
+    for (const LinhaErro& linha : erros())
+        if (linha.seq == seq)
+            linhas.push_back(linha);
     return linhas;
 }
 

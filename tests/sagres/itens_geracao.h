@@ -4,8 +4,6 @@
 #include "sagres/dm_gera_arquivo_xml.h"
 #include "sagres/lancamentos_contabeis.h"
 #include "sagres/tela_sem_janela.h"
-#include "support/test_database.h"
-#include "validation/verificacoes_cadastro.h"
 
 #include <memory>
 #include <QString>
@@ -24,36 +22,31 @@ struct LinhaErro
     QString solucao;
 };
 
-// The fixture installation with what the entries and commitments writers
-// need besides it: the PCASP reference database for the rules service and
-// a funding-source validator on the installation's files. The run goes
-// through the whole profile of 2023 with the items read as `leitura` says.
+// The fixture installation with the data of some scripts of
+// tests/sagres/dados/ on top of the base, and a whole run of the 2023
+// profile on a headless screen, the entries read as `leitura` says.
 class GeracaoCompleta
 {
 public:
-    // `dados`: scripts of tests/sagres/dados/ run after the base fixture.
     explicit GeracaoCompleta(const QStringList& dados = {},
                              LeituraItens leitura = LeituraItens::Lote);
-    ~GeracaoCompleta();
 
     // A whole run of the month (1 to 14); the texts of its messages.
     QStringList gera(int mes);
-    // A file of the month's run folder.
+    // A file of the month's run folder, and its bytes.
     QString arquivo(int mes, const QString& nome) const;
     QByteArray conteudo(int mes, const QString& nome) const;
-    // The rows the run logged, in the order they were logged.
-    std::vector<LinhaErro> erros();
-    // The path of the reference database, for the headless tool.
-    QString arquivoPCASP() const { return m_pcasp.filePath(); }
+    // The rows the last run logged, in the log's order (SEQ, then ID).
+    std::vector<LinhaErro> erros() const;
+    // The rows of one SEQ.
+    std::vector<LinhaErro> erros(int seq) const;
 
     InstalacaoGerador instalacao;
     TelaSemJanela tela;
     std::unique_ptr<TdmGeraArquivoXML> dm;
 
 private:
-    TestDatabase m_pcasp;
-    db::Connection m_conexaoPCASP;
-    std::unique_ptr<TVerificacoesCadastro> m_verificacoes;
+    LeituraItens m_leitura;
 };
 
 } // namespace velta::test
