@@ -3,7 +3,7 @@
 // tenth of it, runs the whole generation of March with the headless tool
 // sagres_run, and sets its wall time and peak memory beside the time it
 // takes to read the same month's postings once through the project's db
-// layer (the floor).
+// layer (the floor), and the time each of the four files took.
 //
 //   bench_generation [--lancamentos N] [--pasta <folder>] [--mantem]
 //
@@ -20,8 +20,10 @@
 #include <cstdio>
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -46,7 +48,14 @@ struct Execucao
     double segundos = 0;
     long picoKb = 0;
     int codigo = -1;
+    qint64 inicioMs = 0; // wall clock at the start, ms since the epoch
 };
+
+// The four files in the order the run writes them; each is put in place
+// when it is complete, so the times between their modification times are
+// what each writer took (the first one with the run's checks).
+constexpr const char* kArquivos[] = {"CadastrosAuxiliares.xml", "LancamentosContabeis.xml",
+                                     "EmpenhoseRP.xml", "BalancetesContabeis.xml"};
 
 // The tool in a process of its own: wall time, peak resident memory and
 // exit status.
@@ -64,6 +73,7 @@ Execucao rodaFerramenta(const QString& ferramenta, const QStringList& argumentos
 
     QElapsedTimer relogio;
     std::fflush(stdout);
+    const qint64 inicio = QDateTime::currentMSecsSinceEpoch();
     relogio.start();
     const pid_t filho = fork();
     if (filho == 0) {
@@ -79,6 +89,7 @@ Execucao rodaFerramenta(const QString& ferramenta, const QStringList& argumentos
     e.segundos = static_cast<double>(relogio.nsecsElapsed()) / 1e9;
     e.picoKb = uso.ru_maxrss;
     e.codigo = WIFEXITED(estado) ? WEXITSTATUS(estado) : -1;
+    e.inicioMs = inicio;
     return e;
 }
 
@@ -118,7 +129,21 @@ struct Resultado
     double geracao;
     double piso;
     long picoMb;
+    std::vector<double> porArquivo; // seconds each file took, in the run's order
 };
+
+std::vector<double> temposDosArquivos(const QString& pasta, qint64 inicioMs)
+{
+    std::vector<double> tempos;
+    qint64 anterior = inicioMs;
+    for (const char* arquivo : kArquivos) {
+        const QFileInfo info(QDir(pasta).filePath(QString::fromLatin1(arquivo)));
+        const qint64 fim = info.exists() ? info.lastModified().toMSecsSinceEpoch() : anterior;
+        tempos.push_back(static_cast<double>(fim - anterior) / 1000);
+        anterior = fim;
+    }
+    return tempos;
+}
 
 Resultado mede(const QString& pasta, int lancamentos, const QString& ferramenta,
                const QString& fontes)
@@ -159,7 +184,12 @@ Resultado mede(const QString& pasta, int lancamentos, const QString& ferramenta,
         std::printf("    sagres_run ended with status %d; its output is in %s\n", execucao.codigo,
                     qPrintable(registro));
     const auto [segundosPiso, linhas] = piso(base.banco());
-    return {lancamentos, linhas, execucao.segundos, segundosPiso, execucao.picoKb / 1024};
+    return {lancamentos,
+            linhas,
+            execucao.segundos,
+            segundosPiso,
+            execucao.picoKb / 1024,
+            temposDosArquivos(base.saida() + QStringLiteral("12345032023"), execucao.inicioMs)};
 }
 
 void imprime(const Resultado& r)
@@ -168,6 +198,11 @@ void imprime(const Resultado& r)
                 " ratio %5.2f; %8.0f postings/s\n",
                 r.lancamentos, r.postings, r.geracao, r.picoMb, r.piso, r.geracao / r.piso,
                 static_cast<double>(r.postings) / r.geracao);
+    std::printf("           by file:");
+    for (std::size_t i = 0; i < r.porArquivo.size(); ++i)
+        std::printf(" %s %.2f s (%.1fx)%s", kArquivos[i], r.porArquivo[i], r.porArquivo[i] / r.piso,
+                    i + 1 < r.porArquivo.size() ? "," : "");
+    std::printf("\n");
 }
 
 } // namespace

@@ -46,9 +46,11 @@ private:
 
 // The accounting-entries data module: one instance for the whole program,
 // shared by the generators of every layout year, holding the chain through
-// which the entries writer reads the current-account types of each entry
-// and one chain per item writer. The first generator data module created
-// makes sure it exists; nothing frees it before the program ends.
+// which the entries writer reads the month's journal (the type codes of
+// each entry, or in the batched reading the whole month's postings) and one
+// chain per item writer for the reading entry by entry. The first generator
+// data module created makes sure it exists; nothing frees it before the
+// program ends.
 //
 // The chains close their cursors when a file is done: an open cursor would
 // keep the reading transaction, and with it old record versions, alive

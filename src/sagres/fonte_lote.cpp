@@ -2,6 +2,7 @@
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
 #include "sagres/dm_gera_arquivo_xml.h"
+#include "sagres/dm_lcontabil.h"
 #include "sagres/fonte_lancamentos.h"
 
 #include <QHash>
@@ -104,19 +105,22 @@ public:
         faixa.close();
         m_estimativa = static_cast<int>(ultimo - primeiro + 1);
         const QString sql = consulta();
-        m_cursor = m_c.transacao.query(sql, {Value(primeiro), Value(ultimo)});
-        m_temLinha = m_cursor.next();
+        // The month's pass is read through the accounting-entries module, as
+        // the type codes of the entries are.
+        const Value limites[] = {primeiro, ultimo};
+        m_cursor = &m_c.lc.cdsLANC_I.abre(m_c.conexao, m_c.transacao, sql, limites);
+        m_temLinha = m_cursor->next();
     }
 
     bool proximo(LancamentoLido& lancamento) override
     {
         while (m_temLinha) {
-            const std::int64_t seq = m_cursor.value(SEQ).toInt64();
+            const std::int64_t seq = m_cursor->value(SEQ).toInt64();
             m_postagens.clear();
-            while (m_temLinha && m_cursor.value(SEQ).toInt64() == seq) {
-                m_postagens.push_back(m_cursor.row());
+            while (m_temLinha && m_cursor->value(SEQ).toInt64() == seq) {
+                m_postagens.push_back(m_cursor->row());
                 deriva(m_postagens.back());
-                m_temLinha = m_cursor.next();
+                m_temLinha = m_cursor->next();
             }
             lancamento = {};
             lancamento.seq = static_cast<int>(seq);
@@ -465,7 +469,7 @@ private:
     ContextoLeitura m_c;
     std::map<int, MapaDoTipo> m_mapas;
     std::map<const TipoContaCorrente*, ColunasItem> m_colunas;
-    db::ResultSet m_cursor;
+    db::ResultSet* m_cursor = nullptr;
     bool m_temLinha = false;
     int m_estimativa = 0;
     std::vector<std::vector<Value>> m_postagens;

@@ -172,11 +172,10 @@ EscritorItens::EscritorItens(TdmGeraArquivoXML& dm, DocumentoSagres& doc)
 
 void EscritorItens::mostraStatus(const TipoContaCorrente& tipo)
 {
-    const QString texto = QString::fromUtf8(tipo.status);
-    if (texto == m_statusMostrado)
+    if (tipo.status == m_statusMostrado)
         return;
-    m_statusMostrado = texto;
-    m_dm.MostraStatus(texto);
+    m_statusMostrado = tipo.status;
+    m_dm.MostraStatus(QString::fromUtf8(tipo.status));
 }
 
 void EscritorItens::escreve(const TipoContaCorrente& tipo, const QString& codigo,

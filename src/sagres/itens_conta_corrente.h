@@ -64,8 +64,6 @@ public:
     const Value& operator[](ColunaItem coluna) const;
     // The text as read; empty for NULL.
     QString texto(ColunaItem coluna) const;
-    const std::vector<Value>& valores() const { return *m_valores; }
-    const ColunasItem& colunas() const { return *m_colunas; }
 
 private:
     const std::vector<Value>* m_valores;
@@ -113,7 +111,7 @@ private:
     DocumentoSagres& m_doc;
     bool m_listaFontes;
     QString m_erroLancamento;
-    QString m_statusMostrado;
+    const char* m_statusMostrado = nullptr;
     QHash<QString, QString> m_receitas;
     QHash<QString, bool> m_grupos;
 };
