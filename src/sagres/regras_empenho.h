@@ -40,7 +40,7 @@ QString HistoricoEmpenho(const QString& produ);
 // tipoEmpenho; the empty text for a type the section does not know.
 QString TipoEmpenho(const QString& tpem, SecaoEmpenho secao);
 
-// gen:tipoFontRecurso: use, group and specification.
+// gen:tipoFontRecurso: use, group and source code (FONCODIGO).
 QString FonteEmpenho(const QString& foninduso, const QString& fongrupo, const QString& foncodigo);
 
 // The court's sub-element and application-code lists of one file, as

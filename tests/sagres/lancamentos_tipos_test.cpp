@@ -109,8 +109,8 @@ TEST_F(LancamentosDeMarco, RegrasDosItens)
     const Regra regras[] = {
         {"F: a group the validator refuses is sent as 500",
          lancamento(112) + "//gen:tipoFontRecurso", "15001001"},
-        {"F: no use and no specification give 1 and 0000",
-         lancamento(115) + "//gen:tipoFontRecurso", "15000000"},
+        {"F: no use and no source code give 1 and 0000", lancamento(115) + "//gen:tipoFontRecurso",
+         "15000000"},
         {"S: an asset without indicator has no attribute",
          lancamento(122) + "//cc:atributoSupeFinanceiro", ""},
         {"S: an account of class 3 is F whatever it says",
