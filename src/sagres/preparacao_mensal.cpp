@@ -183,12 +183,14 @@ void GravaFornecedores(TdmGeraArquivoXML& dm, const QString& ref, bool esvaziaTa
                       QStringLiteral(" WHERE P.DATAE <= ? AND D.EXTRA = 'N' AND P.VADEM <> 0") +
                       dm.FiltroEmpresa(QStringLiteral("D.EMPRESA")) +
                       (listados ? QStringLiteral(" AND F.CODTIP IN ('01','02')") : QString()) +
+                      // The month's journal is read once: as an IN subquery
+                      // the engine would scan it again for every supplier.
                       QStringLiteral(" UNION SELECT ") + kColunasFornecedor +
-                      QStringLiteral(" FROM DESFOR F") + kCliente +
-                      QStringLiteral(" WHERE F.INSMF <> '' AND F.AUDESP_NUMERO IN"
-                                     " (SELECT A.FORN_IDENT FROM CONDIA_TCE A"
-                                     " WHERE A.DATAE BETWEEN ? AND ?") +
-                      dm.FiltroEmpresa(QStringLiteral("A.UG")) + u')';
+                      QStringLiteral(" FROM DESFOR F JOIN (SELECT DISTINCT A.FORN_IDENT"
+                                     " FROM CONDIA_TCE A WHERE A.DATAE BETWEEN ? AND ?") +
+                      dm.FiltroEmpresa(QStringLiteral("A.UG")) +
+                      QStringLiteral(") J ON J.FORN_IDENT = F.AUDESP_NUMERO") + kCliente +
+                      QStringLiteral(" WHERE F.INSMF <> ''");
         std::vector<Value> parametros{periodo.fim, periodo.inicio, periodo.fim};
         if (janeiro) {
             sql +=
@@ -199,7 +201,7 @@ void GravaFornecedores(TdmGeraArquivoXML& dm, const QString& ref, bool esvaziaTa
                                " COALESCE(E.FONE, '0000-0000'), C.CID, C.EST"
                                " FROM TABEMPRESA E") +
                 kCliente + QStringLiteral(" WHERE E.EMPRESA = ?");
-            parametros.push_back(dm.CODEMPRESA.toInt());
+            parametros.emplace_back(dm.CODEMPRESA.toInt());
         }
         sql += QStringLiteral(" ORDER BY 3");
         const ResultadoConsulta fornecedores = leTudo(t, sql, parametros);

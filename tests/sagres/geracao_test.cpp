@@ -274,6 +274,58 @@ TEST(ArquivoSemDados, NenhumArquivoParaSerExportado)
     EXPECT_FALSE(QFile::exists(g.instalacao.pastaDoMes(2) + kBalancetes));
 }
 
+// Suppliers of the month's court journal are staged once each, however many
+// postings name them; a supplier of another month's journal, of an entity
+// outside the run's filter or without a document is not.
+TEST(PreparacaoMensal, FornecedoresDoDiarioDoMes)
+{
+    GeradorTeste g;
+    g.escolheMes(3);
+    struct Caso
+    {
+        int codif;
+        const char* insmf;
+        const char* audesp;
+        std::vector<std::pair<const char*, int>> lancamentos; // date, UG
+    };
+    const std::vector<Caso> casos = {
+        {12, "04.552.023/0001-60", "04552023000160", {{"2023-03-02", 1}}},
+        {13, "390.533.447-05", "39053344705", {{"2023-03-05", 2}, {"2023-03-31", 1}}},
+        {14, "07.766.555/0001-98", "07766555000198", {{"2023-02-20", 1}}},
+        {15, "08.877.666/0001-34", "08877666000134", {{"2023-03-07", 7}}},
+        {16, "", "99988877766", {{"2023-03-08", 1}}},
+    };
+    int sequencia = 100;
+    for (const Caso& c : casos) {
+        g.instalacao.executa(
+            QStringLiteral("INSERT INTO DESFOR (CODIF, NOME, INSMF, AUDESP_NUMERO, ENDER, NUMERO,"
+                           " BAIRRO, CEP, TELEF, CEPCI, UF) VALUES (?, ?, ?, ?, 'RUA DO RIO', '5',"
+                           " 'CENTRO', '69300-000', '95 3224-1111', 'BOA VISTA', 'RR')"),
+            {c.codif, QStringLiteral("FORNECEDOR DO DIARIO %1").arg(c.codif),
+             QString::fromLatin1(c.insmf), QString::fromLatin1(c.audesp)});
+        for (const auto& [data, ug] : c.lancamentos) {
+            ++sequencia;
+            g.instalacao.executa(
+                QStringLiteral(
+                    "INSERT INTO CONDIA_TCE (SEQUENCIA, SEQ_SAGRES, DATAE, IE, UG, BALCO,"
+                    " DEBIT, CREDI, DISCRI, FORN_IDENT) VALUES (?, ?, ?, 4, ?,"
+                    " '111110100', 10, 0, 'PAGAMENTO A FORNECEDOR', ?)"),
+                {sequencia, sequencia, QDate::fromString(QString::fromLatin1(data), Qt::ISODate),
+                 ug, QString::fromLatin1(c.audesp)});
+        }
+    }
+    g.gera();
+    QStringList preparados;
+    for (const auto& linha :
+         g.dm->Consulta(QStringLiteral("SELECT CPFCNPJ, REF FROM SAGRES_FORNECEDOR ORDER BY 1"))
+             .linhas)
+        preparados << linha.at(0).toString() + u' ' + linha.at(1).toString();
+    // January, staged first, brings the payroll and January's commitment.
+    EXPECT_EQ(preparados.join(QStringLiteral(", ")).toStdString(),
+              "00000000000000 01.2023, 04552023000160 03.2023, 11444777000161 01.2023, "
+              "39053344705 03.2023");
+}
+
 // Staging is all or nothing: a refusal of the database takes back the
 // reference's deletion as well, and the run ends with the error.
 TEST(PreparacaoMensal, FalhaDesfazTudoEEhInformada)
