@@ -2,7 +2,11 @@
 
 #include "shell/erros.h"
 
+#include <algorithm>
+#include <cstring>
+#include <iterator>
 #include <QDir>
+#include <string_view>
 
 namespace velta {
 
@@ -125,15 +129,50 @@ pugi::xml_node DocumentoSagres::novoElemento(const QString& nome)
 pugi::xml_node DocumentoSagres::filho(pugi::xml_node pai, const QString& nome, const QString& valor)
 {
     pugi::xml_node novo = filho(pai, nome);
-    if (!valor.isEmpty())
-        novo.text().set(semControles(valor).toUtf8().constData());
+    if (!valor.isEmpty()) {
+        const std::string& texto = textoXml(valor);
+        novo.text().set(texto.data(), texto.size());
+    }
     return novo;
 }
 
 pugi::xml_node DocumentoSagres::filho(pugi::xml_node pai, const QString& nome)
 {
-    const QString completo = nomeCompleto(QString::fromUtf8(pai.name()), nome);
-    return pai.append_child(completo.toUtf8().constData());
+    return pai.append_child(nomeDoFilho(pai.name(), nome));
+}
+
+const char* DocumentoSagres::nomeDoFilho(const char* pai, const QString& nome)
+{
+    // The full name depends on the parent only through its prefix.
+    const char* dois = std::strchr(pai, ':');
+    const std::string_view prefixo(pai, dois ? static_cast<std::size_t>(dois - pai) : 0);
+    auto grupo = std::find_if(m_nomes.begin(), m_nomes.end(),
+                              [&](const NomesDoPrefixo& g) { return g.prefixo == prefixo; });
+    if (grupo == m_nomes.end()) {
+        m_nomes.push_back({std::string(prefixo), {}});
+        grupo = std::prev(m_nomes.end());
+    }
+    auto achado = grupo->nomes.constFind(nome);
+    if (achado == grupo->nomes.cend())
+        achado = grupo->nomes.insert(nome, nomeCompleto(QString::fromUtf8(pai), nome).toUtf8());
+    return achado->constData();
+}
+
+const std::string& DocumentoSagres::textoXml(const QString& valor)
+{
+    m_texto.clear();
+    for (const QChar c : valor) {
+        const char16_t u = c.unicode();
+        if (u >= 0x80) {
+            // Beyond ASCII the codec does the work.
+            const QByteArray utf8 = semControles(valor).toUtf8();
+            m_texto.assign(utf8.constData(), static_cast<std::size_t>(utf8.size()));
+            return m_texto;
+        }
+        if (u >= 0x20 || u == u'\t' || u == u'\n' || u == u'\r')
+            m_texto.push_back(static_cast<char>(u));
+    }
+    return m_texto;
 }
 
 void DocumentoSagres::grava()

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <pugixml.hpp>
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QSaveFile>
 #include <QString>
+#include <string>
 #include <vector>
 
 namespace velta {
@@ -78,6 +80,18 @@ public:
     QString nomeCompleto(const QString& pai, const QString& nome) const;
 
 private:
+    // The names a parent of each prefix gives its children, in UTF-8; an
+    // entries file asks for the same few dozen names a million times.
+    struct NomesDoPrefixo
+    {
+        std::string prefixo;
+        QHash<QString, QByteArray> nomes;
+    };
+    const char* nomeDoFilho(const char* pai, const QString& nome);
+    // The value as the file holds it: without the control characters XML
+    // has no place for, in UTF-8, in a buffer reused from one value to the
+    // next.
+    const std::string& textoXml(const QString& valor);
     void escreve(const QByteArray& texto);
     QByteArray recuo(int nivel) const;
 
@@ -86,6 +100,8 @@ private:
     QSaveFile m_arquivo;
     std::vector<QString> m_abertos; // full names, root first
     pugi::xml_document m_rascunho;
+    std::vector<NomesDoPrefixo> m_nomes;
+    std::string m_texto;
     bool m_salvo = false;
 };
 
