@@ -5,7 +5,10 @@
 // takes to read the same month's postings once through the project's db
 // layer (the floor), and the time each of the four files took.
 //
-//   bench_generation [--lancamentos N] [--pasta <folder>] [--mantem]
+//   bench_generation [--lancamentos N] [--pasta <folder>] [--mantem] [--so-base]
+//
+// --so-base builds the two databases and stops, leaving them for a run of
+// the tool under a profiler (copy them first: a run stages its months).
 //
 // The goals it reports (it asserts nothing): the generation within 3 times
 // the floor at the full scale, ten times the entries within twelve times
@@ -146,7 +149,7 @@ std::vector<double> temposDosArquivos(const QString& pasta, qint64 inicioMs)
 }
 
 Resultado mede(const QString& pasta, int lancamentos, const QString& ferramenta,
-               const QString& fontes)
+               const QString& fontes, bool soBase)
 {
     Escala escala;
     escala.lancamentos = lancamentos;
@@ -160,6 +163,8 @@ Resultado mede(const QString& pasta, int lancamentos, const QString& ferramenta,
     relogio.start();
     const BaseSintetica base(pasta, escala, fontes);
     std::printf("    built in %.1f s\n", static_cast<double>(relogio.elapsed()) / 1000);
+    if (soBase)
+        return {lancamentos, 0, 0, 0, 0, {}};
 
     const QStringList argumentos{QStringLiteral("--ini"),
                                  base.pasta(),
@@ -221,6 +226,8 @@ int main(int argc, char** argv)
                       QStringLiteral("pasta de trabalho (uma temporária quando omitida)"),
                       QStringLiteral("pasta")});
     opcoes.addOption({QStringLiteral("mantem"), QStringLiteral("mantém as bases geradas")});
+    opcoes.addOption(
+        {QStringLiteral("so-base"), QStringLiteral("só constrói as bases (na pasta dada) e para")});
     opcoes.process(app);
 
     const int cheia = std::max(10, opcoes.value(QStringLiteral("lancamentos")).toInt());
@@ -231,13 +238,21 @@ int main(int argc, char** argv)
                              : temporaria.path();
     const QString ferramenta = QStringLiteral(SAGRES_RUN);
     const QString fontes = QStringLiteral(VELTA_SOURCE_DIR);
+    const bool soBase = opcoes.isSet(QStringLiteral("so-base"));
+    if (soBase)
+        temporaria.setAutoRemove(false);
 
     std::vector<Resultado> resultados;
     for (int lancamentos : {cheia / 10, cheia}) {
         const QString pasta = raiz + QStringLiteral("/escala_%1").arg(lancamentos);
         QDir(pasta).removeRecursively();
-        resultados.push_back(mede(pasta, lancamentos, ferramenta, fontes));
-        imprime(resultados.back());
+        resultados.push_back(mede(pasta, lancamentos, ferramenta, fontes, soBase));
+        if (!soBase)
+            imprime(resultados.back());
+    }
+    if (soBase) {
+        std::printf("==> databases left in %s\n", qPrintable(raiz));
+        return 0;
     }
 
     const Resultado& pequena = resultados.front();
