@@ -105,7 +105,8 @@ std::unique_ptr<FonteLancamentos> CriaFonteLancamentos(LeituraItens leitura,
                                                   : FonteLote(contexto);
 }
 
-void OrdenaLancamento(LancamentoLido& lancamento, ListasContaCorrente& listas, bool janeiro)
+void OrdenaLancamento(LancamentoLido& lancamento, ListasContaCorrente& listas, bool janeiro,
+                      OrdemDosItens& ordens)
 {
     auto& elementos = lancamento.elementos;
     for (ElementoLancamento& e : elementos)
@@ -132,9 +133,16 @@ void OrdenaLancamento(LancamentoLido& lancamento, ListasContaCorrente& listas, b
     for (ItensDoTipo& itens : lancamento.itens) {
         for (auto& linha : itens.linhas)
             for (Value& valor : linha)
-                valor = SemBrancosFinais(valor);
-        const std::vector<int> ordem =
-            colunasDeOrdem(itens, listas.listas(itens.tipo->tipoRegras), janeiro);
+                if (valor.holds<QString>() && std::get<QString>(valor.storage()).endsWith(u' '))
+                    valor = SemBrancosFinais(valor);
+        auto achada = ordens.find(itens.tipo);
+        if (achada == ordens.end())
+            achada =
+                ordens
+                    .emplace(itens.tipo,
+                             colunasDeOrdem(itens, listas.listas(itens.tipo->tipoRegras), janeiro))
+                    .first;
+        const std::vector<int>& ordem = achada->second;
         std::stable_sort(itens.linhas.begin(), itens.linhas.end(),
                          [&](const std::vector<Value>& a, const std::vector<Value>& b) {
                              for (int i : ordem)

@@ -5,6 +5,7 @@
 #include "sagres/lancamentos_contabeis.h"
 #include "sagres/listas_conta_corrente.h"
 
+#include <map>
 #include <memory>
 #include <QString>
 #include <QStringList>
@@ -98,11 +99,16 @@ std::unique_ptr<FonteLancamentos> CriaFonteLancamentos(LeituraItens leitura,
 
 // ---- shared by the two readings
 
+// The columns each kind's item rows are put in order by; a reading works
+// them out once for the file.
+using OrdemDosItens = std::map<const TipoContaCorrente*, std::vector<int>>;
+
 // Puts an entry's elements in the file's order and its item rows in the
 // order of their grouping columns, drops repeated elements and sends every
 // item row to the element whose columns it carries (the first when none
 // does).
-void OrdenaLancamento(LancamentoLido& lancamento, ListasContaCorrente& listas, bool janeiro);
+void OrdenaLancamento(LancamentoLido& lancamento, ListasContaCorrente& listas, bool janeiro,
+                      OrdemDosItens& ordens);
 
 // For each item row, the index of the element it goes under.
 std::vector<std::size_t> ElementosDosItens(const LancamentoLido& lancamento,

@@ -5,31 +5,24 @@
 #include "sagres/dm_lcontabil.h"
 #include "sagres/fonte_lancamentos.h"
 
+#include <array>
 #include <QHash>
 #include <set>
+#include <span>
 
 namespace velta {
 
 namespace {
 
 // The columns every posting of the pass carries, in this order, before the
-// rules service's columns. The engine gives the raw ones; the derived ones
-// (the kind's code, the element's columns, the account of the zero test)
-// are worked out here from them, in the empty places the pass keeps for
-// them, which is cheaper than having the engine evaluate them for every
-// posting.
-enum Fixa {
+// rules service's columns.
+enum Lida {
     SEQ,
     DATAE,
     CREDI,
     DEBIT,
     DISCRI,
     MARCAS,
-    ESPECIFIC,      // derived
-    CONTA_AGRUPADA, // derived
-    TIPOLANC,       // derived
-    UNIDADE,        // derived
-    TIPO,           // derived
     UNIDADE_ENTIDADE,
     IE,
     ESTORNO,
@@ -41,8 +34,16 @@ enum Fixa {
     CONTA_DB,
     EMPRESA,
     EMPRESA_CODAUDESP,
-    Fixas
+    Lidas
 };
+
+// What is worked out here from the raw columns (the kind's code, the
+// element's columns, the account of the zero test): cheaper than having the
+// engine evaluate it for every posting, and kept beside the row rather than
+// sent by the engine as empty columns. Numbered after every column the pass
+// can have.
+enum Derivada { ESPECIFIC = 1 << 16, CONTA_AGRUPADA, TIPOLANC, UNIDADE, TIPO, FimDerivadas };
+constexpr std::size_t kDerivadas = FimDerivadas - ESPECIFIC;
 
 // What the engine tells of a posting, one bit a condition, all in the
 // column MARCAS.
@@ -66,6 +67,25 @@ struct MapaDoTipo
     std::vector<int> grupo;    // the positions of the grouping columns
 };
 
+// A posting of the pass: the row as read and what is derived from it.
+struct Postagem
+{
+    std::vector<Value> lida;
+    std::array<Value, kDerivadas> derivadas;
+    std::int64_t marcas = 0;
+
+    const Value& operator[](int coluna) const
+    {
+        return coluna >= ESPECIFIC ? derivadas[static_cast<std::size_t>(coluna - ESPECIFIC)]
+                                   : lida[static_cast<std::size_t>(coluna)];
+    }
+    Value& operator[](Derivada coluna)
+    {
+        return derivadas[static_cast<std::size_t>(coluna - ESPECIFIC)];
+    }
+    bool marcado(int marca) const { return (marcas & marca) != 0; }
+};
+
 // One current-account group of an entry being summed.
 struct Grupo
 {
@@ -80,11 +100,6 @@ struct Grupo
     linha.emplace_back(valor);
 }
 
-bool marcado(const std::vector<Value>& linha, Marca marca)
-{
-    return (linha[MARCAS].toInt64() & marca) != 0;
-}
-
 // The batched reading: the month's postings read once, in entry order,
 // with everything the file needs of them; the datasets of the suite's
 // reading (histories, movement, entry list, type codes, items) are worked
@@ -92,7 +107,8 @@ bool marcado(const std::vector<Value>& linha, Marca marca)
 class FonteLoteImpl : public FonteLancamentos
 {
 public:
-    explicit FonteLoteImpl(const ContextoLeitura& contexto) : m_c(contexto)
+    explicit FonteLoteImpl(const ContextoLeitura& contexto)
+        : m_c(contexto), m_mes(contexto.dm.COMBOMESSAGRES.left(2))
     {
         db::ResultSet faixa = m_c.transacao.query(
             QStringLiteral("SELECT MIN(SEQ_SAGRES), MAX(SEQ_SAGRES) FROM CONDIA_TCE WHERE "
@@ -116,16 +132,20 @@ public:
     {
         while (m_temLinha) {
             const std::int64_t seq = m_cursor->value(SEQ).toInt64();
-            m_postagens.clear();
+            m_usadas = 0;
             while (m_temLinha && m_cursor->value(SEQ).toInt64() == seq) {
-                m_postagens.push_back(m_cursor->row());
-                deriva(m_postagens.back());
+                // The rows of the entries before are reused, storage and all.
+                if (m_usadas == m_postagens.size())
+                    m_postagens.emplace_back();
+                Postagem& p = m_postagens[m_usadas++];
+                p.lida = m_cursor->row();
+                deriva(p);
                 m_temLinha = m_cursor->next();
             }
             lancamento = {};
             lancamento.seq = static_cast<int>(seq);
             if (monta(lancamento)) {
-                OrdenaLancamento(lancamento, m_c.listas, m_c.janeiro);
+                OrdenaLancamento(lancamento, m_c.listas, m_c.janeiro, m_ordens);
                 return true;
             }
         }
@@ -149,18 +169,12 @@ private:
                 .arg(static_cast<int>(FILTRO_UG))
                 .arg(filtroEmpresa)
                 .arg(static_cast<int>(FILTRO_EMPRESA));
-        const QString vazio = QStringLiteral("CAST(NULL AS VARCHAR(50))");
         QStringList colunas{QStringLiteral("CONDIA_TCE.SEQ_SAGRES"),
                             QStringLiteral("CONDIA_TCE.DATAE"),
                             QStringLiteral("CONDIA_TCE.CREDI"),
                             QStringLiteral("CONDIA_TCE.DEBIT"),
                             QStringLiteral("SUBSTRING(CONDIA_TCE.DISCRI FROM 1 FOR 180)"),
                             marcas,
-                            vazio,
-                            vazio,
-                            vazio,
-                            vazio,
-                            vazio,
                             QStringLiteral("TABEMPRESA.CODLO_TCE"),
                             QStringLiteral("CONDIA_TCE.IE"),
                             QStringLiteral("CONDIA_TCE.ESTORNO"),
@@ -172,14 +186,20 @@ private:
                             QStringLiteral("CONPLA_TCE.DB"),
                             QStringLiteral("TABEMPRESA.EMPRESA"),
                             QStringLiteral("TABEMPRESA.CODAUDESP")};
-        for (int i = 0; i < colunas.size(); ++i)
-            colunas[i] += QStringLiteral(" AS F%1").arg(i);
-
-        // Every column of every type, once.
-        QHash<QString, int> posicoes;
-        const auto posicao = [&](const QString& expressao) {
+        const auto chaveDe = [](const QString& expressao) {
             QString chave = expressao.toUpper();
             chave.removeIf([](QChar c) { return c.isSpace(); });
+            return chave;
+        };
+        // Every column of every type, once; a column the pass already has
+        // for itself is not read twice.
+        QHash<QString, int> posicoes;
+        for (int i = 0; i < colunas.size(); ++i) {
+            posicoes.insert(chaveDe(colunas[i]), i);
+            colunas[i] += QStringLiteral(" AS F%1").arg(i);
+        }
+        const auto posicao = [&](const QString& expressao) {
+            const QString chave = chaveDe(expressao);
             auto achada = posicoes.constFind(chave);
             if (achada != posicoes.cend())
                 return *achada;
@@ -216,8 +236,10 @@ private:
     }
 
     // What the expressions of the suite's reading give for the posting.
-    void deriva(std::vector<Value>& p) const
+    void deriva(Postagem& p)
     {
+        static const Value kNormal(QStringLiteral("1"));
+        static const Value kEstorno(QStringLiteral("2"));
         std::int64_t marcas = p[MARCAS].toInt64();
         const bool temConta = !p[BALCO].isNull();
         const QString conta = temConta ? p[BALCO].toString() : QString();
@@ -237,13 +259,14 @@ private:
                                       conta.startsWith(u"621") || conta.startsWith(u"622");
             marcas |= orcamentaria ? ORCAMENTARIA : NAO_ORCAMENTARIA;
         }
-        p[MARCAS] = marcas;
+        p.marcas = marcas;
         p[ESPECIFIC] = codigoDoTipo(p[CONTA_ESPECIFIC]);
         p[CONTA_AGRUPADA] = temConta && conta.startsWith(u"111110100")
                                 ? contaDoCaixa(p[EMPRESA_CODAUDESP])
                                 : p[BALCO];
-        p[TIPOLANC] = QString(
-            !p[ESTORNO].isNull() && SemBrancosFinais(p[ESTORNO]).toString() == u"S" ? u'2' : u'1');
+        p[TIPOLANC] = !p[ESTORNO].isNull() && SemBrancosFinais(p[ESTORNO]).toString() == u"S"
+                          ? kEstorno
+                          : kNormal;
         p[UNIDADE] =
             temConta && (conta.startsWith(u'5') || conta.startsWith(u'6')) && !p[CODLO].isNull()
                 ? p[CODLO]
@@ -253,19 +276,29 @@ private:
 
     bool doTipoDoMes(std::int64_t ie) const
     {
-        const QString mes = m_c.dm.COMBOMESSAGRES.left(2);
-        if (mes == u"13")
+        if (m_mes == u"13")
             return ie == 32 || ie == 33;
-        if (mes == u"14")
+        if (m_mes == u"14")
             return ie == 34;
         return ie < 32;
     }
 
+    // The few accounts of the chart give the same code a thousand times.
+    const Value& codigoDoTipo(const Value& especific)
+    {
+        if (especific.isNull())
+            return m_codigoVazio;
+        const QString texto = especific.toString();
+        auto achado = m_codigos.constFind(texto);
+        if (achado == m_codigos.cend())
+            achado = m_codigos.insert(texto, codigoDoTexto(texto));
+        return *achado;
+    }
+
     // "(0)" for an empty ESPECIFIC, else its text up to the first ")",
     // without blanks around; the engine's TRIM takes blanks only.
-    static Value codigoDoTipo(const Value& especific)
+    static Value codigoDoTexto(const QString& texto)
     {
-        const QString texto = especific.isNull() ? QString() : especific.toString();
         const auto semBrancos = [](QStringView t) {
             while (!t.isEmpty() && t.front() == u' ')
                 t = t.sliced(1);
@@ -281,11 +314,19 @@ private:
 
     // One account per entity for its cash accounts: 11111, two digits from
     // its court code, thirteen zeros.
-    static Value contaDoCaixa(const Value& codaudesp)
+    const Value& contaDoCaixa(const Value& codaudesp)
     {
         if (codaudesp.isNull())
-            return {};
-        QString codigo = QString::number(codaudesp.toInt64());
+            return m_nulo;
+        const std::int64_t unidade = codaudesp.toInt64();
+        auto achada = m_caixas.constFind(unidade);
+        if (achada == m_caixas.cend())
+            achada = m_caixas.insert(unidade, contaDoCaixa(unidade));
+        return *achada;
+    }
+    static Value contaDoCaixa(std::int64_t codaudesp)
+    {
+        QString codigo = QString::number(codaudesp);
         codigo = codigo.size() >= 6 ? codigo.left(6) : QString(6 - codigo.size(), u'0') + codigo;
         const int digitos = codigo.mid(4, 2).toInt();
         return QStringLiteral("11111") + QString::number(100 - digitos).left(2) +
@@ -320,9 +361,14 @@ private:
     // The postings of the periodo taken by a selection split at the budget
     // accounts: those outside them within the entity filter, and those on
     // them.
-    static bool dividida(const std::vector<Value>& p, Marca filtro)
+    static bool dividida(const Postagem& p, Marca filtro)
     {
-        return (marcado(p, NAO_ORCAMENTARIA) && marcado(p, filtro)) || marcado(p, ORCAMENTARIA);
+        return (p.marcado(NAO_ORCAMENTARIA) && p.marcado(filtro)) || p.marcado(ORCAMENTARIA);
+    }
+
+    std::span<const Postagem> postagens() const
+    {
+        return std::span<const Postagem>(m_postagens.data(), m_usadas);
     }
 
     // False when the entry is not one of the list.
@@ -332,20 +378,20 @@ private:
         std::vector<std::pair<std::array<Value, 2>, Currency>> movimento;
         std::set<QString, bool (*)(const QString&, const QString&)> codigos(
             [](const QString& a, const QString& b) { return ComparaValores(a, b) < 0; });
-        for (const auto& p : m_postagens) {
-            if (!marcado(p, NO_PERIODO))
+        for (const Postagem& p : postagens()) {
+            if (!p.marcado(NO_PERIODO))
                 continue;
             if (dividida(p, FILTRO_UG) && !p[DISCRI].isNull())
                 historicos.push_back(p[DISCRI].toString());
-            if (dividida(p, FILTRO_UG) && marcado(p, TEM_EMPRESA) && !p[CREDI].isNull() &&
+            if (dividida(p, FILTRO_UG) && p.marcado(TEM_EMPRESA) && !p[CREDI].isNull() &&
                 !p[DEBIT].isNull())
                 soma(movimento, {p[DATAE], p[CONTA_AGRUPADA]},
                      p[CREDI].toCurrency() - p[DEBIT].toCurrency());
-            if (!marcado(p, TEM_CONTA) || !marcado(p, TEM_EMPRESA) || !marcado(p, NO_TIPO_IE))
+            if (!p.marcado(TEM_CONTA) || !p.marcado(TEM_EMPRESA) || !p.marcado(NO_TIPO_IE))
                 continue;
             if (dividida(p, FILTRO_EMPRESA))
                 codigos.insert(p[ESPECIFIC].toString().trimmed());
-            if (m_c.janeiro ? dividida(p, FILTRO_EMPRESA) : marcado(p, FILTRO_EMPRESA))
+            if (m_c.janeiro ? dividida(p, FILTRO_EMPRESA) : p.marcado(FILTRO_EMPRESA))
                 elemento(lancamento, p);
         }
         if (lancamento.elementos.empty())
@@ -375,7 +421,7 @@ private:
 
     // A row of the entry list; in January one per date, kind of entry and
     // unit, of the highest kind of movement.
-    void elemento(LancamentoLido& lancamento, const std::vector<Value>& p)
+    void elemento(LancamentoLido& lancamento, const Postagem& p)
     {
         for (ElementoLancamento& e : lancamento.elementos) {
             if (MesmoValor(e.tipoLanc, p[TIPOLANC]) && MesmoValor(e.data, p[DATAE]) &&
@@ -388,6 +434,30 @@ private:
             }
         }
         lancamento.elementos.push_back({p[TIPOLANC], p[DATAE], p[UNIDADE], p[TIPO]});
+    }
+
+    // The names of a kind's item columns and their positions by kind.
+    struct ColunasDoTipo
+    {
+        QStringList nomes;
+        ColunasItem colunas;
+    };
+    const ColunasDoTipo& colunasDoTipo(const TipoContaCorrente& tipo, const MapaDoTipo& mapa)
+    {
+        auto achadas = m_colunas.find(&tipo);
+        if (achadas != m_colunas.end())
+            return achadas->second;
+        QStringList nomes;
+        nomes << NomeColuna(ColunaItem::TIPONATULANCAMENTO) << NomeColuna(ColunaItem::ESPECIFIC);
+        if (tipo.unidade != UnidadeItem::Nenhuma)
+            nomes << NomeColuna(ColunaItem::CODLO_TCE);
+        nomes << NomeColuna(ColunaItem::VALOR) << mapa.nomes
+              << NomeColuna(ColunaItem::LANC_TIPOLANC) << NomeColuna(ColunaItem::LANC_DATAE)
+              << NomeColuna(ColunaItem::LANC_CODLO_TCE);
+        if (!m_c.janeiro)
+            nomes << NomeColuna(ColunaItem::LANC_TIPO);
+        ColunasItem posicoes(nomes);
+        return m_colunas.emplace(&tipo, ColunasDoTipo{std::move(nomes), posicoes}).first->second;
     }
 
     ItensDoTipo itens(const TipoContaCorrente& tipo, const QString& codigo)
@@ -405,16 +475,17 @@ private:
             chave.push_back(TIPO);
 
         std::vector<Grupo> grupos;
-        for (std::size_t i = 0; i < m_postagens.size(); ++i) {
-            const auto& p = m_postagens[i];
-            if (!marcado(p, TEM_CONTA) || p[ESPECIFIC].toString().trimmed() != codigo ||
-                (tipo.juncoesPorDB && !marcado(p, MESMO_DB)) ||
-                (tipo.unidade != UnidadeItem::Nenhuma && !marcado(p, TEM_EMPRESA)))
+        const std::span<const Postagem> lidas = postagens();
+        for (std::size_t i = 0; i < lidas.size(); ++i) {
+            const Postagem& p = lidas[i];
+            if (!p.marcado(TEM_CONTA) || p[ESPECIFIC].toString().trimmed() != codigo ||
+                (tipo.juncoesPorDB && !p.marcado(MESMO_DB)) ||
+                (tipo.unidade != UnidadeItem::Nenhuma && !p.marcado(TEM_EMPRESA)))
                 continue;
             const Currency valor = p[CREDI].toCurrency() - p[DEBIT].toCurrency();
             Grupo* grupo = nullptr;
             for (Grupo& g : grupos) {
-                const auto& r = m_postagens[g.representante];
+                const Postagem& r = lidas[g.representante];
                 if (std::all_of(chave.begin(), chave.end(),
                                 [&](int c) { return MesmoValor(r[c], p[c]); })) {
                     grupo = &g;
@@ -430,32 +501,22 @@ private:
         ItensDoTipo itens;
         itens.tipo = &tipo;
         itens.codigo = codigo;
-        itens.nomes << NomeColuna(ColunaItem::TIPONATULANCAMENTO)
-                    << NomeColuna(ColunaItem::ESPECIFIC);
-        if (tipo.unidade != UnidadeItem::Nenhuma)
-            itens.nomes << NomeColuna(ColunaItem::CODLO_TCE);
-        itens.nomes << NomeColuna(ColunaItem::VALOR) << mapa.nomes
-                    << NomeColuna(ColunaItem::LANC_TIPOLANC) << NomeColuna(ColunaItem::LANC_DATAE)
-                    << NomeColuna(ColunaItem::LANC_CODLO_TCE);
-        if (!m_c.janeiro)
-            itens.nomes << NomeColuna(ColunaItem::LANC_TIPO);
-        auto colunas = m_colunas.find(&tipo);
-        if (colunas == m_colunas.end())
-            colunas = m_colunas.emplace(&tipo, ColunasItem(itens.nomes)).first;
-        itens.colunas = colunas->second;
+        const ColunasDoTipo& colunas = colunasDoTipo(tipo, mapa);
+        itens.nomes = colunas.nomes;
+        itens.colunas = colunas.colunas;
         for (const Grupo& g : grupos) {
-            const auto& r = m_postagens[g.representante];
+            const Postagem& r = lidas[g.representante];
             std::vector<Value> linha;
             linha.reserve(static_cast<std::size_t>(itens.nomes.size()));
-            const Value natureza(QString(g.valor.isNegative() ? u'1' : u'2'));
-            const Value especific(codigo);
-            linha.push_back(natureza);
-            linha.push_back(especific);
+            static const Value kDevedora(QStringLiteral("1"));
+            static const Value kCredora(QStringLiteral("2"));
+            linha.push_back(g.valor.isNegative() ? kDevedora : kCredora);
+            linha.emplace_back(codigo);
             if (tipo.unidade != UnidadeItem::Nenhuma)
                 linha.push_back(r[UNIDADE]);
             acrescenta(linha, g.valor);
             for (int posicao : mapa.posicoes)
-                linha.push_back(r[static_cast<std::size_t>(posicao)]);
+                linha.push_back(r[posicao]);
             linha.push_back(r[TIPOLANC]);
             linha.push_back(r[DATAE]);
             linha.push_back(r[UNIDADE]);
@@ -467,12 +528,19 @@ private:
     }
 
     ContextoLeitura m_c;
+    OrdemDosItens m_ordens;
     std::map<int, MapaDoTipo> m_mapas;
-    std::map<const TipoContaCorrente*, ColunasItem> m_colunas;
+    std::map<const TipoContaCorrente*, ColunasDoTipo> m_colunas;
     db::ResultSet* m_cursor = nullptr;
     bool m_temLinha = false;
     int m_estimativa = 0;
-    std::vector<std::vector<Value>> m_postagens;
+    QString m_mes;
+    std::vector<Postagem> m_postagens;
+    std::size_t m_usadas = 0;
+    QHash<QString, Value> m_codigos;
+    const Value m_codigoVazio{QStringLiteral("(0)")};
+    QHash<std::int64_t, Value> m_caixas;
+    const Value m_nulo;
 };
 
 } // namespace

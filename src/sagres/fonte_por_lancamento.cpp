@@ -45,7 +45,7 @@ public:
         ++m_proximo;
         if (lancamento.comMovimento)
             leItens(lancamento);
-        OrdenaLancamento(lancamento, m_c.listas, m_c.janeiro);
+        OrdenaLancamento(lancamento, m_c.listas, m_c.janeiro, m_ordens);
         return true;
     }
 
@@ -184,6 +184,7 @@ private:
     };
 
     ContextoLeitura m_c;
+    OrdemDosItens m_ordens;
     QHash<int, std::vector<QString>> m_historicos;
     QSet<int> m_comMovimento;
     std::map<int, std::vector<ElementoLancamento>> m_elementos;
