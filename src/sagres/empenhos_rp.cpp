@@ -138,7 +138,7 @@ void EscritorEmpenhoseRP::GeraEmpenhos(TdmGeraArquivoXML& dm, DocumentoSagres& d
                            QStringLiteral(" NÃO É VÁLIDO"),
                        kSolucaoEmpenho);
 
-        const QString aplicacao = FormataCodigo(texto(u"VINGRUPO"), 3);
+        const QString aplicacao = CodigoSagres(texto(u"VINGRUPO"), 3);
         if (listas.temAplicacoes() && !listas.aplicacao(aplicacao))
             secao.erro(nempg,
                        QStringLiteral("CÓDIGO DE APLICAÇÃO INFORMADO NO EMPENHO - [") +
@@ -151,28 +151,28 @@ void EscritorEmpenhoseRP::GeraEmpenhos(TdmGeraArquivoXML& dm, DocumentoSagres& d
         const auto filho = [&](const char* nome, const QString& valor) {
             return doc.filho(empenho, QString::fromLatin1(nome), valor);
         };
-        filho("codigoUnidOrcamentaria", FormataCodigo(texto(u"UNIDADE"), 6));
+        filho("codigoUnidOrcamentaria", CodigoSagres(texto(u"UNIDADE"), 6));
         filho("codigoFuncao", texto(u"FUNCAO"));
         filho("codigoSubFuncao", texto(u"SUBFUNCAO"));
-        filho("codigoPrograma", FormataCodigo(texto(u"PROGRAMA"), 4));
-        filho("codigoAcao", FormataCodigo(texto(u"PROJATIV"), 4));
-        filho("codigoCateEconomica", FormataCodigo(texto(u"CATEGORIA"), 1));
-        filho("codigoNatuDespesa", FormataCodigo(texto(u"GRUPO"), 1));
-        filho("codigoModaAplicacao", FormataCodigo(texto(u"MODALIDADE"), 2));
-        filho("codigoElemDespesa", FormataCodigo(elemento, 2));
+        filho("codigoPrograma", CodigoSagres(texto(u"PROGRAMA"), 4));
+        filho("codigoAcao", CodigoSagres(texto(u"PROJATIV"), 4));
+        filho("codigoCateEconomica", CodigoSagres(texto(u"CATEGORIA"), 1));
+        filho("codigoNatuDespesa", CodigoSagres(texto(u"GRUPO"), 1));
+        filho("codigoModaAplicacao", CodigoSagres(texto(u"MODALIDADE"), 2));
+        filho("codigoElemDespesa", CodigoSagres(elemento, 2));
         doc.filho(filho("fonteRecurso", QString()), QStringLiteral("gen:tipoFontRecurso"),
                   FonteEmpenho(texto(u"FONINDUSO"), grupo, texto(u"FONCODIGO")));
         filho("codigoSubeDespesa", sub.codigo);
         filho("anoEmisEmpenho", QString::number(data.year()));
         filho("numeroEmpenho",
-              FormataCodigo(TdmGeraArquivoXML::ReformataCodigo(nempg, dm.TipoNEMPG), 7));
-        filho("dataEmisEmpenho", FormataDataXML(data));
+              CodigoSagres(TdmGeraArquivoXML::ReformataCodigo(nempg, dm.TipoNEMPG), 7));
+        filho("dataEmisEmpenho", DataSagres(data));
         filho("tipoModaLicitacao", QString::number(modalidade));
         pugi::xml_node processoNo = filho("naProcLicitatorio", QString());
         doc.filho(processoNo, QStringLiteral("gen:numero"), numeroProcesso);
         doc.filho(processoNo, QStringLiteral("gen:ano"), processo.ano);
         filho("historicoEmpenho", historico);
-        filho("cpfOrdeDespesa", ValidaCpfCnpj(FormataCodigo(ordenador, 11)));
+        filho("cpfOrdeDespesa", ValidaCpfCnpj(CodigoSagres(ordenador, 11)));
         filho("cpfCnpjCredor", ValidaCpfCnpj(credor));
         filho("codigoAplicacao", aplicacao);
         filho("tipoEmpenho", tipoEmpenho);
@@ -220,11 +220,11 @@ void EscritorEmpenhoseRP::GeraRetencaoEmpenhos(TdmGeraArquivoXML& dm, DocumentoS
         const auto filho = [&](const char* nome, const QString& valor) {
             doc.filho(retencao, QString::fromLatin1(nome), valor);
         };
-        filho("codigoUnidOrcamentaria", FormataCodigo(texto(u"UNIDADE"), 6));
+        filho("codigoUnidOrcamentaria", CodigoSagres(texto(u"UNIDADE"), 6));
         filho("numeroEmpenho",
-              FormataCodigo(TdmGeraArquivoXML::ReformataCodigo(texto(u"NEMPG"), dm.TipoNEMPG), 7));
-        filho("numeroDocuPagamento", FormataCodigo(pagamento, 6));
-        filho("numeroDocuLiquidacao", FormataCodigo(texto(u"NEMPG") + texto(u"NUMSUB"), 6));
+              CodigoSagres(TdmGeraArquivoXML::ReformataCodigo(texto(u"NEMPG"), dm.TipoNEMPG), 7));
+        filho("numeroDocuPagamento", CodigoSagres(pagamento, 6));
+        filho("numeroDocuLiquidacao", CodigoSagres(texto(u"NEMPG") + texto(u"NUMSUB"), 6));
         filho("tipoOrigRetencao", QStringLiteral("1"));
         filho("tipoRetencao",
               texto(u"CODRE").left(7) == u"1113.05" ? QStringLiteral("1") : QStringLiteral("2"));

@@ -3,6 +3,7 @@
 #include "platform/core/currency.h"
 #include "platform/core/value.h"
 
+#include <QDate>
 #include <QString>
 
 namespace velta {
@@ -12,6 +13,13 @@ namespace velta {
 // An amount: two decimals, no sign, a point before the decimals, zeros in
 // front up to 16 characters ("0000000001234.56").
 QString ValorSagres(Currency valor);
+
+// FormataCodigo; a code of digits and capitals alone, the usual one, is only
+// padded, without going through the cleaning.
+QString CodigoSagres(const QString& codigo, int largura);
+
+// FormataDataXML of a date, "YYYY-MM-DD".
+QString DataSagres(const QDate& data);
 
 // A number as the document writes a real number: a point before the
 // decimals, no trailing zeros ("20", "12.5").

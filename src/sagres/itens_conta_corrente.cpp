@@ -324,7 +324,7 @@ void EscritorItens::escreveFilho(const TipoContaCorrente& tipo, const FilhoConta
         m_doc.filho(pai, nome, texto);
         break;
     case RegraFilho::Codigo:
-        m_doc.filho(pai, nome, FormataCodigo(texto, filho.largura));
+        m_doc.filho(pai, nome, CodigoSagres(texto, filho.largura));
         break;
     case RegraFilho::Constante:
         m_doc.filho(pai, nome, QString::fromUtf8(filho.constante));
@@ -338,13 +338,13 @@ void EscritorItens::escreveFilho(const TipoContaCorrente& tipo, const FilhoConta
     case RegraFilho::DocLiquidacao:
         m_doc.filho(
             pai, nome,
-            FormataCodigo(linha.texto(ColunaItem::NDOC) + linha.texto(ColunaItem::NUMLIQ), 6));
+            CodigoSagres(linha.texto(ColunaItem::NDOC) + linha.texto(ColunaItem::NUMLIQ), 6));
         break;
     case RegraFilho::DataD:
         verificaData(tipo, seq, linha);
         [[fallthrough]];
     case RegraFilho::Data:
-        m_doc.filho(pai, nome, FormataDataXML(linha[filho.coluna].toDate()));
+        m_doc.filho(pai, nome, DataSagres(linha[filho.coluna].toDate()));
         break;
     case RegraFilho::CpfCnpj:
         m_doc.filho(pai, nome, ValidaCpfCnpj(texto));
@@ -386,12 +386,12 @@ void EscritorItens::escreveFilho(const TipoContaCorrente& tipo, const FilhoConta
     case RegraFilho::ContaBancaria:
         m_doc.filho(
             pai, nome,
-            FormataCodigo(linha.texto(ColunaItem::CONTA_XML) + linha.texto(ColunaItem::DVCONTA_XML),
-                          12));
+            CodigoSagres(linha.texto(ColunaItem::CONTA_XML) + linha.texto(ColunaItem::DVCONTA_XML),
+                         12));
         break;
     case RegraFilho::TipoConta:
         m_doc.filho(pai, nome,
-                    FormataCodigo(linha.texto(ColunaItem::BANCO), 3) == u"000"
+                    CodigoSagres(linha.texto(ColunaItem::BANCO), 3) == u"000"
                         ? QStringLiteral("0")
                         : linha.texto(ColunaItem::CONTA_TIPO));
         break;
@@ -402,7 +402,7 @@ void EscritorItens::escreveFilho(const TipoContaCorrente& tipo, const FilhoConta
         const qsizetype barra = texto.indexOf(u'/');
         pugi::xml_node decreto = m_doc.filho(pai, nome);
         m_doc.filho(decreto, QStringLiteral("gen:numero"),
-                    barra < 0 ? QStringLiteral("000000") : FormataCodigo(texto.left(barra + 1), 6));
+                    barra < 0 ? QStringLiteral("000000") : CodigoSagres(texto.left(barra + 1), 6));
         m_doc.filho(decreto, QStringLiteral("gen:ano"), m_dm.MEXER);
         break;
     }
@@ -412,12 +412,12 @@ void EscritorItens::escreveFilho(const TipoContaCorrente& tipo, const FilhoConta
 void EscritorItens::blocoBancario(const TipoContaCorrente& tipo, const QString& seq,
                                   const LinhaItem& linha, pugi::xml_node pai)
 {
-    const QString banco = FormataCodigo(linha.texto(ColunaItem::BANCO), 3);
+    const QString banco = CodigoSagres(linha.texto(ColunaItem::BANCO), 3);
     m_doc.filho(pai, QStringLiteral("codigoBanco"), banco);
     m_doc.filho(pai, QStringLiteral("codigoAgencia"),
-                FormataCodigo(linha.texto(ColunaItem::AGENCIA), 6));
+                CodigoSagres(linha.texto(ColunaItem::AGENCIA), 6));
     m_doc.filho(pai, QStringLiteral("numeroContBancaria"),
-                FormataCodigo(
+                CodigoSagres(
                     linha.texto(ColunaItem::CONTA_XML) + linha.texto(ColunaItem::DVCONTA_XML), 12));
     if (banco == u"000") {
         m_doc.filho(pai, QStringLiteral("tipoContBancaria"), QStringLiteral("0"));
@@ -454,7 +454,7 @@ QString EscritorItens::fonte(const LinhaItem& linha)
 {
     if (!m_listaFontes)
         return QString();
-    QString grupo = FormataCodigo(linha.texto(ColunaItem::FONGRUPO), 3);
+    QString grupo = CodigoSagres(linha.texto(ColunaItem::FONGRUPO), 3);
     if (!grupoValido(grupo))
         grupo = QStringLiteral("500");
     const QString uso = linha.texto(ColunaItem::FONINDUSO).trimmed();
@@ -475,7 +475,7 @@ QString EscritorItens::receita(const LinhaItem& linha)
 
 QString EscritorItens::numeroEmpenho(const LinhaItem& linha) const
 {
-    return FormataCodigo(
+    return CodigoSagres(
         TdmGeraArquivoXML::ReformataCodigo(linha.texto(ColunaItem::NDOC), m_dm.TipoNEMPG), 7);
 }
 

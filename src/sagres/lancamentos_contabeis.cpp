@@ -6,6 +6,7 @@
 #include "sagres/dm_lcontabil.h"
 #include "sagres/documento_sagres.h"
 #include "sagres/fonte_lancamentos.h"
+#include "sagres/formatos_sagres.h"
 #include "shell/formatacao.h"
 
 #include <optional>
@@ -92,12 +93,12 @@ pugi::xml_node Geracao::escreveElemento(const LancamentoLido& lancamento, std::s
     DocumentoSagres& doc = documento();
     pugi::xml_node no = doc.novoElemento(QStringLiteral("LancamentoContabil"));
     doc.filho(no, QStringLiteral("numeroRegiOuLancamento"),
-              FormataCodigo(QString::number(lancamento.seq), 8));
-    doc.filho(no, QStringLiteral("dataRegiOuLancamento"), FormataDataXML(e.data.toDate()));
+              CodigoSagres(QString::number(lancamento.seq), 8));
+    doc.filho(no, QStringLiteral("dataRegiOuLancamento"), DataSagres(e.data.toDate()));
     doc.filho(no, QStringLiteral("tipoLancContabil"), e.tipoLanc.toString());
     doc.filho(no, QStringLiteral("tipoMoviContabil"), e.tipo.toString());
     doc.filho(no, QStringLiteral("historicoRegiContabil"), historico(lancamento.historico));
-    doc.filho(no, QStringLiteral("codigoUnidOrcamentaria"), FormataCodigo(e.unidade.toString(), 6));
+    doc.filho(no, QStringLiteral("codigoUnidOrcamentaria"), CodigoSagres(e.unidade.toString(), 6));
     return no;
 }
 

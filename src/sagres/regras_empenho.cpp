@@ -2,6 +2,7 @@
 
 #include "platform/dataset/client_dataset.h"
 #include "sagres/dm_gera_arquivo_xml.h"
+#include "sagres/formatos_sagres.h"
 #include "shell/formatacao.h"
 
 #include <QFile>
@@ -69,7 +70,7 @@ int ModalidadeLicitacao(const QString& licit, SecaoEmpenho secao)
 QString NumeroProcesso(const QString& numero, int modalidade)
 {
     const QString formatado =
-        modalidade == 9 || modalidade == 6 ? QStringLiteral("0") : FormataCodigo(numero, 9);
+        modalidade == 9 || modalidade == 6 ? QStringLiteral("0") : CodigoSagres(numero, 9);
     return FormataCodigoNumerico(formatado, 6);
 }
 
@@ -118,7 +119,7 @@ QString TipoEmpenho(const QString& tpem, SecaoEmpenho secao)
 QString FonteEmpenho(const QString& foninduso, const QString& fongrupo, const QString& foncodigo)
 {
     return (foninduso.trimmed().isEmpty() ? QStringLiteral("1") : foninduso) +
-           FormataCodigo(fongrupo, 3) +
+           CodigoSagres(fongrupo, 3) +
            (foncodigo.trimmed().isEmpty() ? QStringLiteral("0000") : CompletaZeros(foncodigo, 4));
 }
 
@@ -143,21 +144,21 @@ SubElemento SubElementoDespesa(const QString& desdobroTce, const QString& desdob
 {
     SubElemento resultado;
     if (desdobroTce.size() > 10) {
-        resultado.codigo = elemento + FormataCodigo(desdobroTce.mid(10, 3), 2);
+        resultado.codigo = elemento + CodigoSagres(desdobroTce.mid(10, 3), 2);
         return resultado;
     }
     // The list holds three-digit sub-elements; the file takes the two that
     // carry the sub-element ("001" is sent as 01).
     QString codigo = u'0' + desdobro;
     resultado.procurado = codigo;
-    if (listas.temSubElementos() && !listas.subElemento(elemento, FormataCodigo(codigo, 3))) {
+    if (listas.temSubElementos() && !listas.subElemento(elemento, CodigoSagres(codigo, 3))) {
         if (listas.subElemento(elemento, QStringLiteral("999")))
             codigo = QStringLiteral("999");
         else
             resultado.invalido = true;
     }
     resultado.codigo =
-        elemento + (codigo == u"999" ? QStringLiteral("99") : FormataCodigo(codigo, 3).right(2));
+        elemento + (codigo == u"999" ? QStringLiteral("99") : CodigoSagres(codigo, 3).right(2));
     return resultado;
 }
 

@@ -146,7 +146,7 @@ void EscritorEmpenhoseRP::GeraRestosInscritos(TdmGeraArquivoXML& dm, DocumentoSa
                                " ORDER BY 1"),
                 {dm.DtIni, dm.DtIni, unidade});
             return agente.vazio() ? QString()
-                                  : FormataCodigo(LimpaTexto(agente.valor(0, 0).toString()), 11);
+                                  : CodigoSagres(LimpaTexto(agente.valor(0, 0).toString()), 11);
         });
         const ProcessoLicitatorio processo =
             ProcessoDoEmpenho(texto(u"NUMLIC"), texto(u"LICANO"), dm.MEXER);
@@ -203,7 +203,7 @@ void EscritorEmpenhoseRP::GeraRestosInscritos(TdmGeraArquivoXML& dm, DocumentoSa
                        QStringLiteral("FONTE DE RECURSO INFORMADA NO EMPENHO - [") + grupo +
                            QStringLiteral("] NÃO É VÁLIDO"),
                        kSolucaoEmpenho);
-        const QString aplicacao = FormataCodigo(texto(u"VINGRUPO"), 3);
+        const QString aplicacao = CodigoSagres(texto(u"VINGRUPO"), 3);
         if (listas.temAplicacoes() && !listas.aplicacao(aplicacao))
             secao.erro(nempg,
                        QStringLiteral("CÓDIGO DE APLICAÇÃO INFORMADO NO EMPENHO - [") +
@@ -214,23 +214,23 @@ void EscritorEmpenhoseRP::GeraRestosInscritos(TdmGeraArquivoXML& dm, DocumentoSa
         const QDate data = linha[u"DATAE"].toDate();
         const bool antigo = data.year() <= 2013;
         const QString ano = antigo ? QStringLiteral("2014") : QString::number(data.year());
-        const QString emissao = antigo ? QStringLiteral("2014-01-01") : FormataDataXML(data);
+        const QString emissao = antigo ? QStringLiteral("2014-01-01") : DataSagres(data);
         const QString numero =
-            FormataCodigo(TdmGeraArquivoXML::ReformataCodigo(nempg, dm.TipoNEMPG), 7);
+            CodigoSagres(TdmGeraArquivoXML::ReformataCodigo(nempg, dm.TipoNEMPG), 7);
 
         pugi::xml_node resto = doc.novoElemento(QStringLiteral("RestosApagar"));
         const auto filho = [&](const char* nome, const QString& valor) {
             return doc.filho(resto, QString::fromLatin1(nome), valor);
         };
-        filho("codigoUnidOrcamentaria", FormataCodigo(unidade, 6));
+        filho("codigoUnidOrcamentaria", CodigoSagres(unidade, 6));
         filho("codigoFuncao", texto(u"FUNCAO"));
         filho("codigoSubFuncao", texto(u"SUBFUNCAO"));
-        filho("codigoPrograma", FormataCodigo(texto(u"PROGRAMA"), 4));
-        filho("codigoAcao", FormataCodigo(texto(u"PROJATIV"), 4));
-        filho("codigoCateEconomica", FormataCodigo(texto(u"CATEGORIA"), 1));
-        filho("codigoNatuDespesa", FormataCodigo(texto(u"GRUPO"), 1));
-        filho("codigoModaAplicacao", FormataCodigo(texto(u"MODALIDADE"), 2));
-        filho("codigoElemDespesa", FormataCodigo(elemento, 2));
+        filho("codigoPrograma", CodigoSagres(texto(u"PROGRAMA"), 4));
+        filho("codigoAcao", CodigoSagres(texto(u"PROJATIV"), 4));
+        filho("codigoCateEconomica", CodigoSagres(texto(u"CATEGORIA"), 1));
+        filho("codigoNatuDespesa", CodigoSagres(texto(u"GRUPO"), 1));
+        filho("codigoModaAplicacao", CodigoSagres(texto(u"MODALIDADE"), 2));
+        filho("codigoElemDespesa", CodigoSagres(elemento, 2));
         filho("codigoSubeDespesa", sub.codigo);
         doc.filho(filho("fonteRecurso", QString()), QStringLiteral("gen:tipoFontRecurso"),
                   FonteEmpenho(texto(u"FONINDUSO"), grupo, texto(u"FONCODIGO")));
@@ -245,7 +245,7 @@ void EscritorEmpenhoseRP::GeraRestosInscritos(TdmGeraArquivoXML& dm, DocumentoSa
         doc.filho(processoNo, QStringLiteral("gen:numero"), numeroProcesso);
         doc.filho(processoNo, QStringLiteral("gen:ano"), processo.ano);
         filho("historicoRp", historico);
-        filho("cpfOrdeDespesa", ValidaCpfCnpj(FormataCodigo(LimpaTexto(ordenador), 11)));
+        filho("cpfOrdeDespesa", ValidaCpfCnpj(CodigoSagres(LimpaTexto(ordenador), 11)));
         filho("cpfCnpjCredor", ValidaCpfCnpj(credor));
         filho("codigoAplicacao", aplicacao);
         filho("tipoEmpenho", tipoEmpenho);
@@ -306,13 +306,13 @@ void EscritorEmpenhoseRP::GeraRetencaoRestos(TdmGeraArquivoXML& dm, DocumentoSag
         const auto filho = [&](const char* nome, const QString& valor) {
             doc.filho(retencao, QString::fromLatin1(nome), valor);
         };
-        filho("codigoUnidOrcamentaria", FormataCodigo(texto(u"UNIDADE"), 6));
+        filho("codigoUnidOrcamentaria", CodigoSagres(texto(u"UNIDADE"), 6));
         filho("anoEmisRp", QString::number(linha[u"DATAE"].toDate().year()));
         filho("numeroRp",
-              FormataCodigo(TdmGeraArquivoXML::ReformataCodigo(texto(u"NEMPG"), dm.TipoNEMPG), 7));
+              CodigoSagres(TdmGeraArquivoXML::ReformataCodigo(texto(u"NEMPG"), dm.TipoNEMPG), 7));
         filho("tipoRestPagar", texto(u"RPROC") == u"S" ? QStringLiteral("3") : QStringLiteral("1"));
-        filho("numeroDocuLiquidacao", FormataCodigo(texto(u"NEMPG") + texto(u"NUMSUB"), 6));
-        filho("numeroDocuPagamento", FormataCodigo(pagamento, 6));
+        filho("numeroDocuLiquidacao", CodigoSagres(texto(u"NEMPG") + texto(u"NUMSUB"), 6));
+        filho("numeroDocuPagamento", CodigoSagres(pagamento, 6));
         filho("tipoRetencao", tipoRetencao);
         filho("tipoOrigRetencao", QStringLiteral("1"));
         filho("valorRetencao", ValorSagres(linha[u"VAREC"].toCurrency()));

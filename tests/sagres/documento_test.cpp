@@ -2,6 +2,7 @@
 #include "sagres/dm_gera_arquivo_xml.h"
 #include "sagres/documento_sagres.h"
 #include "sagres/formatos_sagres.h"
+#include "shell/formatacao.h"
 
 #include <gtest/gtest.h>
 #include <optional>
@@ -165,6 +166,8 @@ TEST_P(ValorSagresTest, DezesseisCaracteresSemSinal)
 {
     const Currency valor = *Currency::parse(QString::fromLatin1(GetParam().entrada));
     EXPECT_EQ(ValorSagres(valor), QString::fromLatin1(GetParam().esperado));
+    // The amount format of every section, from the regional text.
+    EXPECT_EQ(ValorSagres(valor), FormataCodigoDecimal(FormataValor(2, valor), 16));
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, ValorSagresTest,
@@ -173,7 +176,36 @@ INSTANTIATE_TEST_SUITE_P(Casos, ValorSagresTest,
                                            CasoValor{"0", "0000000000000.00"},
                                            CasoValor{"0.005", "0000000000000.01"},
                                            CasoValor{"-0.004", "0000000000000.00"},
-                                           CasoValor{"9999999999999.99", "9999999999999.99"}));
+                                           CasoValor{"9999999999999.99", "9999999999999.99"},
+                                           CasoValor{"-99999999999999.994", "99999999999999.9"},
+                                           CasoValor{"123456789012345.67", "123456789012345."}));
+
+// The quick forms of the writers give what the general routines give.
+TEST(FormatosSagres, CodigoEDataComoAsRotinasGerais)
+{
+    const std::pair<const char*, int> codigos[] = {{"0123", 6},
+                                                   {"12.345-6", 8},
+                                                   {" 12 ", 4},
+                                                   {"abc", 5},
+                                                   {"\xc3\x81"
+                                                    "B",
+                                                    3},
+                                                   {"", 3},
+                                                   {"1234567", 3},
+                                                   {"A B", 4},
+                                                   {"3.3.90.30", 9},
+                                                   {"X", 1},
+                                                   {"020101", 6},
+                                                   {"00012", 0}};
+    for (const auto& [codigo, largura] : codigos) {
+        const QString texto = QString::fromUtf8(codigo);
+        EXPECT_EQ(CodigoSagres(texto, largura), FormataCodigo(texto, largura))
+            << codigo << " " << largura;
+    }
+    for (const QDate& data : {QDate(2023, 3, 1), QDate(1, 1, 1), QDate(9999, 12, 31), QDate(),
+                              QDate(-5, 1, 1), QDate(12000, 1, 1), QDate(1899, 12, 30)})
+        EXPECT_EQ(DataSagres(data), FormataDataXML(data)) << data.toString().toStdString();
+}
 
 TEST(FormatosSagres, NumeroNeutroSemZerosAposAVirgula)
 {
