@@ -15,7 +15,9 @@ namespace velta {
 namespace {
 
 // The columns every posting of the pass carries, in this order, before the
-// rules service's columns.
+// rules service's columns. Every column costs the engine and the db layer
+// more than a condition inside one: what the pass needs of the chart and of
+// the posting's own flags comes as bits of MARCAS.
 enum Lida {
     SEQ,
     DATAE,
@@ -23,40 +25,52 @@ enum Lida {
     DEBIT,
     DISCRI,
     MARCAS,
-    UNIDADE_ENTIDADE,
+    UG,
     IE,
-    ESTORNO,
     BALCO,
     CODLO,
-    DB,
-    CONTA_BALCO,
     CONTA_ESPECIFIC,
-    CONTA_DB,
-    EMPRESA,
-    EMPRESA_CODAUDESP,
     Lidas
 };
 
-// What is worked out here from the raw columns (the kind's code, the
-// element's columns, the account of the zero test): cheaper than having the
+// What is worked out here (the kind's code, the element's columns, the
+// account of the zero test, the posting's entity): cheaper than having the
 // engine evaluate it for every posting, and kept beside the row rather than
 // sent by the engine as empty columns. Numbered after every column the pass
 // can have.
-enum Derivada { ESPECIFIC = 1 << 16, CONTA_AGRUPADA, TIPOLANC, UNIDADE, TIPO, FimDerivadas };
+enum Derivada {
+    ESPECIFIC = 1 << 16,
+    CONTA_AGRUPADA,
+    TIPOLANC,
+    UNIDADE,
+    TIPO,
+    UNIDADE_ENTIDADE,
+    EMPRESA_CODAUDESP,
+    FimDerivadas
+};
 constexpr std::size_t kDerivadas = FimDerivadas - ESPECIFIC;
 
-// What the engine tells of a posting, one bit a condition, all in the
-// column MARCAS.
+// What is known of a posting, one bit a condition; the first ones come from
+// the engine in MARCAS.
 enum Marca {
-    TEM_CONTA = 1,         // its account is in the chart
-    MESMO_DB = 2,          // the account's entity number is the posting's
-    TEM_EMPRESA = 4,       // its entity is registered
-    NO_PERIODO = 8,        // dated within the period
-    NO_TIPO_IE = 16,       // of the kinds of entry of the month
-    ORCAMENTARIA = 32,     // on a budget account
-    NAO_ORCAMENTARIA = 64, // on another account
-    FILTRO_UG = 128,       // its entity number passes the entity filter
-    FILTRO_EMPRESA = 256,  // its registered entity passes the entity filter
+    TEM_CONTA = 1,          // its account is in the chart
+    MESMO_DB = 2,           // the account's entity number is the posting's
+    ESTORNADA = 4,          // a reversal
+    FILTRO_UG = 8,          // its entity number passes the entity filter
+    TEM_EMPRESA = 16,       // its entity is registered
+    NO_PERIODO = 32,        // dated within the period
+    NO_TIPO_IE = 64,        // of the kinds of entry of the month
+    ORCAMENTARIA = 128,     // on a budget account
+    NAO_ORCAMENTARIA = 256, // on another account
+    FILTRO_EMPRESA = 512,   // its registered entity passes the entity filter
+};
+
+// An entity of TABEMPRESA as the postings of the pass see it.
+struct Entidade
+{
+    Value codloTce;
+    Value codaudesp;
+    bool noFiltro = false;
 };
 
 // Where the columns of one type's item rows are in the pass.
@@ -120,6 +134,7 @@ public:
         const std::int64_t ultimo = faixa.value(1).toInt64();
         faixa.close();
         m_estimativa = static_cast<int>(ultimo - primeiro + 1);
+        leEntidades();
         const QString sql = consulta();
         // The month's pass is read through the accounting-entries module, as
         // the type codes of the entries are.
@@ -160,32 +175,28 @@ private:
     {
         m_mapas.clear();
         const QString filtroUg = m_c.dm.FiltroEmpresa(QStringLiteral("CONDIA_TCE.UG"));
-        const QString filtroEmpresa = m_c.dm.FiltroEmpresa(QStringLiteral("TABEMPRESA.EMPRESA"));
         // The entity filter is the run's SQL text: the engine applies it.
         const QString marcas =
-            QStringLiteral("CASE WHEN 1 = 1%1 THEN %2 ELSE 0 END + CASE WHEN 1 = 1%3 THEN %4 "
-                           "ELSE 0 END")
+            QStringLiteral("CASE WHEN CONPLA_TCE.BALCO IS NULL THEN 0 ELSE %1 END"
+                           " + CASE WHEN CONPLA_TCE.DB = CONDIA_TCE.DB THEN %2 ELSE 0 END"
+                           " + CASE WHEN CONDIA_TCE.ESTORNO = 'S' THEN %3 ELSE 0 END"
+                           " + CASE WHEN 1 = 1%4 THEN %5 ELSE 0 END")
+                .arg(static_cast<int>(TEM_CONTA))
+                .arg(static_cast<int>(MESMO_DB))
+                .arg(static_cast<int>(ESTORNADA))
                 .arg(filtroUg)
-                .arg(static_cast<int>(FILTRO_UG))
-                .arg(filtroEmpresa)
-                .arg(static_cast<int>(FILTRO_EMPRESA));
+                .arg(static_cast<int>(FILTRO_UG));
         QStringList colunas{QStringLiteral("CONDIA_TCE.SEQ_SAGRES"),
                             QStringLiteral("CONDIA_TCE.DATAE"),
                             QStringLiteral("CONDIA_TCE.CREDI"),
                             QStringLiteral("CONDIA_TCE.DEBIT"),
                             QStringLiteral("SUBSTRING(CONDIA_TCE.DISCRI FROM 1 FOR 180)"),
                             marcas,
-                            QStringLiteral("TABEMPRESA.CODLO_TCE"),
+                            QStringLiteral("CONDIA_TCE.UG"),
                             QStringLiteral("CONDIA_TCE.IE"),
-                            QStringLiteral("CONDIA_TCE.ESTORNO"),
                             QStringLiteral("CONDIA_TCE.BALCO"),
                             QStringLiteral("CONDIA_TCE.CODLO"),
-                            QStringLiteral("CONDIA_TCE.DB"),
-                            QStringLiteral("CONPLA_TCE.BALCO"),
-                            QStringLiteral("CONPLA_TCE.ESPECIFIC"),
-                            QStringLiteral("CONPLA_TCE.DB"),
-                            QStringLiteral("TABEMPRESA.EMPRESA"),
-                            QStringLiteral("TABEMPRESA.CODAUDESP")};
+                            QStringLiteral("CONPLA_TCE.ESPECIFIC")};
         const auto chaveDe = [](const QString& expressao) {
             QString chave = expressao.toUpper();
             chave.removeIf([](QChar c) { return c.isSpace(); });
@@ -198,11 +209,13 @@ private:
             posicoes.insert(chaveDe(colunas[i]), i);
             colunas[i] += QStringLiteral(" AS F%1").arg(i);
         }
+        bool leEntidade = false;
         const auto posicao = [&](const QString& expressao) {
             const QString chave = chaveDe(expressao);
             auto achada = posicoes.constFind(chave);
             if (achada != posicoes.cend())
                 return *achada;
+            leEntidade = leEntidade || chave.contains(QStringLiteral("TABEMPRESA."));
             const int nova = static_cast<int>(colunas.size());
             colunas << expressao + QStringLiteral(" AS C%1").arg(nova);
             posicoes.insert(chave, nova);
@@ -227,12 +240,31 @@ private:
                 mapa.grupo.push_back(porNome.value(nome));
             m_mapas.emplace(tipo.tipoRegras, std::move(mapa));
         }
+        // The entities are a few rows, looked up here; the engine joins them
+        // only for a rules column that reads them.
         return QStringLiteral("SELECT ") + colunas.join(QStringLiteral(", ")) +
                QStringLiteral(" FROM CONDIA_TCE"
-                              " LEFT JOIN CONPLA_TCE ON CONPLA_TCE.BALCO = CONDIA_TCE.BALCO"
-                              " LEFT JOIN TABEMPRESA ON TABEMPRESA.EMPRESA = CONDIA_TCE.UG"
-                              " WHERE CONDIA_TCE.SEQ_SAGRES BETWEEN ? AND ?"
+                              " LEFT JOIN CONPLA_TCE ON CONPLA_TCE.BALCO = CONDIA_TCE.BALCO") +
+               (leEntidade ? QStringLiteral(" LEFT JOIN TABEMPRESA ON TABEMPRESA.EMPRESA = "
+                                            "CONDIA_TCE.UG")
+                           : QString()) +
+               QStringLiteral(" WHERE CONDIA_TCE.SEQ_SAGRES BETWEEN ? AND ?"
                               " ORDER BY CONDIA_TCE.SEQ_SAGRES");
+    }
+
+    // TABEMPRESA by number, each entity with the run's filter applied to
+    // it.
+    void leEntidades()
+    {
+        const QString filtro = m_c.dm.FiltroEmpresa(QStringLiteral("TABEMPRESA.EMPRESA"));
+        db::ResultSet linhas = m_c.transacao.query(
+            QStringLiteral("SELECT TABEMPRESA.EMPRESA, TABEMPRESA.CODLO_TCE, TABEMPRESA.CODAUDESP,"
+                           " CASE WHEN 1 = 1%1 THEN 1 ELSE 0 END FROM TABEMPRESA")
+                .arg(filtro));
+        while (linhas.next())
+            m_entidades.insert(linhas.value(0).toInt64(),
+                               {linhas.value(1), linhas.value(2), linhas.value(3).toInt64() == 1});
+        linhas.close();
     }
 
     // What the expressions of the suite's reading give for the posting.
@@ -243,12 +275,20 @@ private:
         std::int64_t marcas = p[MARCAS].toInt64();
         const bool temConta = !p[BALCO].isNull();
         const QString conta = temConta ? p[BALCO].toString() : QString();
-        if (!p[CONTA_BALCO].isNull())
-            marcas |= TEM_CONTA;
-        if (!p[CONTA_DB].isNull() && !p[DB].isNull() && p[CONTA_DB].toInt64() == p[DB].toInt64())
-            marcas |= MESMO_DB;
-        if (!p[EMPRESA].isNull())
+        const auto entidade =
+            p[UG].isNull() ? m_entidades.cend() : m_entidades.constFind(p[UG].toInt64());
+        if (entidade != m_entidades.cend()) {
             marcas |= TEM_EMPRESA;
+            if (entidade->noFiltro)
+                marcas |= FILTRO_EMPRESA;
+            p[UNIDADE_ENTIDADE] = entidade->codloTce;
+            p[EMPRESA_CODAUDESP] = entidade->codaudesp;
+        } else {
+            // Without a registered entity the posting never reaches the
+            // tests of the entity filter.
+            p[UNIDADE_ENTIDADE] = m_nulo;
+            p[EMPRESA_CODAUDESP] = m_nulo;
+        }
         if (!p[DATAE].isNull() && p[DATAE].toDate() >= m_c.dm.DtIni &&
             p[DATAE].toDate() <= m_c.dm.DtFim)
             marcas |= NO_PERIODO;
@@ -264,9 +304,7 @@ private:
         p[CONTA_AGRUPADA] = temConta && conta.startsWith(u"111110100")
                                 ? contaDoCaixa(p[EMPRESA_CODAUDESP])
                                 : p[BALCO];
-        p[TIPOLANC] = !p[ESTORNO].isNull() && SemBrancosFinais(p[ESTORNO]).toString() == u"S"
-                          ? kEstorno
-                          : kNormal;
+        p[TIPOLANC] = p.marcado(ESTORNADA) ? kEstorno : kNormal;
         p[UNIDADE] =
             temConta && (conta.startsWith(u'5') || conta.startsWith(u'6')) && !p[CODLO].isNull()
                 ? p[CODLO]
@@ -540,6 +578,7 @@ private:
     QHash<QString, Value> m_codigos;
     const Value m_codigoVazio{QStringLiteral("(0)")};
     QHash<std::int64_t, Value> m_caixas;
+    QHash<std::int64_t, Entidade> m_entidades;
     const Value m_nulo;
 };
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <optional>
+#include <pugixml.hpp>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -52,11 +53,11 @@ TEST(DocumentoSagres, EscreveOQuadroDoArquivo)
                             QStringLiteral("blc:BalancetesContabeis"), kDeclaracoesBlc, true);
         doc.escreveCabecalho(cabecalhoDeMarco(), QStringLiteral("aux"));
         doc.abreElemento(QStringLiteral("BalanceteContabil"));
-        pugi::xml_node item = doc.novoElemento(QStringLiteral("BalanceteContabilItem"));
-        pugi::xml_node saldo = doc.filho(item, QStringLiteral("saldoAnterior"));
+        NoSagres item = doc.novoElemento(QStringLiteral("BalanceteContabilItem"));
+        NoSagres saldo = doc.filho(item, QStringLiteral("saldoAnterior"));
         doc.filho(saldo, QStringLiteral("gen:valor"), ValorSagres(Currency::fromInt(-1500)));
         doc.filho(saldo, QStringLiteral("tipo"), QStringLiteral("2"));
-        pugi::xml_node generico = doc.filho(item, QStringLiteral("gen:numero"));
+        NoSagres generico = doc.filho(item, QStringLiteral("gen:numero"));
         doc.filho(generico, QStringLiteral("ano"), QStringLiteral("2023"));
         doc.filho(item, QStringLiteral("vazio"), QString());
         doc.grava();
@@ -142,7 +143,7 @@ TEST(DocumentoSagres, CaracteresDeControleNaoEntramNoArquivo)
     {
         DocumentoSagres doc(pasta.path(), QStringLiteral("a.xml"), QStringLiteral("aux:A"), {},
                             true);
-        pugi::xml_node no = doc.novoElemento(QStringLiteral("B"));
+        NoSagres no = doc.novoElemento(QStringLiteral("B"));
         doc.filho(no, QStringLiteral("c"), QStringLiteral("AB") + QChar(2) + QStringLiteral("C"));
         doc.grava();
         doc.salva();
@@ -150,6 +151,36 @@ TEST(DocumentoSagres, CaracteresDeControleNaoEntramNoArquivo)
     pugi::xml_document lido;
     ASSERT_TRUE(lido.load_file(pasta.filePath(QStringLiteral("a.xml")).toUtf8().constData()));
     EXPECT_STREQ(lido.child("aux:A").child("aux:B").child_value("aux:c"), "ABC");
+}
+
+// The markup characters of a text are escaped, in ASCII texts and in the
+// others, and the text reads back as it was given.
+TEST(DocumentoSagres, TextoComCaracteresDaMarcacao)
+{
+    QTemporaryDir pasta;
+    const QString ascii = QStringLiteral("A&B <C> \"D\" 'E'");
+    const QString acentuado = QStringLiteral("AÇÃO & <SAÚDE>") + QChar(7);
+    {
+        DocumentoSagres doc(pasta.path(), QStringLiteral("a.xml"), QStringLiteral("aux:A"), {},
+                            true);
+        NoSagres no = doc.novoElemento(QStringLiteral("B"));
+        doc.filho(no, QStringLiteral("c"), ascii);
+        doc.filho(no, QStringLiteral("d"), acentuado);
+        doc.grava();
+        doc.salva();
+    }
+    QFile arquivo(pasta.filePath(QStringLiteral("a.xml")));
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(arquivo.readAll()),
+              QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<aux:A>\n  <aux:B>\n"
+                             "    <aux:c>A&amp;B &lt;C&gt; \"D\" 'E'</aux:c>\n"
+                             "    <aux:d>AÇÃO &amp; &lt;SAÚDE&gt;</aux:d>\n  </aux:B>\n"
+                             "</aux:A>\n"));
+    pugi::xml_document lido;
+    ASSERT_TRUE(lido.load_file(arquivo.fileName().toUtf8().constData()));
+    EXPECT_EQ(QString::fromUtf8(lido.child("aux:A").child("aux:B").child_value("aux:c")), ascii);
+    EXPECT_EQ(QString::fromUtf8(lido.child("aux:A").child("aux:B").child_value("aux:d")),
+              acentuado.chopped(1));
 }
 
 struct CasoValor

@@ -295,6 +295,26 @@ TEST(LeiturasDosItens, LoteIgualAPorLancamento)
     }
 }
 
+// Reversals, a bank posting of another database number, postings of an
+// entity not registered or of none: both readings alike, for the file of
+// the unit and for the consolidated one.
+TEST(LeiturasDosItens, LoteIgualAPorLancamentoNasVariantesDoDiario)
+{
+    const QStringList dados{QStringLiteral("lancamentos_tipos.sql"),
+                            QStringLiteral("lancamentos_variantes.sql")};
+    for (const bool consolidado : {false, true}) {
+        GeracaoCompleta lote(dados, LeituraItens::Lote);
+        GeracaoCompleta porLancamento(dados, LeituraItens::PorLancamento);
+        for (GeracaoCompleta* g : {&lote, &porLancamento}) {
+            g->tela.defineMarcado(ControleTela::ChConsolidado, consolidado);
+            g->gera(3);
+        }
+        const QByteArray esperado = porLancamento.conteudo(3, kArquivo);
+        ASSERT_FALSE(esperado.isEmpty()) << "consolidado " << consolidado;
+        EXPECT_EQ(lote.conteudo(3, kArquivo), esperado) << "consolidado " << consolidado;
+    }
+}
+
 // The product's profile through the headless tool: the entries file with
 // an item of every kind.
 TEST(LancamentosPelaFerramenta, TodosOsTiposNoArquivo)
