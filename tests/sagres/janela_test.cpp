@@ -1,4 +1,5 @@
 #include "gerador_teste.h"
+#include "data/dm.h"
 #include "platform/ini/ini_file.h"
 #include "sagres/frm_gera_arquivo_xml.h"
 #include "sagres/geracao_factory.h"
@@ -193,24 +194,32 @@ TEST(JanelaGeradorDemo, MarcoDoExemplo)
         GTEST_SKIP() << "VELTA_DEMO não definida";
     }
     DefinePastaPrograma(demo);
-    db::Connection conexao(TestDatabase::paramsFor(
-        demo + QStringLiteral("/KOVA_8/ARQ2023/KOVA2023.FDB"), DbTarget::Embedded));
-    conexao.open();
+    // The shared data module of the program, on the suite ini of the
+    // sample installation.
+    Tdm::Opcoes opcoes;
+    opcoes.finaliza = [] {};
+    Tdm dm(opcoes);
+    ASSERT_TRUE(dm.Conexao.isOpen());
+    dm.AbreConexaoPCASP();
     MensagensGravadas mensagens;
     MensagensNoEscopo escopo(mensagens);
     // What the program sets at start-up.
     vExercicio = QStringLiteral("2023");
     QCoreApplication::setApplicationVersion(QStringLiteral("1.0.0.0"));
-    TfrmGeraArquivoXML2023 janela(ContextoGerador::daSuite(conexao, nullptr), nullptr);
+    TfrmGeraArquivoXML2023 janela(ContextoGerador::doModuloCompartilhado(dm, false), nullptr);
     janela.setAttribute(Qt::WA_DeleteOnClose, false);
     janela.show();
     QApplication::processEvents();
     controle<QComboBox>(janela, "cboMesSAGRES")->setCurrentIndex(2);
     edicao(janela, "edEmpresa")->setText(QStringLiteral("1"));
     emit edicao(janela, "edEmpresa")->editingFinished();
+    // The two CPFs, as a user types them in a new installation.
+    edicao(janela, "edContador")->setText(QStringLiteral("75395185291"));
+    edicao(janela, "edGestor")->setText(QStringLiteral("32165498791"));
     controle<QPushButton>(janela, "btnGeraArq")->click();
     ASSERT_FALSE(mensagens.registros().isEmpty());
-    EXPECT_TRUE(mensagens.registros().back().texto.startsWith(QStringLiteral("Arquivos Gerados")));
+    EXPECT_TRUE(mensagens.registros().back().texto.startsWith(QStringLiteral("Arquivos Gerados")))
+        << mensagens.registros().back().texto.toStdString();
     QApplication::processEvents();
     const QString captura = qEnvironmentVariable("VELTA_CAPTURA");
     if (!captura.isEmpty()) {
