@@ -52,14 +52,14 @@ void EscritorBalancetesContabeis::Gera(TdmGeraArquivoXML& dm)
             const auto valor = [&](QStringView coluna) {
                 return Currency::fromDouble(linha[coluna].toDouble());
             };
-            const auto saldo = [&](NoSagres pai, const QString& nome, Currency quanto) {
-                NoSagres no = doc->filho(pai, nome);
+            const auto saldo = [&](pugi::xml_node pai, const QString& nome, Currency quanto) {
+                pugi::xml_node no = doc->filho(pai, nome);
                 doc->filho(no, QStringLiteral("gen:valor"), ValorSagres(quanto));
                 doc->filho(no, QStringLiteral("gen:tipo"),
                            NaturezaSaldo(linha[u"D_C"].toString(), linha[u"BALCO"].toString(),
                                          quanto.rounded(4)));
             };
-            NoSagres item = doc->novoElemento(QStringLiteral("BalanceteContabilItem"));
+            pugi::xml_node item = doc->novoElemento(QStringLiteral("BalanceteContabilItem"));
             doc->filho(item, QStringLiteral("codigoUnidOrcamentaria"),
                        FormataCodigo(linha[u"CODLO_TCE"].toString(), 6));
             doc->filho(item, QStringLiteral("codigoContContabil"), linha[u"BALCO"].toString());

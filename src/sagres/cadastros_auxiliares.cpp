@@ -129,7 +129,7 @@ void EscritorCadastrosAuxiliares::GeraOrcamento(TdmGeraArquivoXML& dm, Documento
     const QString exercicio = dm.MEXER;
     const QDate ppa = data(u"DTPUBLICA_PPA");
     const QString alteracao = TextoData(lei[u"ALT_DTPUBLICA_PPA"]);
-    NoSagres orcamento = doc.novoElemento(QStringLiteral("Orcamento"));
+    pugi::xml_node orcamento = doc.novoElemento(QStringLiteral("Orcamento"));
     doc.filho(orcamento, QStringLiteral("anoVigeLoa"), lei.texto(u"ANO"));
     doc.filho(orcamento, QStringLiteral("dataPublLoa"), FormataDataXML(data(u"DTPUBLICA_LOA")));
     doc.filho(orcamento, QStringLiteral("percentualAutoSuplLoa"),
@@ -138,7 +138,7 @@ void EscritorCadastrosAuxiliares::GeraOrcamento(TdmGeraArquivoXML& dm, Documento
               FormataCodigo(lei[u"NUMEO_LOA"].toString(), 6) + exercicio);
     doc.filho(orcamento, QStringLiteral("dataPublLdo"), FormataDataXML(data(u"DTPUBLICA_LDO")));
     const auto numeroAno = [&](const QString& nome, const QString& numero, const QString& ano) {
-        NoSagres no = doc.filho(orcamento, nome);
+        pugi::xml_node no = doc.filho(orcamento, nome);
         doc.filho(no, QStringLiteral("gen:numero"), FormataCodigo(numero, 6));
         doc.filho(no, QStringLiteral("gen:ano"), ano);
     };
@@ -248,7 +248,7 @@ void EscritorCadastrosAuxiliares::GeraUnidadeOrcamentaria(TdmGeraArquivoXML& dm,
                                           "DE GESTORES (VERIFIQUE SE AS DATAS ESTÃO NO "
                                           "EXERCICIO)\""));
         }
-        NoSagres unidade = doc.novoElemento(QStringLiteral("UnidadeOrcamentaria"));
+        pugi::xml_node unidade = doc.novoElemento(QStringLiteral("UnidadeOrcamentaria"));
         doc.filho(unidade, QStringLiteral("codigoUnidOrcamentaria"), FormataCodigo(codigo, 6));
         doc.filho(unidade, QStringLiteral("nomeUnidOrcamentaria"),
                   LimpaTexto(linha[u"NOME"].toString()).left(50));
@@ -287,7 +287,7 @@ void EscritorCadastrosAuxiliares::GeraProgramas(TdmGeraArquivoXML& dm, Documento
         const QString objetivos = linha.texto(u"OBJETIVOS").isEmpty()
                                       ? QStringLiteral("NADA INFORMADO")
                                       : linha[u"OBJETIVOS"].toString();
-        NoSagres programa = doc.novoElemento(QStringLiteral("Programa"));
+        pugi::xml_node programa = doc.novoElemento(QStringLiteral("Programa"));
         doc.filho(programa, QStringLiteral("codigoPrograma"),
                   FormataCodigo(linha[u"PROGRAMA"].toString(), 4));
         doc.filho(programa, QStringLiteral("denominacaoPrograma"),
@@ -328,7 +328,7 @@ void EscritorCadastrosAuxiliares::GeraAcoes(TdmGeraArquivoXML& dm, DocumentoSagr
             secao.erro(projativ, QStringLiteral("DENOMINACAO DA ACAO INVALIDA"),
                        QStringLiteral("INFORME NO MODULO CONTAS MENU CADASTRO AUXILIARES, TABELA "
                                       "DA DESPESA"));
-        NoSagres acao = doc.novoElemento(QStringLiteral("Acao"));
+        pugi::xml_node acao = doc.novoElemento(QStringLiteral("Acao"));
         doc.filho(acao, QStringLiteral("codigoAcao"), FormataCodigo(projativ, 4));
         doc.filho(acao, QStringLiteral("denominacaoAcao"),
                   TextoSagres(linha[u"NOME"].toString(), 69));
@@ -361,9 +361,9 @@ void EscritorCadastrosAuxiliares::GeraDecretos(TdmGeraArquivoXML& dm, DocumentoS
         const QString numero = linha[u"DECRETO"].toString();
         if (linha.texto(u"LEI").isEmpty())
             secao.erro(numero, QStringLiteral("NUMERO DA LEI INVALIDO"), solucao);
-        NoSagres decreto = doc.novoElemento(QStringLiteral("Decreto"));
+        pugi::xml_node decreto = doc.novoElemento(QStringLiteral("Decreto"));
         const auto numeroAno = [&](const QString& nome, const QString& valor) {
-            NoSagres no = doc.filho(decreto, nome);
+            pugi::xml_node no = doc.filho(decreto, nome);
             doc.filho(no, QStringLiteral("gen:numero"), FormataCodigo(valor, 6));
             doc.filho(no, QStringLiteral("gen:ano"), dm.MEXER);
         };

@@ -48,7 +48,7 @@ void EscritorCadastrosAuxiliares::GeraConciliacaoBancaria(TdmGeraArquivoXML& dm,
             secao.erro(linha[u"CONTA"].toString(), QStringLiteral("CLASSIF. RR NÃO INFORMADA"),
                        QStringLiteral("INFORME NO MODULO CONTAS MENU CONTAS CORRENTES, "
                                       "MANUTENCAO"));
-        NoSagres item = doc.novoElemento(QStringLiteral("ConciliacaoBancaria"));
+        pugi::xml_node item = doc.novoElemento(QStringLiteral("ConciliacaoBancaria"));
         doc.filho(item, QStringLiteral("codigoBanco"), linha[u"BANCO"].toString());
         doc.filho(item, QStringLiteral("codigoAgencia"), linha[u"AGENCIA"].toString());
         doc.filho(item, QStringLiteral("numeroContBancaria"), linha[u"CONTA"].toString());
@@ -97,12 +97,12 @@ void EscritorCadastrosAuxiliares::GeraFornecedores(TdmGeraArquivoXML& dm, Docume
         secao.inicia(static_cast<qsizetype>(fornecedores.linhas.size()));
         for (std::size_t i = 0; i < fornecedores.linhas.size(); ++i) {
             const LinhaConsulta linha(fornecedores, i);
-            NoSagres fornecedor = doc.novoElemento(QStringLiteral("Fornecedor"));
+            pugi::xml_node fornecedor = doc.novoElemento(QStringLiteral("Fornecedor"));
             doc.filho(fornecedor, QStringLiteral("cpfCnpjCredor"),
                       ValidaCpfCnpj(linha[u"CPFCNPJ"].toString()));
             doc.filho(fornecedor, QStringLiteral("nomeDenoOuRazaJuridica"),
                       linha[u"NOME"].toString());
-            NoSagres endereco = doc.filho(fornecedor, QStringLiteral("endereco"));
+            pugi::xml_node endereco = doc.filho(fornecedor, QStringLiteral("endereco"));
             const QString numero = linha[u"NUMERO"].toString();
             const QString fone = linha[u"FONE"].toString();
             doc.filho(endereco, QStringLiteral("gen:logradouro"),

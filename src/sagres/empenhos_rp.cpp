@@ -147,7 +147,7 @@ void EscritorEmpenhoseRP::GeraEmpenhos(TdmGeraArquivoXML& dm, DocumentoSagres& d
                        kSolucaoEmpenho);
 
         const QDate data = linha[u"DATAE"].toDate();
-        NoSagres empenho = doc.novoElemento(QStringLiteral("Empenho"));
+        pugi::xml_node empenho = doc.novoElemento(QStringLiteral("Empenho"));
         const auto filho = [&](const char* nome, const QString& valor) {
             return doc.filho(empenho, QString::fromLatin1(nome), valor);
         };
@@ -168,7 +168,7 @@ void EscritorEmpenhoseRP::GeraEmpenhos(TdmGeraArquivoXML& dm, DocumentoSagres& d
               CodigoSagres(TdmGeraArquivoXML::ReformataCodigo(nempg, dm.TipoNEMPG), 7));
         filho("dataEmisEmpenho", DataSagres(data));
         filho("tipoModaLicitacao", QString::number(modalidade));
-        NoSagres processoNo = filho("naProcLicitatorio", QString());
+        pugi::xml_node processoNo = filho("naProcLicitatorio", QString());
         doc.filho(processoNo, QStringLiteral("gen:numero"), numeroProcesso);
         doc.filho(processoNo, QStringLiteral("gen:ano"), processo.ano);
         filho("historicoEmpenho", historico);
@@ -216,7 +216,7 @@ void EscritorEmpenhoseRP::GeraRetencaoEmpenhos(TdmGeraArquivoXML& dm, DocumentoS
         const auto texto = [&](QStringView coluna) { return linha[coluna].toString(); };
         const QString pagamento =
             linha.texto(u"ORDPGSEQ").isEmpty() ? QStringLiteral("1") : texto(u"ORDPGSEQ");
-        NoSagres retencao = doc.novoElemento(QStringLiteral("Retencao"));
+        pugi::xml_node retencao = doc.novoElemento(QStringLiteral("Retencao"));
         const auto filho = [&](const char* nome, const QString& valor) {
             doc.filho(retencao, QString::fromLatin1(nome), valor);
         };

@@ -179,7 +179,7 @@ void EscritorItens::mostraStatus(const TipoContaCorrente& tipo)
 }
 
 void EscritorItens::escreve(const TipoContaCorrente& tipo, const QString& codigo,
-                            const QString& seq, const LinhaItem& linha, NoSagres lancamento)
+                            const QString& seq, const LinhaItem& linha, pugi::xml_node lancamento)
 {
     if (!verificaAntesDoRastro(tipo, seq, linha))
         return;
@@ -190,11 +190,12 @@ void EscritorItens::escreve(const TipoContaCorrente& tipo, const QString& codigo
         tipo.rastro == ObservacaoRastro::NumeroEmpenho ? numeroEmpenho(linha) : QString(), valor);
     verificaAntesDoItem(tipo, seq, linha);
 
-    NoSagres item = m_doc.filho(lancamento, QStringLiteral("LancamentoContabilItem"));
+    pugi::xml_node item = m_doc.filho(lancamento, QStringLiteral("LancamentoContabilItem"));
     m_doc.filho(item, QStringLiteral("tipoNatuLancamento"), natureza);
     m_doc.filho(item, QStringLiteral("valorLancado"), ValorSagres(valor));
-    NoSagres conta = m_doc.filho(item, QStringLiteral("ContaCorrente"));
-    NoSagres elemento = m_doc.filho(conta, QStringLiteral("cc:") + QLatin1String(tipo.elemento));
+    pugi::xml_node conta = m_doc.filho(item, QStringLiteral("ContaCorrente"));
+    pugi::xml_node elemento =
+        m_doc.filho(conta, QStringLiteral("cc:") + QLatin1String(tipo.elemento));
     for (const FilhoContaCorrente& filho : tipo.filhos)
         escreveFilho(tipo, filho, seq, linha, elemento);
 }
@@ -314,7 +315,7 @@ void EscritorItens::verificaData(const TipoContaCorrente& tipo, const QString& s
 }
 
 void EscritorItens::escreveFilho(const TipoContaCorrente& tipo, const FilhoContaCorrente& filho,
-                                 const QString& seq, const LinhaItem& linha, NoSagres pai)
+                                 const QString& seq, const LinhaItem& linha, pugi::xml_node pai)
 {
     const QString nome = QString::fromLatin1(filho.nome);
     const QString texto = linha.texto(filho.coluna);
@@ -399,7 +400,7 @@ void EscritorItens::escreveFilho(const TipoContaCorrente& tipo, const FilhoConta
         break;
     case RegraFilho::Decreto: {
         const qsizetype barra = texto.indexOf(u'/');
-        NoSagres decreto = m_doc.filho(pai, nome);
+        pugi::xml_node decreto = m_doc.filho(pai, nome);
         m_doc.filho(decreto, QStringLiteral("gen:numero"),
                     barra < 0 ? QStringLiteral("000000") : CodigoSagres(texto.left(barra + 1), 6));
         m_doc.filho(decreto, QStringLiteral("gen:ano"), m_dm.MEXER);
@@ -409,7 +410,7 @@ void EscritorItens::escreveFilho(const TipoContaCorrente& tipo, const FilhoConta
 }
 
 void EscritorItens::blocoBancario(const TipoContaCorrente& tipo, const QString& seq,
-                                  const LinhaItem& linha, NoSagres pai)
+                                  const LinhaItem& linha, pugi::xml_node pai)
 {
     const QString banco = CodigoSagres(linha.texto(ColunaItem::BANCO), 3);
     m_doc.filho(pai, QStringLiteral("codigoBanco"), banco);

@@ -2,10 +2,10 @@
 
 #include "platform/core/value.h"
 #include "sagres/conta_corrente_tipos.h"
-#include "sagres/documento_sagres.h"
 #include "sagres/listas_conta_corrente.h"
 
 #include <array>
+#include <pugixml.hpp>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -84,7 +84,7 @@ public:
     void mostraStatus(const TipoContaCorrente& tipo);
     // One row of the kind's query for the entry `seq` under `lancamento`.
     void escreve(const TipoContaCorrente& tipo, const QString& codigo, const QString& seq,
-                 const LinhaItem& linha, NoSagres lancamento);
+                 const LinhaItem& linha, pugi::xml_node lancamento);
 
     // "0" once an item error that marks the file was recorded, else empty.
     const QString& ERRO_LANCAMENTO_CONTABIL() const { return m_erroLancamento; }
@@ -96,9 +96,9 @@ private:
     void verificaAntesDoItem(const TipoContaCorrente& tipo, const QString& seq,
                              const LinhaItem& linha);
     void escreveFilho(const TipoContaCorrente& tipo, const FilhoContaCorrente& filho,
-                      const QString& seq, const LinhaItem& linha, NoSagres pai);
+                      const QString& seq, const LinhaItem& linha, pugi::xml_node pai);
     void blocoBancario(const TipoContaCorrente& tipo, const QString& seq, const LinhaItem& linha,
-                       NoSagres pai);
+                       pugi::xml_node pai);
     void verificaData(const TipoContaCorrente& tipo, const QString& seq, const LinhaItem& linha);
     void erro(int seq, const QString& tipo, const QString& id, const QString& erro,
               const QString& solucao, bool marcaArquivo);

@@ -52,7 +52,7 @@ public:
 
 private:
     DocumentoSagres& documento();
-    NoSagres escreveElemento(const LancamentoLido& lancamento, std::size_t elemento);
+    pugi::xml_node escreveElemento(const LancamentoLido& lancamento, std::size_t elemento);
     void escreve(const LancamentoLido& lancamento);
     void avanca();
 
@@ -87,11 +87,11 @@ DocumentoSagres& Geracao::documento()
     return *m_doc;
 }
 
-NoSagres Geracao::escreveElemento(const LancamentoLido& lancamento, std::size_t elemento)
+pugi::xml_node Geracao::escreveElemento(const LancamentoLido& lancamento, std::size_t elemento)
 {
     const ElementoLancamento& e = lancamento.elementos[elemento];
     DocumentoSagres& doc = documento();
-    NoSagres no = doc.novoElemento(QStringLiteral("LancamentoContabil"));
+    pugi::xml_node no = doc.novoElemento(QStringLiteral("LancamentoContabil"));
     doc.filho(no, QStringLiteral("numeroRegiOuLancamento"),
               CodigoSagres(QString::number(lancamento.seq), 8));
     doc.filho(no, QStringLiteral("dataRegiOuLancamento"), DataSagres(e.data.toDate()));
@@ -110,7 +110,7 @@ void Geracao::escreve(const LancamentoLido& lancamento)
     for (const ItensDoTipo& itens : lancamento.itens)
         destinos.push_back(ElementosDosItens(lancamento, itens, m_dm.Mes == u"01"));
     for (std::size_t elemento = 0; elemento < lancamento.elementos.size(); ++elemento) {
-        const NoSagres no = escreveElemento(lancamento, elemento);
+        const pugi::xml_node no = escreveElemento(lancamento, elemento);
         for (std::size_t t = 0; t < lancamento.itens.size(); ++t) {
             const ItensDoTipo& itens = lancamento.itens[t];
             m_itens->mostraStatus(*itens.tipo);

@@ -218,7 +218,7 @@ void EscritorEmpenhoseRP::GeraRestosInscritos(TdmGeraArquivoXML& dm, DocumentoSa
         const QString numero =
             CodigoSagres(TdmGeraArquivoXML::ReformataCodigo(nempg, dm.TipoNEMPG), 7);
 
-        NoSagres resto = doc.novoElemento(QStringLiteral("RestosApagar"));
+        pugi::xml_node resto = doc.novoElemento(QStringLiteral("RestosApagar"));
         const auto filho = [&](const char* nome, const QString& valor) {
             return doc.filho(resto, QString::fromLatin1(nome), valor);
         };
@@ -241,7 +241,7 @@ void EscritorEmpenhoseRP::GeraRestosInscritos(TdmGeraArquivoXML& dm, DocumentoSa
         filho("numeroRp", numero);
         filho("dataEmisRp", emissao);
         filho("tipoModaLicitacao", QString::number(modalidade));
-        NoSagres processoNo = filho("naProcLicitatorio", QString());
+        pugi::xml_node processoNo = filho("naProcLicitatorio", QString());
         doc.filho(processoNo, QStringLiteral("gen:numero"), numeroProcesso);
         doc.filho(processoNo, QStringLiteral("gen:ano"), processo.ano);
         filho("historicoRp", historico);
@@ -302,7 +302,7 @@ void EscritorEmpenhoseRP::GeraRetencaoRestos(TdmGeraArquivoXML& dm, DocumentoSag
                        ? QStringLiteral("1")
                        : QStringLiteral("2");
         });
-        NoSagres retencao = doc.novoElemento(QStringLiteral("RetencaoRP"));
+        pugi::xml_node retencao = doc.novoElemento(QStringLiteral("RetencaoRP"));
         const auto filho = [&](const char* nome, const QString& valor) {
             doc.filho(retencao, QString::fromLatin1(nome), valor);
         };

@@ -53,11 +53,11 @@ TEST(DocumentoSagres, EscreveOQuadroDoArquivo)
                             QStringLiteral("blc:BalancetesContabeis"), kDeclaracoesBlc, true);
         doc.escreveCabecalho(cabecalhoDeMarco(), QStringLiteral("aux"));
         doc.abreElemento(QStringLiteral("BalanceteContabil"));
-        NoSagres item = doc.novoElemento(QStringLiteral("BalanceteContabilItem"));
-        NoSagres saldo = doc.filho(item, QStringLiteral("saldoAnterior"));
+        pugi::xml_node item = doc.novoElemento(QStringLiteral("BalanceteContabilItem"));
+        pugi::xml_node saldo = doc.filho(item, QStringLiteral("saldoAnterior"));
         doc.filho(saldo, QStringLiteral("gen:valor"), ValorSagres(Currency::fromInt(-1500)));
         doc.filho(saldo, QStringLiteral("tipo"), QStringLiteral("2"));
-        NoSagres generico = doc.filho(item, QStringLiteral("gen:numero"));
+        pugi::xml_node generico = doc.filho(item, QStringLiteral("gen:numero"));
         doc.filho(generico, QStringLiteral("ano"), QStringLiteral("2023"));
         doc.filho(item, QStringLiteral("vazio"), QString());
         doc.grava();
@@ -143,7 +143,7 @@ TEST(DocumentoSagres, CaracteresDeControleNaoEntramNoArquivo)
     {
         DocumentoSagres doc(pasta.path(), QStringLiteral("a.xml"), QStringLiteral("aux:A"), {},
                             true);
-        NoSagres no = doc.novoElemento(QStringLiteral("B"));
+        pugi::xml_node no = doc.novoElemento(QStringLiteral("B"));
         doc.filho(no, QStringLiteral("c"), QStringLiteral("AB") + QChar(2) + QStringLiteral("C"));
         doc.grava();
         doc.salva();
@@ -163,7 +163,7 @@ TEST(DocumentoSagres, TextoComCaracteresDaMarcacao)
     {
         DocumentoSagres doc(pasta.path(), QStringLiteral("a.xml"), QStringLiteral("aux:A"), {},
                             true);
-        NoSagres no = doc.novoElemento(QStringLiteral("B"));
+        pugi::xml_node no = doc.novoElemento(QStringLiteral("B"));
         doc.filho(no, QStringLiteral("c"), ascii);
         doc.filho(no, QStringLiteral("d"), acentuado);
         doc.grava();
