@@ -151,15 +151,7 @@ void EscritorEmpenhoseRP::GeraEmpenhos(TdmGeraArquivoXML& dm, DocumentoSagres& d
         const auto filho = [&](const char* nome, const QString& valor) {
             return doc.filho(empenho, QString::fromLatin1(nome), valor);
         };
-        filho("codigoUnidOrcamentaria", CodigoSagres(texto(u"UNIDADE"), 6));
-        filho("codigoFuncao", texto(u"FUNCAO"));
-        filho("codigoSubFuncao", texto(u"SUBFUNCAO"));
-        filho("codigoPrograma", CodigoSagres(texto(u"PROGRAMA"), 4));
-        filho("codigoAcao", CodigoSagres(texto(u"PROJATIV"), 4));
-        filho("codigoCateEconomica", CodigoSagres(texto(u"CATEGORIA"), 1));
-        filho("codigoNatuDespesa", CodigoSagres(texto(u"GRUPO"), 1));
-        filho("codigoModaAplicacao", CodigoSagres(texto(u"MODALIDADE"), 2));
-        filho("codigoElemDespesa", CodigoSagres(elemento, 2));
+        EscreveClassificacao(doc, empenho, linha);
         doc.filho(filho("fonteRecurso", QString()), QStringLiteral("gen:tipoFontRecurso"),
                   FonteEmpenho(texto(u"FONINDUSO"), grupo, texto(u"FONCODIGO")));
         filho("codigoSubeDespesa", sub.codigo);
@@ -181,6 +173,24 @@ void EscritorEmpenhoseRP::GeraEmpenhos(TdmGeraArquivoXML& dm, DocumentoSagres& d
         secao.avanca();
     }
     secao.conclui();
+}
+
+void EscritorEmpenhoseRP::EscreveClassificacao(DocumentoSagres& doc, pugi::xml_node no,
+                                               const LinhaConsulta& linha)
+{
+    const auto filho = [&](const char* nome, QStringView coluna, int largura) {
+        const QString valor = linha[coluna].toString();
+        doc.filho(no, QString::fromLatin1(nome), largura ? CodigoSagres(valor, largura) : valor);
+    };
+    filho("codigoUnidOrcamentaria", u"UNIDADE", 6);
+    filho("codigoFuncao", u"FUNCAO", 0);
+    filho("codigoSubFuncao", u"SUBFUNCAO", 0);
+    filho("codigoPrograma", u"PROGRAMA", 4);
+    filho("codigoAcao", u"PROJATIV", 4);
+    filho("codigoCateEconomica", u"CATEGORIA", 1);
+    filho("codigoNatuDespesa", u"GRUPO", 1);
+    filho("codigoModaAplicacao", u"MODALIDADE", 2);
+    filho("codigoElemDespesa", u"ELEMENTO", 2);
 }
 
 void EscritorEmpenhoseRP::GeraRetencaoEmpenhos(TdmGeraArquivoXML& dm, DocumentoSagres& doc)

@@ -2,9 +2,12 @@
 
 #include "sagres/escritor_arquivo.h"
 
+#include <pugixml.hpp>
+
 namespace velta {
 
 class DocumentoSagres;
+class LinhaConsulta;
 
 // EmpenhoseRP.xml: the month's commitments, the retentions on their
 // payments, the restos a pagar of earlier exercises (January) and the
@@ -19,6 +22,12 @@ public:
     static void GeraRetencaoEmpenhos(TdmGeraArquivoXML& dm, DocumentoSagres& doc);
     static void GeraRestosInscritos(TdmGeraArquivoXML& dm, DocumentoSagres& doc);
     static void GeraRetencaoRestos(TdmGeraArquivoXML& dm, DocumentoSagres& doc);
+
+private:
+    // The budget classification a commitment and a resto both open with,
+    // from the unit to the expense element.
+    static void EscreveClassificacao(DocumentoSagres& doc, pugi::xml_node no,
+                                     const LinhaConsulta& linha);
 };
 
 } // namespace velta

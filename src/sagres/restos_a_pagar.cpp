@@ -222,15 +222,7 @@ void EscritorEmpenhoseRP::GeraRestosInscritos(TdmGeraArquivoXML& dm, DocumentoSa
         const auto filho = [&](const char* nome, const QString& valor) {
             return doc.filho(resto, QString::fromLatin1(nome), valor);
         };
-        filho("codigoUnidOrcamentaria", CodigoSagres(unidade, 6));
-        filho("codigoFuncao", texto(u"FUNCAO"));
-        filho("codigoSubFuncao", texto(u"SUBFUNCAO"));
-        filho("codigoPrograma", CodigoSagres(texto(u"PROGRAMA"), 4));
-        filho("codigoAcao", CodigoSagres(texto(u"PROJATIV"), 4));
-        filho("codigoCateEconomica", CodigoSagres(texto(u"CATEGORIA"), 1));
-        filho("codigoNatuDespesa", CodigoSagres(texto(u"GRUPO"), 1));
-        filho("codigoModaAplicacao", CodigoSagres(texto(u"MODALIDADE"), 2));
-        filho("codigoElemDespesa", CodigoSagres(elemento, 2));
+        EscreveClassificacao(doc, resto, linha);
         filho("codigoSubeDespesa", sub.codigo);
         doc.filho(filho("fonteRecurso", QString()), QStringLiteral("gen:tipoFontRecurso"),
                   FonteEmpenho(texto(u"FONINDUSO"), grupo, texto(u"FONCODIGO")));
