@@ -107,6 +107,16 @@ QString Currency::toString(int decimals, QChar separator) const
     return s;
 }
 
+QString Currency::toShortString() const
+{
+    QString s = toString(kScale);
+    while (s.endsWith(QLatin1Char('0')))
+        s.chop(1);
+    if (s.endsWith(QLatin1Char('.')))
+        s.chop(1);
+    return s;
+}
+
 Currency operator*(Currency a, Currency b)
 {
     return Currency::fromRaw(divRound(static_cast<__int128>(a.m_ticks) * b.m_ticks, Currency::kFactor));

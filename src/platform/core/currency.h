@@ -47,6 +47,8 @@ public:
 
     // Fixed decimals, '.' as separator, no grouping: "-1234.56".
     QString toString(int decimals = 2, QChar separator = QLatin1Char('.')) const;
+    // Every decimal it holds and no trailing zeros: "1234.5", "-0.0001", "7".
+    QString toShortString() const;
 
     constexpr Currency operator-() const { return fromRaw(-m_ticks); }
     constexpr Currency& operator+=(Currency o)

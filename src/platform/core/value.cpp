@@ -32,16 +32,6 @@ template <class... Ts> struct Overloaded : Ts... {
 };
 template <class... Ts> Overloaded(Ts...) -> Overloaded<Ts...>;
 
-QString currencyText(Currency c)
-{
-    QString s = c.toString(Currency::kScale);
-    while (s.endsWith(QLatin1Char('0')))
-        s.chop(1);
-    if (s.endsWith(QLatin1Char('.')))
-        s.chop(1);
-    return s;
-}
-
 } // namespace
 
 QString Value::toString() const
@@ -52,7 +42,7 @@ QString Value::toString() const
             [](bool b) { return b ? QStringLiteral("True") : QStringLiteral("False"); },
             [](std::int64_t i) { return QString::number(i); },
             [](double d) { return QString::number(d, 'g', 15); },
-            [](Currency c) { return currencyText(c); },
+            [](Currency c) { return c.toShortString(); },
             [](const QDate& d) { return d.toString(QStringLiteral("yyyy-MM-dd")); },
             [](const QTime& t) { return t.toString(QStringLiteral("HH:mm:ss")); },
             [](const QDateTime& t) { return t.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")); },

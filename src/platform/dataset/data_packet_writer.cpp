@@ -11,16 +11,6 @@ namespace velta::datapacket {
 
 namespace {
 
-QString trimmedCurrency(Currency c)
-{
-    QString s = c.toString(Currency::kScale);
-    while (s.endsWith(QLatin1Char('0')))
-        s.chop(1);
-    if (s.endsWith(QLatin1Char('.')))
-        s.chop(1);
-    return s;
-}
-
 QString timeText(const QTime& t)
 {
     return t.toString(QStringLiteral("HH:mm:ss")) +
@@ -150,7 +140,7 @@ QString valueText(const FieldDef& d, const Value& v)
         return QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
     case FieldType::Currency:
         if (const auto* c = std::get_if<Currency>(&s))
-            return trimmedCurrency(*c);
+            return c->toShortString();
         return v.toString();
     default:
         return v.toString();

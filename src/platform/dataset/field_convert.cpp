@@ -56,16 +56,6 @@ QString commaNumber(QString s)
     return s;
 }
 
-QString trimmedCurrency(Currency c)
-{
-    QString s = c.toString(Currency::kScale);
-    while (s.endsWith(QLatin1Char('0')))
-        s.chop(1);
-    if (s.endsWith(QLatin1Char('.')))
-        s.chop(1);
-    return s;
-}
-
 std::int64_t integerOf(const FieldDef& def, const Value& v)
 {
     const auto& s = v.storage();
@@ -281,7 +271,7 @@ QString displayText(const FieldDef& def, const Value& value)
     if (const auto* d = std::get_if<double>(&s))
         return commaNumber(QString::number(*d, 'g', 15));
     if (const auto* c = std::get_if<Currency>(&s))
-        return commaNumber(trimmedCurrency(*c));
+        return commaNumber(c->toShortString());
     if (const auto* d = std::get_if<QDate>(&s))
         return d->toString(QStringLiteral("dd/MM/yyyy"));
     if (const auto* t = std::get_if<QTime>(&s))

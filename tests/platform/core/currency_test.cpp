@@ -58,3 +58,17 @@ TEST(Currency, ArithmeticStaysExact)
               QStringLiteral("9.9999"));
     EXPECT_EQ(Currency::fromInt(7).toString(0), QStringLiteral("7"));
 }
+
+TEST(Currency, ShortTextKeepsEveryDecimalAndNoTrailingZero)
+{
+    struct Caso
+    {
+        std::int64_t ticks;
+        const char* texto;
+    };
+    const Caso casos[] = {{12345000, "1234.5"}, {-1, "-0.0001"}, {70000, "7"},
+                          {0, "0"},            {-100000, "-10"}, {1000000, "100"}};
+    for (const Caso& c : casos)
+        EXPECT_EQ(Currency::fromRaw(c.ticks).toShortString(), QString::fromLatin1(c.texto))
+            << c.ticks;
+}
