@@ -2,6 +2,7 @@
 #include "platform/dataset/dataset_error.h"
 #include "shell/caminhos.h"
 #include "shell/erros.h"
+#include "shell/utilitarios.h"
 #include "shell/formatacao.h"
 #include "shell/mensagens.h"
 #include "shell/texto.h"
@@ -26,15 +27,6 @@ QString copiaImportada(const QString& arquivo)
 {
     const QFileInfo info(arquivo);
     return info.dir().filePath(QStringLiteral("_IMPORTADO_") + info.fileName());
-}
-
-QByteArray leArquivo(const QString& arquivo)
-{
-    QFile f(arquivo);
-    if (!f.open(QIODevice::ReadOnly))
-        throw Erro(QStringLiteral("Não foi possível ler o arquivo ") + arquivo +
-                   QStringLiteral(": ") + f.errorString());
-    return f.readAll();
 }
 
 const char* const kLados[] = {"ESQUERDA", "CENTRO", "DIREITA"};
@@ -86,7 +78,7 @@ bool Tdm::gravaDocumento(const QString& nome, const QByteArray& conteudo)
 
 bool Tdm::importaArquivo(const QString& ARQUIVO, bool substituiCopia)
 {
-    if (!gravaDocumento(nomeDocumento(ARQUIVO), leArquivo(ARQUIVO)))
+    if (!gravaDocumento(nomeDocumento(ARQUIVO), LeArquivo(ARQUIVO)))
         return false;
     // Only now that the database holds it may the file stop being imported.
     const QString copia = copiaImportada(ARQUIVO);

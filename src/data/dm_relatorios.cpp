@@ -56,15 +56,6 @@ void rotulo(report::Band& banda, const QString& nome, const QString& texto, doub
         .alignTop();
 }
 
-QByteArray leArquivo(const QString& arquivo)
-{
-    QFile f(arquivo);
-    if (!f.open(QIODevice::ReadOnly))
-        throw Erro(QStringLiteral("Não foi possível ler o arquivo ") + arquivo +
-                   QStringLiteral(": ") + f.errorString());
-    return f.readAll();
-}
-
 } // namespace
 
 QString ProblemaDoLayout(const QByteArray& layout)
@@ -226,7 +217,7 @@ void CarimbaRodape(TRelatorio& relatorio, const QString& nroScript, const QDateT
 void TdmRelatorios::importaDe(const QString& arquivo, const QString& formulario,
                               const QString& componente)
 {
-    const QByteArray layout = leArquivo(arquivo);
+    const QByteArray layout = LeArquivo(arquivo);
     const QString problema = ProblemaDoLayout(layout);
     if (!problema.isEmpty()) {
         Mensagem(QStringLiteral("O arquivo de layout \"") + arquivo +

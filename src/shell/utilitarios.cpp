@@ -1,9 +1,11 @@
 #include "shell/utilitarios.h"
 
 #include "platform/text/win1252.h"
+#include "shell/erros.h"
 #include "shell/texto.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QHash>
 
 namespace velta {
@@ -153,6 +155,15 @@ QString VersaoExe()
     while (partes.size() < 4)
         partes += QStringLiteral("0");
     return partes.join(u'.');
+}
+
+QByteArray LeArquivo(const QString& arquivo)
+{
+    QFile f(arquivo);
+    if (!f.open(QIODevice::ReadOnly))
+        throw Erro(QStringLiteral("Não foi possível ler o arquivo ") + arquivo +
+                   QStringLiteral(": ") + f.errorString());
+    return f.readAll();
 }
 
 } // namespace velta

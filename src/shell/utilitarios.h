@@ -2,6 +2,7 @@
 
 #include "shell/formatacao.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -51,6 +52,9 @@ template <class T> T IIF(bool condicao, const T& a, const T& b)
 // The program's version as four numbers joined by "." ("1.0.0.0"), from the
 // application version; the empty text when the application has none.
 QString VersaoExe();
+
+// The whole file; an Erro naming it when it cannot be read.
+QByteArray LeArquivo(const QString& arquivo);
 
 // Whether the revenue-code layout of 2018 on applies: the answer of the
 // PCASP rules service that the caller holds.
