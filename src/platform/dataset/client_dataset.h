@@ -300,6 +300,8 @@ private:
     bool lessInIndex(const Record* a, const Record* b) const;
     int compareInIndex(const Record& a, const Record& b) const;
     int positionOf(const Record* record) const;
+    // Where the record stands or would stand in the view's order.
+    std::size_t placeOf(const Record* record) const;
     Record* current() const;
     void placeAt(int pos);
     void scrolled(int oldPos);

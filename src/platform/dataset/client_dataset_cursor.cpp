@@ -59,10 +59,8 @@ void ClientDataSet::rebuildView() const
     m_currentId = m_pos < 0 ? 0 : m_view.rows[static_cast<std::size_t>(m_pos)]->id;
 }
 
-int ClientDataSet::positionOf(const Record* record) const
+std::size_t ClientDataSet::placeOf(const Record* record) const
 {
-    if (!record)
-        return -1;
     const auto& rows = m_view.rows;
     auto it = m_sort.empty() ? std::lower_bound(rows.begin(), rows.end(), record,
                                                 [](const Record* a, const Record* b) {
@@ -72,8 +70,16 @@ int ClientDataSet::positionOf(const Record* record) const
                                                 [this](const Record* a, const Record* b) {
                                                     return lessInIndex(a, b);
                                                 });
-    if (it != rows.end() && *it == record)
-        return static_cast<int>(it - rows.begin());
+    return static_cast<std::size_t>(it - rows.begin());
+}
+
+int ClientDataSet::positionOf(const Record* record) const
+{
+    if (!record)
+        return -1;
+    const std::size_t place = placeOf(record);
+    if (place < m_view.rows.size() && m_view.rows[place] == record)
+        return static_cast<int>(place);
     return -1;
 }
 

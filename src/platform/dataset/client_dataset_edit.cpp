@@ -160,16 +160,9 @@ void ClientDataSet::afterOwnChange(Record* record, int oldPos, std::uint64_t ver
             rows.erase(rows.begin() + oldPos);
         int newPos = -1;
         if (record && record->state != RowState::Deleted && passesFilter(*record)) {
-            auto it = m_sort.empty() ? std::lower_bound(rows.begin(), rows.end(), record,
-                                                        [](const Record* a, const Record* b) {
-                                                            return a->ordinal < b->ordinal;
-                                                        })
-                                     : std::lower_bound(rows.begin(), rows.end(), record,
-                                                        [this](const Record* a, const Record* b) {
-                                                            return lessInIndex(a, b);
-                                                        });
-            newPos = static_cast<int>(it - rows.begin());
-            rows.insert(it, record);
+            const std::size_t place = placeOf(record);
+            newPos = static_cast<int>(place);
+            rows.insert(rows.begin() + static_cast<std::ptrdiff_t>(place), record);
         }
         m_view.version = m_store->version();
         const int size = static_cast<int>(rows.size());
