@@ -8,6 +8,9 @@
 #   demo/KOVA_8/GRENDA/VELTA_*.XML               the court's code lists
 #   demo/saida/                                  where the SAGRES files go
 #
+# It builds and stops; `./dev demo` then starts the program on it
+# (inicia_programa.sh).
+#
 # The databases belong to the schema owner DRVKOVA8, the login the module
 # uses. Nothing is rebuilt while the scripts are unchanged; a changed script
 # rebuilds everything in a scratch folder that replaces the old demo only
@@ -96,6 +99,3 @@ echo "    court code lists:     $DEMO/KOVA_8/GRENDA/"
 echo "    SAGRES files go to:   $DEMO/saida/"
 echo "SELECT TRIM(CLNT1) AS ENTIDADE, MEXER AS EXERCICIO, EST AS UF FROM CADCLI;" |
     "$ISQL" -q -ch UTF8 -user "$OWNER" "$DEMO/KOVA_8/ARQ2023/KOVA2023.FDB"
-
-# The program itself on the sample exercise (its own script, of the screens).
-"$HERE/inicia_programa.sh" "$BUILD" "$DEMO"

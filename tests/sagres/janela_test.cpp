@@ -1,5 +1,5 @@
-#include "gerador_teste.h"
 #include "data/dm.h"
+#include "gerador_teste.h"
 #include "platform/ini/ini_file.h"
 #include "sagres/frm_gera_arquivo_xml.h"
 #include "sagres/geracao_factory.h"
@@ -7,6 +7,7 @@
 #include "shell/suite.h"
 
 #include <gtest/gtest.h>
+#include <pugixml.hpp>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -189,9 +190,10 @@ TEST_F(JanelaGerador, DuploCliqueAbreOArquivoNoEditor)
 // runs March and, with VELTA_CAPTURA set, its picture is saved there.
 TEST(JanelaGeradorDemo, MarcoDoExemplo)
 {
-    const QString demo = qEnvironmentVariable("VELTA_DEMO");
+    // The sample exercise of ./dev demo, built afresh by ./dev test.
+    const QString demo = qEnvironmentVariable("VELTA_AMOSTRA");
     if (demo.isEmpty()) {
-        GTEST_SKIP() << "VELTA_DEMO não definida";
+        GTEST_SKIP() << "VELTA_AMOSTRA não definida";
     }
     DefinePastaPrograma(demo);
     // The shared data module of the program, on the suite ini of the
@@ -213,13 +215,22 @@ TEST(JanelaGeradorDemo, MarcoDoExemplo)
     controle<QComboBox>(janela, "cboMesSAGRES")->setCurrentIndex(2);
     edicao(janela, "edEmpresa")->setText(QStringLiteral("1"));
     emit edicao(janela, "edEmpresa")->editingFinished();
-    // The two CPFs, as a user types them in a new installation.
-    edicao(janela, "edContador")->setText(QStringLiteral("75395185291"));
-    edicao(janela, "edGestor")->setText(QStringLiteral("32165498791"));
     controle<QPushButton>(janela, "btnGeraArq")->click();
     ASSERT_FALSE(mensagens.registros().isEmpty());
     EXPECT_TRUE(mensagens.registros().back().texto.startsWith(QStringLiteral("Arquivos Gerados")))
         << mensagens.registros().back().texto.toStdString();
+    // The four files of March, well formed, in the unit's folder under the
+    // one the window shows.
+    const QDir pastaMes(
+        QDir(edicao(janela, "edCaminho")->text()).filePath(QStringLiteral("10001032023")));
+    for (const char* arquivo : {"CadastrosAuxiliares.xml", "LancamentosContabeis.xml",
+                                "EmpenhoseRP.xml", "BalancetesContabeis.xml"}) {
+        pugi::xml_document lido;
+        EXPECT_TRUE(
+            lido.load_file(pastaMes.filePath(QString::fromLatin1(arquivo)).toUtf8().constData()))
+            << arquivo;
+        EXPECT_TRUE(lido.document_element().first_child()) << arquivo;
+    }
     QApplication::processEvents();
     const QString captura = qEnvironmentVariable("VELTA_CAPTURA");
     if (!captura.isEmpty()) {
