@@ -337,9 +337,12 @@ QString TdmPCASP::filtroDespesa(const QString& tpfiltro, const QString& Codigo)
     if (!detalhePorEstado)
         natureza = natureza.left(8) + QStringLiteral("00");
 
+    // A code longer than the column has no row rather than a truncation
+    // error of its parameter.
     const ResultadoConsulta despesa = ConsultaCompleta(
         *m_conexaoPCASP,
-        QStringLiteral("select * from TABCATEC where CATEC = ? and uf = ? and ano = ?"),
+        QStringLiteral("select * from TABCATEC where CATEC = CAST(? AS VARCHAR(8191)) "
+                       "and uf = ? and ano = ?"),
         {Value(natureza), Value(servico->Retorna_UF_DESPESA()), Value(cliente().mexer)});
     const struct
     {

@@ -188,14 +188,18 @@ bool TPCASP::PCASP2018() const
 std::shared_ptr<IPCASPDespesaResult> TPCASP::RetornaDespesa(const QString& natureza)
 {
     const QString catec = TCatec(natureza).ToString(IndiceUF(FEstado), FExercicio);
+    // The codes travel in parameters as wide as any caller's text: a code
+    // longer than the column has no row, an empty answer rather than a
+    // truncation error.
     ResultadoConsulta linha = FDataAccess->ConsultaPCASP(
-        QStringLiteral("select * from TABCATEC where CATEC = ? and uf = ? and ano = ?"),
+        QStringLiteral("select * from TABCATEC where CATEC = CAST(? AS VARCHAR(8191)) "
+                       "and uf = ? and ano = ?"),
         {Value(catec), Value(F_UF_DESPESA), Value(FExercicio)});
     // RS keeps the sub-details it created itself in the accounting database.
     if (linha.vazio() && FEstado == QLatin1String("RS"))
         linha = FDataAccess->ConsultaBase(
-            QStringLiteral("select * from tabcatec_sub where catecsub = ? and valido = 'S' "
-                           "and importado = 'N'"),
+            QStringLiteral("select * from tabcatec_sub where catecsub = CAST(? AS VARCHAR(8191)) "
+                           "and valido = 'S' and importado = 'N'"),
             {Value(natureza)});
 
     auto resultado = std::make_shared<TPCASPDespesaResult>();
@@ -213,7 +217,8 @@ std::shared_ptr<IPCASPReceitaResult> TPCASP::RetornaReceita(const QString& codig
     const QString codre =
         TCodre(codigo).ToString(IndiceUF(FEstado), FExercicio).remove(QLatin1Char('.'));
     const ResultadoConsulta linha = FDataAccess->ConsultaPCASP(
-        QStringLiteral("select * from tabreceita where codre = ? and uf = ? and ano = ?"),
+        QStringLiteral("select * from tabreceita where codre = CAST(? AS VARCHAR(8191)) "
+                       "and uf = ? and ano = ?"),
         {Value(codre), Value(F_UF_RECEITA), Value(FExercicio)});
 
     auto resultado = std::make_shared<TPCASPReceitaResult>();

@@ -270,6 +270,9 @@ TEST_F(FiltroPCASP, ExpenseAccountsWithTheStatesSubDetail)
     EXPECT_EQ(filtro(*rr, "D", "CD", "3.3.90.30.01.99"), QStringLiteral("213"));
     const auto rs = modulo("RS", "2023");
     EXPECT_EQ(filtro(*rs, "D", "DD", "3.3.90.30.01.99"), QStringLiteral("RS"));
+    // RS keeps the whole code: one longer than the court's column has no
+    // account, which is no failure of the reference database.
+    EXPECT_EQ(filtro(*rs, "D", "DD", "3.3.90.30.01.99.99.99.99.99.99"), QString());
     EXPECT_TRUE(mensagens.registros().isEmpty());
 }
 

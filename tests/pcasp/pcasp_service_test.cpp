@@ -340,6 +340,24 @@ TEST_F(ServicoPCASP, RevenueCodeAccounts)
               QString());
 }
 
+TEST_F(ServicoPCASP, CodeLongerThanTheReferenceColumnHasNoRow)
+{
+    // A code of more parts than the court's tables keep is simply not there:
+    // an empty answer, not a database error ending the caller's run.
+    bancos.cliente("RS", "2023");
+    bancos.estado("RS", "N", "N", "N");
+    // A state outside the 27 has no stored length and keeps the whole code.
+    const QString longa = QStringLiteral("3.3.90.30.01.99.99.99.99.99.99.99.99.99.99.99.99");
+    const auto despesa = servico("RS", "2023")->RetornaDespesa(longa);
+    EXPECT_EQ(despesa->ContaDebito(), QString());
+    EXPECT_EQ(despesa->FiltroCredito(), QString());
+
+    const auto receita =
+        servico("XX", "2023")->RetornaReceita(QStringLiteral("1.1.1.2.50.0.1.00.00.00.00.00.00"));
+    EXPECT_EQ(receita->CONTA_BALCO_PATRIM_V(), QString());
+    EXPECT_EQ(receita->FILTRO_BALCO_PATRIM_C(), QString());
+}
+
 TEST_F(ServicoPCASP, CounterpartAccountOfTheClosingEvent)
 {
     bancos.cliente("RR", "2023");
