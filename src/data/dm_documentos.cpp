@@ -7,6 +7,7 @@
 #include "shell/mensagens.h"
 #include "shell/texto.h"
 
+#include <algorithm>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -188,7 +189,10 @@ bool Tdm::VerificaAssinatura(const QString& CodEMP)
         CdsAssinatura.createDataSet();
         SAVE_XML_DB(CdsAssinatura, documento);
     }
-    const QString codigo = QString::number(ConverteInteiro(ZerosEsquerda(CodEMP, 4)));
+    // Padded to four digits, never cut: a longer number cut to four would
+    // select another entity's signatures.
+    const QString codigo = QString::number(
+        ConverteInteiro(ZerosEsquerda(CodEMP, std::max<int>(4, static_cast<int>(CodEMP.size())))));
     CdsAssinatura.setFilter(QStringLiteral("COD_EMPRESA = '") + codigo + QLatin1Char('\''));
     CdsAssinatura.setFiltered(true);
     if (!CdsAssinatura.isEmpty())

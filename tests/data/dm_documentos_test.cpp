@@ -192,6 +192,19 @@ TEST_F(Documentos, WithoutSignaturesTheUserIsAsked)
     EXPECT_TRUE(dm->CdsAssinatura.filtered());
     EXPECT_TRUE(dm->CdsAssinatura.fieldByName(QStringLiteral("FAZ_CENTRO")).asBoolean());
     EXPECT_THROW(dm->VerificaAssinatura(QStringLiteral("1A")), ErroConversao);
+
+    // A number of five digits is not cut to the entity of its first four.
+    dm->CdsAssinatura.setFiltered(false);
+    dm->CdsAssinatura.append();
+    dm->CdsAssinatura.fieldByName(QStringLiteral("COD_EMPRESA")).setValue(QStringLiteral("1234"));
+    dm->CdsAssinatura.post();
+    dm->SAVE_XML_DB(dm->CdsAssinatura, local("ASSINATURA_RELATORIO.XML"));
+    teste.mensagens.limpa();
+    teste.mensagens.responde(Botao::Nao);
+    EXPECT_TRUE(dm->VerificaAssinatura(QStringLiteral("12345")));
+    ASSERT_EQ(teste.mensagens.registros().size(), 1);
+    EXPECT_TRUE(dm->CdsAssinatura.isEmpty());
+    EXPECT_NE(teste.mensagens.registros().front().texto.indexOf(QStringLiteral("\"12345\"")), -1);
 }
 
 TEST_F(Documentos, TheRecentFilesListKeepsEachFileOnceLastUsedLast)
