@@ -67,8 +67,9 @@ private:
     int m_escritos = 0;
 };
 
-// The document exists from the first entry on: a month without entries has
-// no file.
+// The document exists from the first row of the entry list on: a month
+// without entries has no file, one whose entries all net to zero has the
+// file with its header alone.
 DocumentoSagres& Geracao::documento()
 {
     if (!m_doc) {
@@ -153,6 +154,7 @@ void Geracao::gera()
     LancamentoLido lancamento;
     while (fonte->proximo(lancamento)) {
         m_dm.ArquivoExportar = true;
+        documento();
         if (lancamento.comMovimento) {
             escreve(lancamento);
         } else {

@@ -22,7 +22,7 @@ enum class LeituraItens {
 // LancamentoContabilItem per current-account group of its postings, in the
 // order of the type codes as text and, within a type, of its grouping
 // columns (the rules service's, then the entry element's). No entries, no
-// file.
+// file; entries that all net to zero, the file with its header alone.
 //
 // An entry whose postings differ in date, kind of entry, budget unit or
 // (outside January) kind of movement is written as one element per
