@@ -2,10 +2,10 @@
 #include "platform/dataset/dataset_error.h"
 #include "shell/caminhos.h"
 #include "shell/erros.h"
-#include "shell/utilitarios.h"
 #include "shell/formatacao.h"
 #include "shell/mensagens.h"
 #include "shell/texto.h"
+#include "shell/utilitarios.h"
 
 #include <algorithm>
 #include <QDateTime>
