@@ -1,8 +1,10 @@
 #include "itens_geracao.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 #include <QFile>
+#include <tuple>
 
 namespace velta::test {
 namespace {
@@ -55,6 +57,107 @@ TEST_P(MesSemMovimento, MesSemLancamentosNaoTemArquivo)
 }
 
 INSTANTIATE_TEST_SUITE_P(Leituras, MesSemMovimento,
+                         ::testing::Values(LeituraItens::Lote, LeituraItens::PorLancamento),
+                         [](const ::testing::TestParamInfo<LeituraItens>& info) {
+                             return info.param == LeituraItens::Lote ? "Lote" : "PorLancamento";
+                         });
+
+std::string lancamento(int seq)
+{
+    return QStringLiteral("/lan:LancamentosContabeis/lan:LancamentoContabil"
+                          "[lan:numeroRegiOuLancamento='%1']")
+        .arg(seq, 8, 10, QLatin1Char('0'))
+        .toStdString();
+}
+
+QString textos(const pugi::xml_document& doc, const std::string& xpath)
+{
+    QStringList lista;
+    for (const pugi::xpath_node& no : doc.select_nodes(xpath.c_str()))
+        lista << QString::fromUtf8(no.node().child_value());
+    return lista.join(u'|');
+}
+
+// June: the checks of the budget, creditor and unit items, and the
+// competence items of a budget account, in both readings.
+class ChecagensDosItens : public ::testing::TestWithParam<LeituraItens>
+{
+protected:
+    void SetUp() override
+    {
+        geracao = std::make_unique<GeracaoCompleta>(
+            QStringList{QStringLiteral("lancamentos_tipos.sql"),
+                        QStringLiteral("lancamentos_revisao.sql")},
+            GetParam());
+        geracao->gera(6);
+        ASSERT_TRUE(doc.load_file(geracao->arquivo(6, kArquivo).toUtf8().constData()));
+    }
+    std::unique_ptr<GeracaoCompleta> geracao;
+    pugi::xml_document doc;
+};
+
+TEST_P(ChecagensDosItens, ItensEscritosOuDeixados)
+{
+    struct Caso
+    {
+        const char* caso;
+        std::string xpath;
+        const char* esperado;
+    };
+    const Caso casos[] = {
+        {"(7): the element 00 is written, the group without nature is not",
+         lancamento(601) + "//cc:codigoElemDespesa", "00"},
+        {"(7): only the group with its nature", lancamento(601) + "//lan:valorLancado",
+         "0000000000070.00"},
+        {"(8): the group without nature gives no item, the one without kind an empty kind",
+         lancamento(602) + "//cc:tipoAlteOrcamentaria", ""},
+        {"(8): a decree without its year is 000000", lancamento(602) + "//gen:numero", "000000"},
+        {"(3): no creditor is zeros", lancamento(603) + "//cc:cpfCnpjCredor", "00000000000000"},
+        {"(18): no receiving unit is zeros", lancamento(604) + "//cc:codigoUnidOrcaRecebedora",
+         "000000"},
+        {"(20): one item per budget unit of the account of class 6",
+         lancamento(605) + "//cc:Competencia/cc:codigoUnidOrcamentaria", "020101|020301"},
+        {"(20): each under the element of its unit",
+         lancamento(605) + "/lan:codigoUnidOrcamentaria", "020101|020301"},
+        {"(20): the constants", lancamento(605) + "//cc:anoEmisEmpenho", "2019|2019"},
+    };
+    for (const Caso& caso : casos)
+        EXPECT_EQ(textos(doc, caso.xpath).toStdString(), std::string(caso.esperado)) << caso.caso;
+    EXPECT_EQ(textos(doc, lancamento(602) + "//cc:AltDotacaoOrcamentaria/cc:codigoElemDespesa"),
+              QStringLiteral("30"));
+}
+
+TEST_P(ChecagensDosItens, LinhasDeErro)
+{
+    using Erro = std::tuple<int, QString, QString, QString>;
+    std::vector<Erro> obtidos;
+    for (const LinhaErro& e : geracao->erros())
+        if (e.seq == 3 || e.seq == 7 || e.seq == 8 || e.seq == 18)
+            obtidos.emplace_back(e.seq, e.tipo, e.id, e.erro);
+    std::vector<Erro> esperados{
+        {3, QStringLiteral("CREDOR/FORNECEDOR"), QStringLiteral("603"),
+         QStringLiteral("CNPJ/CPF DO CREDOR/FORNECEDOR INVÁLIDO")},
+        {7, QStringLiteral("DOTAÇÃO ORÇAMENTÁRIA"), QStringLiteral("601"),
+         QStringLiteral("CATEGORIA ECONOMICA INVÁLIDA, O ELEMENTO NÃO PODE SER \"00\"")},
+        {7, QStringLiteral("DOTAÇÃO ORÇAMENTÁRIA"), QStringLiteral("601"),
+         QStringLiteral("CATEGORIA ECONOMICA INVÁLIDA, A CATEGORIA ECONOMICA NÃO PODE ESTAR SEM "
+                        "INFORMAÇÃO")},
+        {8, QStringLiteral("ALTERAÇÃO DE DOTAÇÃO ORÇAMENTÁRIA"), QString(),
+         QStringLiteral("CATEGORIA ECONOMICA INVÁLIDA, A CATEGORIA ECONOMICA NÃO PODE ESTAR SEM "
+                        "INFORMAÇÃO")},
+        {8, QStringLiteral("ALTERAÇÃO DA DOTAÇÃO ORÇAMENTÁRIA"), QStringLiteral("602"),
+         QStringLiteral("CAMPO VAZIO NO DIÁRIO")},
+        {18, QStringLiteral("ORGÃO RECEBEDOR"), QStringLiteral("604"),
+         QStringLiteral("UNIDADE ORÇAMENTÁRIA DO RECEBEDOR INVÁLIDA")},
+    };
+    std::sort(obtidos.begin(), obtidos.end());
+    std::sort(esperados.begin(), esperados.end());
+    EXPECT_EQ(obtidos, esperados);
+    EXPECT_EQ(linhaDeStatus(*geracao, QStringLiteral("LancamentoContabilItem")).imagem,
+              ItemStatus::ComErros);
+}
+
+INSTANTIATE_TEST_SUITE_P(Leituras, ChecagensDosItens,
                          ::testing::Values(LeituraItens::Lote, LeituraItens::PorLancamento),
                          [](const ::testing::TestParamInfo<LeituraItens>& info) {
                              return info.param == LeituraItens::Lote ? "Lote" : "PorLancamento";
