@@ -163,5 +163,22 @@ INSTANTIATE_TEST_SUITE_P(Leituras, ChecagensDosItens,
                              return info.param == LeituraItens::Lote ? "Lote" : "PorLancamento";
                          });
 
+// The groups that net to zero, the checks that drop a group and one account
+// on two budget units: the batched reading gives the suite's file.
+TEST(LeiturasDosItensNaRevisao, LoteIgualAPorLancamento)
+{
+    const QStringList dados{QStringLiteral("lancamentos_tipos.sql"),
+                            QStringLiteral("lancamentos_revisao.sql")};
+    GeracaoCompleta lote(dados, LeituraItens::Lote);
+    GeracaoCompleta porLancamento(dados, LeituraItens::PorLancamento);
+    for (int mes : {4, 6}) {
+        lote.gera(mes);
+        porLancamento.gera(mes);
+        const QByteArray esperado = porLancamento.conteudo(mes, kArquivo);
+        ASSERT_FALSE(esperado.isEmpty()) << "mês " << mes;
+        EXPECT_EQ(lote.conteudo(mes, kArquivo), esperado) << "mês " << mes;
+    }
+}
+
 } // namespace
 } // namespace velta::test
