@@ -42,30 +42,34 @@ const QString kColunas = QStringLiteral(
     " SUBSTRING(A.CATEC_ANT FROM 11 FOR 2) AS DESDOBRO, T.COD_TCE AS DESDOBRO_TCE, A.LICIT,"
     " A.PROCLIC AS NUMLIC, CL.ANO AS LICANO, A.NEMPG, A.TPEM, A.DATAE, C.INSMF, C.AUDESP_NUMERO,"
     " C.AUDESP_TIPO, C.CODIF, A.VINGRUPO, B.FONINDUSO, B.FONCODIGO, FG.FONGRUPO, A.FONRO, A.PRODU");
+// The group register may hold a code once for each database of the suite:
+// the join only tells whether the rest's group is known, and must not sum
+// the rest's value once per copy.
 const QString kDe =
     QStringLiteral(" FROM DESPES A"
                    " INNER JOIN DESDIS B ON B.FICHA = A.FICHA"
                    " INNER JOIN DESFOR C ON C.CODIF = A.CODIF"
                    " INNER JOIN TABEMPRESA D ON D.EMPRESA = B.EMPRESA"
                    " LEFT JOIN TABCATEC T ON T.CATEC = A.CATEC_ANT"
-                   " LEFT JOIN FONGRUPO FG ON FG.FONGRUPO = A.FRG"
+                   " LEFT JOIN (SELECT DISTINCT G.FONGRUPO FROM FONGRUPO G) FG"
+                   " ON FG.FONGRUPO = A.FRG"
                    " LEFT JOIN CADLICITACAO LIC ON LIC.NLICITACAO = A.NUMLIC"
                    " LEFT JOIN CADLIC CL ON CL.NUMLIC = LIC.NUMLIC"
                    " WHERE B.BALCO LIKE '3211%' AND COALESCE(D.INCORPORADO, 'N') <> 'S'"
                    " AND EXTRACT(YEAR FROM A.DATAE) < ");
 
 // The personnel pattern of a category of the previous exercise, with the
-// elements of the part.
+// elements of the part. A rest whose category was lost is not of the
+// pattern: it goes as not processed, with the error rows of its
+// classification, instead of falling out of both parts.
 QString pessoal(const QString& elementos)
 {
-    return QStringLiteral("(SUBSTRING(A.CATEC_ANT FROM 5 FOR 2) <> '71' AND SUBSTRING(A.CATEC_ANT "
-                          "FROM 3 FOR 1) = '1'"
-                          " AND (SUBSTRING(A.CATEC_ANT FROM 8 FOR 2) = '03'"
-                          " OR (SUBSTRING(A.CATEC_ANT FROM 8 FOR 2) = '11' AND "
-                          "SUBSTRING(A.CATEC_ANT FROM 11 FOR 2)"
+    return QStringLiteral("(SUBSTRING(%1 FROM 5 FOR 2) <> '71' AND SUBSTRING(%1 FROM 3 FOR 1) = '1'"
+                          " AND (SUBSTRING(%1 FROM 8 FOR 2) = '03'"
+                          " OR (SUBSTRING(%1 FROM 8 FOR 2) = '11' AND SUBSTRING(%1 FROM 11 FOR 2)"
                           " IN ('02', '42', '44', '45', '46'))"
-                          " OR SUBSTRING(A.CATEC_ANT FROM 8 FOR 2) IN (") +
-           elementos + QStringLiteral(")))");
+                          " OR SUBSTRING(%1 FROM 8 FOR 2) IN (%2)))")
+        .arg(QStringLiteral("COALESCE(A.CATEC_ANT, '')"), elementos);
 }
 
 QString parte(const QString& tipo, const QString& valor, const QString& condicao,
@@ -138,6 +142,8 @@ void EscritorEmpenhoseRP::GeraRestosInscritos(TdmGeraArquivoXML& dm, DocumentoSa
         const QString nempg = texto(u"NEMPG");
         const QString elemento = texto(u"ELEMENTO");
 
+        // Tested before it is padded with zeros: an authoriser registered
+        // without a CPF is reported as no authoriser.
         const QString ordenador = memoriza(ordenadores, unidade, [&] {
             const ResultadoConsulta agente = dm.Consulta(
                 QStringLiteral("SELECT DISTINCT A.CPF AS AG_CPF FROM MORPA_ORDENADOR O"
@@ -145,8 +151,7 @@ void EscritorEmpenhoseRP::GeraRestosInscritos(TdmGeraArquivoXML& dm, DocumentoSa
                                " WHERE O.DTINI <= ? AND O.DTFIM >= ? AND O.UNIDADE = ?"
                                " ORDER BY 1"),
                 {dm.DtIni, dm.DtIni, unidade});
-            return agente.vazio() ? QString()
-                                  : CodigoSagres(LimpaTexto(agente.valor(0, 0).toString()), 11);
+            return agente.vazio() ? QString() : LimpaTexto(agente.valor(0, 0).toString());
         });
         const ProcessoLicitatorio processo =
             ProcessoDoEmpenho(texto(u"NUMLIC"), texto(u"LICANO"), dm.MEXER);
@@ -166,7 +171,7 @@ void EscritorEmpenhoseRP::GeraRestosInscritos(TdmGeraArquivoXML& dm, DocumentoSa
                                QStringLiteral("INFORME NO MODULO CONTAS MENU CADASTROS "
                                               "AUXILIARES, 3-FORNECEDORES"));
             }
-            if (LimpaTexto(ordenador).trimmed().isEmpty()) {
+            if (ordenador.trimmed().isEmpty()) {
                 dm.RegistraErro(18, kTipo, texto(u"CODLO"),
                                 QStringLiteral("UNIDADE ORÇ. SEM ORDENADOR DE DESPESA"),
                                 QStringLiteral("INFORME NESSE MÓDULO NO MENU \"CADASTROS "
@@ -237,7 +242,7 @@ void EscritorEmpenhoseRP::GeraRestosInscritos(TdmGeraArquivoXML& dm, DocumentoSa
         doc.filho(processoNo, QStringLiteral("gen:numero"), numeroProcesso);
         doc.filho(processoNo, QStringLiteral("gen:ano"), processo.ano);
         filho("historicoRp", historico);
-        filho("cpfOrdeDespesa", ValidaCpfCnpj(CodigoSagres(LimpaTexto(ordenador), 11)));
+        filho("cpfOrdeDespesa", ValidaCpfCnpj(CodigoSagres(ordenador, 11)));
         filho("cpfCnpjCredor", ValidaCpfCnpj(credor));
         filho("codigoAplicacao", aplicacao);
         filho("tipoEmpenho", tipoEmpenho);

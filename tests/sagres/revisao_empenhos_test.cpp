@@ -1,0 +1,214 @@
+#include "itens_geracao.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <pugixml.hpp>
+
+namespace velta::test {
+namespace {
+
+const QString kArquivo = QStringLiteral("EmpenhoseRP.xml");
+
+// Rows added to the commitments fixture, each showing one rule of the
+// restos of January, of their retentions or of the commitments of March.
+const char* const kDados[] = {
+    // The group register holds the group 500 twice, once per database of
+    // the suite.
+    "INSERT INTO FONGRUPO (PK_FONGRUPO, FONGRUPO, FONGRUPODESC, DB)"
+    " VALUES (2, '500', 'RECURSOS LIVRES', 2)",
+    "INSERT INTO TABUNIDADE (CODLO, NOME, CODAUDESP, DT_INSERIR)"
+    " VALUES ('990101', 'UNIDADE EXTINTA', '12345', '2023-01-02')",
+    // Not processed of 2020, salary sub-element 02: the personnel kind.
+    "INSERT INTO DESPES (PKEMP, NEMPG, FICHA, CODIF, DATAE, VADEM, TPEM, VINGRUPO, VINCODIGO,"
+    " FRG, PRODU, CODLO_ANT, CFPRO_ANT, CATEC_ANT) VALUES (301, '000301', 20, 21, '2020-04-01',"
+    " 900.00, 'OR', '000', '000', '500', 'FOLHA DE PAGAMENTO DE DEZEMBRO DO EXERCICIO DE 2020',"
+    " '020101', '04.122.0001.2001', '3.1.90.11.02')",
+    // Judicial sentences of personnel of 2020: neither kind of the court.
+    "INSERT INTO DESPES (PKEMP, NEMPG, FICHA, CODIF, DATAE, VADEM, TPEM, VINGRUPO, VINCODIGO,"
+    " FRG, PRODU, CODLO_ANT, CFPRO_ANT, CATEC_ANT) VALUES (302, '000302', 20, 21, '2020-04-02',"
+    " 710.00, 'OR', '000', '000', '500', 'SENTENCAS JUDICIAIS DE PESSOAL DO EXERCICIO DE 2020',"
+    " '020101', '04.122.0001.2001', '3.1.90.91.00')",
+    // The same of 2012 is sent as not processed, dated the first day of 2014.
+    "INSERT INTO DESPES (PKEMP, NEMPG, FICHA, CODIF, DATAE, VADEM, TPEM, VINGRUPO, VINCODIGO,"
+    " FRG, PRODU, CODLO_ANT, CFPRO_ANT, CATEC_ANT) VALUES (303, '000303', 20, 21, '2012-05-05',"
+    " 700.00, 'OR', '000', '000', '500', 'SENTENCAS JUDICIAIS DE PESSOAL DO EXERCICIO DE 2012',"
+    " '020101', '04.122.0001.2001', '3.1.90.91.00')",
+    // Liquidated in full before the exercise: nothing open.
+    "INSERT INTO DESPES (PKEMP, NEMPG, FICHA, CODIF, DATAE, VADEM, TPEM, VINGRUPO, VINCODIGO,"
+    " FRG, PRODU, CODLO_ANT, CFPRO_ANT, CATEC_ANT) VALUES (304, '000304', 20, 21, '2021-02-03',"
+    " 500.00, 'OR', '000', '000', '500', 'MATERIAL DE CONSUMO DO EXERCICIO DE 2021 JA LIQUIDADO',"
+    " '020101', '04.122.0001.2001', '3.3.90.30.01')",
+    "INSERT INTO DESSUB (PKEMP, NUMSUB, DATAL, VALIQ) VALUES (304, 1, '2021-03-01', 500.00)",
+    // A unit of the 99 kind, a waiver and a cancelled type.
+    "INSERT INTO DESPES (PKEMP, NEMPG, FICHA, CODIF, DATAE, VADEM, TPEM, VINGRUPO, VINCODIGO,"
+    " FRG, PRODU, LICIT, PROCLIC, CODLO_ANT, CFPRO_ANT, CATEC_ANT) VALUES (305, '000305', 20, 21,"
+    " '2022-07-07', 250.00, 'AN', '000', '000', '500',"
+    " 'SERVICOS DE CHAVEIRO DO EXERCICIO DE 2022 AINDA NAO LIQUIDADOS', 'DISPENSA DE LICITACAO',"
+    " '45', '990101', '04.122.0001.2001', '3.3.90.30.01')",
+    // A rest of 2021 whose category of the previous exercise was lost.
+    "INSERT INTO DESPES (PKEMP, NEMPG, FICHA, CODIF, DATAE, VADEM, TPEM, VINGRUPO, VINCODIGO,"
+    " FRG, PRODU, CODLO_ANT, CFPRO_ANT, CATEC_ANT) VALUES (306, '000306', 20, 21, '2021-09-09',"
+    " 300.00, 'OR', '000', '000', '500', 'SERVICOS DE LIMPEZA DO EXERCICIO DE 2021 NAO LIQUIDADOS',"
+    " '020101', '04.122.0001.2001', NULL)",
+    // A rest of a unit whose expense authoriser has no CPF in the register.
+    "INSERT INTO MORPA_AGENTEPOLITICO (CODIGO, CPF, NOME, TIPO) VALUES (2, NULL, 'JOSE SEM CPF', "
+    "'1')",
+    "INSERT INTO MORPA_ORDENADOR (CODIGO, CODIGO_AG, UNIDADE, DTINI, DTFIM)"
+    " VALUES (2, 2, '020301', '2023-01-01', '2023-12-31')",
+    "INSERT INTO DESPES (PKEMP, NEMPG, FICHA, CODIF, DATAE, VADEM, TPEM, VINGRUPO, VINCODIGO,"
+    " FRG, PRODU, CODLO_ANT, CFPRO_ANT, CATEC_ANT) VALUES (307, '000307', 20, 21, '2022-10-10',"
+    " 320.00, 'OR', '000', '000', '500', 'MATERIAL DE CONSTRUCAO DO EXERCICIO DE 2022 NAO "
+    "LIQUIDADO',"
+    " '020301', '04.122.0001.2001', '3.3.90.30.01')",
+    // Two retentions of January on the rest of 2020.
+    "INSERT INTO RECEIT (NLANC, FICHA, DTLAN, VAREC, PKEMP, NUMSUB)"
+    " VALUES (31, 10, '2023-01-15', 10.00, 301, 1)",
+    "INSERT INTO RECEIT (NLANC, FICHA, DTLAN, VAREC, PKEMP, NUMSUB)"
+    " VALUES (32, 10, '2023-01-16', 5.00, 301, 1)",
+    // March: office material of a creditor without a document, and a
+    // commitment of a unit without an expense authoriser.
+    "INSERT INTO DESPES (PKEMP, NEMPG, FICHA, CODIF, DATAE, VADEM, TPEM, CATEC, CATEGORIA, GRUPO,"
+    " MODALIDADE, ELEMENTO, DESDOBRO, VINGRUPO, VINCODIGO, PRODU) VALUES (401, '000401', 1, 20,"
+    " '2023-03-21', 45.00, 'OR', '3.3.90.30.01', '3', '3', '90', '30', '01', '000', '000',"
+    " 'AQUISICAO DE MATERIAL DE EXPEDIENTE DE PESSOA FISICA SEM DOCUMENTO CADASTRADO')",
+    "INSERT INTO TABUNIDADE (CODLO, NOME, CODAUDESP, DT_INSERIR)"
+    " VALUES ('020301', 'SECRETARIA MUNICIPAL DE OBRAS', '12345', '2023-01-02')",
+    "INSERT INTO DESDIS (FICHA, EMPRESA, CODLO, FUNCAO, SUBFUNCAO, PROGRAMA, PROJATIV, EXTRA, "
+    "BALCO,"
+    " DOTAC, FONINDUSO, FONGRUPO, FONCODIGO) VALUES (30, 1, '020301', '10', '301', '0002', '1001',"
+    " 'N', '522110000', 5000.00, '1', '500', '1001')",
+    "INSERT INTO DESPES (PKEMP, NEMPG, FICHA, CODIF, DATAE, VADEM, TPEM, CATEC, CATEGORIA, GRUPO,"
+    " MODALIDADE, ELEMENTO, DESDOBRO, VINGRUPO, VINCODIGO, PRODU) VALUES (402, '000402', 30, 21,"
+    " '2023-03-22', 55.00, 'OR', '3.3.90.30.01', '3', '3', '90', '30', '01', '000', '000',"
+    " 'AQUISICAO DE MATERIAL DE EXPEDIENTE PARA A SECRETARIA MUNICIPAL DE SAUDE')",
+};
+
+QString texto(const pugi::xml_document& doc, const std::string& xpath)
+{
+    QStringList lista;
+    for (const pugi::xpath_node& no : doc.select_nodes(xpath.c_str()))
+        lista << QString::fromUtf8(no.node().child_value());
+    return lista.join(u'|');
+}
+
+class RevisaoEmpenhos : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        s_geracao = new GeracaoCompleta({QStringLiteral("empenhos_rp.sql")});
+        for (const char* sql : kDados)
+            s_geracao->instalacao.executa(QString::fromUtf8(sql));
+        s_geracao->tela.respostaPadrao = Botao::Nao;
+        s_geracao->gera(1);
+        s_errosJaneiro = new std::vector<LinhaErro>(s_geracao->erros());
+        s_geracao->gera(3);
+        s_errosMarco = new std::vector<LinhaErro>(s_geracao->erros());
+        s_janeiro = new pugi::xml_document;
+        s_janeiro->load_file(s_geracao->arquivo(1, kArquivo).toUtf8().constData());
+        s_marco = new pugi::xml_document;
+        s_marco->load_file(s_geracao->arquivo(3, kArquivo).toUtf8().constData());
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_marco;
+        delete s_janeiro;
+        delete s_errosMarco;
+        delete s_errosJaneiro;
+        delete s_geracao;
+    }
+
+    static bool temErro(const std::vector<LinhaErro>& erros, int seq, const QString& id,
+                        const QString& erro)
+    {
+        return std::any_of(erros.begin(), erros.end(), [&](const LinhaErro& e) {
+            return e.seq == seq && e.id == id && e.erro == erro;
+        });
+    }
+
+    static GeracaoCompleta* s_geracao;
+    static std::vector<LinhaErro>* s_errosJaneiro;
+    static std::vector<LinhaErro>* s_errosMarco;
+    static pugi::xml_document* s_janeiro;
+    static pugi::xml_document* s_marco;
+};
+
+GeracaoCompleta* RevisaoEmpenhos::s_geracao = nullptr;
+std::vector<LinhaErro>* RevisaoEmpenhos::s_errosJaneiro = nullptr;
+std::vector<LinhaErro>* RevisaoEmpenhos::s_errosMarco = nullptr;
+pugi::xml_document* RevisaoEmpenhos::s_janeiro = nullptr;
+pugi::xml_document* RevisaoEmpenhos::s_marco = nullptr;
+
+std::string resto(const char* numero, const char* filho)
+{
+    return std::string("/emp:EmpenhoseRP/emp:RestosApagar[emp:numeroRp='") + numero +
+           "']/emp:" + filho;
+}
+
+struct Caso
+{
+    const char* caso;
+    std::string xpath;
+    const char* esperado;
+};
+
+TEST_F(RevisaoEmpenhos, RestosDeJaneiro)
+{
+    const Caso casos[] = {
+        {"salary sub-element 02 of 2020 is of the personnel kind",
+         resto("0000301", "tipoRestPagar"), "3"},
+        {"with its open value", resto("0000301", "valorEmpenho"), "0000000000900.00"},
+        {"personnel sentences of 2020 are sent as neither kind", resto("0000302", "tipoRestPagar"),
+         ""},
+        {"of 2012 they are not processed", resto("0000303", "tipoRestPagar"), "2"},
+        {"dated the first year the court takes", resto("0000303", "anoEmisEmpenho"), "2014"},
+        {"and its first day", resto("0000303", "dataEmisRp"), "2014-01-01"},
+        {"a rest without its category is not of the personnel kind",
+         resto("0000306", "tipoRestPagar"), "2"},
+        {"nothing open, nothing sent", resto("0000304", "tipoRestPagar"), ""},
+        {"a unit of the 99 kind is still sent", resto("0000305", "codigoUnidOrcamentaria"),
+         "990101"},
+        {"without a creditor", resto("0000305", "cpfCnpjCredor"), "00000000000000"},
+        {"a waiver of the restos is modality 6", resto("0000305", "tipoModaLicitacao"), "6"},
+        {"with the number zero", resto("0000305", "naProcLicitatorio/gen:numero"), "000000"},
+        {"a cancelled type is empty for the restos", resto("0000305", "tipoEmpenho"), ""},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(texto(*s_janeiro, c.xpath).toStdString(), std::string(c.esperado)) << c.caso;
+    EXPECT_TRUE(
+        temErro(*s_errosJaneiro, 17, QStringLiteral("000306"),
+                QStringLiteral("SUBELEMENTO INFORMADO NO EMPENHO - [... (0) ] NÃO É VÁLIDO")))
+        << "the lost category is told";
+    EXPECT_TRUE(temErro(*s_errosJaneiro, 18, QStringLiteral("20301"),
+                        QStringLiteral("UNIDADE ORÇ. SEM ORDENADOR DE DESPESA")))
+        << "an authoriser without a CPF is no authoriser";
+    EXPECT_TRUE(temErro(*s_errosJaneiro, 17, QStringLiteral("000305/1"),
+                        QStringLiteral("EMPENHO/ENTIDADE - UNIDADE ORÇAMENTÁRIA INVÁLIDA")));
+}
+
+TEST_F(RevisaoEmpenhos, RetencaoDeRestoNaoProcessado)
+{
+    const std::string no = "/emp:EmpenhoseRP/emp:RetencaoRP[emp:numeroRp='0000301']/emp:";
+    const Caso casos[] = {
+        {"two entries of one rest and sub-number summed", no + "valorRetencao", "0000000000015.00"},
+        {"not processed", no + "tipoRestPagar", "1"},
+        {"no DESCONTO apportionment", no + "numeroDocuPagamento", "000000"},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(texto(*s_janeiro, c.xpath).toStdString(), std::string(c.esperado)) << c.caso;
+}
+
+TEST_F(RevisaoEmpenhos, ErrosDoEmpenhoDeMarco)
+{
+    EXPECT_TRUE(temErro(*s_errosMarco, 15, QStringLiteral("20"),
+                        QStringLiteral("CPF/CNPJ DO CREDOR VAZIO")));
+    EXPECT_TRUE(temErro(*s_errosMarco, 15, QStringLiteral("020301"),
+                        QStringLiteral("UNIDADE ORÇ. SEM ORDENADOR DE DESPESA")));
+    EXPECT_EQ(texto(*s_marco,
+                    "/emp:EmpenhoseRP/emp:Empenho[emp:numeroEmpenho='0000402']/emp:cpfOrdeDespesa")
+                  .toStdString(),
+              "00000000000000");
+}
+
+} // namespace
+} // namespace velta::test
