@@ -147,6 +147,10 @@ void TfrmGeraArquivoXML::FormCreate()
     auto* lr = new QHBoxLayout(referencia);
     cboMesSAGRES = new QComboBox(referencia);
     cboMesSAGRES->setEditable(true);
+    // Text typed and confirmed with Enter would become a new item, which
+    // passes the month check and names the files' month with whatever was
+    // typed.
+    cboMesSAGRES->setInsertPolicy(QComboBox::NoInsert);
     cboMesSAGRES->setMaxVisibleItems(15);
     cboMesSAGRES->addItems(MesesSagres());
     cboMesSAGRES->setCurrentIndex(-1);

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -129,6 +130,28 @@ TEST_F(JanelaGerador, GeraOsArquivosEMostraOsErros)
     EXPECT_TRUE(
         QFile::exists(instalacao.pastaDoMes(3) + QStringLiteral("CadastrosAuxiliares.xml")));
     EXPECT_TRUE(controle<QPushButton>(*janela, "btnGeraArq")->isEnabled());
+}
+
+// A month typed into the list and confirmed with Enter does not become an
+// item of the list: the run stops at the month check instead of writing
+// files whose month is what was typed.
+TEST_F(JanelaGerador, MesDigitadoComEnterNaoEntraNaLista)
+{
+    preencheMarco();
+    QComboBox* meses = controle<QComboBox>(*janela, "cboMesSAGRES");
+    for (const QString& digitado : {QStringLiteral("99 - Qualquer"), QStringLiteral("5")}) {
+        SCOPED_TRACE(digitado.toStdString());
+        mensagens.limpa();
+        meses->lineEdit()->setText(digitado);
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(meses->lineEdit(), &enter);
+        QApplication::processEvents();
+        EXPECT_EQ(meses->count(), 15);
+        controle<QPushButton>(*janela, "btnGeraArq")->click();
+        ASSERT_FALSE(mensagens.registros().isEmpty());
+        EXPECT_EQ(mensagens.registros().back().texto,
+                  QStringLiteral("Escolha o Mês de Referência !"));
+    }
 }
 
 // A close asked for while the run goes on is refused: the window and its
