@@ -39,6 +39,16 @@ QString CodigoDesenvolvedor()
                         kCodigoDesenvolvedorPadrao);
 }
 
+QString SuporteNome()
+{
+    return configuracao("VELTA_SUPORTE_NOME", u"Suporte_Nome", QString());
+}
+
+QString SuporteEmail()
+{
+    return configuracao("VELTA_SUPORTE_EMAIL", u"Suporte_Email", QString());
+}
+
 bool LancamentoAceito(const QString& token)
 {
     return token == TokenLancamento();

@@ -30,6 +30,12 @@ QString CodigoDesenvolvedor();
 // when absent.
 QString ConfiguracaoVelta(QStringView chave);
 
+// The support person the corrupted-database message names: [VELTA]
+// Suporte_Nome and Suporte_Email of the suite ini, or VELTA_SUPORTE_NOME and
+// VELTA_SUPORTE_EMAIL; none when neither is set.
+QString SuporteNome();
+QString SuporteEmail();
+
 // Whether argument 1 is exactly the agreed token (letter case counts).
 bool LancamentoAceito(const QString& token);
 

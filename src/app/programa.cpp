@@ -1,6 +1,7 @@
 #include "app/programa.h"
 
 #include "annexes/frm_preencher_balanco.h"
+#include "app/lancamento.h"
 #include "data/client_dataset.h"
 #include "data/dm.h"
 #include "platform/widgets/aguarde_vista.h"
@@ -48,6 +49,8 @@ template <class Criacao> void Programa::cria(const char* nome, Criacao criacao)
 
 Programa::Programa(Opcoes opcoes)
 {
+    // Before anything can meet a damaged database.
+    TfrmAppException::DefineContatoSuporte(SuporteNome(), SuporteEmail());
     try {
         m_principal = std::make_unique<TFrmPrincipalRR>(opcoes.principal);
     } catch (const FinalizacaoSolicitada&) {

@@ -3,6 +3,7 @@
 #include "data/dm.h"
 #include "data/instalacao.h"
 #include "platform/widgets/form.h"
+#include "shell/app_exception.h"
 #include "shell/formatacao.h"
 #include "shell/suite.h"
 
@@ -245,6 +246,24 @@ TEST_F(Inicio, TheTokenAndTheDeveloperCodeAreSettingsOfTheInstallation)
     std::unique_ptr<Programa> programa = inicia({QStringLiteral("zq"), QStringLiteral("abcdef")});
     ASSERT_TRUE(programa->iniciado());
     EXPECT_TRUE(programa->principal()->lancamento().modoDesenvolvedor);
+}
+
+TEST_F(Inicio, TheSupportPersonOfTheDamagedDatabaseMessageIsASetting)
+{
+    QFile ini(PastaPrograma() + QStringLiteral("KOVA.INI"));
+    ASSERT_TRUE(ini.open(QIODevice::Append));
+    ini.write("[VELTA]\r\nSuporte_Nome=Marta Lins\r\nSuporte_Email=suporte@exemplo.com.br\r\n");
+    ini.close();
+    std::unique_ptr<Programa> programa = inicia();
+    ASSERT_TRUE(programa->iniciado());
+    mensagens.limpa();
+    TfrmAppException::MostraErroFirebird(335544404, QString());
+    ASSERT_EQ(mensagens.registros().size(), 1);
+    EXPECT_TRUE(mensagens.registros()[0].texto.startsWith(
+        QStringLiteral("Foi detecado corrupção no Banco de Dados.")));
+    EXPECT_TRUE(mensagens.registros()[0].texto.contains(
+        QStringLiteral("Marta Lins (suporte@exemplo.com.br)")));
+    TfrmAppException::DefineContatoSuporte(QString(), QString());
 }
 
 TEST_F(Inicio, AMissingDatabaseEndsTheStartBeforeTheGuard)
