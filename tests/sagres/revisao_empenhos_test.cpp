@@ -65,6 +65,15 @@ const char* const kDados[] = {
     " VALUES (31, 10, '2023-01-15', 10.00, 301, 1)",
     "INSERT INTO RECEIT (NLANC, FICHA, DTLAN, VAREC, PKEMP, NUMSUB)"
     " VALUES (32, 10, '2023-01-16', 5.00, 301, 1)",
+    // March: two reinforcements of one commitment alike in all they send.
+    "INSERT INTO DESPES (PKEMP, NEMPG, FICHA, CODIF, DATAE, VADEM, TPEM, CATEC, CATEGORIA, GRUPO,"
+    " MODALIDADE, ELEMENTO, DESDOBRO, VINGRUPO, VINCODIGO, PRODU, LICIT, PROCLIC, NUMLIC, REFORCO,"
+    " PKEMPA) VALUES (403, '000403', 1, 21, '2023-03-25', 75.00, 'OR', '3.3.90.30.01', '3', '3',"
+    " '90', '30', '01', '000', '000', 'REFORÇO', 'PREGÃO PRESENCIAL', '0012/2021', 1, 'S', 101)",
+    "INSERT INTO DESPES (PKEMP, NEMPG, FICHA, CODIF, DATAE, VADEM, TPEM, CATEC, CATEGORIA, GRUPO,"
+    " MODALIDADE, ELEMENTO, DESDOBRO, VINGRUPO, VINCODIGO, PRODU, LICIT, PROCLIC, NUMLIC, REFORCO,"
+    " PKEMPA) VALUES (404, '000404', 1, 21, '2023-03-25', 75.00, 'OR', '3.3.90.30.01', '3', '3',"
+    " '90', '30', '01', '000', '000', 'REFORÇO', 'PREGÃO PRESENCIAL', '0012/2021', 1, 'S', 101)",
     // March: office material of a creditor without a document, and a
     // commitment of a unit without an expense authoriser.
     "INSERT INTO DESPES (PKEMP, NEMPG, FICHA, CODIF, DATAE, VADEM, TPEM, CATEC, CATEGORIA, GRUPO,"
@@ -196,6 +205,19 @@ TEST_F(RevisaoEmpenhos, RetencaoDeRestoNaoProcessado)
     };
     for (const Caso& c : casos)
         EXPECT_EQ(texto(*s_janeiro, c.xpath).toStdString(), std::string(c.esperado)) << c.caso;
+}
+
+// Each commitment is sent, however much it looks like another.
+TEST_F(RevisaoEmpenhos, ReforcosIguais)
+{
+    EXPECT_EQ(texto(*s_marco, "/emp:EmpenhoseRP/emp:Empenho[emp:dataEmisEmpenho='2023-03-25']/"
+                              "emp:valorEmpenho")
+                  .toStdString(),
+              "0000000000075.00|0000000000075.00");
+    EXPECT_EQ(
+        s_marco->select_nodes("/emp:EmpenhoseRP/emp:Empenho[emp:numeroEmpenho='0000401']").size(),
+        1u)
+        << "nor twice for a group code kept once per database";
 }
 
 TEST_F(RevisaoEmpenhos, ErrosDoEmpenhoDeMarco)
