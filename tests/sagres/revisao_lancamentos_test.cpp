@@ -163,6 +163,34 @@ INSTANTIATE_TEST_SUITE_P(Leituras, ChecagensDosItens,
                              return info.param == LeituraItens::Lote ? "Lote" : "PorLancamento";
                          });
 
+// A funding group that is no number is no valid group: the item is written
+// with the group 500, as any other the validator refuses, and the run goes
+// on. Both readings alike.
+class GrupoDaFonteSemNumero : public ::testing::TestWithParam<LeituraItens>
+{
+};
+
+TEST_P(GrupoDaFonteSemNumero, ViraQuinhentos)
+{
+    GeracaoCompleta geracao(
+        {QStringLiteral("lancamentos_tipos.sql"), QStringLiteral("lancamentos_revisao.sql")},
+        GetParam());
+    const QStringList mensagens = geracao.gera(7);
+    ASSERT_FALSE(mensagens.isEmpty());
+    EXPECT_EQ(mensagens.back(), QStringLiteral("Arquivos Gerados Com Sucesso!"))
+        << mensagens.join(u'|').toStdString();
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_file(geracao.arquivo(7, kArquivo).toUtf8().constData()));
+    EXPECT_EQ(textos(doc, lancamento(701) + "//gen:tipoFontRecurso"), QStringLiteral("15001001"));
+    EXPECT_EQ(textos(doc, lancamento(702) + "//gen:tipoFontRecurso"), QStringLiteral("25001001"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Leituras, GrupoDaFonteSemNumero,
+                         ::testing::Values(LeituraItens::Lote, LeituraItens::PorLancamento),
+                         [](const ::testing::TestParamInfo<LeituraItens>& info) {
+                             return info.param == LeituraItens::Lote ? "Lote" : "PorLancamento";
+                         });
+
 // The groups that net to zero, the checks that drop a group and one account
 // on two budget units: the batched reading gives the suite's file.
 TEST(LeiturasDosItensNaRevisao, LoteIgualAPorLancamento)
