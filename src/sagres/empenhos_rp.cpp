@@ -200,6 +200,8 @@ void EscritorEmpenhoseRP::GeraRetencaoEmpenhos(TdmGeraArquivoXML& dm, DocumentoS
     const bool soValidos = dm.ComandoTela(QStringLiteral("CHECKBOX"),
                                           QStringLiteral("PEGA_CHECKED"), ControleTela::ChValidar)
                                .toBool();
+    // A liquidation paid in several orders has its retentions once: each
+    // goes with the order paid on its date (else the first), not with all.
     const ResultadoConsulta retencoes = dm.Consulta(
         QStringLiteral("SELECT C.CODLO AS UNIDADE, B.NEMPG, P.ORDPGSEQ, D.CODRE, A.NUMSUB,"
                        " SUM(A.VAREC) AS VAREC FROM RECEIT A"
@@ -207,8 +209,10 @@ void EscritorEmpenhoseRP::GeraRetencaoEmpenhos(TdmGeraArquivoXML& dm, DocumentoS
                        " INNER JOIN DESFOR E ON E.CODIF = B.CODIF"
                        " INNER JOIN DESDIS C ON C.FICHA = B.FICHA"
                        " INNER JOIN RECDIS D ON D.FICHA = A.FICHA"
-                       " INNER JOIN SUBORD O ON O.PKEMP = A.PKEMP AND O.NUMSUB = A.NUMSUB"
-                       " INNER JOIN ORDPAG P ON P.ORDPG = O.ORDPG"
+                       " INNER JOIN ORDPAG P ON P.ORDPG = (SELECT FIRST 1 O.ORDPG FROM SUBORD O"
+                       "   INNER JOIN ORDPAG Q ON Q.ORDPG = O.ORDPG"
+                       "   WHERE O.PKEMP = A.PKEMP AND O.NUMSUB = A.NUMSUB"
+                       "   ORDER BY CASE WHEN Q.DTPAG = A.DTLAN THEN 0 ELSE 1 END, O.ORDPG)"
                        " WHERE A.DTLAN BETWEEN ? AND ?") +
             dm.FiltroEmpresa(QStringLiteral("C.EMPRESA")) + QStringLiteral(" AND C.EXTRA = 'N'") +
             (soValidos ? QStringLiteral(" AND ((NOT E.INSMF IS NULL) AND (E.INSMF <> ''))")

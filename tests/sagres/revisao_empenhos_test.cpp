@@ -65,6 +65,13 @@ const char* const kDados[] = {
     " VALUES (31, 10, '2023-01-15', 10.00, 301, 1)",
     "INSERT INTO RECEIT (NLANC, FICHA, DTLAN, VAREC, PKEMP, NUMSUB)"
     " VALUES (32, 10, '2023-01-16', 5.00, 301, 1)",
+    // March: the liquidation of commitment 101 paid in a second order too,
+    // which carried a retention of its own.
+    "INSERT INTO ORDPAG (ORDPG, ORDPGSEQ, EMPRESA, DTPAG, COMP, CONTA, VALOR)"
+    " VALUES (2, 56, 1, '2023-03-28', 'N', 1, 100.00)",
+    "INSERT INTO SUBORD (ORDPG, PKEMP, NUMSUB, VALOR) VALUES (2, 101, 1, 100.00)",
+    "INSERT INTO RECEIT (NLANC, FICHA, DTLAN, VAREC, PKEMP, NUMSUB)"
+    " VALUES (33, 10, '2023-03-28', 7.00, 101, 1)",
     // March: two reinforcements of one commitment alike in all they send.
     "INSERT INTO DESPES (PKEMP, NEMPG, FICHA, CODIF, DATAE, VADEM, TPEM, CATEC, CATEGORIA, GRUPO,"
     " MODALIDADE, ELEMENTO, DESDOBRO, VINGRUPO, VINCODIGO, PRODU, LICIT, PROCLIC, NUMLIC, REFORCO,"
@@ -218,6 +225,19 @@ TEST_F(RevisaoEmpenhos, ReforcosIguais)
         s_marco->select_nodes("/emp:EmpenhoseRP/emp:Empenho[emp:numeroEmpenho='0000401']").size(),
         1u)
         << "nor twice for a group code kept once per database";
+}
+
+// A retention goes with the order of its liquidation paid on its date, not
+// with every order of that liquidation.
+TEST_F(RevisaoEmpenhos, RetencaoDeLiquidacaoPagaEmDuasOrdens)
+{
+    QStringList obtidos;
+    for (const pugi::xpath_node& no :
+         s_marco->select_nodes("/emp:EmpenhoseRP/emp:Retencao[emp:numeroEmpenho='0000101']"))
+        obtidos << QString::fromUtf8(no.node().child_value("emp:numeroDocuPagamento")) + u' ' +
+                       QString::fromUtf8(no.node().child_value("emp:valorRetencao"));
+    obtidos.sort();
+    EXPECT_EQ(obtidos.join(u'|').toStdString(), "000055 0000000000042.50|000056 0000000000007.00");
 }
 
 TEST_F(RevisaoEmpenhos, ErrosDoEmpenhoDeMarco)
