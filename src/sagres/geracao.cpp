@@ -193,8 +193,12 @@ void TdmGeraArquivoXML::mensagemFinal()
                 .trimmed();
         bool numero = false;
         const int percentual = qRound(pnlErro.toDouble(&numero));
+        // The window stores the pane as it was when closed, and it is closed
+        // (99 or 100) after every run without errors: that height would hide
+        // the errors this run found.
+        const bool painelFechado = percentual >= 99;
         ComandoTela(QStringLiteral("SPLITTER"), QStringLiteral("EXIBE"), ControleTela::RzSplitter1,
-                    !numero || pnlErro == u"99" ? 70 : percentual);
+                    !numero || painelFechado ? 70 : percentual);
         recarregaLog();
         tela().mostraErros(cdsXML_Erros);
     } else if (ArquivoExportar) {

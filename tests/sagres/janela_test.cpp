@@ -182,6 +182,27 @@ TEST_F(JanelaGerador, AoFecharGuardaAAlturaDoPainelDeErros)
     EXPECT_NEAR(percentual, 64, 2);
 }
 
+// The error pane is closed when the window opens and after every run
+// without errors, so that is how most windows are closed; the next run
+// with errors must still open the pane to show them.
+TEST_F(JanelaGerador, PainelFechadoAoFecharAbreNaProximaGeracaoComErros)
+{
+    janela->close();
+    QApplication::processEvents();
+    ASSERT_TRUE(janela.isNull());
+    janela = new TfrmGeraArquivoXML2023(instalacao.contexto(), nullptr);
+    janela->_DMGeraArquivoXML().DefineIntervaloTela(0);
+    janela->show();
+    QApplication::processEvents();
+    preencheMarco();
+    controle<QPushButton>(*janela, "btnGeraArq")->click();
+    ASSERT_FALSE(mensagens.registros().isEmpty());
+    ASSERT_EQ(
+        mensagens.registros().back().texto,
+        QStringLiteral("Arquivos Gerados Com Erro, Clique em Visualizar Erros para Conferir!"));
+    EXPECT_NEAR(janela->percentualDivisor(), 70, 2);
+}
+
 // A double click on an element opens its file in the suite's editor, the
 // file's path handed over as one argument.
 TEST_F(JanelaGerador, DuploCliqueAbreOArquivoNoEditor)

@@ -455,6 +455,42 @@ TEST(VerificacaoReceitas, ErrosRespondidosComNaoTerminamComErro)
     }
 }
 
+// The height of the error pane saved in PNLERRO, and the one a run with
+// errors opens it at: a saved closed pane (99, 100) opens at 70.
+struct CasoPainelErros
+{
+    const char* salvo;
+    int aberto;
+};
+
+void PrintTo(const CasoPainelErros& caso, std::ostream* saida)
+{
+    *saida << '"' << caso.salvo << '"';
+}
+
+class PainelDeErros : public ::testing::TestWithParam<CasoPainelErros>
+{
+};
+
+TEST_P(PainelDeErros, AbreNaAlturaSalvaOuEmSetenta)
+{
+    GeradorTeste g;
+    g.escolheMes(3);
+    g.instalacao.executa(QStringLiteral("UPDATE RECDIS SET COD_TCE = '99999999'"));
+    ini::IniFile(g.instalacao.pastaDados() + QStringLiteral("VELTAPARAM.ini"))
+        .writeString(u"LUMOX", u"PNLERRO", QString::fromLatin1(GetParam().salvo));
+    g.tela.responde(Botao::Nao);
+    const QStringList mensagens = g.gera();
+    ASSERT_FALSE(mensagens.isEmpty());
+    ASSERT_EQ(mensagens.back(), kComErro);
+    EXPECT_EQ(g.tela.divisor(), GetParam().aberto);
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, PainelDeErros,
+                         ::testing::Values(CasoPainelErros{"64", 64}, CasoPainelErros{"", 70},
+                                           CasoPainelErros{"99", 70}, CasoPainelErros{"100", 70},
+                                           CasoPainelErros{"alto", 70}));
+
 TEST(VerificacaoReceitas, InterrompidaNaoSalvaOsErros)
 {
     GeradorTeste g;
