@@ -101,5 +101,34 @@ TEST(RevisaoCadastros, ContaDeResultadoUnidadeSemGestorDecretoSemPublicacao)
     EXPECT_EQ(decreto->imagem, ItemStatus::Gerado);
 }
 
+// An account without the court's classification ("X") is told with the
+// account as ID and written as it is; a January without the plan's law
+// tells it once and writes no Orcamento.
+TEST(RevisaoCadastros, ContaSemClassificacaoEOrcamentoSemLei)
+{
+    GeracaoCompleta g;
+    g.instalacao.executa(QStringLiteral("UPDATE DESCON SET CLASSPI = 'X'"));
+    g.instalacao.executa(QStringLiteral("DELETE FROM PPA_CADASTRO WHERE MODULO = 'PPA'"));
+    g.gera(1);
+    const QStringList conciliacao = errosDe(g, 7);
+    ASSERT_EQ(conciliacao.size(), 1);
+    EXPECT_TRUE(conciliacao.front().endsWith(QStringLiteral(" | CLASSIF. RR NÃO INFORMADA")));
+    const QString conta = conciliacao.front().section(QStringLiteral(" | "), 0, 0);
+    EXPECT_EQ(conta.size(), 12);
+    const QString trecho =
+        TrechoCanonico(g.arquivo(1, kCadastros),
+                       QStringLiteral("/aux:CadastrosAuxiliares/aux:ConciliacaoBancaria"));
+    EXPECT_TRUE(trecho.contains(QStringLiteral("<aux:tipoContBancaria>X</aux:tipoContBancaria>")))
+        << trecho.toStdString();
+    EXPECT_TRUE(trecho.contains(QStringLiteral("<aux:numeroContBancaria>") + conta));
+    EXPECT_EQ(errosDe(g, 1), QStringList{QStringLiteral("0 | CADASTRO NÃO ENCONTRADO")});
+    const ItemStatus* orcamento = statusDe(g, QStringLiteral("Orcamento"));
+    ASSERT_NE(orcamento, nullptr);
+    EXPECT_EQ(orcamento->imagem, ItemStatus::NadaEncontrado);
+    EXPECT_EQ(TrechoCanonico(g.arquivo(1, kCadastros),
+                             QStringLiteral("/aux:CadastrosAuxiliares/aux:Orcamento")),
+              QString());
+}
+
 } // namespace
 } // namespace velta::test
