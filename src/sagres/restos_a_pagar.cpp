@@ -148,7 +148,8 @@ void EscritorEmpenhoseRP::GeraRestosInscritos(TdmGeraArquivoXML& dm, DocumentoSa
             const ResultadoConsulta agente = dm.Consulta(
                 QStringLiteral("SELECT DISTINCT A.CPF AS AG_CPF FROM MORPA_ORDENADOR O"
                                " INNER JOIN MORPA_AGENTEPOLITICO A ON O.CODIGO_AG = A.CODIGO"
-                               " WHERE O.DTINI <= ? AND O.DTFIM >= ? AND O.UNIDADE = ?"
+                               " WHERE O.DTINI <= ? AND (O.DTFIM IS NULL OR O.DTFIM >= ?)"
+                               " AND O.UNIDADE = ?"
                                " ORDER BY 1"),
                 {dm.DtIni, dm.DtIni, unidade});
             return agente.vazio() ? QString() : LimpaTexto(agente.valor(0, 0).toString());

@@ -252,5 +252,31 @@ TEST_F(RevisaoEmpenhos, ErrosDoEmpenhoDeMarco)
               "00000000000000");
 }
 
+// An authoriser still in office has no end date: the commitments of March
+// and the restos of January of the unit carry that authoriser's CPF, with no
+// error row.
+TEST(OrdenadorEmExercicio, SemDataFinalValeParaOExercicio)
+{
+    GeracaoCompleta geracao({QStringLiteral("empenhos_rp.sql")});
+    geracao.instalacao.executa(
+        QStringLiteral("UPDATE MORPA_ORDENADOR SET DTFIM = NULL WHERE CODIGO = 1"));
+    geracao.tela.respostaPadrao = Botao::Nao;
+    const auto semOrdenador = [](const std::vector<LinhaErro>& erros) {
+        return std::count_if(erros.begin(), erros.end(), [](const LinhaErro& e) {
+            return e.erro == QStringLiteral("UNIDADE ORÇ. SEM ORDENADOR DE DESPESA");
+        });
+    };
+    for (const int mes : {1, 3}) {
+        geracao.gera(mes);
+        EXPECT_EQ(semOrdenador(geracao.erros()), 0) << "mês " << mes;
+        pugi::xml_document doc;
+        ASSERT_TRUE(doc.load_file(geracao.arquivo(mes, kArquivo).toUtf8().constData()));
+        const QString cpfs = texto(doc, "/emp:EmpenhoseRP/*/emp:cpfOrdeDespesa");
+        EXPECT_FALSE(cpfs.isEmpty()) << "mês " << mes;
+        for (const QString& cpf : cpfs.split(u'|'))
+            EXPECT_EQ(cpf.toStdString(), "52998224725") << "mês " << mes;
+    }
+}
+
 } // namespace
 } // namespace velta::test
