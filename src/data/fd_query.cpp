@@ -4,6 +4,8 @@
 #include "platform/dataset/field_convert.h"
 #include "platform/dataset/sql_text.h"
 
+#include <exception>
+
 namespace velta {
 
 TFDQuery::TFDQuery(db::Connection& conexao, QString nome)
@@ -13,6 +15,12 @@ TFDQuery::TFDQuery(db::Connection& conexao, QString nome)
 
 TFDQuery::~TFDQuery()
 {
+    // A query destroyed while an error unwinds must not commit the work of
+    // the transaction it was given: its owner rolls that back.
+    if (m_dada && std::uncaught_exceptions() > 0) {
+        fecharResultado();
+        return;
+    }
     close();
 }
 
@@ -72,7 +80,10 @@ void TFDQuery::open()
         m_eof = !m_result->next();
     } catch (...) {
         m_result.reset();
-        AoFecharConsulta();
+        // A failed read ends its own transaction; a given one stays with its
+        // owner, who sees the error and decides.
+        if (!m_dada)
+            AoFecharConsulta();
         throw;
     }
 }
@@ -127,14 +138,23 @@ std::int64_t TFDQuery::execSQL()
     return rows;
 }
 
+bool TFDQuery::fecharResultado()
+{
+    m_eof = true;
+    if (!m_result)
+        return false;
+    m_result->close();
+    m_result.reset();
+    return true;
+}
+
 void TFDQuery::close()
 {
-    if (m_result) {
-        m_result->close();
-        m_result.reset();
-    }
-    m_eof = true;
-    AoFecharConsulta();
+    // Only the close of an open query ends the transaction: closing one
+    // that is not open (a new SQL text, the start of execSQL, a query never
+    // opened) must not commit the work of a transaction it was given.
+    if (fecharResultado())
+        AoFecharConsulta();
 }
 
 void TFDQuery::AoFecharConsulta()

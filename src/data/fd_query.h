@@ -54,13 +54,16 @@ public:
     void close();
 
 protected:
-    // Run after every close: ends an active transaction of the command with
-    // the disconnect action; an error of this step is swallowed.
+    // Run after the close of an open query: ends an active transaction of
+    // the command with the disconnect action; an error of this step is
+    // swallowed.
     virtual void AoFecharConsulta();
 
 private:
     std::vector<Value> arguments() const;
     db::Transaction& begin();
+    // Whether a result was open.
+    bool fecharResultado();
 
     db::Connection& m_conexao;
     QString m_nome;

@@ -231,6 +231,33 @@ TEST_F(InterposerWithDatabase, QueryEndsItsTransactionWhenClosed)
         db->execute("UPDATE PEDIDO SET DESCRICAO = 'um' WHERE PK_PEDIDO = 1");
     }
 
+    {
+        // Statements run one after another in a transaction given to the
+        // query, then an error: nothing of it may have been committed on the
+        // way (a new SQL text, a second execSQL, a failed read, the query
+        // destroyed while the error unwinds).
+        db::Transaction given(*connection);
+        try {
+            TFDQuery g(*connection);
+            g.setTransacao(&given);
+            g.setSQL("UPDATE PEDIDO SET DESCRICAO = 'parcial' WHERE PK_PEDIDO = 1");
+            g.execSQL();
+            g.setSQL("UPDATE PEDIDO SET DESCRICAO = 'parcial' WHERE PK_PEDIDO = 2");
+            g.execSQL();
+            EXPECT_TRUE(given.isActive());
+            g.setSQL("SELECT NADA FROM PEDIDO");
+            EXPECT_THROW(g.open(), db::Error);
+            EXPECT_TRUE(given.isActive());
+            g.setSQL("SELECT DESCRICAO FROM PEDIDO");
+            g.open();
+            throw std::runtime_error("falha no meio da gravação");
+        } catch (const std::runtime_error&) {
+        }
+        ASSERT_TRUE(given.isActive()) << "the owner still holds its transaction";
+        given.rollback();
+        EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM PEDIDO WHERE DESCRICAO = 'parcial'"), Value(0));
+    }
+
     TFDQuery w(*connection);
     w.setSQL("UPDATE PEDIDO SET DESCRICAO = ? WHERE PK_PEDIDO = 2");
     w.params()[0].value = "escrito";
