@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMetaObject>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -179,17 +180,38 @@ void acoesDoMenu(QMenu& menu, bool habilitadas)
     }
 }
 
+// The main window's own parts: not those of the document windows it hosts
+// nor of other windows parented to it, whose controls follow their own
+// edit switch.
+bool daJanelaPrincipal(const QObject& objeto, const QWidget& principal)
+{
+    for (const QObject* o = objeto.parent(); o && o != &principal; o = o->parent()) {
+        if (qobject_cast<const QMdiSubWindow*>(o))
+            return false;
+        const auto* w = qobject_cast<const QWidget*>(o);
+        if (w && w->isWindow() && !qobject_cast<const QMenu*>(w))
+            return false;
+    }
+    return true;
+}
+
 void comandosDaJanelaPrincipal(bool habilitados)
 {
     QWidget* principal = g_janelaPrincipal.data();
     if (!principal)
         return;
+    for (QMenuBar* barra : principal->findChildren<QMenuBar*>())
+        if (daJanelaPrincipal(*barra, *principal))
+            for (QAction* item : barra->actions())
+                item->setEnabled(habilitados);
     for (QMenu* menu : principal->findChildren<QMenu*>()) {
+        if (!daJanelaPrincipal(*menu, *principal))
+            continue;
         menu->menuAction()->setEnabled(habilitados);
         acoesDoMenu(*menu, habilitados);
     }
     for (QToolButton* botao : principal->findChildren<QToolButton*>())
-        if (TipoControle(*botao) == u"TSpeedButton")
+        if (daJanelaPrincipal(*botao, *principal) && TipoControle(*botao) == u"TSpeedButton")
             botao->setEnabled(habilitados);
 }
 

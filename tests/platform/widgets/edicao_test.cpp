@@ -168,21 +168,32 @@ TEST(EdicaoDoForm, ADocumentWindowTurnsTheMainWindowsCommandsOffWhileEditing)
     QAction* receita = sub->addAction(QStringLiteral("Receita"));
     auto* area = new QMdiArea(&principal);
     principal.setCentralWidget(area);
+    QAction* sair = principal.menuBar()->addAction(QStringLiteral("Sair"));
     auto* rapido = new TSpeedButton(&principal);
     DefineJanelaPrincipal(&principal);
 
+    // The document's own speed button and menu follow the document's
+    // switch, not the main window's.
     auto* documento = new QWidget;
     auto* edit = new QLineEdit(documento);
+    auto* botaoDoDocumento = new TSpeedButton(documento);
+    auto* menuDoDocumento = new QMenu(documento);
+    QAction* itemDoDocumento = menuDoDocumento->addAction(QStringLiteral("Imprimir"));
     area->addSubWindow(documento);
 
     HabilitaEdicao(*documento);
     EXPECT_TRUE(edit->isEnabled());
+    EXPECT_TRUE(botaoDoDocumento->isEnabled());
+    EXPECT_TRUE(itemDoDocumento->isEnabled());
     EXPECT_FALSE(gerar->isEnabled());
     EXPECT_FALSE(receita->isEnabled());
+    EXPECT_FALSE(sair->isEnabled());
     EXPECT_FALSE(rapido->isEnabled());
     DesabilitaEdicao(*documento);
+    EXPECT_FALSE(botaoDoDocumento->isEnabled());
     EXPECT_TRUE(gerar->isEnabled());
     EXPECT_TRUE(receita->isEnabled());
+    EXPECT_TRUE(sair->isEnabled());
     EXPECT_TRUE(rapido->isEnabled());
 
     // A normal top-level form leaves the main window alone.
