@@ -173,7 +173,10 @@ void TdmRelatorios::CarregarLayoutPadrao(DonoRelatorios& FORM, const QString& NO
             const int escolhida = g_escolha ? g_escolha->escolhe(linhas) : 0;
             const int linha =
                 escolhida >= 0 && escolhida < static_cast<int>(linhas.size()) ? escolhida : 0;
-            cdsFR_RELATORIO.locate(QStringLiteral("NOME"), linhas[std::size_t(linha)].nome);
+            // By place, not by name: two layouts may share a name, and the
+            // user chose one line of the list.
+            cdsFR_RELATORIO.first();
+            cdsFR_RELATORIO.moveBy(linha);
         } else {
             cdsFR_RELATORIO.first();
         }

@@ -156,6 +156,28 @@ TEST_F(Layouts, DuasLinhasPadraoOUsuarioEscolhePeloNome)
     EXPECT_EQ(tituloDe(relatorio), QStringLiteral("TITULO ALFA"));
 }
 
+TEST_F(Layouts, DuasLinhasPadraoDeMesmoNomeCarregaALinhaEscolhida)
+{
+    const QDateTime cedo(QDate(2023, 1, 2), QTime(8, 5));
+    const QDateTime tarde(QDate(2023, 6, 7), QTime(17, 30));
+    guarda(QStringLiteral("COPIA"), layoutComTitulo(QStringLiteral("TITULO CEDO")),
+           QStringLiteral("S"), kForm, kComponente, cedo);
+    guarda(QStringLiteral("COPIA"), layoutComTitulo(QStringLiteral("TITULO TARDE")),
+           QStringLiteral("S"), kForm, kComponente, tarde);
+    for (const QDateTime& quando : {cedo, tarde}) {
+        escolha.resposta = -1;
+        carrega();
+        ASSERT_EQ(escolha.vistas.size(), 2u);
+        for (std::size_t i = 0; i < escolha.vistas.size(); ++i)
+            if (escolha.vistas[i].modificado == quando)
+                escolha.resposta = int(i);
+        ASSERT_GE(escolha.resposta, 0);
+        carrega();
+        EXPECT_EQ(tituloDe(relatorio), quando == cedo ? QStringLiteral("TITULO CEDO")
+                                                      : QStringLiteral("TITULO TARDE"));
+    }
+}
+
 TEST_F(Layouts, LayoutGuardadoMudaOPdf)
 {
     guarda(QStringLiteral("MEU LAYOUT"), layoutComTitulo(QStringLiteral("BALANCETE DO USUÁRIO")),
