@@ -3,6 +3,7 @@
 #include "platform/widgets/controles.h"
 #include "shell/app_exception.h"
 
+#include <algorithm>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
@@ -19,6 +20,15 @@ namespace velta {
 namespace {
 
 constexpr int kTamanhoNome = 46;
+constexpr int kTamanhoCpf = 20;
+
+// The limit holds for what the user types; a longer name that comes from
+// the document or the entity register is shown, and stored again, whole.
+void mostraTexto(QLineEdit* edit, const QString& texto, int limite)
+{
+    edit->setMaxLength(std::max(limite, int(texto.size())));
+    edit->setText(texto);
+}
 
 const char* const kSufixos[] = {"ESQ", "CEN", "DIR"};
 const char* const kTitulos[] = {"Assinatura da Esquerda", "Assinatura do Centro",
@@ -89,7 +99,7 @@ TFDefineAssina::TFDefineAssina(Tdm& dm, QWidget* parent) : TForm(parent), m_dado
         b.comboTipo->addItems(TiposAssinatura());
         b.edtNome = editMaiusculo(QStringLiteral("EdtNome") + sufixo, kTamanhoNome, grupo);
         b.edtCargo = editMaiusculo(QStringLiteral("EdtCargo") + sufixo, kTamanhoNome, grupo);
-        b.edtCpf = editMaiusculo(QStringLiteral("EdtCpf") + sufixo, 20, grupo);
+        b.edtCpf = editMaiusculo(QStringLiteral("EdtCpf") + sufixo, kTamanhoCpf, grupo);
         campos->addRow(b.check);
         campos->addRow(QStringLiteral("Redefinir para:"), b.comboTipo);
         campos->addRow(QStringLiteral("Nome:"), b.edtNome);
@@ -206,9 +216,9 @@ void TFDefineAssina::mostraBloco(LadoAssinatura lado, bool comTipo)
     const BlocoAssinatura& dados = m_dados.bloco(lado);
     Bloco& b = bloco(lado);
     b.check->setChecked(dados.faz);
-    b.edtNome->setText(dados.nome);
-    b.edtCargo->setText(dados.cargo);
-    b.edtCpf->setText(dados.cpf);
+    mostraTexto(b.edtNome, dados.nome, kTamanhoNome);
+    mostraTexto(b.edtCargo, dados.cargo, kTamanhoNome);
+    mostraTexto(b.edtCpf, dados.cpf, kTamanhoCpf);
     if (comTipo)
         b.comboTipo->setCurrentIndex(dados.tipo);
     m_mostrando = false;

@@ -91,6 +91,27 @@ TEST_F(JanelaAssinaturas, EntidadeUnidadeERedefinirPara)
     EXPECT_TRUE(esquerda.edtNome->text().isEmpty());
 }
 
+TEST_F(JanelaAssinaturas, NomeMaisLongoQueODigitavelNaoEhCortado)
+{
+    const QString longo =
+        QStringLiteral("MARIA APARECIDA DOS SANTOS OLIVEIRA DE ALBUQUERQUE MENDONCA");
+    ASSERT_GT(longo.size(), 46);
+    instalacao.executa(QStringLiteral("UPDATE TABEMPRESA SET NOME_CONT = ? WHERE EMPRESA = 123"),
+                       {longo});
+    janela->cboEmp->setCurrentIndex(1);
+    auto& esquerda = janela->bloco(LadoAssinatura::Esquerda);
+    esquerda.comboTipo->setCurrentIndex(2);
+    EXPECT_EQ(esquerda.edtNome->text(), longo);
+    janela->BtnConfirma->click();
+
+    // Stored whole, and shown whole when the entity is chosen again.
+    janela->cboEmp->setCurrentIndex(0);
+    EXPECT_TRUE(esquerda.edtNome->text().isEmpty());
+    EXPECT_EQ(esquerda.edtNome->maxLength(), 46);
+    janela->cboEmp->setCurrentIndex(1);
+    EXPECT_EQ(esquerda.edtNome->text(), longo);
+}
+
 TEST_F(JanelaAssinaturas, NomesEmMaiusculas)
 {
     auto& direita = janela->bloco(LadoAssinatura::Direita);
