@@ -173,8 +173,8 @@ TEST_F(Layouts, DuasLinhasPadraoDeMesmoNomeCarregaALinhaEscolhida)
                 escolha.resposta = int(i);
         ASSERT_GE(escolha.resposta, 0);
         carrega();
-        EXPECT_EQ(tituloDe(relatorio), quando == cedo ? QStringLiteral("TITULO CEDO")
-                                                      : QStringLiteral("TITULO TARDE"));
+        EXPECT_EQ(tituloDe(relatorio),
+                  quando == cedo ? QStringLiteral("TITULO CEDO") : QStringLiteral("TITULO TARDE"));
     }
 }
 
