@@ -125,7 +125,11 @@ void TFrmPrincipalRR::defineCaption()
         setWindowTitle(kCaptionSemMorpa);
         return;
     }
-    const QFileInfo programa(QCoreApplication::applicationFilePath());
+    // The date is that of the module's program file as the suite installs
+    // it; a program started under another name falls back to its own file.
+    QFileInfo programa = arquivoDoPrograma(QStringLiteral("velta2014.exe"));
+    if (!programa.exists())
+        programa = QFileInfo(QCoreApplication::applicationFilePath());
     const QDateTime alterado = programa.lastModified();
     setWindowTitle(QStringLiteral("KOVA 8.0 - MODULO VAV-OR - Atualizado dia ") +
                    alterado.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")) +

@@ -6,10 +6,12 @@
 #include "shell/app_exception.h"
 #include "shell/formatacao.h"
 #include "shell/suite.h"
+#include "shell/utilitarios.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -264,6 +266,30 @@ TEST_F(Inicio, TheSupportPersonOfTheDamagedDatabaseMessageIsASetting)
     EXPECT_TRUE(mensagens.registros()[0].texto.contains(
         QStringLiteral("Marta Lins (suporte@exemplo.com.br)")));
     TfrmAppException::DefineContatoSuporte(QString(), QString());
+}
+
+TEST_F(Inicio, TheCaptionNamesTheDateOfTheModulesProgramFile)
+{
+    EXPECT_EQ(inicia()->principal()->windowTitle(),
+              QStringLiteral("Ruduzudi zo Rizuri vu Vadezi vo Vovezod"));
+
+    for (const char* nome : {"morpa2013.exe", "velta2014.exe"}) {
+        QFile arquivo(PastaPrograma() + QLatin1String(nome));
+        ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+        arquivo.write("MZ");
+        arquivo.close();
+    }
+    QFile velta(PastaPrograma() + QStringLiteral("velta2014.exe"));
+    ASSERT_TRUE(velta.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(velta.setFileTime(QDateTime(QDate(2023, 5, 4), QTime(10, 11, 12)),
+                                  QFileDevice::FileModificationTime));
+    velta.close();
+    std::unique_ptr<Programa> programa = inicia();
+    ASSERT_TRUE(programa->iniciado());
+    EXPECT_EQ(programa->principal()->windowTitle(),
+              QStringLiteral("KOVA 8.0 - MODULO VAV-OR - Atualizado dia 04/05/2023 10:11:12   "
+                             "Versão : ") +
+                  VersaoExe());
 }
 
 TEST_F(Inicio, AMissingDatabaseEndsTheStartBeforeTheGuard)
