@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QAction>
+#include <QCalendarWidget>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,6 +19,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTabBar>
 #include <QTableView>
 #include <QTextEdit>
 #include <QToolButton>
@@ -139,7 +141,8 @@ void trata(QWidget& controle, const QString& tipo, bool edicao)
 // are not the form's controls.
 bool temPartesInternas(const QWidget& w)
 {
-    if (qobject_cast<const QAbstractSpinBox*>(&w))
+    if (qobject_cast<const QAbstractSpinBox*>(&w) || qobject_cast<const QTabBar*>(&w) ||
+        qobject_cast<const QCalendarWidget*>(&w))
         return true;
     if (qobject_cast<const QAbstractScrollArea*>(&w) && !qobject_cast<const QScrollArea*>(&w))
         return true;

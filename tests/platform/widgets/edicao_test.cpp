@@ -3,12 +3,15 @@
 
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QSpinBox>
+#include <QTabWidget>
+#include <QToolButton>
 
 namespace velta {
 namespace {
@@ -149,11 +152,22 @@ TEST(EdicaoDoForm, InnerPartsOfCompositeControlsAreNotTheFormsEdits)
     auto* grupo = cria<QWidget>(form, "painel");
     auto* dentro = new QLineEdit(grupo);
     dentro->setText(QStringLiteral("some"));
+    // The scroll arrows of a tab bar and the month buttons of a calendar
+    // belong to those controls.
+    auto* abas = cria<QTabWidget>(form, "pgAbas");
+    auto* pagina = new QWidget;
+    auto* naPagina = new QLineEdit(pagina);
+    abas->addTab(pagina, QStringLiteral("Geral"));
+    auto* calendario = cria<QCalendarWidget>(form, "calData");
 
     HabilitaEdicao(form);
     DesabilitaEdicao(form);
     EXPECT_EQ(combo->currentText(), QStringLiteral("mantido"));
     EXPECT_EQ(giro->value(), 7);
+    for (const QWidget* parte : {static_cast<QWidget*>(abas), static_cast<QWidget*>(calendario)})
+        for (const QToolButton* botao : parte->findChildren<QToolButton*>())
+            EXPECT_TRUE(botao->isEnabled()) << botao->objectName().toStdString();
+    EXPECT_FALSE(naPagina->isEnabled());
     // Controls inside plain panels are the form's own.
     EXPECT_TRUE(dentro->text().isEmpty());
     EXPECT_FALSE(dentro->isEnabled());
