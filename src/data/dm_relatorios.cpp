@@ -11,6 +11,7 @@
 #include "shell/texto.h"
 #include "shell/utilitarios.h"
 
+#include <algorithm>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -188,10 +189,14 @@ void TdmRelatorios::CarregarLayoutPadrao(DonoRelatorios& FORM, const QString& NO
         m_dm.qrCliente.open();
     const Field* dataHora = m_dm.qrCliente.findField(QStringLiteral("DATAHORAREL"));
     if (!m_dm.qrCliente.isEmpty() && dataHora && dataHora->asString() == QLatin1String("S")) {
-        FORM.adiciona(RELATORIO);
         const QDateTime agora = QDateTime::currentDateTime();
-        for (TRelatorio* r : FORM.relatorios())
+        const std::vector<TRelatorio*>& doDono = FORM.relatorios();
+        for (TRelatorio* r : doDono)
             CarimbaRodape(*r, nroScript, agora);
+        // A report of no owner, or of another, is stamped as well, but not
+        // listed: the owner would keep it after it is gone.
+        if (std::find(doDono.begin(), doDono.end(), &RELATORIO) == doDono.end())
+            CarimbaRodape(RELATORIO, nroScript, agora);
     }
 }
 

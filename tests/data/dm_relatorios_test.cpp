@@ -266,6 +266,25 @@ TEST_F(Layouts, CarimboDoRodapeUmaVezSoQuandoOClientePede)
     EXPECT_TRUE(texto.contains(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))));
 }
 
+TEST_F(Layouts, RelatorioSemDonoEhCarimbadoSemFicarNaListaDoDono)
+{
+    instalacao.executa(QStringLiteral("UPDATE CADCLI SET DATAHORAREL = 'S'"));
+    dm->qrCliente.close();
+    for (int vez = 0; vez < 2; ++vez) {
+        auto avulso = std::make_unique<TRelatorio>(QStringLiteral("ppAvulso"));
+        avulso->relatorio().pageFooter(6).label(QStringLiteral("rodapé"), {0, 0, 20, 4});
+        dmRelatorios->CarregarLayoutPadrao(dono, QStringLiteral("frmRazao"), *avulso);
+        EXPECT_EQ(
+            quantos(avulso->relatorio().pageFooter(), QStringLiteral("ZanderilCarimboPrograma")),
+            1);
+        // The report goes away before the owner's next print.
+        const std::vector<TRelatorio*>& lista = dono.relatorios();
+        EXPECT_EQ(std::count(lista.begin(), lista.end(), avulso.get()), 0);
+    }
+    EXPECT_EQ(
+        quantos(relatorio.relatorio().pageFooter(), QStringLiteral("ZanderilCarimboPrograma")), 1);
+}
+
 TEST_F(Layouts, GerenciadorRecebeOLayoutOriginal)
 {
     EXPECT_THROW(
