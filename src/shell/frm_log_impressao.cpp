@@ -60,10 +60,13 @@ TfrmLogImp::TfrmLogImp(db::Connection& conexao, QWidget* parent, std::function<v
     dspLog.setAllowCommandText(true);
     cdsLog.setProvider(&dspLog);
 
+    // No longer than the columns searched: a longer text cannot be in them.
     edDescr = new QLineEdit(this);
     edDescr->setObjectName(QStringLiteral("edDescr"));
+    edDescr->setMaxLength(250);
     edUser = new QLineEdit(this);
     edUser->setObjectName(QStringLiteral("edUser"));
+    edUser->setMaxLength(60);
     auto* periodo = new QGroupBox(QStringLiteral(" Período "), this);
     mskD1 = campoData(periodo, "mskD1");
     mskD2 = campoData(periodo, "mskD2");

@@ -8,6 +8,7 @@
 #include "support/test_database.h"
 
 #include <gtest/gtest.h>
+#include <string>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -238,6 +239,9 @@ TEST_F(LogDeImpressao, FiltersFindTextLiterallyAndDatesByDay)
     EXPECT_EQ(abre("", "", "12/03/2023").size(), 3);
     tela.edUser->setText("JOAO");
     EXPECT_EQ(abre("", "", ""), QStringList({"Relatório d'Água"}));
+    // Texts longer than the columns find nothing, without an error.
+    tela.edUser->setText(QString(80, u'J'));
+    EXPECT_TRUE(abre(std::string(300, 'R').c_str(), "", "").isEmpty());
     EXPECT_TRUE(mensagens.registros().isEmpty());
 }
 
