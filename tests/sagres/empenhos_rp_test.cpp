@@ -15,14 +15,6 @@ std::string empenho(const char* numero, const char* data)
            "' and emp:dataEmisEmpenho='" + data + "']";
 }
 
-QString texto(const pugi::xml_document& doc, const std::string& xpath)
-{
-    QStringList lista;
-    for (const pugi::xpath_node& no : doc.select_nodes(xpath.c_str()))
-        lista << QString::fromUtf8(no.node().child_value());
-    return lista.join(u'|');
-}
-
 // The commitments of March and the restos of January, each run once for
 // the suite. The categories without a court code bring the run's question;
 // it is answered so that the run goes on.

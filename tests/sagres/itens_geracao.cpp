@@ -11,6 +11,19 @@
 
 namespace velta::test {
 
+QStringList textos(const pugi::xml_document& doc, const std::string& xpath)
+{
+    QStringList lista;
+    for (const pugi::xpath_node& no : doc.select_nodes(xpath.c_str()))
+        lista << QString::fromUtf8(no.node().child_value());
+    return lista;
+}
+
+QString texto(const pugi::xml_document& doc, const std::string& xpath)
+{
+    return textos(doc, xpath).join(u'|');
+}
+
 namespace {
 
 // The profile of 2023 with the entries read as the test asks.

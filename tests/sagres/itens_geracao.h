@@ -6,11 +6,18 @@
 #include "sagres/tela_sem_janela.h"
 
 #include <memory>
+#include <pugixml.hpp>
 #include <QString>
 #include <QStringList>
+#include <string>
 #include <vector>
 
 namespace velta::test {
+
+// The texts of the elements an XPath expression selects, in document order.
+QStringList textos(const pugi::xml_document& doc, const std::string& xpath);
+// The same joined with '|': one value to compare.
+QString texto(const pugi::xml_document& doc, const std::string& xpath);
 
 // One row of the error log a run kept.
 struct LinhaErro

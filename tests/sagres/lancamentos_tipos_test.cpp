@@ -26,14 +26,6 @@ std::string lancamento(int seq)
         .toStdString();
 }
 
-QStringList textos(const pugi::xml_document& doc, const std::string& xpath)
-{
-    QStringList lista;
-    for (const pugi::xpath_node& no : doc.select_nodes(xpath.c_str()))
-        lista << QString::fromUtf8(no.node().child_value());
-    return lista;
-}
-
 QStringList nomes(const pugi::xml_document& doc, const std::string& xpath)
 {
     QStringList lista;

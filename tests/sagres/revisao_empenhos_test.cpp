@@ -99,14 +99,6 @@ const char* const kDados[] = {
     " 'AQUISICAO DE MATERIAL DE EXPEDIENTE PARA A SECRETARIA MUNICIPAL DE SAUDE')",
 };
 
-QString texto(const pugi::xml_document& doc, const std::string& xpath)
-{
-    QStringList lista;
-    for (const pugi::xpath_node& no : doc.select_nodes(xpath.c_str()))
-        lista << QString::fromUtf8(no.node().child_value());
-    return lista.join(u'|');
-}
-
 class RevisaoEmpenhos : public ::testing::Test
 {
 protected:

@@ -70,14 +70,6 @@ std::string lancamento(int seq)
         .toStdString();
 }
 
-QString textos(const pugi::xml_document& doc, const std::string& xpath)
-{
-    QStringList lista;
-    for (const pugi::xpath_node& no : doc.select_nodes(xpath.c_str()))
-        lista << QString::fromUtf8(no.node().child_value());
-    return lista.join(u'|');
-}
-
 // June: the checks of the budget, creditor and unit items, and the
 // competence items of a budget account, in both readings.
 class ChecagensDosItens : public ::testing::TestWithParam<LeituraItens>
@@ -122,8 +114,8 @@ TEST_P(ChecagensDosItens, ItensEscritosOuDeixados)
         {"(20): the constants", lancamento(605) + "//cc:anoEmisEmpenho", "2019|2019"},
     };
     for (const Caso& caso : casos)
-        EXPECT_EQ(textos(doc, caso.xpath).toStdString(), std::string(caso.esperado)) << caso.caso;
-    EXPECT_EQ(textos(doc, lancamento(602) + "//cc:AltDotacaoOrcamentaria/cc:codigoElemDespesa"),
+        EXPECT_EQ(texto(doc, caso.xpath).toStdString(), std::string(caso.esperado)) << caso.caso;
+    EXPECT_EQ(texto(doc, lancamento(602) + "//cc:AltDotacaoOrcamentaria/cc:codigoElemDespesa"),
               QStringLiteral("30"));
 }
 
@@ -181,8 +173,8 @@ TEST_P(GrupoDaFonteSemNumero, ViraQuinhentos)
         << mensagens.join(u'|').toStdString();
     pugi::xml_document doc;
     ASSERT_TRUE(doc.load_file(geracao.arquivo(7, kArquivo).toUtf8().constData()));
-    EXPECT_EQ(textos(doc, lancamento(701) + "//gen:tipoFontRecurso"), QStringLiteral("15001001"));
-    EXPECT_EQ(textos(doc, lancamento(702) + "//gen:tipoFontRecurso"), QStringLiteral("25001001"));
+    EXPECT_EQ(texto(doc, lancamento(701) + "//gen:tipoFontRecurso"), QStringLiteral("15001001"));
+    EXPECT_EQ(texto(doc, lancamento(702) + "//gen:tipoFontRecurso"), QStringLiteral("25001001"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Leituras, GrupoDaFonteSemNumero,
