@@ -5,10 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
-
 // Every test executable gets a QApplication, so that widgets, fonts and the
 // printing support work under the offscreen platform.
 int main(int argc, char** argv)
@@ -22,13 +18,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();
-    // The engine's threads end here rather than while the process exits.
+    // The engine's threads end here rather than while the process exits,
+    // where they race the sanitizer's leak check.
     velta::db::FbClient::shutdownAll();
-#if defined(__SANITIZE_ADDRESS__)
-    // The leak check runs now, while the client library's one remaining
-    // thread sits waiting: at exit the library's destructors wake it to end,
-    // and a thread ending under the check's tracer can crash the tracer.
-    __lsan_do_leak_check();
-#endif
     return result;
 }
