@@ -1,5 +1,3 @@
-#include "platform/db/fb_client.h"
-
 #include <QApplication>
 #include <QDir>
 
@@ -17,9 +15,5 @@ int main(int argc, char** argv)
         QDir().mkpath(qEnvironmentVariable("FIREBIRD_LOCK"));
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    const int result = RUN_ALL_TESTS();
-    // The engine's threads end here rather than while the process exits,
-    // where they race the sanitizer's leak check.
-    velta::db::FbClient::shutdownAll();
-    return result;
+    return RUN_ALL_TESTS();
 }

@@ -39,39 +39,13 @@ template <class Fn> Fn symbol(void* handle, const char* name)
 
 } // namespace
 
-namespace {
-
-QMutex& clientsMutex()
-{
-    static QMutex mutex;
-    return mutex;
-}
-
-// Never destroyed: a connection closed during static destruction must
-// still find its client.
-QHash<QString, FbClient*>& loadedClients()
-{
-    static auto* loaded = new QHash<QString, FbClient*>;
-    return *loaded;
-}
-
-} // namespace
-
-void FbClient::shutdownAll()
-{
-    QMutexLocker lock(&clientsMutex());
-    for (FbClient* c : std::as_const(loadedClients())) {
-        Firebird::IStatus* status = c->m_master->getStatus();
-        Firebird::CheckStatusWrapper wrapper(status);
-        c->m_provider->shutdown(&wrapper, 0, fb_shutrsn_app_stopped);
-        status->dispose();
-    }
-}
-
 FbClient& FbClient::get(const QString& libraryPath)
 {
-    QMutexLocker lock(&clientsMutex());
-    QHash<QString, FbClient*>* loaded = &loadedClients();
+    static QMutex mutex;
+    // Never destroyed: a connection closed during static destruction must
+    // still find its client.
+    static auto* loaded = new QHash<QString, FbClient*>;
+    QMutexLocker lock(&mutex);
     if (FbClient* c = loaded->value(libraryPath))
         return *c;
 

@@ -16,10 +16,6 @@ public:
     // The system libfbclient for an empty path, otherwise the library at
     // that path (loaded with dlopen, never through a shell).
     static FbClient& get(const QString& libraryPath);
-    // Ends the attachments and the engine threads of every client loaded so
-    // far, for a process about to exit: nothing of the engine is left
-    // running while the process tears itself down.
-    static void shutdownAll();
 
     Firebird::IMaster* master() const { return m_master; }
     Firebird::IProvider* provider() const { return m_provider; }
