@@ -16,19 +16,19 @@ struct CatalogoDoPlano
 
 // Tested in this order; SP and GO share one catalogue.
 constexpr std::array<CatalogoDoPlano, 15> kCatalogos = {{
-    {"AC", CamposContaCorrenteSemEntradas},
-    {"AM", CamposContaCorrenteSemEntradas},
-    {"BA", CamposContaCorrenteSemEntradas},
-    {"MT", CamposContaCorrenteSemEntradas},
-    {"MG", CamposContaCorrenteSemEntradas},
-    {"PA", CamposContaCorrenteSemEntradas},
-    {"PB", CamposContaCorrenteSemEntradas},
-    {"PR", CamposContaCorrenteSemEntradas},
-    {"PE", CamposContaCorrenteSemEntradas},
-    {"PI", CamposContaCorrenteSemEntradas},
-    {"RO", CamposContaCorrenteSemEntradas},
+    {"AC", CamposContaCorrenteAC},
+    {"AM", CamposContaCorrenteAM},
+    {"BA", CamposContaCorrenteBA},
+    {"MT", CamposContaCorrenteMT},
+    {"MG", CamposContaCorrenteMG},
+    {"PA", CamposContaCorrentePA},
+    {"PB", CamposContaCorrentePB},
+    {"PR", CamposContaCorrentePR},
+    {"PE", CamposContaCorrentePE},
+    {"PI", CamposContaCorrentePI},
+    {"RO", CamposContaCorrenteRO},
     {"RR", CamposContaCorrenteRR},
-    {"SE", CamposContaCorrenteSemEntradas},
+    {"SE", CamposContaCorrenteSE},
     {"SP", CamposContaCorrenteSP},
     {"GO", CamposContaCorrenteSP},
 }};
@@ -52,14 +52,13 @@ QVariant CamposContaCorrentePadrao(const QString& modo)
     if (modo == QLatin1String("S"))
         return QStringLiteral("CONDIA_TCE.UG,CONDIA_TCE.BALCO, COALESCE(CONDIA_TCE.ISF, "
                               "CONPLA_TCE.IDENTIFICADOR_SUP_FINAN) AS ISF ");
+    // The unit, the account and the indicator each on its own: one
+    // concatenation of them would join codes of different widths into the
+    // same key (unit 1 with account 23 and unit 12 with account 3), and the
+    // database would refuse the select list's columns besides.
     if (modo == QLatin1String("G"))
-        return QStringLiteral("CONDIA_TCE.UG||CONDIA_TCE.BALCO||COALESCE(CONDIA_TCE.ISF, "
+        return QStringLiteral("CONDIA_TCE.UG, CONDIA_TCE.BALCO, COALESCE(CONDIA_TCE.ISF, "
                               "CONPLA_TCE.IDENTIFICADOR_SUP_FINAN)");
-    return {};
-}
-
-QVariant CamposContaCorrenteSemEntradas(const ContextoContaCorrente&, int, const QString&)
-{
     return {};
 }
 

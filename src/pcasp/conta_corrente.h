@@ -30,14 +30,36 @@ QVariant CamposContaCorrentePorPlano(const ContextoContaCorrente& contexto, int 
 // The answer for a chart state without a catalogue of its own.
 QVariant CamposContaCorrentePadrao(const QString& modo);
 
+// One catalogue per chart state; SP and GO share one. MG answers also the
+// modes "TCES" and "TCEG", in which the service's source expression takes the
+// place of the journal's source columns.
+QVariant CamposContaCorrenteAC(const ContextoContaCorrente& contexto, int tipo,
+                               const QString& modo);
+QVariant CamposContaCorrenteAM(const ContextoContaCorrente& contexto, int tipo,
+                               const QString& modo);
+QVariant CamposContaCorrenteBA(const ContextoContaCorrente& contexto, int tipo,
+                               const QString& modo);
+QVariant CamposContaCorrenteMG(const ContextoContaCorrente& contexto, int tipo,
+                               const QString& modo);
+QVariant CamposContaCorrenteMT(const ContextoContaCorrente& contexto, int tipo,
+                               const QString& modo);
+QVariant CamposContaCorrentePA(const ContextoContaCorrente& contexto, int tipo,
+                               const QString& modo);
+QVariant CamposContaCorrentePB(const ContextoContaCorrente& contexto, int tipo,
+                               const QString& modo);
+QVariant CamposContaCorrentePE(const ContextoContaCorrente& contexto, int tipo,
+                               const QString& modo);
+QVariant CamposContaCorrentePI(const ContextoContaCorrente& contexto, int tipo,
+                               const QString& modo);
+QVariant CamposContaCorrentePR(const ContextoContaCorrente& contexto, int tipo,
+                               const QString& modo);
+QVariant CamposContaCorrenteRO(const ContextoContaCorrente& contexto, int tipo,
+                               const QString& modo);
 QVariant CamposContaCorrenteRR(const ContextoContaCorrente& contexto, int tipo,
+                               const QString& modo);
+QVariant CamposContaCorrenteSE(const ContextoContaCorrente& contexto, int tipo,
                                const QString& modo);
 QVariant CamposContaCorrenteSP(const ContextoContaCorrente& contexto, int tipo,
                                const QString& modo);
-
-// The chart states whose catalogue is delivered with a later version of the
-// module answer from this one, which defines no type yet.
-QVariant CamposContaCorrenteSemEntradas(const ContextoContaCorrente& contexto, int tipo,
-                                        const QString& modo);
 
 } // namespace velta

@@ -1,4 +1,4 @@
-#include "pcasp/conta_corrente.h"
+#include "pcasp/conta_corrente_tabela.h"
 #include "pcasp/regras_texto.h"
 
 #include <array>
@@ -127,23 +127,6 @@ constexpr std::array<TipoSP, 39> kCatalogoSP = {{
 }};
 // clang-format on
 
-// Each name as its journal column; CA_COMPLETO is never selected and the
-// surplus indicator falls back to the account's.
-QString selecaoPadrao(const QStringList& nomes)
-{
-    QStringList colunas;
-    for (const QString& nome : nomes) {
-        if (nome == QLatin1String("CA_COMPLETO"))
-            continue;
-        if (nome == QLatin1String("ISF"))
-            colunas << QStringLiteral(
-                "COALESCE(CONDIA_TCE.ISF, CONPLA_TCE.IDENTIFICADOR_SUP_FINAN) AS ISF");
-        else
-            colunas << QStringLiteral("CONDIA_TCE.") + nome;
-    }
-    return colunas.join(QStringLiteral(", ")) + QLatin1Char(' ');
-}
-
 } // namespace
 
 QVariant CamposContaCorrenteSP(const ContextoContaCorrente& contexto, int tipo, const QString& modo)
@@ -160,7 +143,7 @@ QVariant CamposContaCorrenteSP(const ContextoContaCorrente& contexto, int tipo, 
     if (modo == QLatin1String("A"))
         return nomes;
     if (modo == QLatin1String("S"))
-        return forma.selecao != nullptr ? QString::fromLatin1(forma.selecao) : selecaoPadrao(nomes);
+        return forma.selecao != nullptr ? QString::fromLatin1(forma.selecao) : SelecaoPadrao(nomes);
     return {};
 }
 

@@ -125,18 +125,13 @@ TEST(CatalogoPadrao, StatesWithoutACatalogueGetTheDefaultLists)
             EXPECT_EQ(sp(plano, tipo, "S", "").toString(),
                       QStringLiteral("CONDIA_TCE.UG,CONDIA_TCE.BALCO, ") + kIsf +
                           QStringLiteral(" AS ISF "));
+            // Three group items, not one concatenation of codes of
+            // different widths.
             EXPECT_EQ(sp(plano, tipo, "G", "").toString(),
-                      QStringLiteral("CONDIA_TCE.UG||CONDIA_TCE.BALCO||") + kIsf);
+                      QStringLiteral("CONDIA_TCE.UG, CONDIA_TCE.BALCO, ") + kIsf);
             EXPECT_FALSE(sp(plano, tipo, "X", "").isValid());
         }
     }
-}
-
-TEST(CatalogoPadrao, StatesWhoseCatalogueComesLaterDefineNothingYet)
-{
-    for (const char* plano :
-         {"AC", "AM", "BA", "MT", "MG", "PA", "PB", "PR", "PE", "PI", "RO", "SE"})
-        EXPECT_FALSE(sp(plano, 1, "S", "2023").isValid()) << plano;
 }
 
 TEST(CatalogoSP, SpAndGoAnswerAlike)

@@ -56,7 +56,7 @@ TEST_F(ServicoPCASP, ShellServiceWithEmptyStateAndYearAnswersAsForNoState)
     EXPECT_EQ(s->Retorna_UF_DESPESA(), QString());
     EXPECT_EQ(s->Retorna_UF_PLANO(), QString());
     EXPECT_EQ(s->RetornaCamposContaCorrente(1, QStringLiteral("G")).toString(),
-              QStringLiteral("CONDIA_TCE.UG||CONDIA_TCE.BALCO||COALESCE(CONDIA_TCE.ISF, "
+              QStringLiteral("CONDIA_TCE.UG, CONDIA_TCE.BALCO, COALESCE(CONDIA_TCE.ISF, "
                              "CONPLA_TCE.IDENTIFICADOR_SUP_FINAN)"));
     // These raised a conversion error on the empty year and ended whatever
     // the user was doing; no year now reads as before every layout.

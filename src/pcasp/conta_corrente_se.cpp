@@ -1,0 +1,88 @@
+#include "pcasp/conta_corrente_tabela.h"
+
+namespace velta {
+
+namespace {
+
+// clang-format off
+// The group-by lists are the select lists without their aliases.
+constexpr EntradaCC kTiposSE[] = {
+    {0, "UG,BALCO"},
+    {1, "UG,BALCO,FONRO,ISF",
+     "CONDIA_TCE.UG, CONDIA_TCE.BALCO, CONDIA_TCE.FONRO, COALESCE(CONDIA_TCE.ISF, CONPLA_TCE.IDENTIFICADOR_SUP_FINAN) AS ISF, CONDIA_TCE.IE ",
+     kSemApelidos},
+    {2, "UG,BALCO,BANCO,AGENCIA,CONTA_XML,DVCONTA_XML,CONTA_TIPO,ISF",
+     "CONDIA_TCE.UG, CONDIA_TCE.BALCO, CONDIA_TCE.BANCO, CONDIA_TCE.AGENCIA, CONDIA_TCE.CONTA_XML, CONDIA_TCE.DVCONTA_XML, CONDIA_TCE.CONTA, CASE   WHEN SUBSTRING(CONDIA_TCE.BALCO FROM 1 FOR 9) = '111110100' THEN '0'   ELSE CONDIA_TCE.CONTA_TIPO END AS CONTA_TIPO, COALESCE(CONDIA_TCE.ISF, CONPLA_TCE.IDENTIFICADOR_SUP_FINAN) AS ISF, CONDIA_TCE.IE ",
+     kSemApelidos},
+    {3, "UG,BALCO,FORN_IDENT,ISF",
+     nullptr,
+     kSemApelidos},
+    {4, "UG,IE,BALCO,CODRE,FONRO,ISF",
+     nullptr,
+     kSemApelidos},
+    {5, "UG,BALCO,CODRE,FONRO",
+     nullptr,
+     kSemApelidos},
+    {6, "UG,BALCO,CODRE,FONRO",
+     nullptr,
+     kSemApelidos},
+    {7, "UG,BALCO,CDCATEC,CODLO,CDFUNCAO,CDSUBFUNCAO,CDPROGRAMA,CDPROJATIV,FONRO",
+     nullptr,
+     kSemApelidos},
+    {8, "UG,IE,BALCO,NUMEROATO,CDCATEC,CODLO,CDFUNCAO,CDSUBFUNCAO,CDPROGRAMA,CDPROJATIV,DECRETO_TIPOALT,FONRO",
+     nullptr,
+     kSemApelidos},
+    {9, "UG,BALCO,CODLO,NDOC",
+     nullptr,
+     kSemApelidos},
+    {10, "UG,BALCO,CODLO,DATA_XML,NDOC,PKEMP",
+     nullptr,
+     kSemApelidos},
+    {11, "UG,BALCO,CODLO,DATA_XML,NDOC,PKEMP,NUMLIQ",
+     nullptr,
+     kSemApelidos},
+    {12, "UG,BALCO,CODLO,NDOC,ORDPGSEQ,DATA_XML,BANCO,AGENCIA,CONTA_XML,DVCONTA_XML,CONTA_TIPO,CONTA,FONRO,PKEMP,CDCATEC",
+     nullptr,
+     kSemApelidos},
+    {13, "UG,BALCO,CODLO,DTREF,NDOC,ANO_DOC",
+     "CONDIA_TCE.UG, CONDIA_TCE.BALCO, CONDIA_TCE.CODLO, CONDIA_TCE.DTREF, CONDIA_TCE.NDOC, CONDIA_TCE.ANO_DOC, CONDIA_TCE.NDOC_TIPO ",
+     kSemApelidos},
+    {14, "UG,BALCO,CODLO,DATA_XML,NDOC,ANO_DOC",
+     "CONDIA_TCE.UG, CONDIA_TCE.BALCO, CONDIA_TCE.CODLO, CONDIA_TCE.DATA_XML, CONDIA_TCE.NDOC, CONDIA_TCE.ANO_DOC, CONDIA_TCE.NDOC_TIPO ",
+     kSemApelidos},
+    {15, "UG,BALCO,CODLO,DATA_XML,NDOC,ANO_DOC,PKEMP,NUMLIQ",
+     "CONDIA_TCE.UG, CONDIA_TCE.BALCO, CONDIA_TCE.CODLO, CONDIA_TCE.DATA_XML, CONDIA_TCE.NDOC, CONDIA_TCE.ANO_DOC, CONDIA_TCE.PKEMP, CONDIA_TCE.NUMLIQ, CONDIA_TCE.NDOC_TIPO ",
+     kSemApelidos},
+    {16, "UG,BALCO,CODLO,NDOC,ANO_DOC,DATA_XML,BANCO,AGENCIA,CONTA_XML,DVCONTA_XML,CONTA_TIPO,ORDPGSEQ,CONTA,PKEMP,CDCATEC",
+     "CONDIA_TCE.UG, CONDIA_TCE.BALCO, CONDIA_TCE.CODLO, CONDIA_TCE.NDOC, CONDIA_TCE.ANO_DOC, CONDIA_TCE.DATA_XML, CONDIA_TCE.BANCO, CONDIA_TCE.AGENCIA, CONDIA_TCE.CONTA_XML, CONDIA_TCE.DVCONTA_XML, CONDIA_TCE.CONTA_TIPO, CONDIA_TCE.ORDPGSEQ, CONDIA_TCE.CONTA, CONDIA_TCE.NDOC_TIPO, CONDIA_TCE.PKEMP, CONDIA_TCE.CDCATEC ",
+     kSemApelidos},
+    {17, "UG,BALCO,CODLO,DATAE,NDOC,FORN_IDENT",
+     nullptr,
+     kSemApelidos},
+    {18, "UG,BALCO,ORGAORECEBEDOR",
+     nullptr,
+     kSemApelidos},
+    {19, "UG,BALCO,ORGAOCONCESSOR",
+     nullptr,
+     kSemApelidos},
+    {20, "UG,BALCO,CODLO,ISF,NDOC",
+     nullptr,
+     kSemApelidos},
+    {21, "UG,BALCO,ISF",
+     nullptr,
+     kSemApelidos},
+};
+// clang-format on
+
+constexpr FaixaCC kFaixaSE[] = {{INT_MIN, INT_MAX, kTiposSE}};
+
+constexpr CatalogoEstado kCatalogoSE = {LeituraDoAno::PorTipo, kFaixaSE};
+
+} // namespace
+
+QVariant CamposContaCorrenteSE(const ContextoContaCorrente& contexto, int tipo, const QString& modo)
+{
+    return CamposContaCorrenteTabela(kCatalogoSE, contexto, tipo, modo);
+}
+
+} // namespace velta
