@@ -2,8 +2,8 @@
 
 #include "platform/widgets/fundo.h"
 #include "sagres/dm_gera_arquivo_xml.h"
-#include "shell/frm_open_diretorio.h"
-#include "shell/frm_pesquisa_empresa.h"
+#include "shell_ui/frm_open_diretorio.h"
+#include "shell_ui/frm_pesquisa_empresa.h"
 
 #include <QFileInfo>
 

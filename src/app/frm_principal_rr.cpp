@@ -20,6 +20,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFileInfo>

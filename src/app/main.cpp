@@ -5,6 +5,8 @@
 #include "shell/app_exception.h"
 #include "shell/mensagens.h"
 #include "shell/suite.h"
+#include "shell_ui/aplicacao.h"
+#include "shell_ui/mensagens_qt.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,13 +1,13 @@
 #include "app/programa.h"
 
-#include "annexes/frm_preencher_balanco.h"
+#include "annexes_ui/frm_preencher_balanco.h"
 #include "app/lancamento.h"
 #include "data/client_dataset.h"
 #include "data/dm.h"
 #include "platform/widgets/aguarde_vista.h"
 #include "shell/app_exception.h"
 #include "shell/mensagens.h"
-#include "statements/frm_pesquisa.h"
+#include "statements_ui/frm_pesquisa.h"
 
 namespace velta {
 

@@ -2,8 +2,8 @@
 
 #include "data/relatorio.h"
 #include "platform/report/engine.h"
-#include "platform/report/preview.h"
 #include "platform/report/report_error.h"
+#include "platform/report_ui/preview.h"
 #include "platform/widgets/controles.h"
 
 #include <QCheckBox>

@@ -1,7 +1,8 @@
 #include "data_ui/saida_relatorio_qt.h"
 
 #include "platform/report/output.h"
-#include "platform/report/preview.h"
+#include "platform/report_ui/preview.h"
+#include "platform/report_ui/print.h"
 
 #include <QApplication>
 #include <QPrintDialog>

@@ -4,7 +4,7 @@
 #include "platform/db/error.h"
 #include "platform/ini/ini_file.h"
 #include "platform/report/engine.h"
-#include "platform/report/preview.h"
+#include "platform/report_ui/preview.h"
 #include "sagres/dialogos_gerador.h"
 #include "sagres/dm_gera_arquivo_xml.h"
 #include "shell/erros.h"

@@ -471,11 +471,6 @@ bool EntregaComTratador(const std::function<bool()>& entrega)
     }
 }
 
-bool AplicacaoComTratador::notify(QObject* receptor, QEvent* evento)
-{
-    return EntregaComTratador([&] { return QApplication::notify(receptor, evento); });
-}
-
 namespace {
 
 db::TransactionOptions leitura()

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
-#include <QApplication>
 #include <QString>
 
 namespace velta {
@@ -80,15 +79,6 @@ bool TratadorAplicacaoInstalado();
 // box with the error's own text, as the platform showed it. The event then
 // counts as not handled.
 bool EntregaComTratador(const std::function<bool()>& entrega);
-
-// The application object of the program: every event goes through
-// EntregaComTratador.
-class AplicacaoComTratador : public QApplication
-{
-public:
-    using QApplication::QApplication;
-    bool notify(QObject* receptor, QEvent* evento) override;
-};
 
 // The translator of the errors that datasets report when a record cannot be
 // posted or applied: every rule that holds shows its box, in order, so one

@@ -30,8 +30,9 @@ Q_DECLARE_FLAGS(Botoes, Botao)
 Q_DECLARE_OPERATORS_FOR_FLAGS(Botoes)
 
 // Where the message boxes of the program go. The application installs the
-// Qt implementation at start-up; tests and headless tools install a
-// recording one, so that code which asks the user runs without a screen.
+// Qt implementation (shell_ui/mensagens_qt.h) at start-up; tests and headless
+// tools install a recording one, so that code which asks the user runs
+// without a screen.
 class IMensagens
 {
 public:
@@ -51,15 +52,6 @@ public:
 // writes the text to the log and answers with the default button, or OK).
 void DefineMensagens(IMensagens* mensagens);
 IMensagens* MensagensAtuais();
-
-// A modal QMessageBox with the caption "Atenção".
-class MensagensQt : public IMensagens
-{
-public:
-    Botao mostra(const QString& texto, TipoMensagem tipo, Botoes botoes, Botao padrao) override;
-    Botao mostraComTitulo(const QString& titulo, const QString& texto, TipoMensagem tipo,
-                          Botoes botoes, Botao padrao) override;
-};
 
 // Keeps every message and answers from a queue of replies (the default
 // button, or OK, once the queue is empty).

@@ -1,7 +1,7 @@
 #include "app/dialogos_suite.h"
 #include "platform/widgets/fundo.h"
 #include "sagres/dm_gera_arquivo_xml.h"
-#include "shell/frm_pesquisa_empresa.h"
+#include "shell_ui/frm_pesquisa_empresa.h"
 #include "support/test_database.h"
 
 #include <gtest/gtest.h>

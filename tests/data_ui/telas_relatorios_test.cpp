@@ -5,8 +5,8 @@
 #include "data_ui/frm_editor_layout.h"
 #include "data_ui/frm_relatorio.h"
 #include "data_ui/frm_relatorio_imp.h"
-#include "platform/report/preview.h"
 #include "platform/report/report.h"
+#include "platform/report_ui/preview.h"
 #include "platform/widgets/controles.h"
 #include "shell/imprime_qstring.h"
 

@@ -1,14 +1,13 @@
 #include "platform/dataset/table_model.h"
 #include "platform/widgets/fundo.h"
-#include "shell/frm_log_impressao.h"
-#include "shell/frm_open_diretorio.h"
-#include "shell/frm_pesquisa_empresa.h"
 #include "shell/mensagens.h"
 #include "shell/relatorio_string_list.h"
+#include "shell_ui/frm_log_impressao.h"
+#include "shell_ui/frm_open_diretorio.h"
+#include "shell_ui/frm_pesquisa_empresa.h"
 #include "support/test_database.h"
 
 #include <gtest/gtest.h>
-#include <string>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -16,6 +15,7 @@
 #include <QKeyEvent>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <string>
 
 namespace velta::test {
 namespace {

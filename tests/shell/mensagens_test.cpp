@@ -1,5 +1,6 @@
 #include "imprime_qstring.h"
 #include "shell/mensagens.h"
+#include "shell_ui/mensagens_qt.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>

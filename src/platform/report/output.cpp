@@ -5,7 +5,6 @@
 #include <QBuffer>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrinter>
 #include <QSaveFile>
 
 namespace velta::report {
@@ -83,28 +82,6 @@ void writePdf(const Document& document, const QString& path, const PdfOptions& o
     if (!file.commit())
         throw ReportError(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2.")
                               .arg(path, file.errorString()));
-}
-
-void printDocument(const Document& document, QPrinter& printer)
-{
-    printer.setFullPage(true);
-    printer.setPageLayout(pageLayoutOf(document.page));
-    printer.setDocName(document.title);
-    QPainter painter;
-    if (!painter.begin(&printer))
-        throw ReportError(QStringLiteral("Não foi possível iniciar a impressão do relatório."));
-    const QRectF target(QPointF(0, 0), printer.paperRect(QPrinter::DevicePixel).size());
-    const QPageRanges ranges = printer.pageRanges();
-    bool first = true;
-    for (int i = 0; i < document.pageCount(); ++i) {
-        if (!ranges.isEmpty() && !ranges.contains(i + 1))
-            continue;
-        if (!first)
-            printer.newPage();
-        document.paintPage(painter, i, target);
-        first = false;
-    }
-    painter.end();
 }
 
 } // namespace velta::report

@@ -6,8 +6,6 @@
 #include <QPageLayout>
 #include <QString>
 
-class QPrinter;
-
 namespace velta::report {
 
 struct PdfOptions
@@ -27,8 +25,5 @@ QPageLayout pageLayoutOf(const PageSetup& page);
 // Portuguese message when the file cannot be written.
 QByteArray pdfBytes(const Document& document, const PdfOptions& options = {});
 void writePdf(const Document& document, const QString& path, const PdfOptions& options = {});
-
-// Prints every page on the printer (its page range and copies as set).
-void printDocument(const Document& document, QPrinter& printer);
 
 } // namespace velta::report

@@ -2,6 +2,7 @@
 #include "platform/report/engine.h"
 #include "platform/report/output.h"
 #include "platform/report/report_error.h"
+#include "platform/report_ui/print.h"
 #include "sample_report.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "pdf_tools.h"
 #include "platform/report/engine.h"
-#include "platform/report/preview.h"
+#include "platform/report_ui/preview.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "annexes/frm_preencher_balanco.h"
+#include "annexes_ui/frm_preencher_balanco.h"
 
 #include "platform/ini/ini_file.h"
 #include "platform/widgets/tela_provisoria.h"

@@ -1,4 +1,4 @@
-#include "shell/frm_log_impressao.h"
+#include "shell_ui/frm_log_impressao.h"
 
 #include "platform/dataset/table_model.h"
 #include "platform/db/connection.h"

@@ -1,4 +1,4 @@
-#include "statements/frm_pesquisa.h"
+#include "statements_ui/frm_pesquisa.h"
 
 #include "platform/widgets/tela_provisoria.h"
 

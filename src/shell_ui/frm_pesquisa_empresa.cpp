@@ -1,4 +1,4 @@
-#include "shell/frm_pesquisa_empresa.h"
+#include "shell_ui/frm_pesquisa_empresa.h"
 
 #include "platform/dataset/table_model.h"
 #include "platform/db/connection.h"

@@ -1,4 +1,4 @@
-#include "registers/telas_cadastro.h"
+#include "registers_ui/telas_cadastro.h"
 
 #include "platform/widgets/tela_provisoria.h"
 

@@ -1,7 +1,8 @@
-#include "platform/report/preview.h"
+#include "platform/report_ui/preview.h"
 
 #include "platform/report/output.h"
 #include "platform/report/report_error.h"
+#include "platform/report_ui/print.h"
 
 #include <cmath>
 #include <QAction>

@@ -1,4 +1,4 @@
-#include "annexes/frm_anexos_tce.h"
+#include "annexes_ui/frm_anexos_tce.h"
 
 #include "platform/widgets/tela_provisoria.h"
 

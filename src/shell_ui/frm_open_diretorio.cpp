@@ -1,4 +1,4 @@
-#include "shell/frm_open_diretorio.h"
+#include "shell_ui/frm_open_diretorio.h"
 
 #include "platform/widgets/resultado_modal.h"
 #include "shell/mensagens.h"

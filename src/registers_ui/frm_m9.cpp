@@ -1,4 +1,4 @@
-#include "registers/frm_m9.h"
+#include "registers_ui/frm_m9.h"
 
 #include "platform/widgets/form_base.h"
 #include "platform/widgets/tela_provisoria.h"
