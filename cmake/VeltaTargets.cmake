@@ -15,7 +15,9 @@ endfunction()
 # velta_test(<name> [SOURCES ...] [DEPENDS ...])
 # One GoogleTest executable per folder under tests/, registered with CTest.
 # Without SOURCES it takes every .cpp of the folder. Tests run headless (Qt
-# offscreen) with a private Firebird lock folder.
+# offscreen) with a private Firebird lock folder and a private temporary
+# folder, so that suites of other builds running at the same time never see
+# each other's temporary files.
 function(velta_test name)
     cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
     if(NOT ARG_SOURCES)
@@ -25,7 +27,8 @@ function(velta_test name)
     target_link_libraries(test_${name} PRIVATE ${ARG_DEPENDS} velta_testsupport GTest::gtest GTest::gmock)
     target_include_directories(test_${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
     add_test(NAME ${name} COMMAND test_${name})
+    file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/tmp/${name})
     set_tests_properties(${name} PROPERTIES
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;FIREBIRD_LOCK=${CMAKE_BINARY_DIR}/fblock/${name};VELTA_SOURCE_DIR=${PROJECT_SOURCE_DIR};VELTA_BINARY_DIR=${CMAKE_BINARY_DIR}"
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;FIREBIRD_LOCK=${CMAKE_BINARY_DIR}/fblock/${name};TMPDIR=${CMAKE_BINARY_DIR}/tmp/${name};VELTA_SOURCE_DIR=${PROJECT_SOURCE_DIR};VELTA_BINARY_DIR=${CMAKE_BINARY_DIR}"
         TIMEOUT 900)
 endfunction()
