@@ -7,6 +7,7 @@
 #include "shell/suite.h"
 #include "shell_ui/aplicacao.h"
 #include "shell_ui/mensagens_qt.h"
+#include "shell_ui/traducoes_qt.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -16,6 +17,7 @@ int main(int argc, char** argv)
     velta::AplicacaoComTratador aplicacao(argc, argv);
     QApplication::setApplicationVersion(QStringLiteral(VELTA_VERSAO));
     QApplication::setApplicationDisplayName(QStringLiteral("VAV-OR [SAGRES 2014/2015]"));
+    velta::InstalaTraducoesQt(aplicacao);
 
     velta::MensagensQt mensagens;
     velta::DefineMensagens(&mensagens);
