@@ -22,6 +22,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIdentityProxyModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -72,6 +73,69 @@ public:
         o.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
         o.palette.setColor(QPalette::Text, Qt::black);
         QStyledItemDelegate::paint(pintor, o, indice);
+    }
+};
+
+// The error grid's own columns, whatever fields the log is loaded with:
+// the field shown, its title, its width and whether it is centred, in this
+// order. The log's other fields stay hidden.
+struct ColunaErro
+{
+    QLatin1StringView campo;
+    const char* titulo;
+    int largura;
+    bool centrada;
+};
+
+constexpr ColunaErro kColunasErro[] = {
+    {QLatin1StringView("STATUS"), "...", 20, true},
+    {QLatin1StringView("SEQ"), "SEQ", 23, true},
+    {QLatin1StringView("TIPO"), "TIPO", 163, false},
+    {QLatin1StringView("ID"), "CHAVE", 84, false},
+    {QLatin1StringView("ERRO"), "ERRO", 294, false},
+    {QLatin1StringView("RESUMO_SOULUCAO"), "SOLUÇÃO", 195, false},
+};
+
+// The rows the error pane shows at the least when it opens; its titles take
+// up to two rows' height more.
+constexpr int kLinhasPainelErros = 5;
+
+// The log's fields under the grid's titles.
+class ColunasErros : public QIdentityProxyModel
+{
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    // The grid's column of a column of the log, nullptr when it has none.
+    const ColunaErro* coluna(int secao) const
+    {
+        const auto* log = static_cast<const DataSetTableModel*>(sourceModel());
+        const int campo = log && log->dataSet() ? log->fieldIndex(secao) : -1;
+        if (campo < 0)
+            return nullptr;
+        const QString& nome = log->dataSet()->field(campo).fieldName();
+        for (const ColunaErro& c : kColunasErro)
+            if (nome == c.campo)
+                return &c;
+        return nullptr;
+    }
+
+    QVariant headerData(int secao, Qt::Orientation orientacao, int papel) const override
+    {
+        if (orientacao == Qt::Horizontal && papel == Qt::DisplayRole)
+            if (const ColunaErro* c = coluna(secao))
+                return QString::fromUtf8(c->titulo);
+        return QIdentityProxyModel::headerData(secao, orientacao, papel);
+    }
+
+    QVariant data(const QModelIndex& indice, int papel) const override
+    {
+        if (papel == Qt::TextAlignmentRole) {
+            const ColunaErro* c = coluna(indice.column());
+            return QVariant::fromValue(Qt::AlignVCenter |
+                                       (c && c->centrada ? Qt::AlignHCenter : Qt::AlignLeft));
+        }
+        return QIdentityProxyModel::data(indice, papel);
     }
 };
 
@@ -180,8 +244,9 @@ void TfrmGeraArquivoXML::FormCreate()
     le->addWidget(edEmpresa, 0, 0);
     le->addWidget(btnEntidade, 0, 1);
     le->addWidget(lblNome, 0, 2);
-    le->addWidget(new QLabel(QStringLiteral("Unidade Gestora: "), entidade), 1, 0, 1, 2);
-    le->addWidget(edUnidade, 1, 2, Qt::AlignLeft);
+    // The unit beside the name, so that the lists below keep the height.
+    le->addWidget(new QLabel(QStringLiteral("Unidade Gestora: "), entidade), 0, 3);
+    le->addWidget(edUnidade, 0, 4);
     le->setColumnStretch(2, 1);
     parametros->addWidget(entidade, 1, 0, 1, 2);
 
@@ -259,9 +324,14 @@ void TfrmGeraArquivoXML::FormCreate()
         QStringLiteral("QHeaderView::section { color: white; background: #007777; }"));
     linf->addWidget(cabecalhoErros);
     linf->addWidget(DBGridErro, 1);
-    // The panes give way to any proportion the user or PNLERRO asks for.
+    // The status list gives way to any proportion the user or PNLERRO asks
+    // for; the error pane is closed or shows several rows.
+    DBGridErro->verticalHeader()->setDefaultSectionSize(DBGridErro->fontMetrics().height() + 4);
+    DBGridErro->verticalHeader()->hide();
     superior->setMinimumHeight(1);
-    inferior->setMinimumHeight(1);
+    inferior->setMinimumHeight(
+        cabecalhoErros->sizeHint().height() + linf->spacing() + 2 * DBGridErro->frameWidth() +
+        (kLinhasPainelErros + 2) * DBGridErro->verticalHeader()->defaultSectionSize());
     RzSplitter1->setChildrenCollapsible(true);
     principal->addWidget(RzSplitter1, 1);
 
@@ -322,7 +392,8 @@ void TfrmGeraArquivoXML::FormCreate()
             [this] { protegido([this] { btnEntidadeClick(); }); });
     connect(edEmpresa, &QLineEdit::editingFinished, this,
             [this] { protegido([this] { edEmpresaExit(); }); });
-    connect(cboMesSAGRES, &QComboBox::currentTextChanged, this,
+    // A month is taken when it is chosen, not while its text is typed.
+    connect(cboMesSAGRES, &QComboBox::activated, this,
             [this] { protegido([this] { cboMESSAGRESChange(); }); });
     connect(btnGeraArq, &QPushButton::clicked, this,
             [this] { protegido([this] { btnGeraArqClick(); }); });
@@ -506,18 +577,35 @@ void TfrmGeraArquivoXML::statusAlterado(int indice, const ItemStatus& item)
 
 void TfrmGeraArquivoXML::mostraErros(ClientDataSet& log)
 {
+    if (m_modeloErros && m_modeloErros->dataSet() == &log)
+        return;
     delete m_modeloErros;
-    log.fieldByName(QStringLiteral("STATUS")).setDisplayLabel(QStringLiteral("..."));
-    log.fieldByName(QStringLiteral("ID")).setDisplayLabel(QStringLiteral("CHAVE"));
-    log.fieldByName(QStringLiteral("RESUMO_SOULUCAO")).setDisplayLabel(QStringLiteral("SOLUÇÃO"));
-    log.fieldByName(QStringLiteral("SOLUCAO")).setVisible(false);
     m_modeloErros = new DataSetTableModel(log);
-    DBGridErro->setModel(m_modeloErros);
+    auto* colunas = new ColunasErros(m_modeloErros);
+    colunas->setSourceModel(m_modeloErros);
+    DBGridErro->setModel(colunas);
     QHeaderView* cabecalho = DBGridErro->horizontalHeader();
-    cabecalho->moveSection(cabecalho->visualIndex(1), 0);
-    const int larguras[] = {23, 20, 163, 84, 294, 195};
-    for (int coluna = 0; coluna < m_modeloErros->columnCount(); ++coluna)
-        DBGridErro->setColumnWidth(coluna, larguras[qMin(coluna, 5)]);
+    for (int secao = 0; secao < colunas->columnCount(); ++secao) {
+        const ColunaErro* c = colunas->coluna(secao);
+        cabecalho->setSectionHidden(secao, !c);
+        if (c)
+            cabecalho->resizeSection(secao, c->largura);
+    }
+    int posicao = 0;
+    for (const ColunaErro& c : kColunasErro)
+        for (int secao = 0; secao < colunas->columnCount(); ++secao)
+            if (colunas->coluna(secao) == &c)
+                cabecalho->moveSection(cabecalho->visualIndex(secao), posicao++);
+    // The log is reloaded from its file (for the report, by the next run):
+    // the grid keeps its columns as they were.
+    connect(colunas, &QAbstractItemModel::modelAboutToBeReset, cabecalho, [this, cabecalho] {
+        if (cabecalho->count() > 0)
+            m_estadoGradeErros = cabecalho->saveState();
+    });
+    connect(colunas, &QAbstractItemModel::modelReset, cabecalho, [this, cabecalho] {
+        if (cabecalho->count() > 0)
+            cabecalho->restoreState(m_estadoGradeErros);
+    });
 }
 
 void TfrmGeraArquivoXML::repinta()
@@ -689,6 +777,10 @@ void TfrmGeraArquivoXML::edEmpresaExit()
         throw Erro(QStringLiteral("O Código da Entidade Contábil deve ser um Número!"));
     const std::optional<EmpresaEncontrada> encontrada = m_dm->LocalizaEmpresa(empresa);
     if (!encontrada) {
+        // Nothing shown of the entity before belongs to the typed code.
+        lblNome->clear();
+        edUnidade->clear();
+        m_dm->CODEMPRESA.clear();
         Mensagem(QStringLiteral("Empresa não encontrada!"), TipoMensagem::Aviso);
         btnEntidadeClick();
         return;
@@ -707,6 +799,10 @@ void TfrmGeraArquivoXML::cboMESSAGRESChange()
 void TfrmGeraArquivoXML::btnGeraArqClick()
 {
     copiaCampos();
+    // A month typed whole over another one is the month shown; any other
+    // typed text stops at the run's month check.
+    if (indiceEscolhido(ControleTela::CboMesSagres) >= 0)
+        m_dm->_ComboMesChange();
     bloqueiaCampos(true);
     try {
         m_dm->_Gerar();

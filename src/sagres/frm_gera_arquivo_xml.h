@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <QByteArray>
 #include <QWidget>
 
 class QCheckBox;
@@ -115,6 +116,7 @@ private:
     QPlainTextEdit* MemoCache = nullptr;
     QTableView* DBGridErro = nullptr;
     DataSetTableModel* m_modeloErros = nullptr;
+    QByteArray m_estadoGradeErros;
     QProgressBar* GParte = nullptr;
     QProgressBar* GTodos = nullptr;
     QPushButton* btnGeraArq = nullptr;

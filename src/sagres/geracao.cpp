@@ -107,6 +107,10 @@ void TdmGeraArquivoXML::executa()
     escreveArquivos();
     if (m_contexto.modoDesenvolvedor)
         salvaRastro();
+    // The overall bar counts the sections of every month, and a month has
+    // fewer: a run that went through stands complete under its message.
+    m_todos.posicao = m_todos.total;
+    tela().mostraBarra(ControleTela::GTodos, m_todos.total, m_todos.posicao);
     mensagemFinal();
 }
 
