@@ -19,10 +19,28 @@ public:
     using Erro::Erro;
 };
 
+// One complement of a funding source that a screen offers: the code it
+// stores and the text it shows. A combo box shows the descriptions and
+// stores the codes, a grid's pick list takes the descriptions, a string
+// list the codes.
+struct ComplementoFonte
+{
+    QString codigo;
+    QString descricao;
+};
+
+// A check list of a screen as plain data: the captions in category order
+// and which of them the user ticked.
+struct ListaMarcavel
+{
+    QStringList itens;
+    QList<bool> marcados;
+};
+
 // The PCASP rules service: every answer that depends on the client's state
 // and exercise year under the national public-sector chart of accounts.
 // Holders keep it in a std::shared_ptr; the last holder releases it. Lists
-// of options fill a QStringList that the caller shows in its own control.
+// of options come as plain data that the caller shows in its own control.
 class IPCASP
 {
 public:
@@ -53,17 +71,24 @@ public:
     virtual QString FiltroRecursoLivre(const QString& alias) = 0;
     virtual bool ExisteNaturezaDespesa(const QString& natureza, bool somenteAnalitica) = 0;
     virtual QString FiltroNaturezaDespesa(const QString& natureza, const QString& subelemento) = 0;
+    // The category filters: a mode below the number of categories gives
+    // that category's condition, the next one the OR of the categories
+    // ticked in the list, the one after fills the list with the captions.
     virtual QString FiltroCovidEmendas(const QString& alias, std::uint8_t modo,
-                                       QStringList* opcoes) = 0;
+                                       ListaMarcavel* lista) = 0;
     virtual QString FiltroCategoriaFonte(const QString& alias, std::uint8_t modo,
-                                         QStringList* opcoes) = 0;
+                                         ListaMarcavel* lista) = 0;
     virtual QString FiltroEnsinoSaude(const QString& primeiroAlias, const QString& segundoAlias,
-                                      std::uint8_t modo, QStringList* opcoes) = 0;
+                                      std::uint8_t modo, ListaMarcavel* lista) = 0;
+    // The combine mode over a list of categories.
+    virtual QString FiltroEnsinoSaude(const QString& primeiroAlias, const QString& segundoAlias,
+                                      const QList<int>& categorias) = 0;
     virtual bool PossuiMovimentoMes(std::uint8_t mes, const QString& entidade) = 0;
-    virtual bool ComplementosFonte(QStringList& destino, const QString& fonte, const QString& tipo,
-                                   const QString& funcional, const QString& naturezaReceita,
-                                   int seletor) = 0;
-    virtual bool ComplementosFonte2023(QStringList& destino, const QString& fonte, int seletor) = 0;
+    virtual bool ComplementosFonte(QList<ComplementoFonte>& destino, const QString& fonte,
+                                   const QString& tipo, const QString& funcional,
+                                   const QString& naturezaReceita, int seletor) = 0;
+    virtual bool ComplementosFonte2023(QList<ComplementoFonte>& destino, const QString& fonte,
+                                       int seletor) = 0;
     virtual ResultadoConsulta RetornaNaturezasDespesa() = 0;
     virtual bool NaturezaElementoEspecial(const QString& natureza) = 0;
     virtual bool UtilizaNovaFonte() = 0;

@@ -3,6 +3,7 @@
 #include "pcasp/pcasp_interface.h"
 
 #include <memory>
+#include <optional>
 
 namespace velta {
 
@@ -46,16 +47,19 @@ public:
     bool ExisteNaturezaDespesa(const QString& natureza, bool somenteAnalitica) override;
     QString FiltroNaturezaDespesa(const QString& natureza, const QString& subelemento) override;
     QString FiltroCovidEmendas(const QString& alias, std::uint8_t modo,
-                               QStringList* opcoes) override;
+                               ListaMarcavel* lista) override;
     QString FiltroCategoriaFonte(const QString& alias, std::uint8_t modo,
-                                 QStringList* opcoes) override;
+                                 ListaMarcavel* lista) override;
     QString FiltroEnsinoSaude(const QString& primeiroAlias, const QString& segundoAlias,
-                              std::uint8_t modo, QStringList* opcoes) override;
+                              std::uint8_t modo, ListaMarcavel* lista) override;
+    QString FiltroEnsinoSaude(const QString& primeiroAlias, const QString& segundoAlias,
+                              const QList<int>& categorias) override;
     bool PossuiMovimentoMes(std::uint8_t mes, const QString& entidade) override;
-    bool ComplementosFonte(QStringList& destino, const QString& fonte, const QString& tipo,
-                           const QString& funcional, const QString& naturezaReceita,
-                           int seletor) override;
-    bool ComplementosFonte2023(QStringList& destino, const QString& fonte, int seletor) override;
+    bool ComplementosFonte(QList<ComplementoFonte>& destino, const QString& fonte,
+                           const QString& tipo, const QString& funcional,
+                           const QString& naturezaReceita, int seletor) override;
+    bool ComplementosFonte2023(QList<ComplementoFonte>& destino, const QString& fonte,
+                               int seletor) override;
     ResultadoConsulta RetornaNaturezasDespesa() override;
     bool NaturezaElementoEspecial(const QString& natureza) override;
     bool UtilizaNovaFonte() override;
@@ -67,6 +71,13 @@ private:
     void CarregaEstadosPCASP();
     QString FiltroDB(const QString& alias, const QString& palavra) const;
     int Ano() const;
+    // The national expense natures of the year, read once.
+    const ResultadoConsulta& NaturezasNacionais();
+    QString CondicaoCovid(const QString& alias) const;
+    QString CondicaoCovidEnsinoSaude(const QString& primeiroAlias,
+                                     const QString& segundoAlias) const;
+    QString CondicaoEnsinoSaude(int categoria, const QString& primeiroAlias,
+                                const QString& segundoAlias) const;
 
     std::shared_ptr<IPCASPDataAccess> FDataAccess;
     bool FPCASPAtivo = false;
@@ -80,6 +91,12 @@ private:
     QString F_UF_RECEITA;
     QString F_UF_DESPESA;
     QString F_UF_PLANO;
+    // Never copied by Assign: a copy reads its own.
+    std::optional<ResultadoConsulta> _CdsNMSC;
 };
+
+// The caption of an education and health category (0 to 15), empty for
+// any other value.
+QString DescricaoCategoriaEnsinoSaude(int categoria);
 
 } // namespace velta

@@ -94,8 +94,8 @@ protected:
     void SetUp() override
     {
         const EstadoDoCatalogo& estado = GetParam();
+        // The state's row of the reference database as the script delivers it.
         bancos.cliente(estado.uf, "2023");
-        bancos.estado(estado.uf, "N", "N", "N");
         bancos.contabil.insert(QStringLiteral("TABEMPRESA"),
                                {{QStringLiteral("EMPRESA"), Value(1)},
                                 {QStringLiteral("CODLO_TCE"), Value("000001")}});

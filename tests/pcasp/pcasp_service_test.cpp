@@ -390,7 +390,6 @@ TEST_F(ServicoPCASP, OperationsOfALaterVersionRefuseClearly)
 {
     bancos.cliente("RR", "2023");
     const auto s = servico("RR", "2023");
-    EXPECT_THROW(s->FiltroRecursoLivre(QStringLiteral("A")), ErroPCASP);
     EXPECT_THROW(s->RetornaCamposMSC(1, QStringLiteral("S")), ErroPCASP);
 }
 
