@@ -1,17 +1,12 @@
-#include "data/dm.h"
 #include "gerador_teste.h"
 #include "janela_teste.h"
 #include "platform/ini/ini_file.h"
 #include "sagres/frm_gera_arquivo_xml.h"
 #include "sagres/geracao_factory.h"
-#include "shell/formatacao.h"
-#include "shell/suite.h"
 
 #include <gtest/gtest.h>
-#include <pugixml.hpp>
 #include <QApplication>
 #include <QComboBox>
-#include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -225,61 +220,6 @@ TEST_F(JanelaGerador, DuploCliqueAbreOArquivoNoEditor)
     ASSERT_TRUE(aberto.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(aberto.readAll()),
               instalacao.pastaDoMes(3) + QStringLiteral("CadastrosAuxiliares.xml"));
-}
-
-// With the sample exercise of the demo (VELTA_DEMO: its folder) the window
-// runs March and, with VELTA_CAPTURA set, its picture is saved there.
-TEST(JanelaGeradorDemo, MarcoDoExemplo)
-{
-    // The sample exercise of ./dev demo, built afresh by ./dev test.
-    const QString demo = qEnvironmentVariable("VELTA_AMOSTRA");
-    if (demo.isEmpty()) {
-        GTEST_SKIP() << "VELTA_AMOSTRA não definida";
-    }
-    DefinePastaPrograma(demo);
-    // The shared data module of the program, on the suite ini of the
-    // sample installation.
-    Tdm::Opcoes opcoes;
-    opcoes.finaliza = [] {};
-    Tdm dm(opcoes);
-    ASSERT_TRUE(dm.Conexao.isOpen());
-    dm.AbreConexaoPCASP();
-    MensagensGravadas mensagens;
-    MensagensNoEscopo escopo(mensagens);
-    // What the program sets at start-up.
-    vExercicio = QStringLiteral("2023");
-    QCoreApplication::setApplicationVersion(QStringLiteral("1.0.0.0"));
-    TfrmGeraArquivoXML2023 janela(ContextoGerador::doModuloCompartilhado(dm, false), nullptr);
-    janela.setAttribute(Qt::WA_DeleteOnClose, false);
-    janela.show();
-    QApplication::processEvents();
-    controle<QComboBox>(janela, "cboMesSAGRES")->setCurrentIndex(2);
-    edicao(janela, "edEmpresa")->setText(QStringLiteral("1"));
-    emit edicao(janela, "edEmpresa")->editingFinished();
-    controle<QPushButton>(janela, "btnGeraArq")->click();
-    ASSERT_FALSE(mensagens.registros().isEmpty());
-    EXPECT_TRUE(mensagens.registros().back().texto.startsWith(QStringLiteral("Arquivos Gerados")))
-        << mensagens.registros().back().texto.toStdString();
-    // The four files of March, well formed, in the unit's folder under the
-    // one the window shows.
-    const QDir pastaMes(
-        QDir(edicao(janela, "edCaminho")->text()).filePath(QStringLiteral("10001032023")));
-    for (const char* arquivo : {"CadastrosAuxiliares.xml", "LancamentosContabeis.xml",
-                                "EmpenhoseRP.xml", "BalancetesContabeis.xml"}) {
-        pugi::xml_document lido;
-        EXPECT_TRUE(
-            lido.load_file(pastaMes.filePath(QString::fromLatin1(arquivo)).toUtf8().constData()))
-            << arquivo;
-        EXPECT_TRUE(lido.document_element().first_child()) << arquivo;
-    }
-    QApplication::processEvents();
-    const QString captura = qEnvironmentVariable("VELTA_CAPTURA");
-    if (!captura.isEmpty()) {
-        EXPECT_TRUE(janela.grab().save(captura));
-    }
-    DefinePastaPrograma(QString());
-    vExercicio.clear();
-    QCoreApplication::setApplicationVersion(QString());
 }
 
 } // namespace

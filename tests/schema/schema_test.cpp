@@ -516,10 +516,50 @@ TEST_F(SampleExercise, HoldsWhatTheGeneratorChecksBeforeWriting)
          "  UNION ALL SELECT A.N3 FROM RDB$DATABASE UNION ALL SELECT A.N4 FROM RDB$DATABASE"
          "  UNION ALL SELECT A.N5 FROM RDB$DATABASE UNION ALL SELECT A.N6 FROM RDB$DATABASE) X"
          " WHERE NOT EXISTS (SELECT 1 FROM CONPLA_TCE P WHERE P.BALCO = X.N))"},
-        {"months 1 to 3 without the entity's trial balance",
-         "SELECT M FROM (SELECT 1 AS M FROM RDB$DATABASE UNION ALL SELECT 2 FROM RDB$DATABASE"
-         " UNION ALL SELECT 3 FROM RDB$DATABASE) X"
+        {"month codes 0 to 15 without the entity's trial balance",
+         "WITH RECURSIVE X (M) AS (SELECT 0 FROM RDB$DATABASE UNION ALL SELECT M + 1 FROM X"
+         " WHERE M < 15) SELECT M FROM X"
          " WHERE NOT EXISTS (SELECT 1 FROM CONPLA_TCE_MES B WHERE B.MES = X.M AND B.UG = 1)"},
+        {"months 1 to 12 without movement, or the journal past December",
+         "WITH RECURSIVE X (M) AS (SELECT 1 FROM RDB$DATABASE UNION ALL SELECT M + 1 FROM X"
+         " WHERE M < 12) SELECT M FROM X WHERE NOT EXISTS (SELECT 1 FROM CONDIA_TCE J"
+         " WHERE J.IE = 4 AND EXTRACT(MONTH FROM J.DATAE) = X.M)"
+         " UNION ALL SELECT SEQUENCIA FROM CONDIA_TCE WHERE DATAE > '31.12.2023'"},
+        {"closing entries off 31 December or of an unknown kind",
+         "SELECT SEQUENCIA FROM CONDIA_TCE WHERE IE >= 32 AND (DATAE <> '31.12.2023' OR IE > 34)"},
+        {"trial-balance rows whose final balance is not the previous one plus the movement",
+         "SELECT MES, BALCO FROM CONPLA_TCE_MES"
+         " WHERE ABS(SALDO_INICIAL + DEBIT - CREDI - SALDO_FINAL) > 0.001"},
+        {"trial balances that do not start where the month before ended",
+         "SELECT M.MES, M.BALCO, M.ISF FROM CONPLA_TCE_MES M LEFT JOIN CONPLA_TCE_MES P"
+         " ON P.UG = M.UG AND P.BALCO = M.BALCO AND P.ISF = M.ISF"
+         " AND P.MES = IIF(M.MES = 15, 0, M.MES - 1)"
+         " WHERE M.MES > 0 AND ABS(M.SALDO_INICIAL - COALESCE(P.SALDO_FINAL, 0)) > 0.001"
+         " UNION ALL SELECT P.MES, P.BALCO, P.ISF FROM CONPLA_TCE_MES P WHERE P.MES < 14"
+         " AND ABS(P.SALDO_FINAL) > 0.001 AND NOT EXISTS (SELECT 1 FROM CONPLA_TCE_MES M"
+         " WHERE M.UG = P.UG AND M.BALCO = P.BALCO AND M.ISF = P.ISF AND M.MES = P.MES + 1)"},
+        {"monthly movement of an account that differs from its postings of the month",
+         "SELECT M.MES, M.BALCO FROM (SELECT MES, UG, BALCO, SUM(DEBIT) AS D, SUM(CREDI) AS C"
+         " FROM CONPLA_TCE_MES WHERE MES BETWEEN 1 AND 12 GROUP BY 1, 2, 3) M"
+         " JOIN CONPLA_TCE A ON A.BALCO = M.BALCO AND A.TIPO = 'A'"
+         " LEFT JOIN (SELECT EXTRACT(MONTH FROM DATAE) AS MES, UG, BALCO, SUM(DEBIT) AS D,"
+         " SUM(CREDI) AS C FROM CONDIA_TCE WHERE IE < 32 AND DATAE > '01.01.2023'"
+         " GROUP BY 1, 2, 3) J ON J.MES = M.MES AND J.UG = M.UG AND J.BALCO = M.BALCO"
+         " WHERE ABS(M.D - COALESCE(J.D, 0)) > 0.001 OR ABS(M.C - COALESCE(J.C, 0)) > 0.001"
+         " UNION ALL SELECT EXTRACT(MONTH FROM J.DATAE), J.BALCO FROM CONDIA_TCE J"
+         " WHERE J.IE < 32 AND J.DATAE > '01.01.2023' AND NOT EXISTS (SELECT 1 FROM"
+         " CONPLA_TCE_MES M WHERE M.MES = EXTRACT(MONTH FROM J.DATAE) AND M.UG = J.UG"
+         " AND M.BALCO = J.BALCO)"},
+        {"accounts the closing leaves with a balance: variations, budget, resources used",
+         "SELECT BALCO FROM CONPLA_TCE_MES WHERE MES = 14 AND ABS(SALDO_FINAL) > 0.001"
+         " AND (SUBSTRING(BALCO FROM 1 FOR 1) IN ('3', '4', '5', '6') OR BALCO = '821140000')"},
+        {"bank accounts below zero at the end of a month",
+         "WITH RECURSIVE X (M) AS (SELECT 1 FROM RDB$DATABASE UNION ALL SELECT M + 1 FROM X"
+         " WHERE M < 12) SELECT X.M, D.CONTA FROM X CROSS JOIN DESCON D WHERE (SELECT"
+         " SUM(O.DEBIT - O.CREDI) FROM ORDCAI O WHERE O.CONTA = D.CONTA AND EXTRACT(MONTH FROM"
+         " O.DTLAN) <= X.M) < 0"},
+        {"commitments liquidated beyond their value or paid beyond their liquidations",
+         "SELECT PKEMP FROM DESPES WHERE VALIQ > VADEM - ANULA OR VAPAG > VALIQ"},
         {"monthly trial balances whose analytic accounts do not sum to zero",
          "SELECT M.MES FROM CONPLA_TCE_MES M JOIN CONPLA_TCE C ON C.BALCO = M.BALCO"
          " WHERE C.TIPO = 'A' GROUP BY M.MES HAVING ABS(SUM(M.SALDO_FINAL)) > 0.001"},
@@ -542,7 +582,7 @@ TEST_F(SampleExercise, HoldsWhatTheGeneratorChecksBeforeWriting)
          "SELECT U.CODLO FROM (SELECT CODLO FROM DESDIS WHERE EXTRA = 'N' UNION"
          " SELECT CODLO_ANT FROM DESPES WHERE CODLO_ANT IS NOT NULL) U WHERE NOT EXISTS"
          " (SELECT 1 FROM MORPA_ORDENADOR O WHERE O.UNIDADE = U.CODLO AND O.DTFIM >= "
-         "'31.03.2023')"},
+         "'31.12.2023')"},
         {"revenue fichas whose court code is not an imported revenue code",
          "SELECT D.FICHA FROM RECDIS D WHERE D.EXTRA = 'N' AND NOT EXISTS (SELECT 1 FROM RECTAB T"
          " WHERE T.IMPORTADO = 'S' AND T.CODRE_ORIGEM = D.COD_TCE)"},

@@ -4,14 +4,18 @@
 // entity and an output folder, answers the run's questions from its
 // options and prints every message, listing and status row it produces.
 //
-//   sagres_run --ini <folder of KOVA.INI> --mes <1..14> --entidade <n>
+//   sagres_run --ini <folder of KOVA.INI> --mes <months> --entidade <n>
 //              --pasta <output folder> --contador <CPF> --gestor <CPF>
 //              [--unidade <code>] [--nao-consolidado] [--responde sim|nao]...
 //              [--resposta-padrao sim|nao] [--banco <file>] [--pcasp <file>]
 //              [--desenvolvedor]
 //
-// Exit status: 0 when the run reached one of its three end messages, 1 when
-// a check or a question ended it, 2 on an error.
+// <months> is a month from 1 to 14 or a list of months and ranges such as
+// 1-14 or 3,13,14: the months are generated one after the other in this
+// process, each announced by a line "[mes] <n>".
+//
+// Exit status: 0 when every run reached one of its three end messages, 1
+// when a check or a question ended one, 2 on an error.
 
 #include "platform/db/connection.h"
 #include "platform/db/error.h"
@@ -25,6 +29,7 @@
 #include "validation/verificacoes_cadastro.h"
 
 #include <cstdio>
+#include <optional>
 #include <QCommandLineParser>
 #include <QDir>
 #include <QGuiApplication>
@@ -50,6 +55,29 @@ Botao botaoDe(const QString& texto)
     return texto.trimmed().toLower().startsWith(u'n') ? Botao::Nao : Botao::Sim;
 }
 
+// The months of --mes: "3", "1-14", "3,13,14"; none when a part is not a
+// month from 1 to 14.
+std::optional<QList<int>> mesesPedidos(const QString& texto)
+{
+    const auto mesValido = [](const QString& parte, int& mes) {
+        bool ok = false;
+        mes = parte.trimmed().toInt(&ok);
+        return ok && mes >= 1 && mes <= 14;
+    };
+    QList<int> meses;
+    for (const QString& parte : texto.split(u',')) {
+        const QStringList limites = parte.split(u'-');
+        int de = 0;
+        int ate = 0;
+        if (limites.size() > 2 || !mesValido(limites.first(), de) ||
+            !mesValido(limites.last(), ate) || ate < de)
+            return std::nullopt;
+        for (int mes = de; mes <= ate; ++mes)
+            meses << mes;
+    }
+    return meses;
+}
+
 bool mensagemFinal(const QString& texto)
 {
     return texto.startsWith(QStringLiteral("Arquivos Gerados Com Sucesso!")) ||
@@ -66,6 +94,8 @@ db::ConnectionParams acesso(const QString& banco)
     parametros.charset = db::Charset::Win1252;
     return parametros;
 }
+
+void geraMes(TdmGeraArquivoXML& dm, TelaSemJanela& tela, const QCommandLineParser& opcoes, int mes);
 
 int executa(const QCommandLineParser& opcoes)
 {
@@ -127,35 +157,49 @@ int executa(const QCommandLineParser& opcoes)
     dm->DefineTela(&tela);
     dm->_Show();
 
-    const int mes = opcoes.value(QStringLiteral("mes")).toInt();
-    const QStringList meses = MesesSagres();
-    const int indice = mes >= 13 ? mes : mes - 1;
-    if (indice < 0 || indice >= meses.size() || mes == 0) {
+    const std::optional<QList<int>> pedidos = mesesPedidos(opcoes.value(QStringLiteral("mes")));
+    if (!pedidos) {
         saida() << "Mês inválido: " << opcoes.value(QStringLiteral("mes")) << "\n";
         return 2;
     }
+    bool todos = true;
+    for (const int mes : *pedidos) {
+        if (pedidos->size() > 1)
+            saida() << "[mes] " << mes << "\n";
+        ultima.clear();
+        tela.limpaStatus();
+        geraMes(*dm, tela, opcoes, mes);
+        for (const ItemStatus& item : tela.status())
+            saida() << "[status] " << item.elemento << " | " << item.registros << " | "
+                    << item.arquivo << " | " << item.imagem << "\n";
+        saida() << "[pasta] " << QDir::toNativeSeparators(dm->CaminhoTXT) << "\n";
+        todos = mensagemFinal(ultima) && todos;
+    }
+    return todos ? 0 : 1;
+}
+
+// One run of the month (1 to 14), with the options' entity, folder and CPFs.
+void geraMes(TdmGeraArquivoXML& dm, TelaSemJanela& tela, const QCommandLineParser& opcoes, int mes)
+{
+    const QStringList meses = MesesSagres();
+    const int indice = mes >= 13 ? mes : mes - 1;
     tela.escolheMes(meses.at(indice), indice);
-    dm->_ComboMesChange();
+    dm._ComboMesChange();
 
     const QString entidade = opcoes.value(QStringLiteral("entidade"));
-    dm->CaminhoTXT = opcoes.value(QStringLiteral("pasta"));
-    dm->CODEMPRESA = entidade;
-    dm->DOCCONTADOR = opcoes.value(QStringLiteral("contador"));
-    dm->DOCGESTOR = opcoes.value(QStringLiteral("gestor"));
-    if (const auto encontrada = dm->LocalizaEmpresa(entidade.toInt())) {
-        dm->LBLNOME = encontrada->nome;
-        dm->CODUNIDADE = encontrada->codaudesp;
+    // The run turns the folder into the month's own.
+    dm.CaminhoTXT = opcoes.value(QStringLiteral("pasta"));
+    dm.CODEMPRESA = entidade;
+    dm.DOCCONTADOR = opcoes.value(QStringLiteral("contador"));
+    dm.DOCGESTOR = opcoes.value(QStringLiteral("gestor"));
+    if (const auto encontrada = dm.LocalizaEmpresa(entidade.toInt())) {
+        dm.LBLNOME = encontrada->nome;
+        dm.CODUNIDADE = encontrada->codaudesp;
     }
     if (opcoes.isSet(QStringLiteral("unidade")))
-        dm->CODUNIDADE = opcoes.value(QStringLiteral("unidade"));
+        dm.CODUNIDADE = opcoes.value(QStringLiteral("unidade"));
 
-    dm->_Gerar();
-
-    for (const ItemStatus& item : tela.status())
-        saida() << "[status] " << item.elemento << " | " << item.registros << " | " << item.arquivo
-                << " | " << item.imagem << "\n";
-    saida() << "[pasta] " << QDir::toNativeSeparators(dm->CaminhoTXT) << "\n";
-    return mensagemFinal(ultima) ? 0 : 1;
+    dm._Gerar();
 }
 
 } // namespace
@@ -174,7 +218,7 @@ int main(int argc, char** argv)
             {QString::fromLatin1(nome), QString::fromUtf8(descricao), QStringLiteral("valor")});
     };
     valor("ini", "pasta do KOVA.INI");
-    valor("mes", "mês de 1 a 14");
+    valor("mes", "mês de 1 a 14, ou uma lista de meses e intervalos (1-14, 3,13,14)");
     valor("entidade", "número da entidade (TABEMPRESA.EMPRESA)");
     valor("pasta", "pasta onde os arquivos são salvos");
     valor("contador", "CPF do contador");

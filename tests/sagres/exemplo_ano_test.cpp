@@ -1,0 +1,265 @@
+// The sample exercise of the demo (db/sample), which ./dev test builds
+// afresh and names in VELTA_AMOSTRA: every month of its year, 01 to 14, is
+// generated from the window and from the headless runner, and the files of
+// each month are read back and their totals checked against each other.
+
+#include "data/dm.h"
+#include "instalacao_gerador.h"
+#include "itens_geracao.h"
+#include "sagres/frm_gera_arquivo_xml.h"
+#include "shell/formatacao.h"
+#include "shell/suite.h"
+
+#include <gtest/gtest.h>
+#include <map>
+#include <pugixml.hpp>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <utility>
+
+namespace velta::test {
+namespace {
+
+constexpr const char* kSucesso = "Arquivos Gerados Com Sucesso!";
+const char* const kArquivos[] = {"CadastrosAuxiliares.xml", "LancamentosContabeis.xml",
+                                 "EmpenhoseRP.xml", "BalancetesContabeis.xml"};
+
+// An amount of the files ("0000000001500.00") in cents.
+qint64 centavos(const char* texto)
+{
+    const QString t = QString::fromUtf8(texto).trimmed();
+    bool ok = false;
+    const qint64 valor = QString(t).remove(u'.').toLongLong(&ok);
+    EXPECT_TRUE(ok && t.indexOf(u'.') == t.size() - 3) << t.toStdString();
+    return valor;
+}
+
+// A balance element (gen:valor, gen:tipo) with its sign: debit positive.
+qint64 saldo(const pugi::xml_node& no)
+{
+    const qint64 valor = centavos(no.child_value("gen:valor"));
+    const std::string tipo = no.child_value("gen:tipo");
+    EXPECT_TRUE(tipo == "1" || tipo == "2" || (tipo == "0" && valor == 0)) << tipo;
+    return tipo == "2" ? -valor : valor;
+}
+
+// The trial balance of a month file: per budget unit and account, the
+// balance before and after the month.
+using Balancete = std::map<std::pair<std::string, std::string>, std::pair<qint64, qint64>>;
+
+struct Mes
+{
+    int mes = 0;
+    Balancete balancete;
+};
+
+// Reads the four files of a month's folder and checks what each must hold:
+// well formed, the month in the header, every entry of the journal with as
+// much debited as credited, every balance line continued by its movement
+// and the balance as a whole balancing.
+Mes confereMes(const QDir& pasta, int mes)
+{
+    SCOPED_TRACE("mês " + std::to_string(mes));
+    Mes lido{mes, {}};
+    const std::string codigo = QStringLiteral("%1").arg(mes, 2, 10, QLatin1Char('0')).toStdString();
+    pugi::xml_document docs[4];
+    for (int i = 0; i < 4; ++i) {
+        const pugi::xml_parse_result r = docs[i].load_file(
+            pasta.filePath(QString::fromLatin1(kArquivos[i])).toUtf8().constData());
+        EXPECT_TRUE(r) << kArquivos[i] << ": " << r.description();
+        EXPECT_EQ(texto(docs[i], "/*/*/aux:mesReferencia"), QString::fromStdString(codigo))
+            << kArquivos[i];
+    }
+
+    const pugi::xpath_node_set lancamentos = docs[1].select_nodes("/*/lan:LancamentoContabil");
+    EXPECT_GT(lancamentos.size(), 0u);
+    for (const pugi::xpath_node& l : lancamentos) {
+        qint64 debitos = 0;
+        qint64 creditos = 0;
+        for (const pugi::xml_node& item : l.node().children("lan:LancamentoContabilItem")) {
+            const qint64 valor = centavos(item.child_value("lan:valorLancado"));
+            const std::string natureza = item.child_value("lan:tipoNatuLancamento");
+            EXPECT_TRUE(natureza == "1" || natureza == "2") << natureza;
+            (natureza == "1" ? debitos : creditos) += valor;
+        }
+        EXPECT_EQ(debitos, creditos)
+            << "lançamento " << l.node().child_value("lan:numeroRegiOuLancamento");
+        EXPECT_GT(debitos, 0) << l.node().child_value("lan:numeroRegiOuLancamento");
+    }
+
+    qint64 anteriores = 0;
+    qint64 atuais = 0;
+    qint64 debitos = 0;
+    qint64 creditos = 0;
+    for (const pugi::xpath_node& i :
+         docs[3].select_nodes("/*/blc:BalanceteContabil/blc:BalanceteContabilItem")) {
+        const pugi::xml_node item = i.node();
+        const qint64 anterior = saldo(item.child("blc:saldoAnterior"));
+        const qint64 atual = saldo(item.child("blc:saldoAtual"));
+        const qint64 debito = centavos(item.child_value("blc:totalDebitos"));
+        const qint64 credito = centavos(item.child_value("blc:totalCreditos"));
+        const std::pair<std::string, std::string> chave{
+            item.child_value("blc:codigoUnidOrcamentaria"),
+            item.child_value("blc:codigoContContabil")};
+        EXPECT_EQ(anterior + debito - credito, atual) << chave.second;
+        EXPECT_TRUE(lido.balancete.emplace(chave, std::make_pair(anterior, atual)).second)
+            << "conta repetida " << chave.second;
+        anteriores += anterior;
+        atuais += atual;
+        debitos += debito;
+        creditos += credito;
+    }
+    EXPECT_FALSE(lido.balancete.empty());
+    EXPECT_EQ(anteriores, 0);
+    EXPECT_EQ(atuais, 0);
+    EXPECT_EQ(debitos, creditos);
+    return lido;
+}
+
+// A month's balance starts where the month before ended; the closing
+// months send December's balance.
+void confereSequencia(const std::vector<Mes>& meses)
+{
+    const Mes* anterior = nullptr;
+    const Mes* dezembro = nullptr;
+    for (const Mes& m : meses) {
+        SCOPED_TRACE("mês " + std::to_string(m.mes));
+        if (m.mes >= 13) {
+            ASSERT_NE(dezembro, nullptr);
+            EXPECT_EQ(m.balancete, dezembro->balancete);
+            continue;
+        }
+        if (anterior && anterior->mes == m.mes - 1) {
+            for (const auto& [chave, valores] : m.balancete) {
+                const auto antes = anterior->balancete.find(chave);
+                EXPECT_EQ(valores.first,
+                          antes == anterior->balancete.end() ? 0 : antes->second.second)
+                    << chave.second;
+            }
+            for (const auto& [chave, valores] : anterior->balancete) {
+                if (valores.second != 0) {
+                    EXPECT_TRUE(m.balancete.count(chave)) << "conta sem saldo " << chave.second;
+                }
+            }
+        }
+        anterior = &m;
+        if (m.mes == 12)
+            dezembro = &m;
+    }
+}
+
+QString pastaAmostra()
+{
+    return qEnvironmentVariable("VELTA_AMOSTRA");
+}
+
+// The window, as the program opens it on the sample installation, runs
+// every month; with VELTA_CAPTURA set, its picture after March is saved.
+TEST(AnoDoExemplo, JanelaGeraCadaMes)
+{
+    const QString demo = pastaAmostra();
+    if (demo.isEmpty()) {
+        GTEST_SKIP() << "VELTA_AMOSTRA não definida";
+    }
+    DefinePastaPrograma(demo);
+    // The shared data module of the program, on the suite ini of the
+    // sample installation.
+    Tdm::Opcoes opcoes;
+    opcoes.finaliza = [] {};
+    Tdm dm(opcoes);
+    ASSERT_TRUE(dm.Conexao.isOpen());
+    dm.AbreConexaoPCASP();
+    MensagensGravadas mensagens;
+    MensagensNoEscopo escopo(mensagens);
+    // What the program sets at start-up.
+    vExercicio = QStringLiteral("2023");
+    QCoreApplication::setApplicationVersion(QStringLiteral("1.0.0.0"));
+    {
+        TfrmGeraArquivoXML2023 janela(ContextoGerador::doModuloCompartilhado(dm, false), nullptr);
+        janela.setAttribute(Qt::WA_DeleteOnClose, false);
+        janela.show();
+        QApplication::processEvents();
+        QComboBox* meses = janela.findChild<QComboBox*>(QStringLiteral("cboMesSAGRES"));
+        QLineEdit* entidade = janela.findChild<QLineEdit*>(QStringLiteral("edEmpresa"));
+        QLineEdit* caminho = janela.findChild<QLineEdit*>(QStringLiteral("edCaminho"));
+        QPushButton* gerar = janela.findChild<QPushButton*>(QStringLiteral("btnGeraArq"));
+        ASSERT_TRUE(meses && entidade && caminho && gerar);
+        entidade->setText(QStringLiteral("1"));
+        emit entidade->editingFinished();
+        std::vector<Mes> lidos;
+        for (int mes = 1; mes <= 14; ++mes) {
+            SCOPED_TRACE("mês " + std::to_string(mes));
+            // The list has a separator between December and the closings.
+            meses->setCurrentIndex(mes >= 13 ? mes : mes - 1);
+            mensagens.limpa();
+            gerar->click();
+            ASSERT_FALSE(mensagens.registros().isEmpty());
+            EXPECT_EQ(mensagens.registros().back().texto, QString::fromLatin1(kSucesso));
+            // The month's folder under the one the window shows.
+            lidos.push_back(confereMes(
+                QDir(caminho->text())
+                    .filePath(QStringLiteral("10001%1").arg(mes, 2, 10, QLatin1Char('0')) +
+                              QStringLiteral("2023")),
+                mes));
+            const QString captura = qEnvironmentVariable("VELTA_CAPTURA");
+            if (mes == 3 && !captura.isEmpty()) {
+                QApplication::processEvents();
+                EXPECT_TRUE(janela.grab().save(captura));
+            }
+        }
+        confereSequencia(lidos);
+    }
+    DefinePastaPrograma(QString());
+    vExercicio.clear();
+    QCoreApplication::setApplicationVersion(QString());
+}
+
+// The headless runner generates the fourteen months in one process.
+TEST(AnoDoExemplo, FerramentaGeraCadaMes)
+{
+    const QString demo = pastaAmostra();
+    if (demo.isEmpty()) {
+        GTEST_SKIP() << "VELTA_AMOSTRA não definida";
+    }
+    QTemporaryDir saida;
+    ASSERT_TRUE(saida.isValid());
+    QProcess processo;
+    processo.start(QStringLiteral(SAGRES_RUN),
+                   {QStringLiteral("--ini"), demo, QStringLiteral("--mes"), QStringLiteral("1-14"),
+                    QStringLiteral("--entidade"), QStringLiteral("1"), QStringLiteral("--pasta"),
+                    saida.path() + u'/', QStringLiteral("--contador"),
+                    QStringLiteral("753.951.852-91"), QStringLiteral("--gestor"),
+                    QStringLiteral("321.654.987-91")});
+    ASSERT_TRUE(processo.waitForFinished(600000));
+    const QString texto = QString::fromUtf8(processo.readAllStandardOutput());
+    EXPECT_EQ(processo.exitCode(), 0) << processo.readAllStandardError().constData();
+    // Each month announced, then its end message.
+    const QStringList linhas = texto.split(u'\n');
+    QStringList finais;
+    for (int i = 0; i < linhas.size(); ++i) {
+        if (linhas[i].startsWith(QStringLiteral("[mes] ")))
+            finais << linhas[i];
+        else if (linhas[i].startsWith(QStringLiteral("[mensagem] ")) && !finais.isEmpty())
+            finais.last() += QStringLiteral(": ") + linhas[i].mid(11);
+    }
+    QStringList esperados;
+    for (int mes = 1; mes <= 14; ++mes)
+        esperados << QStringLiteral("[mes] %1: %2").arg(mes).arg(QString::fromLatin1(kSucesso));
+    EXPECT_EQ(finais.join(u'\n').toStdString(), esperados.join(u'\n').toStdString());
+    std::vector<Mes> lidos;
+    for (int mes = 1; mes <= 14; ++mes)
+        lidos.push_back(
+            confereMes(QDir(saida.path())
+                           .filePath(QStringLiteral("10001%1").arg(mes, 2, 10, QLatin1Char('0')) +
+                                     QStringLiteral("2023")),
+                       mes));
+    confereSequencia(lidos);
+}
+
+} // namespace
+} // namespace velta::test
