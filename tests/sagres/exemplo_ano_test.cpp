@@ -6,6 +6,7 @@
 #include "data/dm.h"
 #include "instalacao_gerador.h"
 #include "itens_geracao.h"
+#include "platform/ini/ini_file.h"
 #include "sagres/frm_gera_arquivo_xml.h"
 #include "shell/formatacao.h"
 #include "shell/suite.h"
@@ -228,13 +229,18 @@ TEST(AnoDoExemplo, FerramentaGeraCadaMes)
     }
     QTemporaryDir saida;
     ASSERT_TRUE(saida.isValid());
+    // The CPFs the window would show, from the sample's settings.
+    const ini::IniFile parametros(
+        QDir(demo).filePath(QStringLiteral("KOVA_8/ARQ2023/VELTAPARAM.ini")));
+    const QString contador = parametros.readString(u"LUMOX", u"XML_CONTADOR");
+    const QString gestor = parametros.readString(u"LUMOX", u"XML_GESTOR");
+    ASSERT_FALSE(contador.isEmpty() || gestor.isEmpty());
     QProcess processo;
     processo.start(QStringLiteral(SAGRES_RUN),
                    {QStringLiteral("--ini"), demo, QStringLiteral("--mes"), QStringLiteral("1-14"),
                     QStringLiteral("--entidade"), QStringLiteral("1"), QStringLiteral("--pasta"),
-                    saida.path() + u'/', QStringLiteral("--contador"),
-                    QStringLiteral("753.951.852-91"), QStringLiteral("--gestor"),
-                    QStringLiteral("321.654.987-91")});
+                    saida.path() + u'/', QStringLiteral("--contador"), contador,
+                    QStringLiteral("--gestor"), gestor});
     ASSERT_TRUE(processo.waitForFinished(600000));
     const QString texto = QString::fromUtf8(processo.readAllStandardOutput());
     EXPECT_EQ(processo.exitCode(), 0) << processo.readAllStandardError().constData();
