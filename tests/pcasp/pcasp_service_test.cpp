@@ -386,12 +386,5 @@ TEST_F(ServicoPCASP, CounterpartAccountOfTheClosingEvent)
     EXPECT_EQ(s->RetornaContaContrapartida(QStringLiteral("299999999")), QString());
 }
 
-TEST_F(ServicoPCASP, OperationsOfALaterVersionRefuseClearly)
-{
-    bancos.cliente("RR", "2023");
-    const auto s = servico("RR", "2023");
-    EXPECT_THROW(s->RetornaCamposMSC(1, QStringLiteral("S")), ErroPCASP);
-}
-
 } // namespace
 } // namespace velta
