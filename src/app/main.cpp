@@ -1,10 +1,6 @@
 #include "app/programa.h"
-#include "data/publicacao_web.h"
 #include "data_ui/telas_relatorios.h"
-#include "platform/widgets/fundo.h"
 #include "shell/app_exception.h"
-#include "shell/mensagens.h"
-#include "shell/suite.h"
 #include "shell_ui/aplicacao.h"
 #include "shell_ui/mensagens_qt.h"
 #include "shell_ui/traducoes_qt.h"
@@ -20,19 +16,17 @@ int main(int argc, char** argv)
     velta::InstalaTraducoesQt(aplicacao);
 
     velta::MensagensQt mensagens;
-    velta::DefineMensagens(&mensagens);
-    velta::DefineInstaladorTratadorExcecao(velta::InstalaTratadorAplicacao);
-    velta::DefineTratadorErroFundo(
-        [](const std::exception& e) { velta::TfrmAppException::AppException(e); });
-
     velta::Programa::Opcoes opcoes;
+    opcoes.contexto.mensagens = &mensagens;
+    opcoes.contexto.instaladorTratadorExcecao = velta::InstalaTratadorAplicacao;
+    opcoes.contexto.tratadorErroFundo = [](const std::exception& e) {
+        velta::TfrmAppException::AppException(e);
+    };
+    opcoes.contexto.telasRelatorio = velta::TelasRelatoriosQt();
     opcoes.principal.argumentos = QApplication::arguments();
     velta::Programa programa(std::move(opcoes));
     if (!programa.iniciado())
         return 1;
-    velta::InstalaTelasRelatorios();
-    const velta::Lancamento& lancamento = programa.principal()->lancamento();
-    velta::DefineUsuarioLogado({lancamento.usuario, lancamento.modoDesenvolvedor});
     // Opened maximised; where no window manager maximises it, it still
     // takes the work area.
     if (const QScreen* tela = QGuiApplication::primaryScreen())

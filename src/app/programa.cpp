@@ -4,6 +4,7 @@
 #include "app/lancamento.h"
 #include "data/client_dataset.h"
 #include "data/dm.h"
+#include "data/publicacao_web.h"
 #include "platform/widgets/aguarde_vista.h"
 #include "shell/app_exception.h"
 #include "shell/mensagens.h"
@@ -47,7 +48,7 @@ template <class Criacao> void Programa::cria(const char* nome, Criacao criacao)
     }
 }
 
-Programa::Programa(Opcoes opcoes)
+Programa::Programa(Opcoes opcoes) : m_contexto(std::move(opcoes.contexto))
 {
     // Before anything can meet a damaged database.
     TfrmAppException::DefineContatoSuporte(SuporteNome(), SuporteEmail());
@@ -56,6 +57,8 @@ Programa::Programa(Opcoes opcoes)
     } catch (const FinalizacaoSolicitada&) {
         return;
     }
+    const Lancamento& lancamento = m_principal->lancamento();
+    DefineUsuarioLogado({lancamento.usuario, lancamento.modoDesenvolvedor});
     defineAmbienteDosDatasets(m_principal.get());
     TFrmPrincipalRR* principal = m_principal.get();
     const auto fabrica =
@@ -90,6 +93,8 @@ Programa::~Programa()
     for (auto it = m_libera.rbegin(); it != m_libera.rend(); ++it)
         it->second();
     m_libera.clear();
+    if (m_principal)
+        DefineUsuarioLogado({});
     m_principal.reset();
 }
 

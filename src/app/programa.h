@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/contexto_aplicacao.h"
 #include "app/frm_principal_rr.h"
 
 #include <functional>
@@ -27,12 +28,15 @@ public:
         // The hidden generator windows of the start-up; by default the
         // main window's factory.
         std::function<QWidget*(int exercicio, QWidget* dono)> fabricaGerador;
+        // The process's services, installed for the life of the program.
+        ContextoAplicacao contexto;
     };
 
-    // Makes the objects. After a refused start or a fatal database condition
-    // nothing more is made and iniciado() is false. An error of any other
-    // object's creation goes to the application's handler and the next one
-    // is made.
+    // Installs the context, then makes the objects; once the main window
+    // stands, the launch's user is the one who may publish. After a refused
+    // start or a fatal database condition nothing more is made and
+    // iniciado() is false. An error of any other object's creation goes to
+    // the application's handler and the next one is made.
     explicit Programa(Opcoes opcoes);
     ~Programa();
     Programa(const Programa&) = delete;
@@ -47,6 +51,8 @@ public:
 private:
     template <class Criacao> void cria(const char* nome, Criacao criacao);
 
+    // First made, last gone: everything below may reach the context.
+    ContextoInstalado m_contexto;
     std::unique_ptr<TFrmPrincipalRR> m_principal;
     std::vector<std::pair<QString, std::function<void()>>> m_libera;
 };

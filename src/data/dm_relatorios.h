@@ -49,6 +49,19 @@ using AberturaGerenciador =
                        const QString& Arquivo, TRelatorio& Relatorio, TRelatorio& Rel_Original)>;
 void DefineAberturaGerenciador(AberturaGerenciador abertura);
 
+class ISaidaRelatorio;
+
+// The windows of the report services, as the screens' library makes them
+// (TelasRelatoriosQt) or a test's recorders: the preview and the printer
+// (DefineSaidaRelatorio), the chooser of a report's several default layouts
+// (DefineEscolhaLayout) and the layout manager (DefineAberturaGerenciador).
+struct TelasRelatorio
+{
+    ISaidaRelatorio* saida = nullptr;
+    IEscolhaLayout* escolha = nullptr;
+    AberturaGerenciador abertura;
+};
+
 // The store of the users' own report layouts (table RB_RELATORIOS), on the
 // shared accounting connection. A report's layouts are the rows of folder
 // 0 with its layout key (the owner's name) and its component's name, both

@@ -1,11 +1,16 @@
 #pragma once
 
+#include "data/dm_relatorios.h"
+
 namespace velta {
 
-// Puts the windows of the report services in place: the preview and the
-// printer, the chooser of a report's several default layouts and the
-// layout manager. The start-up calls it once, after the application object
-// exists.
+// The windows of the report services: the preview and the printer, the
+// chooser of a report's several default layouts and the layout manager.
+// They live as long as the process; the application object must exist
+// before they are shown.
+TelasRelatorio TelasRelatoriosQt();
+
+// Puts those windows in place for the whole process.
 void InstalaTelasRelatorios();
 
 } // namespace velta

@@ -2,6 +2,7 @@
 #include "app/programa.h"
 #include "data/dm.h"
 #include "data/instalacao.h"
+#include "data/publicacao_web.h"
 #include "platform/widgets/form.h"
 #include "shell/app_exception.h"
 #include "shell/formatacao.h"
@@ -168,6 +169,22 @@ TEST_F(Inicio, TheRightTokenShowsOnlyTheMainWindowWithTheClientAndYear)
               QStringLiteral("Gestores por \nUnidade Orçamentária"));
     EXPECT_EQ(principal.AcCadGestUnid->text(), QStringLiteral("Gestores por Unidade"));
     EXPECT_TRUE(textos().isEmpty()) << textos().join('\n').toStdString();
+}
+
+// The launch's user is the one who may publish while the program runs, and
+// nobody once it has gone; a refused start names nobody.
+TEST_F(Inicio, TheLaunchUserMayPublishWhileTheProgramRuns)
+{
+    std::unique_ptr<Programa> programa = inicia({QStringLiteral("kv"), QStringLiteral("ANA")});
+    ASSERT_TRUE(programa->iniciado());
+    EXPECT_EQ(UsuarioLogadoAtual().codigo, QStringLiteral("ANA"));
+    EXPECT_FALSE(UsuarioLogadoAtual().desenvolvedor);
+    programa.reset();
+    EXPECT_TRUE(UsuarioLogadoAtual().codigo.isEmpty());
+
+    programa = inicia({QStringLiteral("xx"), QStringLiteral("ANA")});
+    EXPECT_FALSE(programa->iniciado());
+    EXPECT_TRUE(UsuarioLogadoAtual().codigo.isEmpty());
 }
 
 TEST_F(Inicio, TheGeneratorWindowsOfTheStartUpAreTheRealOnesAndStayHidden)
