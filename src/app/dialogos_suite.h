@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sagres/dialogos_gerador.h"
+#include "sagres_ui/dialogos_gerador.h"
 
 #include <functional>
 

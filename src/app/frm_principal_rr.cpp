@@ -10,7 +10,7 @@
 #include "platform/widgets/edicao.h"
 #include "sagres/contexto_gerador.h"
 #include "sagres/dm_gera_arquivo_xml.h"
-#include "sagres/geracao_factory.h"
+#include "sagres_ui/geracao_factory.h"
 #include "shell/app_exception.h"
 #include "shell/formatacao.h"
 #include "shell/mensagens.h"

@@ -4,6 +4,7 @@
 #include "pcasp/pcasp_service.h"
 #include "pcasp/regras_texto.h"
 #include "platform/db/connection.h"
+#include "platform/db/consulta.h"
 #include "shell/mensagens.h"
 
 namespace velta {

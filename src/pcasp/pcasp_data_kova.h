@@ -28,8 +28,4 @@ private:
     db::Connection* _conexaoPCASP;
 };
 
-// Every row of one SELECT on the connection, read as TPCASPDataKOVA does.
-ResultadoConsulta ConsultaCompleta(db::Connection& conexao, const QString& sql,
-                                   const std::vector<Value>& parametros);
-
 } // namespace velta

@@ -3,6 +3,7 @@
 #include "pcasp/pcasp_data_kova.h"
 #include "pcasp/pcasp_service.h"
 #include "platform/db/connection.h"
+#include "platform/db/consulta.h"
 #include "platform/db/transaction.h"
 #include "platform/ini/ini_file.h"
 #include "sagres/consulta_dataset.h"
@@ -70,6 +71,14 @@ TdmGeraArquivoXML::~TdmGeraArquivoXML() = default;
 TdmGeraArquivoXML2023::TdmGeraArquivoXML2023(ContextoGerador contexto)
     : TdmGeraArquivoXML(std::move(contexto), std::make_unique<Perfil2023>())
 {
+}
+
+std::unique_ptr<TdmGeraArquivoXML> TdmGeraArquivoXML::DoExercicio(int Exercicio,
+                                                                  const ContextoGerador& contexto)
+{
+    if (Exercicio == 2023)
+        return std::make_unique<TdmGeraArquivoXML2023>(contexto);
+    return nullptr;
 }
 
 void TdmGeraArquivoXML::DefineTela(ITelaGerador* tela)

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "pcasp/pcasp_data_access.h"
 #include "pcasp/pcasp_interface.h"
 #include "platform/core/currency.h"
 #include "platform/core/value.h"
 #include "platform/dataset/client_dataset.h"
+#include "platform/db/consulta.h"
 #include "sagres/contexto_gerador.h"
 #include "sagres/documento_sagres.h"
 #include "sagres/perfil_gerador.h"
@@ -67,6 +67,11 @@ public:
     virtual ~TdmGeraArquivoXML();
     TdmGeraArquivoXML(const TdmGeraArquivoXML&) = delete;
     TdmGeraArquivoXML& operator=(const TdmGeraArquivoXML&) = delete;
+
+    // The generator data module of an exercise year, without a window (the
+    // headless tool); nullptr for a year without one.
+    static std::unique_ptr<TdmGeraArquivoXML> DoExercicio(int Exercicio,
+                                                          const ContextoGerador& contexto);
 
     // ---- the window
     // The window's controls (FormCreate); nullptr goes back to none.

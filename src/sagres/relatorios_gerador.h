@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pcasp/pcasp_data_access.h"
+#include "platform/db/consulta.h"
 #include "platform/report/report.h"
 
 #include <memory>

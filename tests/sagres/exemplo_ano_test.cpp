@@ -7,7 +7,7 @@
 #include "instalacao_gerador.h"
 #include "itens_geracao.h"
 #include "platform/ini/ini_file.h"
-#include "sagres/frm_gera_arquivo_xml.h"
+#include "sagres_ui/frm_gera_arquivo_xml.h"
 #include "shell/formatacao.h"
 #include "shell/suite.h"
 

@@ -1,8 +1,8 @@
 #include "gerador_teste.h"
 #include "janela_teste.h"
 #include "platform/ini/ini_file.h"
-#include "sagres/frm_gera_arquivo_xml.h"
-#include "sagres/geracao_factory.h"
+#include "sagres_ui/frm_gera_arquivo_xml.h"
+#include "sagres_ui/geracao_factory.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>

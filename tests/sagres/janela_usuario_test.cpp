@@ -4,9 +4,9 @@
 #include "itens_geracao.h"
 #include "janela_teste.h"
 #include "platform/ini/ini_file.h"
-#include "sagres/dialogos_gerador.h"
 #include "sagres/dm_gera_arquivo_xml.h"
-#include "sagres/frm_gera_arquivo_xml.h"
+#include "sagres_ui/dialogos_gerador.h"
+#include "sagres_ui/frm_gera_arquivo_xml.h"
 #include "shell/imprime_qstring.h"
 #include "shell/mensagens.h"
 

@@ -21,7 +21,6 @@
 #include "platform/db/error.h"
 #include "platform/ini/ini_file.h"
 #include "sagres/dm_gera_arquivo_xml.h"
-#include "sagres/geracao_factory.h"
 #include "sagres/tela_sem_janela.h"
 #include "shell/caminhos.h"
 #include "shell/erros.h"
@@ -129,7 +128,7 @@ int executa(const QCommandLineParser& opcoes)
         }
         return *verificacoes;
     };
-    dm = TDmGeracaoFactory::GetInstanciaDmGeracao(ano.toInt(), contexto);
+    dm = TdmGeraArquivoXML::DoExercicio(ano.toInt(), contexto);
     if (!dm) {
         saida() << "Gerador de arquivos não disponível para esse exercicio!\n";
         return 1;

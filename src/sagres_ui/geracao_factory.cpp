@@ -1,8 +1,7 @@
-#include "sagres/geracao_factory.h"
+#include "sagres_ui/geracao_factory.h"
 
-#include "sagres/dm_gera_arquivo_xml.h"
 #include "sagres/dm_lcontabil.h"
-#include "sagres/frm_gera_arquivo_xml.h"
+#include "sagres_ui/frm_gera_arquivo_xml.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -37,14 +36,6 @@ QWidget* TDmGeracaoFactory::GetInstanciaFrmGeracao(int Exercicio, QWidget* Owner
     default:
         return nullptr;
     }
-}
-
-std::unique_ptr<TdmGeraArquivoXML>
-TDmGeracaoFactory::GetInstanciaDmGeracao(int Exercicio, const ContextoGerador& contexto)
-{
-    if (Exercicio == 2023)
-        return std::make_unique<TdmGeraArquivoXML2023>(contexto);
-    return nullptr;
 }
 
 } // namespace velta

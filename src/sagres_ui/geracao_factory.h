@@ -2,13 +2,11 @@
 
 #include "sagres/contexto_gerador.h"
 
-#include <memory>
 #include <QWidget>
 
 namespace velta {
 
 class IDialogosGerador;
-class TdmGeraArquivoXML;
 
 // The earlier layouts' windows, for now without their generators: the
 // factory already hands them out by year, and they already make sure the
@@ -49,10 +47,6 @@ public:
     static QWidget* GetInstanciaFrmGeracao(int Exercicio, QWidget* Owner,
                                            const ContextoGerador& contexto,
                                            IDialogosGerador* dialogos = nullptr);
-    // The generator data module of the year without a window (the headless
-    // tool); nullptr for a year without one.
-    static std::unique_ptr<TdmGeraArquivoXML>
-    GetInstanciaDmGeracao(int Exercicio, const ContextoGerador& contexto);
 };
 
 } // namespace velta

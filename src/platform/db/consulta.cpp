@@ -1,4 +1,10 @@
-#include "pcasp/pcasp_data_access.h"
+#include "platform/db/consulta.h"
+
+#include "platform/db/connection.h"
+#include "platform/db/statement.h"
+#include "platform/db/transaction.h"
+
+#include <span>
 
 namespace velta {
 
@@ -27,6 +33,24 @@ const Value& ResultadoConsulta::valor(std::size_t linha, int coluna) const
 const Value& ResultadoConsulta::valor(std::size_t linha, QStringView coluna) const
 {
     return valor(linha, indice(coluna));
+}
+
+ResultadoConsulta ConsultaCompleta(db::Connection& conexao, const QString& sql,
+                                   const std::vector<Value>& parametros)
+{
+    if (!conexao.isOpen())
+        conexao.open();
+    db::TransactionOptions opcoes;
+    opcoes.readOnly = true;
+    db::Transaction transacao(conexao, opcoes);
+    db::ResultSet linhas = transacao.query(sql, std::span<const Value>(parametros));
+    ResultadoConsulta resultado;
+    resultado.colunas = linhas.columns();
+    while (linhas.next())
+        resultado.linhas.push_back(linhas.row());
+    linhas.close();
+    transacao.commit();
+    return resultado;
 }
 
 } // namespace velta

@@ -1,6 +1,6 @@
-#include "sagres/dialogos_gerador.h"
+#include "sagres_ui/dialogos_gerador.h"
 
-#include "pcasp/pcasp_data_kova.h"
+#include "platform/db/consulta.h"
 #include "sagres/dm_gera_arquivo_xml.h"
 
 #include <QCheckBox>

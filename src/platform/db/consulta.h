@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/core/value.h"
+#include "platform/db/column.h"
+
+#include <QString>
+#include <QStringView>
+#include <vector>
+
+namespace velta {
+
+namespace db {
+class Connection;
+}
+
+// Every row of one SELECT, fetched at once, with its columns.
+class ResultadoConsulta
+{
+public:
+    std::vector<db::Column> colunas;
+    std::vector<std::vector<Value>> linhas;
+
+    bool vazio() const { return linhas.empty(); }
+    // Index of the column by alias or name, ignoring letter case; -1 when
+    // absent.
+    int indice(QStringView coluna) const;
+    // A cell; NULL when the row or the column does not exist, as the suite's
+    // field of an empty dataset reads.
+    const Value& valor(std::size_t linha, int coluna) const;
+    const Value& valor(std::size_t linha, QStringView coluna) const;
+};
+
+// Every row of one SELECT with positional parameters ('?') on the
+// connection, opened when it is closed, read in a read-only transaction of
+// its own; database errors reach the caller unchanged.
+ResultadoConsulta ConsultaCompleta(db::Connection& conexao, const QString& sql,
+                                   const std::vector<Value>& parametros);
+
+} // namespace velta
