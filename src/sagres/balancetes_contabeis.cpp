@@ -28,7 +28,7 @@ void EscritorBalancetesContabeis::Gera(TdmGeraArquivoXML& dm)
             dm.FiltroEmpresa(QStringLiteral("M.UG")) +
             QStringLiteral(" GROUP BY M.MES, E.CODAUDESP, E.CODLO_TCE, M.BALCO, P.D_C, P.TITCO"
                            " ORDER BY E.CODAUDESP, E.CODLO_TCE, M.BALCO"),
-        {dm.Mes.toInt()});
+        {dm.Periodo.mesCalendario()});
 
     std::optional<DocumentoSagres> doc;
     if (saldos.vazio()) {

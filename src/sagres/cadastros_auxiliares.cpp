@@ -37,13 +37,8 @@ void EscritorCadastrosAuxiliares::Gera(TdmGeraArquivoXML& dm)
                          {QStringLiteral("xmlns:aux"), QStringLiteral("cadastrosAuxiliares")},
                          {QStringLiteral("xmlns:gen"), QStringLiteral("genericos")}},
                         dm.Perfil().herdaPrefixo());
-    CabecalhoSagres cabecalho = dm.Cabecalho();
-    cabecalho.mesReferencia = dm.ComandoTela(QStringLiteral("COMBO"), QStringLiteral("PEGA_TEXTO"),
-                                             ControleTela::CboMesSagres)
-                                  .toString()
-                                  .left(2);
-    doc.escreveCabecalho(cabecalho, QString());
-    if (dm.MesReferencia() <= 12) {
+    doc.escreveCabecalho(dm.Cabecalho(), QString());
+    if (!dm.Periodo.encerramento()) {
         GeraOrcamento(dm, doc);
         GeraUnidadeOrcamentaria(dm, doc);
         GeraProgramas(dm, doc);
@@ -61,7 +56,7 @@ void EscritorCadastrosAuxiliares::GeraOrcamento(TdmGeraArquivoXML& dm, Documento
 {
     SecaoSagres secao(dm, QStringLiteral("Orcamento"), kArquivo, QStringLiteral("1. ORCAMENTO"), 1,
                       QStringLiteral("ORÇAMENTO"));
-    if (dm.Mes != u"01") {
+    if (!dm.Periodo.janeiro()) {
         secao.nadaEncontrado();
         secao.conclui();
         return;
@@ -165,18 +160,18 @@ void EscritorCadastrosAuxiliares::GeraUnidadeOrcamentaria(TdmGeraArquivoXML& dm,
     SecaoSagres secao(dm, QStringLiteral("UnidadeOrcamentaria"), kArquivo,
                       QStringLiteral("2. UNIDADE ORCAMENTARIA"), 2,
                       QStringLiteral("UNIDADE ORCAMENTARIA"));
-    const bool janeiro = dm.Mes == u"01";
+    const bool janeiro = dm.Periodo.janeiro();
     // Outside January only what was registered during the period goes.
     const QString inserida =
         janeiro ? QString() : QStringLiteral(" AND U.DT_INSERIR BETWEEN ? AND ?");
     const QString gestorNoPeriodo = QStringLiteral(" AND G.DTINI BETWEEN ? AND ?");
     std::vector<Value> parametros;
     const auto periodo = [&](bool comInsercao) {
-        parametros.emplace_back(dm.DtIni);
-        parametros.emplace_back(dm.DtFim);
+        parametros.emplace_back(dm.Periodo.DtIni());
+        parametros.emplace_back(dm.Periodo.DtFim());
         if (comInsercao && !janeiro) {
-            parametros.emplace_back(dm.DtIni);
-            parametros.emplace_back(dm.DtFim);
+            parametros.emplace_back(dm.Periodo.DtIni());
+            parametros.emplace_back(dm.Periodo.DtFim());
         }
     };
     QString sql = QStringLiteral("SELECT U.CODLO AS UNIDADE, ") + kColunasUnidade +
@@ -202,7 +197,7 @@ void EscritorCadastrosAuxiliares::GeraUnidadeOrcamentaria(TdmGeraArquivoXML& dm,
            QStringLiteral(" WHERE D.BALCO LIKE '3211%' AND R.VADEM > 0"
                           " AND P.CODLO_ANT IS NOT NULL AND P.CODLO_ANT <> ''") +
            gestorNoPeriodo + inserida;
-    parametros.emplace_back(dm.DtIni);
+    parametros.emplace_back(dm.Periodo.DtIni());
     periodo(true);
     if (janeiro) {
         sql +=
@@ -266,9 +261,9 @@ void EscritorCadastrosAuxiliares::GeraProgramas(TdmGeraArquivoXML& dm, Documento
         QStringLiteral("SELECT DISTINCT P.PROGRAMA, P.NOME, O.OBJETIVOS FROM TABPROGRAMA P"
                        " LEFT JOIN PPATABPROGRAMAS O ON O.PROGRAMA = P.PROGRAMA");
     std::vector<Value> parametros;
-    if (dm.Mes != u"01") {
+    if (!dm.Periodo.janeiro()) {
         sql += QStringLiteral(" WHERE P.DT_INSERIR BETWEEN ? AND ?");
-        parametros = {dm.DtIni, dm.DtFim};
+        parametros = {dm.Periodo.DtIni(), dm.Periodo.DtFim()};
     }
     sql += QStringLiteral(" ORDER BY 1");
     const ResultadoConsulta programas = dm.Consulta(sql, parametros);
@@ -309,9 +304,9 @@ void EscritorCadastrosAuxiliares::GeraAcoes(TdmGeraArquivoXML& dm, DocumentoSagr
                        " WHEN '4' THEN '0' ELSE '' END AS VARCHAR(1)) AS TIPOACAO"
                        " FROM TABPROJATIV A LEFT JOIN DESORC O ON O.PROJATIV = A.PROJATIV");
     std::vector<Value> parametros;
-    if (dm.Mes != u"01") {
+    if (!dm.Periodo.janeiro()) {
         sql += QStringLiteral(" WHERE A.DT_INSERIR BETWEEN ? AND ?");
-        parametros = {dm.DtIni, dm.DtFim};
+        parametros = {dm.Periodo.DtIni(), dm.Periodo.DtFim()};
     }
     sql += QStringLiteral(" ORDER BY 1");
     const ResultadoConsulta acoes = dm.Consulta(sql, parametros);
@@ -347,7 +342,7 @@ void EscritorCadastrosAuxiliares::GeraDecretos(TdmGeraArquivoXML& dm, DocumentoS
         QStringLiteral("SELECT D.DECRETO, COALESCE(D.LEI, (SELECT FIRST 1 P.LEI FROM PARAMORC P))"
                        " AS LEI, D.DTLAN, D.DATAPUB FROM CADDECRETO D"
                        " WHERE D.DTLAN BETWEEN ? AND ? ORDER BY D.DTLAN, D.DECRETO"),
-        {dm.DtIni, dm.DtFim});
+        {dm.Periodo.DtIni(), dm.Periodo.DtFim()});
     if (decretos.vazio()) {
         secao.nadaEncontrado();
         secao.conclui();

@@ -22,14 +22,15 @@ void EscritorCadastrosAuxiliares::GeraConciliacaoBancaria(TdmGeraArquivoXML& dm,
                       QStringLiteral("7. CONCILIACAOBANCARIA"), 7,
                       QStringLiteral("CONCILIAÇÃO BANCARIA"));
     const int empresa = dm.CODEMPRESA.toInt();
-    const QString janeiro = QStringLiteral("01.") + dm.MEXER;
+    const PeriodoSagres janeiro = dm.Periodo.janeiroDoExercicio();
     const ResultadoConsulta jaPreparado = dm.Consulta(
         QStringLiteral("SELECT MAX(ID) FROM SAGRES_CONCILIA WHERE REF = ? AND EMPRESA = ?"),
-        {janeiro, empresa});
+        {janeiro.referenciaEnvio(), empresa});
     if (jaPreparado.valor(0, 0).toDouble() == 0)
         GravaConciliacao(dm, janeiro, empresa);
-    const QString referencia = ReferenciaEnvio(dm.DtFim);
-    GravaConciliacao(dm, referencia, empresa);
+    const PeriodoSagres mes = dm.Periodo.mesDeEnvio();
+    const QString referencia = mes.referenciaEnvio();
+    GravaConciliacao(dm, mes, empresa);
     dm.MostraStatus(QStringLiteral("7. CONCILIACAOBANCARIA"));
 
     const ResultadoConsulta itens = dm.Consulta(
@@ -77,15 +78,16 @@ void EscritorCadastrosAuxiliares::GeraFornecedores(TdmGeraArquivoXML& dm, Docume
                       QStringLiteral("10. FORNECEDORES"), 10, QStringLiteral("FORNECEDORES"));
     dm.STATUS_TXT_FORNECEDOR = QStringLiteral("1");
     // A January run starts the year's suppliers afresh.
-    const QString janeiro = QStringLiteral("01.") + dm.MEXER;
-    if (dm.Mes == u"01")
+    const PeriodoSagres janeiro = dm.Periodo.janeiroDoExercicio();
+    if (dm.Periodo.janeiro())
         GravaFornecedores(dm, janeiro, true);
     else if (dm.Consulta(QStringLiteral("SELECT FIRST 1 1 FROM SAGRES_FORNECEDOR WHERE REF = ?"),
-                         {janeiro})
+                         {janeiro.referenciaEnvio()})
                  .vazio())
         GravaFornecedores(dm, janeiro);
-    const QString referencia = ReferenciaEnvio(dm.DtFim);
-    GravaFornecedores(dm, referencia);
+    const PeriodoSagres mes = dm.Periodo.mesDeEnvio();
+    const QString referencia = mes.referenciaEnvio();
+    GravaFornecedores(dm, mes);
     dm.MostraStatus(QStringLiteral("10. FORNECEDORES"));
 
     const ResultadoConsulta fornecedores = dm.Consulta(

@@ -129,21 +129,15 @@ void TdmGeraArquivoXML::_ComboMesChange()
     if (mm == u"==")
         return;
     const int ano = ConverteInteiro(MEXER);
+    int mes = 0;
     if (mm == u"13" || mm == u"14") {
-        DtIni = DtFim = QDate(ano, 12, 31);
-        sDtIni = sDtFim = QStringLiteral("'31.12.%1'").arg(MEXER);
-        Mes = QStringLiteral("12");
-        return;
+        mes = mm.toInt();
+    } else {
+        mes = ConverteInteiro(mm);
+        if (mes < 1 || mes > 12)
+            throw ErroConversao(QStringLiteral("'%1' não é um mês válido").arg(mm));
     }
-    const int mes = ConverteInteiro(mm);
-    if (mes < 1 || mes > 12)
-        throw ErroConversao(QStringLiteral("'%1' não é um mês válido").arg(mm));
-    const int ultimo = UltimoDiaMes(mes, ano);
-    DtIni = QDate(ano, mes, 1);
-    DtFim = QDate(ano, mes, ultimo);
-    Mes = mm;
-    sDtIni = QStringLiteral("'01.%1.%2'").arg(mm, MEXER);
-    sDtFim = QStringLiteral("'%1.%2.%3'").arg(ultimo, 2, 10, QLatin1Char('0')).arg(mm, MEXER);
+    Periodo = PeriodoSagres::DoMes(mes, ano);
 }
 
 db::Connection& TdmGeraArquivoXML::Conexao()
@@ -223,8 +217,8 @@ CabecalhoSagres TdmGeraArquivoXML::Cabecalho() const
     c.cpfContador = ValidaCpfCnpj(SomenteNumeros(DOCCONTADOR));
     c.cpfGestor = ValidaCpfCnpj(SomenteNumeros(DOCGESTOR));
     c.anoReferencia = MEXER;
-    c.mesReferencia = COMBOMESSAGRES.left(2);
-    c.diaFinaPresContas = sDtFim.mid(1, 2);
+    c.mesReferencia = Periodo.mesReferencia();
+    c.diaFinaPresContas = Periodo.diaFinal();
     return c;
 }
 
@@ -233,11 +227,6 @@ void TdmGeraArquivoXML::ArquivoNaoGerado(const QString& arquivo)
     const QString caminho = QDir(CaminhoTXT).filePath(arquivo);
     if (QFile::exists(caminho) && QFile::remove(caminho))
         m_removidos << arquivo;
-}
-
-int TdmGeraArquivoXML::MesReferencia() const
-{
-    return COMBOMESSAGRES.left(2).toInt();
 }
 
 QString TdmGeraArquivoXML::CaminhoLogErros() const

@@ -8,6 +8,7 @@
 #include "sagres/contexto_gerador.h"
 #include "sagres/documento_sagres.h"
 #include "sagres/perfil_gerador.h"
+#include "sagres/periodo_sagres.h"
 #include "sagres/tela_gerador.h"
 
 #include <functional>
@@ -153,8 +154,6 @@ public:
     // in the run's folder would pass for this month's, so it goes, and the
     // end message says so.
     void ArquivoNaoGerado(const QString& arquivo);
-    // The month code of the run, 1 to 14, from COMBOMESSAGRES.
-    int MesReferencia() const;
 
     // ---- run state (the window and the run set it, the writers read it)
     QString CaminhoTXT;
@@ -167,11 +166,8 @@ public:
     QString nomeXMLFonte;
     QString MEXER;
     QString EST;
-    QString Mes;
-    QString sDtIni;
-    QString sDtFim;
-    QDate DtIni;
-    QDate DtFim;
+    // The month chosen in the list (_ComboMesChange).
+    PeriodoSagres Periodo;
     QString Filtro_Empresa;
     QString Filtro_Empresa_IN;
     QString TipoNEMPG;

@@ -65,7 +65,7 @@ void EscritorEmpenhoseRP::Gera(TdmGeraArquivoXML& dm)
                          {QStringLiteral("xmlns:aux"), QStringLiteral("cadastrosAuxiliares")}},
                         dm.Perfil().herdaPrefixo());
     doc.escreveCabecalho(dm.Cabecalho(), QStringLiteral("aux"));
-    if (dm.MesReferencia() <= 12) {
+    if (!dm.Periodo.encerramento()) {
         GeraEmpenhos(dm, doc);
         GeraRetencaoEmpenhos(dm, doc);
         GeraRestosInscritos(dm, doc);
@@ -81,7 +81,7 @@ void EscritorEmpenhoseRP::GeraEmpenhos(TdmGeraArquivoXML& dm, DocumentoSagres& d
     const ResultadoConsulta empenhos =
         dm.Consulta(kConsultaEmpenhos + dm.FiltroEmpresa(QStringLiteral("B.EMPRESA")) +
                         QStringLiteral(" ORDER BY 2, 15, 17, 18, 22"),
-                    {dm.DtIni, dm.DtFim});
+                    {dm.Periodo.DtIni(), dm.Periodo.DtFim()});
     if (empenhos.vazio()) {
         secao.nadaEncontrado();
         secao.conclui();
@@ -219,7 +219,7 @@ void EscritorEmpenhoseRP::GeraRetencaoEmpenhos(TdmGeraArquivoXML& dm, DocumentoS
             (soValidos ? QStringLiteral(" AND ((NOT E.INSMF IS NULL) AND (E.INSMF <> ''))")
                        : QString()) +
             QStringLiteral(" GROUP BY 1, 2, 3, 4, 5 ORDER BY 1, 2, 3, 4, 5"),
-        {dm.DtIni, dm.DtFim});
+        {dm.Periodo.DtIni(), dm.Periodo.DtFim()});
     if (retencoes.vazio()) {
         secao.nadaEncontrado();
         secao.conclui();

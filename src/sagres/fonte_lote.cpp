@@ -121,13 +121,12 @@ struct Grupo
 class FonteLoteImpl : public FonteLancamentos
 {
 public:
-    explicit FonteLoteImpl(const ContextoLeitura& contexto)
-        : m_c(contexto), m_mes(contexto.dm.COMBOMESSAGRES.left(2))
+    explicit FonteLoteImpl(const ContextoLeitura& contexto) : m_c(contexto)
     {
         db::ResultSet faixa = m_c.transacao.query(
             QStringLiteral("SELECT MIN(SEQ_SAGRES), MAX(SEQ_SAGRES) FROM CONDIA_TCE WHERE "
                            "SEQ_SAGRES IS NOT NULL AND DATAE BETWEEN ? AND ?"),
-            {Value(m_c.dm.DtIni), Value(m_c.dm.DtFim)});
+            {Value(m_c.dm.Periodo.DtIni()), Value(m_c.dm.Periodo.DtFim())});
         if (!faixa.next() || faixa.value(0).isNull())
             return;
         const std::int64_t primeiro = faixa.value(0).toInt64();
@@ -289,10 +288,10 @@ private:
             p[UNIDADE_ENTIDADE] = m_nulo;
             p[EMPRESA_CODAUDESP] = m_nulo;
         }
-        if (!p[DATAE].isNull() && p[DATAE].toDate() >= m_c.dm.DtIni &&
-            p[DATAE].toDate() <= m_c.dm.DtFim)
+        if (!p[DATAE].isNull() && p[DATAE].toDate() >= m_c.dm.Periodo.DtIni() &&
+            p[DATAE].toDate() <= m_c.dm.Periodo.DtFim())
             marcas |= NO_PERIODO;
-        if (!p[IE].isNull() && doTipoDoMes(p[IE].toInt64()))
+        if (!p[IE].isNull() && m_c.dm.Periodo.tipoDeLancamentoDoMes(p[IE].toInt64()))
             marcas |= NO_TIPO_IE;
         if (temConta) {
             const bool orcamentaria = conta.startsWith(u"521") || conta.startsWith(u"522") ||
@@ -310,15 +309,6 @@ private:
                 ? p[CODLO]
                 : p[UNIDADE_ENTIDADE];
         p[TIPO] = tipoDeMovimento(p[IE], conta, temConta);
-    }
-
-    bool doTipoDoMes(std::int64_t ie) const
-    {
-        if (m_mes == u"13")
-            return ie == 32 || ie == 33;
-        if (m_mes == u"14")
-            return ie == 34;
-        return ie < 32;
     }
 
     // The few accounts of the chart give the same code a thousand times.
@@ -572,7 +562,6 @@ private:
     db::ResultSet* m_cursor = nullptr;
     bool m_temLinha = false;
     int m_estimativa = 0;
-    QString m_mes;
     std::vector<Postagem> m_postagens;
     std::size_t m_usadas = 0;
     QHash<QString, Value> m_codigos;

@@ -64,8 +64,8 @@ private:
     {
         std::vector<Value> valores;
         for (int i = 0; i < vezes; ++i) {
-            valores.emplace_back(m_c.dm.DtIni);
-            valores.emplace_back(m_c.dm.DtFim);
+            valores.emplace_back(m_c.dm.Periodo.DtIni());
+            valores.emplace_back(m_c.dm.Periodo.DtFim());
         }
         return valores;
     }

@@ -113,9 +113,4 @@ QString ValidaCpfCnpj(const QString& Documento)
     return zeros;
 }
 
-QString ReferenciaEnvio(const QDate& fimDoPeriodo)
-{
-    return fimDoPeriodo.toString(QStringLiteral("MM.yyyy"));
-}
-
 } // namespace velta

@@ -37,7 +37,4 @@ QString TextoData(const Value& data);
 // one comes back unchanged, anything else as "00000000000000".
 QString ValidaCpfCnpj(const QString& Documento);
 
-// The send reference of a month, "MM.YYYY".
-QString ReferenciaEnvio(const QDate& fimDoPeriodo);
-
 } // namespace velta

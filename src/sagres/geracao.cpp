@@ -134,7 +134,7 @@ bool TdmGeraArquivoXML::passosIniciais()
     QString pasta = CaminhoTXT;
     if (!pasta.isEmpty() && !pasta.endsWith(u'/') && !pasta.endsWith(u'\\'))
         pasta += QDir::separator();
-    CaminhoTXT = pasta + CODUNIDADE + COMBOMESSAGRES.left(2) + MEXER + QDir::separator();
+    CaminhoTXT = pasta + CODUNIDADE + Periodo.mesReferencia() + MEXER + QDir::separator();
     // No folder chosen: the run's folder would land wherever the program
     // happens to run from.
     m_pastaCriada = !pasta.isEmpty() && QDir().mkpath(CaminhoTXT);
@@ -167,7 +167,7 @@ void TdmGeraArquivoXML::preparaTela()
     Parar = false;
     ComandoTela(QStringLiteral("BOTAO"), QStringLiteral("HABILITA"), ControleTela::BtnGeraArq,
                 false);
-    const int total = MesReferencia() >= 13 ? 1 : 16;
+    const int total = Periodo.encerramento() ? 1 : 16;
     ComandoTela(QStringLiteral("BARRA"), QStringLiteral("ATRIBUIR_T"), ControleTela::GTodos, total);
     ComandoTela(QStringLiteral("BARRA"), QStringLiteral("ZERAR_P"), ControleTela::GTodos);
     tela().repinta();

@@ -17,11 +17,11 @@ namespace {
 
 const QString kArquivo = QStringLiteral("LancamentosContabeis");
 
-QString filtroTipo(const QString& mes)
+QString filtroTipo(int mes)
 {
-    if (mes == u"13")
+    if (mes == 13)
         return QStringLiteral(" AND (CONDIA_TCE.IE IN(32,33))");
-    if (mes == u"14")
+    if (mes == 14)
         return QStringLiteral(" AND (CONDIA_TCE.IE = 34)");
     return QStringLiteral(" AND (CONDIA_TCE.IE < 32)");
 }
@@ -109,7 +109,7 @@ void Geracao::escreve(const LancamentoLido& lancamento)
     const QString seq = QString::number(lancamento.seq);
     std::vector<std::vector<std::size_t>> destinos;
     for (const ItensDoTipo& itens : lancamento.itens)
-        destinos.push_back(ElementosDosItens(lancamento, itens, m_dm.Mes == u"01"));
+        destinos.push_back(ElementosDosItens(lancamento, itens, m_dm.Periodo.janeiro()));
     for (std::size_t elemento = 0; elemento < lancamento.elementos.size(); ++elemento) {
         const pugi::xml_node no = escreveElemento(lancamento, elemento);
         for (std::size_t t = 0; t < lancamento.itens.size(); ++t) {
@@ -144,11 +144,11 @@ void Geracao::gera()
     m_dm.StatusElemento(QStringLiteral("LancamentoContabil"), kArquivo, 0, QStringLiteral("2"));
     m_dm.MostraStatus(QStringLiteral("LANCAMENTO CONTABIL"));
 
-    const bool janeiro = m_dm.Mes == u"01";
+    const bool janeiro = m_dm.Periodo.janeiro();
     ListasContaCorrente listas(*m_dm.PCASP_OBJ());
     const std::unique_ptr<FonteLancamentos> fonte =
         CriaFonteLancamentos(m_leitura, {m_dm, m_lc, m_conexao, m_transacao, listas, janeiro,
-                                         filtroTipo(m_dm.COMBOMESSAGRES.left(2))});
+                                         filtroTipo(m_dm.Periodo.mes())});
     m_dm.ComandoTela(QStringLiteral("BARRA"), QStringLiteral("INICIAL"), ControleTela::GParte,
                      fonte->estimativa());
     LancamentoLido lancamento;

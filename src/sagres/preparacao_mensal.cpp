@@ -15,19 +15,6 @@ namespace velta {
 
 namespace {
 
-struct Periodo
-{
-    QDate inicio;
-    QDate fim;
-};
-
-Periodo periodoDa(const QString& ref)
-{
-    const int mes = ref.left(2).toInt();
-    const int ano = ref.mid(3, 4).toInt();
-    return {QDate(ano, mes, 1), QDate(ano, mes, UltimoDiaMes(mes, ano))};
-}
-
 ResultadoConsulta leTudo(db::Transaction& transacao, const QString& sql,
                          const std::vector<Value>& parametros)
 {
@@ -80,9 +67,9 @@ QString ouPadrao(const QString& texto, const QString& padrao)
 
 } // namespace
 
-void GravaConciliacao(TdmGeraArquivoXML& dm, const QString& ref, int empresa)
+void GravaConciliacao(TdmGeraArquivoXML& dm, const PeriodoSagres& mes, int empresa)
 {
-    const Periodo periodo = periodoDa(ref);
+    const QString ref = mes.referenciaEnvio();
     emTransacao(dm, QStringLiteral("Conciliação bancária de ") + ref, [&](db::Transaction& t) {
         // A sequence left behind the stored numbers (a restored database)
         // would hand out numbers already in use.
@@ -111,7 +98,7 @@ void GravaConciliacao(TdmGeraArquivoXML& dm, const QString& ref, int empresa)
                 " WHERE C.GRUPO = 0 AND D.DT_INSERIR <= ? AND D.BALCO NOT LIKE '3111%'") +
                 dm.FiltroEmpresa(QStringLiteral("D.EMPRESA")) +
                 QStringLiteral(" GROUP BY 1, 2, 3, 4, 5 ORDER BY 3, 5"),
-            {periodo.fim, periodo.fim});
+            {mes.DtFim(), mes.DtFim()});
         if (itens.vazio())
             return;
         dm.ArquivoExportar = true;
@@ -129,17 +116,17 @@ void GravaConciliacao(TdmGeraArquivoXML& dm, const QString& ref, int empresa)
                 t, {empresa, ref, FormataCodigo(linha[u"BANCO"].toString(), 3),
                     FormataCodigo(linha[u"AGENCIA"].toString(), 6),
                     FormataCodigo(linha[u"CONTA"].toString(), 12), linha[u"CLASSPI"].toString(),
-                    LimpaTexto(linha[u"NOME"].toString()).left(80), periodo.fim, valor.toDouble()});
+                    LimpaTexto(linha[u"NOME"].toString()).left(80), mes.DtFim(), valor.toDouble()});
             dm.ComandoTela(QStringLiteral("BARRA"), QStringLiteral("INC"), ControleTela::GParte);
         }
     });
     dm.AtualizaTela(0);
 }
 
-void GravaFornecedores(TdmGeraArquivoXML& dm, const QString& ref, bool esvaziaTabela)
+void GravaFornecedores(TdmGeraArquivoXML& dm, const PeriodoSagres& mes, bool esvaziaTabela)
 {
-    const Periodo periodo = periodoDa(ref);
-    const bool janeiro = ref.startsWith(QStringLiteral("01."));
+    const QString ref = mes.referenciaEnvio();
+    const bool janeiro = mes.janeiro();
     const QString solucao =
         QStringLiteral("INFORME NO MODULO CONTAS MENU CADASTROS AUXILIARES, 3-FORNECEDORES");
     const auto erro = [&](const QString& id, const QString& texto, const QString& comoResolver) {
@@ -191,7 +178,7 @@ void GravaFornecedores(TdmGeraArquivoXML& dm, const QString& ref, bool esvaziaTa
                       dm.FiltroEmpresa(QStringLiteral("A.UG")) +
                       QStringLiteral(") J ON J.FORN_IDENT = F.AUDESP_NUMERO") + kCliente +
                       QStringLiteral(" WHERE F.INSMF <> ''");
-        std::vector<Value> parametros{periodo.fim, periodo.inicio, periodo.fim};
+        std::vector<Value> parametros{mes.DtFim(), mes.DtIni(), mes.DtFim()};
         if (janeiro) {
             sql +=
                 QStringLiteral(" UNION SELECT CAST('00.000.000/0000-00' AS VARCHAR(18)),"

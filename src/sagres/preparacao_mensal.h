@@ -1,26 +1,27 @@
 #pragma once
 
-#include <QString>
+#include "sagres/periodo_sagres.h"
 
 namespace velta {
 
 class TdmGeraArquivoXML;
 
 // The monthly staging of the bank reconciliation and of the suppliers into
-// SAGRES_CONCILIA and SAGRES_FORNECEDOR, under a send reference "MM.YYYY".
+// SAGRES_CONCILIA and SAGRES_FORNECEDOR, under the send reference "MM.YYYY"
+// of a calendar month (PeriodoSagres::mesDeEnvio).
 // Each staging replaces the rows of its reference inside one transaction:
 // when the database refuses any statement, the whole staging is rolled
 // back, the reference keeps the rows it had, and the error ends the run.
 
 // The reconciliation items of the bank accounts at the reference's last
 // day.
-void GravaConciliacao(TdmGeraArquivoXML& dm, const QString& ref, int empresa);
+void GravaConciliacao(TdmGeraArquivoXML& dm, const PeriodoSagres& mes, int empresa);
 
 // The suppliers of the reference's month that no reference holds yet; a
 // supplier goes to the court once, in the month it is first staged. Data
 // problems become error rows (sequence 10, "FORNECEDORES") and mark the
 // supplier section as generated with errors. esvaziaTabela drops the
 // suppliers of every reference first, in the same transaction.
-void GravaFornecedores(TdmGeraArquivoXML& dm, const QString& ref, bool esvaziaTabela = false);
+void GravaFornecedores(TdmGeraArquivoXML& dm, const PeriodoSagres& mes, bool esvaziaTabela = false);
 
 } // namespace velta

@@ -117,7 +117,7 @@ void EscritorEmpenhoseRP::GeraRestosInscritos(TdmGeraArquivoXML& dm, DocumentoSa
 {
     SecaoSagres secao(dm, QStringLiteral("RestosApagar"), kArquivo,
                       QStringLiteral("17. RESTOS INSCRITOS "), 17, kTipo);
-    if (dm.Mes != u"01") {
+    if (!dm.Periodo.janeiro()) {
         // Restos are sent once a year: the row says nothing was found
         // rather than repeating the count of the section before.
         secao.nadaEncontrado();
@@ -151,7 +151,7 @@ void EscritorEmpenhoseRP::GeraRestosInscritos(TdmGeraArquivoXML& dm, DocumentoSa
                                " WHERE O.DTINI <= ? AND (O.DTFIM IS NULL OR O.DTFIM >= ?)"
                                " AND O.UNIDADE = ?"
                                " ORDER BY 1"),
-                {dm.DtIni, dm.DtIni, unidade});
+                {dm.Periodo.DtIni(), dm.Periodo.DtIni(), unidade});
             return agente.vazio() ? QString() : LimpaTexto(agente.valor(0, 0).toString());
         });
         const ProcessoLicitatorio processo =
@@ -269,7 +269,7 @@ void EscritorEmpenhoseRP::GeraRetencaoRestos(TdmGeraArquivoXML& dm, DocumentoSag
             QStringLiteral(" AND C.BALCO LIKE '3211%'"
                            " GROUP BY B.CODLO_ANT, B.NEMPG, A.NUMSUB, A.PKEMP, B.DATAE, C.RPROC"
                            " ORDER BY 1, 2, 4, 3, 5, 6"),
-        {dm.DtIni, dm.DtFim});
+        {dm.Periodo.DtIni(), dm.Periodo.DtFim()});
     if (retencoes.vazio()) {
         secao.nadaEncontrado();
         secao.conclui();
@@ -288,7 +288,7 @@ void EscritorEmpenhoseRP::GeraRetencaoRestos(TdmGeraArquivoXML& dm, DocumentoSag
                 dm.Consulta(QStringLiteral("SELECT R.ID FROM RATEIO_PAGAMENTO R WHERE R.PKEMP = ?"
                                            " AND R.DTLAN BETWEEN ? AND ? AND R.CHEQN = 'DESCONTO'"
                                            " ORDER BY R.ID"),
-                            {pkemp, dm.DtIni, dm.DtFim});
+                            {pkemp, dm.Periodo.DtIni(), dm.Periodo.DtFim()});
             return rateio.vazio() ? QString() : rateio.valor(0, 0).toString();
         });
         const QString tipoRetencao = memoriza(tiposRetencao, chave, [&] {

@@ -114,7 +114,7 @@ bool TdmGeraArquivoXML::verificaVersaoScripts()
 
 bool TdmGeraArquivoXML::verificaUnidadesJaneiro()
 {
-    if (Mes != u"01")
+    if (!Periodo.janeiro())
         return true;
     Aguarde aguarde(
         *this, QStringLiteral("Aguarde! Verificando problemas com as Unidades Orçamentárias!"));
@@ -254,7 +254,7 @@ bool TdmGeraArquivoXML::verificaRateiosSemIdentificacao()
         Consulta(QStringLiteral("SELECT FIRST 1 O.ORDPG FROM ORDPAG O "
                                 "JOIN RATEIO_PAGAMENTO R ON R.ORDPG = O.ORDPG "
                                 "WHERE R.ID IS NULL AND O.COMP = 'S' AND O.DTPAG BETWEEN ? AND ?"),
-                 {DtIni, DtFim});
+                 {Periodo.DtIni(), Periodo.DtFim()});
     if (!rateios.vazio()) {
         Informa(QStringLiteral("Foram encontrados alguns pagamentos sem especificação do "
                                "empenho!\r") +
@@ -271,7 +271,7 @@ bool TdmGeraArquivoXML::verificaPagamentosSemRateio()
                                 "LEFT JOIN RATEIO_PAGAMENTO R ON R.ORDPG = O.ORDPG "
                                 "WHERE R.ID IS NULL AND O.COMP = 'S' AND O.DTPAG BETWEEN ? AND ? "
                                 "ORDER BY O.ORDPG"),
-                 {DtIni, DtFim});
+                 {Periodo.DtIni(), Periodo.DtFim()});
     if (pagamentos.vazio())
         return true;
     if (!Pergunta(QStringLiteral("Foram encontrados alguns pagamentos sem especificação do "
@@ -296,7 +296,7 @@ bool TdmGeraArquivoXML::verificaRateiosDivergentes()
                      " FROM DESSUB S WHERE S.DTPAG BETWEEN ? AND ? GROUP BY S.PKEMP) B "
                      "ON B.PKEMP = A.PKEMP "
                      "WHERE A.RATEADO <> B.PAGO ORDER BY A.NEMPG"),
-                 {DtIni, DtFim, DtIni, DtFim});
+                 {Periodo.DtIni(), Periodo.DtFim(), Periodo.DtIni(), Periodo.DtFim()});
     if (empenhos.vazio())
         return true;
     if (!Pergunta(QStringLiteral("Foram encontrados alguns Empenhos com problemas no rateio de "
@@ -368,7 +368,7 @@ bool TdmGeraArquivoXML::verificaDiario()
 {
     const QDate ultima =
         Consulta(QStringLiteral("SELECT MAX(DATAE) FROM CONDIA_TCE")).valor(0, 0).toDate();
-    if (!ultima.isValid() || ultima.month() < DtFim.month()) {
+    if (!ultima.isValid() || ultima.month() < Periodo.DtFim().month()) {
         Informa(QStringLiteral(
             "A data final informada para geração dos arquivos é maior que a ultima data "
             "encontrada nos\rlançamentos do Diário [KOVA], esses arquivos só poderão ser gerados "
@@ -475,7 +475,7 @@ bool TdmGeraArquivoXML::acertaContasBancarias()
 
 bool TdmGeraArquivoXML::verificaSequenciaSagres()
 {
-    const int mes = MesReferencia();
+    const int mes = Periodo.mes();
     const QString tipos = mes == 13   ? QStringLiteral(" AND (A.IE IN(32,33)) ")
                           : mes == 14 ? QStringLiteral(" AND (A.IE = 34) ")
                                       : QStringLiteral(" AND (A.IE < 32) ");
@@ -487,7 +487,7 @@ bool TdmGeraArquivoXML::verificaSequenciaSagres()
                      "WHERE A.DATAE BETWEEN ? AND ? AND A.BALCO IS NOT NULL "
                      "AND A.SEQ_SAGRES IS NULL") +
                      tipos + FiltroEmpresa(QStringLiteral("E.EMPRESA")),
-                 {DtIni, DtFim})
+                 {Periodo.DtIni(), Periodo.DtFim()})
             .valor(0, 0);
     if (entidades.isNull())
         return true;
@@ -527,7 +527,7 @@ bool TdmGeraArquivoXML::verificaBalancete()
                                     "AND NOT EXISTS (SELECT 1 FROM CONPLA_TCE_MES M "
                                     "WHERE M.MES = ? AND M.UG = TABEMPRESA.EMPRESA) "
                                     "ORDER BY TABEMPRESA.EMPRESA"),
-                 {Mes.toInt()});
+                 {Periodo.mesCalendario()});
     if (faltantes.vazio())
         return true;
     QStringList entidades;
@@ -542,7 +542,7 @@ bool TdmGeraArquivoXML::verificaBalancete()
 
 bool TdmGeraArquivoXML::marcaEnvioJaneiro()
 {
-    if (Mes != u"01")
+    if (!Periodo.janeiro())
         return true;
     const QDate inicio(MEXER.toInt(), 1, 1);
     db::Connection& conexao = Conexao();

@@ -81,8 +81,8 @@ TEST_F(JanelaGerador, AbreComJaneiroEAsConfiguracoesSalvas)
     EXPECT_EQ(meses->itemText(12), QString(30, u'='));
     EXPECT_EQ(meses->currentText(), QStringLiteral("01 - Janeiro"));
     EXPECT_EQ(edicao(*janela, "edCaminho")->text(), instalacao.pastaSaida());
-    EXPECT_EQ(janela->_DMGeraArquivoXML().sDtIni, QStringLiteral("'01.01.2023'"));
-    EXPECT_EQ(janela->_DMGeraArquivoXML().sDtFim, QStringLiteral("'31.01.2023'"));
+    EXPECT_EQ(janela->_DMGeraArquivoXML().Periodo.sDtIni(), QStringLiteral("'01.01.2023'"));
+    EXPECT_EQ(janela->_DMGeraArquivoXML().Periodo.sDtFim(), QStringLiteral("'31.01.2023'"));
 }
 
 TEST_F(JanelaGerador, EntidadeDigitadaTrazNomeEUnidadeGestora)

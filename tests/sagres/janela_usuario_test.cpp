@@ -269,8 +269,8 @@ TEST_F(JanelaDoUsuario, MesDigitadoSoEhLidoAoEscolherOuAoGerar)
         apagaETecla(texto, digitado);
         EXPECT_TRUE(mensagens.registros().isEmpty())
             << mensagens.registros().value(0).texto.toStdString();
-        EXPECT_EQ(dm().sDtIni, QStringLiteral("'01.01.2023'"));
-        EXPECT_EQ(dm().sDtFim, QStringLiteral("'31.01.2023'"));
+        EXPECT_EQ(dm().Periodo.sDtIni(), QStringLiteral("'01.01.2023'"));
+        EXPECT_EQ(dm().Periodo.sDtFim(), QStringLiteral("'31.01.2023'"));
     }
     preenche(0);
     apagaETecla(texto, QStringLiteral("Janeiro"));
@@ -284,13 +284,13 @@ TEST_F(JanelaDoUsuario, MesDigitadoSoEhLidoAoEscolherOuAoGerar)
     apagaETecla(texto, QStringLiteral("05 - Maio"));
     QTest::keyClick(texto, Qt::Key_Return);
     EXPECT_EQ(meses()->currentIndex(), 4);
-    EXPECT_EQ(dm().sDtIni, QStringLiteral("'01.05.2023'"));
-    EXPECT_EQ(dm().sDtFim, QStringLiteral("'31.05.2023'"));
-    EXPECT_EQ(dm().Mes, QStringLiteral("05"));
+    EXPECT_EQ(dm().Periodo.sDtIni(), QStringLiteral("'01.05.2023'"));
+    EXPECT_EQ(dm().Periodo.sDtFim(), QStringLiteral("'31.05.2023'"));
+    EXPECT_EQ(dm().Periodo.Mes(), QStringLiteral("05"));
     meses()->setFocus();
     QTest::keyClick(meses(), Qt::Key_Down);
     EXPECT_EQ(meses()->currentText(), QStringLiteral("06 - Junho"));
-    EXPECT_EQ(dm().sDtFim, QStringLiteral("'30.06.2023'"));
+    EXPECT_EQ(dm().Periodo.sDtFim(), QStringLiteral("'30.06.2023'"));
     EXPECT_TRUE(mensagens.registros().size() == 1);
 }
 

@@ -120,9 +120,9 @@ TEST_P(PeriodoDoMes, DaListaDeMeses)
     const CasoMes& caso = GetParam();
     g.tela.escolheMes(MesesSagres().at(caso.indice), caso.indice);
     g.dm->_ComboMesChange();
-    EXPECT_EQ(g.dm->sDtIni, QString::fromLatin1(caso.inicio));
-    EXPECT_EQ(g.dm->sDtFim, QString::fromLatin1(caso.fim));
-    EXPECT_EQ(g.dm->Mes, QString::fromLatin1(caso.mes));
+    EXPECT_EQ(g.dm->Periodo.sDtIni(), QString::fromLatin1(caso.inicio));
+    EXPECT_EQ(g.dm->Periodo.sDtFim(), QString::fromLatin1(caso.fim));
+    EXPECT_EQ(g.dm->Periodo.Mes(), QString::fromLatin1(caso.mes));
     EXPECT_EQ(g.dm->Cabecalho().diaFinaPresContas, QString::fromLatin1(caso.dia));
 }
 
@@ -142,8 +142,8 @@ TEST(PeriodoDoMesEspecial, SeparadorMantemOPeriodoAnterior)
     g.tela.escolheMes(MesesSagres().at(12), 12);
     g.dm->_ComboMesChange();
     EXPECT_EQ(g.dm->COMBOMESSAGRES, QString(30, u'='));
-    EXPECT_EQ(g.dm->Mes, QStringLiteral("03"));
-    EXPECT_EQ(g.dm->sDtFim, QStringLiteral("'31.03.2023'"));
+    EXPECT_EQ(g.dm->Periodo.Mes(), QStringLiteral("03"));
+    EXPECT_EQ(g.dm->Periodo.sDtFim(), QStringLiteral("'31.03.2023'"));
 }
 
 TEST(PeriodoDoMesEspecial, TextoQueNaoEhMesEhErroDeConversaoEMantemOPeriodo)
@@ -154,7 +154,7 @@ TEST(PeriodoDoMesEspecial, TextoQueNaoEhMesEhErroDeConversaoEMantemOPeriodo)
     EXPECT_THROW(g.dm->_ComboMesChange(), ErroConversao);
     g.tela.escolheMes(QStringLiteral("15 - digitado"), -1);
     EXPECT_THROW(g.dm->_ComboMesChange(), ErroConversao);
-    EXPECT_EQ(g.dm->sDtIni, QStringLiteral("'01.03.2023'"));
+    EXPECT_EQ(g.dm->Periodo.sDtIni(), QStringLiteral("'01.03.2023'"));
 }
 
 TEST(Show, RestauraAsConfiguracoesDaUltimaGeracao)
