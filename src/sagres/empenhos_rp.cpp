@@ -14,8 +14,6 @@ namespace velta {
 namespace {
 
 const QString kArquivo = QStringLiteral("EmpenhoseRP");
-const QString kSolucaoEmpenho =
-    QStringLiteral("INFORME NO MODULO CONTAS MENU \"DESPESA\", 1-EMPENHOS");
 
 // The application code of a commitment is looked for in the suite's
 // register with a left join: a pair the register lacks is a commitment the
@@ -44,13 +42,6 @@ const QString kConsultaEmpenhos = QStringLiteral(
     " LEFT JOIN CADLICITACAO LIC ON LIC.NLICITACAO = A.NUMLIC"
     " LEFT JOIN CADLIC CL ON CL.NUMLIC = LIC.NUMLIC"
     " WHERE A.VADEM <> 0 AND B.EXTRA = 'N' AND A.DATAE BETWEEN ? AND ?");
-
-QString natureza(const LinhaConsulta& linha)
-{
-    return QStringList{linha[u"CATEGORIA"].toString(), linha[u"GRUPO"].toString(),
-                       linha[u"MODALIDADE"].toString(), linha[u"ELEMENTO"].toString()}
-        .join(u'.');
-}
 
 } // namespace
 
@@ -93,7 +84,6 @@ void EscritorEmpenhoseRP::GeraEmpenhos(TdmGeraArquivoXML& dm, DocumentoSagres& d
     for (std::size_t i = 0; i < empenhos.linhas.size(); ++i) {
         const LinhaConsulta linha(empenhos, i);
         const auto texto = [&](QStringView coluna) { return linha[coluna].toString(); };
-        const QString empresa = texto(u"EMPRESA");
         const QString nempg = texto(u"NEMPG");
         const QString elemento = texto(u"ELEMENTO");
 
@@ -121,31 +111,8 @@ void EscritorEmpenhoseRP::GeraEmpenhos(TdmGeraArquivoXML& dm, DocumentoSagres& d
         const QString tipoEmpenho = TipoEmpenho(texto(u"TPEM"), SecaoEmpenho::Empenho);
         const QString historico = HistoricoEmpenho(texto(u"PRODU"));
 
-        const SubElemento sub =
-            SubElementoDespesa(texto(u"DESDOBRO_TCE"), texto(u"DESDOBRO"), elemento, listas);
-        if (sub.invalido)
-            secao.erro(nempg,
-                       QStringLiteral("SUBELEMENTO INFORMADO NO EMPENHO - [") + natureza(linha) +
-                           QStringLiteral(" (") + sub.procurado +
-                           QStringLiteral(") ] NA ENTIDADE  ") + empresa +
-                           QStringLiteral(" NÃO É VÁLIDO"),
-                       kSolucaoEmpenho);
-
-        const QString grupo = texto(u"FONGRUPO");
-        if (!verificacoes.VALIDA_GRUPO_FR(grupo))
-            secao.erro(nempg,
-                       QStringLiteral("FONTE DE RECURSO INFORMADA NO EMPENHO - [") + grupo +
-                           QStringLiteral(" ] NA ENTIDADE  ") + empresa +
-                           QStringLiteral(" NÃO É VÁLIDO"),
-                       kSolucaoEmpenho);
-
-        const QString aplicacao = CodigoSagres(texto(u"VINGRUPO"), 3);
-        if (listas.temAplicacoes() && !listas.aplicacao(aplicacao))
-            secao.erro(nempg,
-                       QStringLiteral("CÓDIGO DE APLICAÇÃO INFORMADO NO EMPENHO - [") +
-                           texto(u"VINGRUPO") + QStringLiteral(" ] NA ENTIDADE  ") + empresa +
-                           QStringLiteral(" NÃO É VÁLIDO"),
-                       kSolucaoEmpenho);
+        const CodigosEmpenho codigos =
+            ConfereCodigosEmpenho(secao, linha, listas, verificacoes, SecaoEmpenho::Empenho);
 
         const QDate data = linha[u"DATAE"].toDate();
         pugi::xml_node empenho = doc.novoElemento(QStringLiteral("Empenho"));
@@ -154,8 +121,8 @@ void EscritorEmpenhoseRP::GeraEmpenhos(TdmGeraArquivoXML& dm, DocumentoSagres& d
         };
         EscreveClassificacao(doc, empenho, linha);
         doc.filho(filho("fonteRecurso", QString()), QStringLiteral("gen:tipoFontRecurso"),
-                  FonteEmpenho(texto(u"FONINDUSO"), grupo, texto(u"FONCODIGO")));
-        filho("codigoSubeDespesa", sub.codigo);
+                  FonteEmpenho(texto(u"FONINDUSO"), codigos.grupo, texto(u"FONCODIGO")));
+        filho("codigoSubeDespesa", codigos.sub.codigo);
         filho("anoEmisEmpenho", QString::number(data.year()));
         filho("numeroEmpenho",
               CodigoSagres(TdmGeraArquivoXML::ReformataCodigo(nempg, dm.TipoNEMPG), 7));
@@ -167,7 +134,7 @@ void EscritorEmpenhoseRP::GeraEmpenhos(TdmGeraArquivoXML& dm, DocumentoSagres& d
         filho("historicoEmpenho", historico);
         filho("cpfOrdeDespesa", ValidaCpfCnpj(CodigoSagres(ordenador, 11)));
         filho("cpfCnpjCredor", ValidaCpfCnpj(credor));
-        filho("codigoAplicacao", aplicacao);
+        filho("codigoAplicacao", codigos.aplicacao);
         filho("tipoEmpenho", tipoEmpenho);
         filho("valorEmpenho", ValorSagres(linha[u"VADEM"].toCurrency()));
         doc.grava();

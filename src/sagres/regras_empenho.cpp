@@ -1,11 +1,15 @@
 #include "sagres/regras_empenho.h"
 
 #include "platform/dataset/client_dataset.h"
+#include "sagres/consulta_dataset.h"
 #include "sagres/dm_gera_arquivo_xml.h"
 #include "sagres/formatos_sagres.h"
+#include "sagres/secao_sagres.h"
 #include "shell/formatacao.h"
+#include "validation/verificacoes_cadastro.h"
 
 #include <QFile>
+#include <QStringList>
 
 namespace velta {
 
@@ -160,6 +164,52 @@ SubElemento SubElementoDespesa(const QString& desdobroTce, const QString& desdob
     resultado.codigo =
         elemento + (codigo == u"999" ? QStringLiteral("99") : CodigoSagres(codigo, 3).right(2));
     return resultado;
+}
+
+CodigosEmpenho ConfereCodigosEmpenho(SecaoSagres& secao, const LinhaConsulta& linha,
+                                     const ListasTribunal& listas,
+                                     TVerificacoesCadastro& verificacoes, SecaoEmpenho qual)
+{
+    static const QString solucao =
+        QStringLiteral("INFORME NO MODULO CONTAS MENU \"DESPESA\", 1-EMPENHOS");
+    const auto texto = [&](QStringView coluna) { return linha[coluna].toString(); };
+    const QString nempg = texto(u"NEMPG");
+    const bool naEntidade = qual == SecaoEmpenho::Empenho;
+    // "[code ] NA ENTIDADE  n NÃO É VÁLIDO" of a commitment, "[code] NÃO É
+    // VÁLIDO" of a rest; the sub-element closes with " ]" in both.
+    const auto fecho = [&](const QString& antes) {
+        return naEntidade ? QStringLiteral(" ] NA ENTIDADE  ") + texto(u"EMPRESA") +
+                                QStringLiteral(" NÃO É VÁLIDO")
+                          : antes + QStringLiteral("] NÃO É VÁLIDO");
+    };
+
+    CodigosEmpenho codigos;
+    const QString natureza =
+        QStringList{texto(u"CATEGORIA"), texto(u"GRUPO"), texto(u"MODALIDADE"), texto(u"ELEMENTO")}
+            .join(u'.');
+    codigos.sub =
+        SubElementoDespesa(texto(u"DESDOBRO_TCE"), texto(u"DESDOBRO"), texto(u"ELEMENTO"), listas);
+    if (codigos.sub.invalido)
+        secao.erro(nempg,
+                   QStringLiteral("SUBELEMENTO INFORMADO NO EMPENHO - [") + natureza +
+                       QStringLiteral(" (") + codigos.sub.procurado + QStringLiteral(")") +
+                       fecho(QStringLiteral(" ")),
+                   solucao);
+
+    codigos.grupo = texto(u"FONGRUPO");
+    if (!verificacoes.VALIDA_GRUPO_FR(codigos.grupo))
+        secao.erro(nempg,
+                   QStringLiteral("FONTE DE RECURSO INFORMADA NO EMPENHO - [") + codigos.grupo +
+                       fecho(QString()),
+                   solucao);
+
+    codigos.aplicacao = CodigoSagres(texto(u"VINGRUPO"), 3);
+    if (listas.temAplicacoes() && !listas.aplicacao(codigos.aplicacao))
+        secao.erro(nempg,
+                   QStringLiteral("CÓDIGO DE APLICAÇÃO INFORMADO NO EMPENHO - [") +
+                       texto(u"VINGRUPO") + fecho(QString()),
+                   solucao);
+    return codigos;
 }
 
 } // namespace velta

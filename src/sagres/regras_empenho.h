@@ -5,7 +5,10 @@
 
 namespace velta {
 
+class LinhaConsulta;
+class SecaoSagres;
 class TdmGeraArquivoXML;
+class TVerificacoesCadastro;
 
 // The rules a commitment and a rest of an earlier exercise share in
 // EmpenhoseRP.xml; where the two sections differ, the section says which.
@@ -75,5 +78,21 @@ struct SubElemento
 };
 SubElemento SubElementoDespesa(const QString& desdobroTce, const QString& desdobro,
                                const QString& elemento, const ListasTribunal& listas);
+
+// The court's codes of a commitment's row (columns NEMPG, EMPRESA, the
+// nature CATEGORIA.GRUPO.MODALIDADE.ELEMENTO, DESDOBRO_TCE, DESDOBRO,
+// FONGRUPO, VINGRUPO) checked against the court's lists and the
+// funding-source rules: a code the court does not know becomes an error
+// row of the section, and the row is written all the same. The commitments
+// name the entity in the error text; the restos do not.
+struct CodigosEmpenho
+{
+    SubElemento sub;
+    QString grupo;     // FONGRUPO as read
+    QString aplicacao; // codigoAplicacao, three digits
+};
+CodigosEmpenho ConfereCodigosEmpenho(SecaoSagres& secao, const LinhaConsulta& linha,
+                                     const ListasTribunal& listas,
+                                     TVerificacoesCadastro& verificacoes, SecaoEmpenho qual);
 
 } // namespace velta

@@ -16,8 +16,6 @@ namespace {
 
 const QString kArquivo = QStringLiteral("EmpenhoseRP");
 const QString kTipo = QStringLiteral("RESTOS INSCRITOS");
-const QString kSolucaoEmpenho =
-    QStringLiteral("INFORME NO MODULO CONTAS MENU \"DESPESA\", 1-EMPENHOS");
 
 const QString kExercicio = QStringLiteral("CAST((SELECT FIRST 1 MEXER FROM CADCLI) AS INTEGER)");
 
@@ -191,30 +189,8 @@ void EscritorEmpenhoseRP::GeraRestosInscritos(TdmGeraArquivoXML& dm, DocumentoSa
         const QString numeroProcesso = NumeroProcesso(processo.numero, modalidade);
         const QString tipoEmpenho = TipoEmpenho(texto(u"TPEM"), SecaoEmpenho::Restos);
         const QString historico = HistoricoEmpenho(texto(u"PRODU"));
-        const QString natureza =
-            QStringList{texto(u"CATEGORIA"), texto(u"GRUPO"), texto(u"MODALIDADE"), elemento}.join(
-                u'.');
-
-        const SubElemento sub =
-            SubElementoDespesa(texto(u"DESDOBRO_TCE"), texto(u"DESDOBRO"), elemento, listas);
-        if (sub.invalido)
-            secao.erro(nempg,
-                       QStringLiteral("SUBELEMENTO INFORMADO NO EMPENHO - [") + natureza +
-                           QStringLiteral(" (") + sub.procurado +
-                           QStringLiteral(") ] NÃO É VÁLIDO"),
-                       kSolucaoEmpenho);
-        const QString grupo = texto(u"FONGRUPO");
-        if (!verificacoes.VALIDA_GRUPO_FR(grupo))
-            secao.erro(nempg,
-                       QStringLiteral("FONTE DE RECURSO INFORMADA NO EMPENHO - [") + grupo +
-                           QStringLiteral("] NÃO É VÁLIDO"),
-                       kSolucaoEmpenho);
-        const QString aplicacao = CodigoSagres(texto(u"VINGRUPO"), 3);
-        if (listas.temAplicacoes() && !listas.aplicacao(aplicacao))
-            secao.erro(nempg,
-                       QStringLiteral("CÓDIGO DE APLICAÇÃO INFORMADO NO EMPENHO - [") +
-                           texto(u"VINGRUPO") + QStringLiteral("] NÃO É VÁLIDO"),
-                       kSolucaoEmpenho);
+        const CodigosEmpenho codigos =
+            ConfereCodigosEmpenho(secao, linha, listas, verificacoes, SecaoEmpenho::Restos);
 
         // Commitments of 2013 and before go as of the first day of 2014.
         const QDate data = linha[u"DATAE"].toDate();
@@ -229,9 +205,9 @@ void EscritorEmpenhoseRP::GeraRestosInscritos(TdmGeraArquivoXML& dm, DocumentoSa
             return doc.filho(resto, QString::fromLatin1(nome), valor);
         };
         EscreveClassificacao(doc, resto, linha);
-        filho("codigoSubeDespesa", sub.codigo);
+        filho("codigoSubeDespesa", codigos.sub.codigo);
         doc.filho(filho("fonteRecurso", QString()), QStringLiteral("gen:tipoFontRecurso"),
-                  FonteEmpenho(texto(u"FONINDUSO"), grupo, texto(u"FONCODIGO")));
+                  FonteEmpenho(texto(u"FONINDUSO"), codigos.grupo, texto(u"FONCODIGO")));
         filho("anoEmisEmpenho", ano);
         filho("numeroEmpenho", numero);
         filho("dataEmisEmpenho", emissao);
@@ -245,7 +221,7 @@ void EscritorEmpenhoseRP::GeraRestosInscritos(TdmGeraArquivoXML& dm, DocumentoSa
         filho("historicoRp", historico);
         filho("cpfOrdeDespesa", ValidaCpfCnpj(CodigoSagres(ordenador, 11)));
         filho("cpfCnpjCredor", ValidaCpfCnpj(credor));
-        filho("codigoAplicacao", aplicacao);
+        filho("codigoAplicacao", codigos.aplicacao);
         filho("tipoEmpenho", tipoEmpenho);
         filho("valorEmpenho", ValorSagres(linha[u"VADEM"].toCurrency()));
         filho("tipoRestPagar", texto(u"TIPORP"));
