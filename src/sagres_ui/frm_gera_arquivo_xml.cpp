@@ -392,7 +392,9 @@ void TfrmGeraArquivoXML::FormCreate()
             [this] { protegido([this] { btnEntidadeClick(); }); });
     connect(edEmpresa, &QLineEdit::editingFinished, this,
             [this] { protegido([this] { edEmpresaExit(); }); });
-    // A month is taken when it is chosen, not while its text is typed.
+    // A month is taken when it is chosen (from the list, with the arrows,
+    // with Enter or on leaving the box when the text is a month of the
+    // list), not while its text is typed.
     connect(cboMesSAGRES, &QComboBox::activated, this,
             [this] { protegido([this] { cboMESSAGRESChange(); }); });
     connect(btnGeraArq, &QPushButton::clicked, this,
@@ -799,8 +801,8 @@ void TfrmGeraArquivoXML::cboMESSAGRESChange()
 void TfrmGeraArquivoXML::btnGeraArqClick()
 {
     copiaCampos();
-    // A month typed whole over another one is the month shown; any other
-    // typed text stops at the run's month check.
+    // The run takes the month the list shows; a text that is no month of
+    // the list stops at the run's month check.
     if (indiceEscolhido(ControleTela::CboMesSagres) >= 0)
         m_dm->_ComboMesChange();
     bloqueiaCampos(true);

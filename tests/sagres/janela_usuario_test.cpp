@@ -291,7 +291,19 @@ TEST_F(JanelaDoUsuario, MesDigitadoSoEhLidoAoEscolherOuAoGerar)
     QTest::keyClick(meses(), Qt::Key_Down);
     EXPECT_EQ(meses()->currentText(), QStringLiteral("06 - Junho"));
     EXPECT_EQ(dm().Periodo.sDtFim(), QStringLiteral("'30.06.2023'"));
-    EXPECT_TRUE(mensagens.registros().size() == 1);
+    EXPECT_EQ(mensagens.registros().size(), 1);
+
+    // A month typed that the list completes is taken when the box is left:
+    // the run's period is the month its folder is named after.
+    apagaETecla(texto, QStringLiteral("02 - Fev"));
+    ASSERT_EQ(meses()->currentText(), QStringLiteral("02 - Fevereiro"));
+    EXPECT_EQ(dm().Periodo.sDtFim(), QStringLiteral("'30.06.2023'"));
+    mensagens.limpa();
+    QTest::mouseClick(botao("btnGeraArq"), Qt::LeftButton);
+    ASSERT_FALSE(mensagens.registros().isEmpty());
+    EXPECT_NE(mensagens.registros().front().texto, QStringLiteral("Escolha o Mês de Referência !"));
+    EXPECT_EQ(dm().Periodo.sDtIni(), QStringLiteral("'01.02.2023'"));
+    EXPECT_EQ(dm().Periodo.sDtFim(), QStringLiteral("'28.02.2023'"));
 }
 
 // An entity code that is not in the register leaves no other entity's name
