@@ -67,7 +67,7 @@ const ResultadoConsulta& TPCASP::NaturezasNacionais()
     if (!_CdsNMSC)
         _CdsNMSC = FDataAccess->ConsultaPCASP(
             QStringLiteral("select categoria c, grupo g, modalidade m, elemento e, desdobro d, "
-                           "tipo from tabcatec where uf = 'ZZ' and ano = ?"),
+                           "tipo from tabcatec where uf = 'ZZ' and ano = CAST(? AS VARCHAR(8191))"),
             {Value(FExercicio)});
     return *_CdsNMSC;
 }
@@ -162,7 +162,8 @@ QString TPCASP::FiltroNaturezaDespesa(const QString& natureza, const QString& su
 ResultadoConsulta TPCASP::RetornaNaturezasDespesa()
 {
     return FDataAccess->ConsultaPCASP(
-        QStringLiteral("select CATEC,DESCRICAO,TIPO FROM TABCATEC WHERE UF = 'ZZ' AND ANO = ?"),
+        QStringLiteral("select CATEC,DESCRICAO,TIPO FROM TABCATEC WHERE UF = 'ZZ' AND ANO = CAST(? "
+                       "AS VARCHAR(8191))"),
         {Value(FExercicio)});
 }
 

@@ -158,42 +158,51 @@ TEST_P(CatalogoDoEstado, EveryFragmentOfEveryYearAndTypeRunsInTheGeneratorsQuery
     // MG's second pair of lists reads the service's source expression.
     const bool comFonteDoServico = QLatin1String(estado.uf) == QLatin1String("MG");
     int fragmentos = 0;
+    // The MG client whose old source codes join group and code has a source
+    // expression of its own up to 2017.
+    std::vector<QString> clientes = {QString()};
+    if (comFonteDoServico)
+        clientes.push_back(QStringLiteral("12345678/0001-95"));
     for (int ano = 2012; ano <= 2024; ++ano) {
-        const auto servico =
-            TPCASP::Create(QString::fromLatin1(estado.uf), QString::number(ano), bancos.acesso, -1);
-        // Before 2014 PB, PE and PI kept the standard chart.
-        if (servico->Retorna_UF_PLANO() != QLatin1String(estado.uf)) {
-            EXPECT_LT(ano, 2014) << estado.uf;
-            continue;
-        }
-        for (int tipo = 0; tipo <= estado.maiorTipo + 1; ++tipo) {
-            std::vector<std::pair<const char*, const char*>> pares = {{"S", "G"}};
-            if (comFonteDoServico)
-                pares.emplace_back("TCES", "TCEG");
-            for (const auto& [modoSelecao, modoAgrupamento] : pares) {
-                const QString contexto =
-                    QStringLiteral("%1, year %2, type %3, modes %4/%5")
-                        .arg(QLatin1String(estado.uf))
-                        .arg(ano)
-                        .arg(tipo)
-                        .arg(QLatin1String(modoSelecao), QLatin1String(modoAgrupamento));
-                const QVariant selecao =
-                    servico->RetornaCamposContaCorrente(tipo, QLatin1String(modoSelecao));
-                const QVariant agrupamento =
-                    servico->RetornaCamposContaCorrente(tipo, QLatin1String(modoAgrupamento));
-                if (!selecao.isValid()) {
-                    EXPECT_FALSE(agrupamento.isValid()) << contexto.toStdString();
-                    continue;
+        for (const QString& especial : clientes) {
+            const auto servico = TPCASP::Create(QString::fromLatin1(estado.uf),
+                                                QString::number(ano), bancos.acesso, -1, especial);
+            // Before 2014 PB, PE and PI kept the standard chart.
+            if (servico->Retorna_UF_PLANO() != QLatin1String(estado.uf)) {
+                EXPECT_LT(ano, 2014) << estado.uf;
+                continue;
+            }
+            for (int tipo = 0; tipo <= estado.maiorTipo + 1; ++tipo) {
+                std::vector<std::pair<const char*, const char*>> pares = {{"S", "G"}};
+                if (comFonteDoServico)
+                    pares.emplace_back("TCES", "TCEG");
+                for (const auto& [modoSelecao, modoAgrupamento] : pares) {
+                    const QString contexto =
+                        QStringLiteral("%1%6, year %2, type %3, modes %4/%5")
+                            .arg(QLatin1String(estado.uf))
+                            .arg(ano)
+                            .arg(tipo)
+                            .arg(QLatin1String(modoSelecao), QLatin1String(modoAgrupamento),
+                                 especial.isEmpty() ? QString()
+                                                    : QStringLiteral(" (special client)"));
+                    const QVariant selecao =
+                        servico->RetornaCamposContaCorrente(tipo, QLatin1String(modoSelecao));
+                    const QVariant agrupamento =
+                        servico->RetornaCamposContaCorrente(tipo, QLatin1String(modoAgrupamento));
+                    if (!selecao.isValid()) {
+                        EXPECT_FALSE(agrupamento.isValid()) << contexto.toStdString();
+                        continue;
+                    }
+                    // An empty select list (AC's type 0) has nothing to read.
+                    if (selecao.toString().trimmed().isEmpty())
+                        continue;
+                    ++fragmentos;
+                    if (agrupamento.isValid())
+                        roda(consultaAgrupada(estado, selecao.toString(), agrupamento.toString()),
+                             contexto, 1);
+                    else
+                        roda(consultaDosItens(estado, selecao.toString()), contexto, 2);
                 }
-                // An empty select list (AC's type 0) has nothing to read.
-                if (selecao.toString().trimmed().isEmpty())
-                    continue;
-                ++fragmentos;
-                if (agrupamento.isValid())
-                    roda(consultaAgrupada(estado, selecao.toString(), agrupamento.toString()),
-                         contexto, 1);
-                else
-                    roda(consultaDosItens(estado, selecao.toString()), contexto, 2);
             }
         }
     }
