@@ -1,8 +1,7 @@
-#include "pcasp/conta_corrente.h"
+#include "pcasp/conta_corrente_tabela.h"
 #include "pcasp/regras_texto.h"
 
 #include <array>
-#include <QRegularExpression>
 #include <QStringList>
 
 namespace velta {
@@ -30,12 +29,6 @@ struct FormaRR
     Agrupamento agrupamento = Agrupamento::DaSelecao;
     const char* agrupamentoDoLeiaute = nullptr;
 };
-
-QString semAliases(const char* selecao)
-{
-    static const QRegularExpression alias(QStringLiteral(" AS (ISF|FONGRUPO)\\b"));
-    return QString::fromLatin1(selecao).remove(alias);
-}
 
 // A type whose second form is filled changes in 2019: up to 2018 the
 // funding-source group is the cast expression over the joined FONGRUPO
@@ -163,7 +156,7 @@ QVariant CamposContaCorrenteRR(const ContextoContaCorrente& contexto, int tipo, 
         return QString::fromLatin1(forma.selecao);
     switch (forma.agrupamento) {
     case Agrupamento::DaSelecao:
-        return semAliases(forma.selecao);
+        return SemApelidos(QString::fromLatin1(forma.selecao));
     case Agrupamento::DoLeiaute:
         return QString::fromLatin1(forma.agrupamentoDoLeiaute);
     case Agrupamento::Nenhum:

@@ -121,7 +121,8 @@ QString SelecaoPadrao(const QStringList& nomes, bool elementoComSubdesdobro)
 
 QString SemApelidos(const QString& selecao)
 {
-    static const QRegularExpression apelido(QStringLiteral(R"((?<=[\s)])AS\s+\w+\s*$)"),
+    // The alias with the blanks before it; the blanks after stay.
+    static const QRegularExpression apelido(QStringLiteral(R"((?:\s+|(?<=\)))AS\s+\w+(?=\s*$))"),
                                             QRegularExpression::CaseInsensitiveOption);
     QString resultado;
     qsizetype inicio = 0;

@@ -131,6 +131,7 @@ void TPCASP::Assign(std::shared_ptr<IPCASP>& pObj) const
     alvo->F_UF_RECEITA = F_UF_RECEITA;
     alvo->F_UF_DESPESA = F_UF_DESPESA;
     alvo->F_UF_PLANO = F_UF_PLANO;
+    alvo->_CdsNMSC.reset();
 }
 
 // Versions, PCASP in use and layout flags.

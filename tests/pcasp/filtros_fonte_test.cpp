@@ -169,6 +169,14 @@ TEST_F(NaturezasNacionais, FilterOnTheMostSpecificNationalPrefix)
               QString());
 }
 
+TEST_F(NaturezasNacionais, ACopyReadsTheNaturesOfTheYearItReceives)
+{
+    std::shared_ptr<IPCASP> copia = servico("RR", "2019");
+    EXPECT_FALSE(copia->ExisteNaturezaDespesa(QStringLiteral("3.3.90.30"), false));
+    servico("RR", "2021")->Assign(copia);
+    EXPECT_TRUE(copia->ExisteNaturezaDespesa(QStringLiteral("3.3.90.30"), false));
+}
+
 TEST_F(NaturezasNacionais, NationalListAndElementTest)
 {
     const auto s = servico("RR", "2021");
