@@ -195,12 +195,16 @@ QString TEvCriptografa::Cripto128ToText(QStringView hex) const
     int a = parHex(hex.left(2));
     QString r;
     qsizetype posicaoChave = 0;
-    for (qsizetype inicio = 2; inicio + 1 < hex.size(); inicio += 2) {
+    // At least one pair follows the seed: a text of the seed alone reads an
+    // empty pair, which is not a number. A last lone digit is a pair too.
+    qsizetype inicio = 2;
+    do {
         const int c = parHex(hex.mid(inicio, 2));
         const int e = c ^ codigo(m_key[posicaoChave++ % m_key.size()]);
         r += caractere(a < e ? e - a : e - a + 255);
         a = c;
-    }
+        inicio += 2;
+    } while (inicio < hex.size());
     return r;
 }
 

@@ -52,7 +52,7 @@ public:
     // The salted scheme: a random seed first, so the same text gives a
     // different result on every call. Empty when the text or the key is
     // blank. Cripto128ToText throws ErroConversao on a pair that is not
-    // hexadecimal.
+    // hexadecimal and on a text holding nothing after its two seed digits.
     QString TextToCripto128(QStringView texto) const;
     QString Cripto128ToText(QStringView hex) const;
 

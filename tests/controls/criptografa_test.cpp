@@ -135,7 +135,11 @@ TEST(Criptografa, SaltedSchemeDiffersEachTimeAndReadsBack)
     EXPECT_TRUE(c.TextToCripto128(u"   ").isEmpty());
     EXPECT_TRUE(comChave(QStringLiteral("  ")).TextToCripto128(u"abc").isEmpty());
     EXPECT_TRUE(c.Cripto128ToText(u" ").isEmpty());
-    EXPECT_TRUE(c.Cripto128ToText(u"A5").isEmpty());
+    // The seed alone, or less, is no salted text.
+    EXPECT_THROW(c.Cripto128ToText(u"A5"), ErroConversao);
+    EXPECT_THROW(c.Cripto128ToText(u"A"), ErroConversao);
+    // A last lone digit is read as a pair of its own.
+    EXPECT_EQ(c.Cripto128ToText(c.TextToCripto128(u"Ab").chopped(1)).size(), 2);
     EXPECT_THROW(c.Cripto128ToText(u"A5ZZ"), ErroConversao);
 }
 
