@@ -2,6 +2,7 @@
 
 #include "data/dm.h"
 #include "data/relatorio.h"
+#include "platform/core/save_file.h"
 #include "platform/report/report.h"
 #include "platform/report/report_error.h"
 #include "shell/app_exception.h"
@@ -11,7 +12,6 @@
 #include "shell/texto.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace velta {
 
@@ -363,10 +363,9 @@ void TGerenciadorLayout::SalvarEmArquivo()
                                                      NomeArquivoProposto(nome));
     if (arquivo.isEmpty())
         return;
-    QSaveFile f(arquivo);
-    if (!f.open(QIODevice::WriteOnly) || f.write(layout) != layout.size() || !f.commit())
+    if (const QString erro = saveFileBytes(arquivo, layout); !erro.isEmpty())
         Mensagem(QStringLiteral("Não foi possível gravar o arquivo ") + arquivo +
-                     QStringLiteral(": ") + f.errorString(),
+                     QStringLiteral(": ") + erro,
                  TipoMensagem::Erro);
 }
 

@@ -1,5 +1,6 @@
 #include "sagres/documento_sagres.h"
 
+#include "platform/core/save_file.h"
 #include "shell/erros.h"
 
 #include <algorithm>
@@ -202,10 +203,12 @@ void DocumentoSagres::salva()
 {
     while (!m_abertos.empty())
         fechaElemento();
-    if (!m_arquivo.commit())
-        throw Erro(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
-                       .arg(QDir::toNativeSeparators(m_caminho), m_arquivo.errorString()));
+    // The flag first: commitSaveFile drops the temporary file itself on a
+    // failure, there is nothing left for the destructor to cancel.
     m_salvo = true;
+    if (const QString erro = commitSaveFile(m_arquivo); !erro.isEmpty())
+        throw Erro(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
+                       .arg(QDir::toNativeSeparators(m_caminho), erro));
 }
 
 void DocumentoSagres::escreve(const QByteArray& texto)

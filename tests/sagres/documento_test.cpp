@@ -3,6 +3,7 @@
 #include "sagres/documento_sagres.h"
 #include "sagres/formatos_sagres.h"
 #include "shell/formatacao.h"
+#include "support/file_size_limit.h"
 
 #include <gtest/gtest.h>
 #include <optional>
@@ -126,6 +127,32 @@ TEST(DocumentoSagres, AbandonadoNaoDeixaArquivoPelaMetade)
     EXPECT_EQ(conteudo(caminho), QByteArray("<anterior/>"));
     EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files),
               QStringList{QStringLiteral("CadastrosAuxiliares.xml")});
+}
+
+// A full disk, be it in the middle of the file or in the last part that is
+// still buffered when it is saved, fails the file and keeps the older one.
+TEST(DocumentoSagres, SemEspacoFalhaEMantemOArquivoAnterior)
+{
+    QTemporaryDir pasta;
+    const QString caminho = pasta.filePath(QStringLiteral("LancamentosContabeis.xml"));
+    test::expectFailedWriteKeepsEarlierFile(
+        caminho,
+        [&] {
+            QFile antigo(caminho);
+            ASSERT_TRUE(antigo.open(QIODevice::WriteOnly));
+            antigo.write("<anterior/>");
+        },
+        [&] {
+            DocumentoSagres doc(pasta.path(), QStringLiteral("LancamentosContabeis.xml"),
+                                QStringLiteral("lcl:LancamentosContabeis"), {}, true);
+            doc.escreveCabecalho(cabecalhoDeMarco(), QStringLiteral("aux"));
+            for (int i = 0; i < 2000; ++i) {
+                pugi::xml_node lancamento = doc.novoElemento(QStringLiteral("Lancamento"));
+                doc.filho(lancamento, QStringLiteral("numero"), QString::number(i));
+                doc.grava();
+            }
+            doc.salva();
+        });
 }
 
 TEST(DocumentoSagres, PastaInexistenteEhUmErroClaro)

@@ -2,6 +2,7 @@
 #include "golden.h"
 
 #include <gtest/gtest.h>
+#include <map>
 #include <pugixml.hpp>
 #include <QDir>
 #include <QFile>
@@ -134,6 +135,45 @@ TEST_F(GeracaoPelaFerramenta, Movimento13)
             .valor(QStringLiteral("SELECT COUNT(*) FROM SAGRES_CONCILIA WHERE REF = '12.2023'"))
             .toInt(),
         2);
+}
+
+// A full disk during a run replaces none of the earlier run's files and
+// never ends in the success message: the room left runs out inside each of
+// the four files in turn, the last one just before its last bytes, which
+// are still buffered when the file is saved. Through the test server: the
+// embedded engine's lock files could not grow under the limit.
+TEST_F(GeracaoPelaFerramenta, DiscoCheioNaoTrocaOsArquivosNemAnunciaSucesso)
+{
+    if (!testServer())
+        GTEST_SKIP() << "sem servidor de teste (VELTA_TEST_FB_SERVER)";
+    const ModoFerramenta servidor{true, 0};
+    const auto anterior = instalacao.rodaFerramenta(1, {}, servidor);
+    ASSERT_TRUE(anterior.saida.contains(QStringLiteral("Arquivos Gerados Com Sucesso!")))
+        << anterior.saida.toStdString() << anterior.erros.toStdString();
+    const QDir pasta(instalacao.pastaDoMes(1));
+    std::map<QString, QByteArray> arquivos;
+    for (const QString& nome : pasta.entryList(QDir::Files)) {
+        QFile f(pasta.filePath(nome));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        arquivos[nome] = f.readAll();
+    }
+    ASSERT_EQ(arquivos.size(), 4u);
+    for (const auto& [nome, bytes] : arquivos) {
+        SCOPED_TRACE(nome.toStdString());
+        const auto execucao = instalacao.rodaFerramenta(1, {}, {true, bytes.size() - 16});
+        EXPECT_FALSE(execucao.saida.contains(QStringLiteral("Com Sucesso")))
+            << execucao.saida.toStdString();
+        EXPECT_TRUE(execucao.saida.contains(QStringLiteral("Não foi possível gravar o arquivo")) ||
+                    execucao.erros.contains(QStringLiteral("Não foi possível gravar o arquivo")))
+            << execucao.saida.toStdString() << execucao.erros.toStdString();
+        EXPECT_NE(execucao.codigo, 0);
+        EXPECT_EQ(pasta.entryList(QDir::Files).size(), 4) << "no temporary file left behind";
+        for (const auto& [outro, antes] : arquivos) {
+            QFile f(pasta.filePath(outro));
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), antes) << outro.toStdString();
+        }
+    }
 }
 
 // Generating March twice leaves March's rows of the second run only, and

@@ -4,6 +4,7 @@
 #include "pcasp/pcasp_service.h"
 #include "platform/dataset/client_dataset.h"
 #include "platform/db/transaction.h"
+#include "support/file_size_limit.h"
 
 #include <QDir>
 #include <QFile>
@@ -178,17 +179,38 @@ ContextoGerador InstalacaoGerador::contexto()
     return c;
 }
 
-InstalacaoGerador::Execucao InstalacaoGerador::rodaFerramenta(int mes, const QStringList& extras)
+void InstalacaoGerador::iniciaFerramenta(QProcess& processo, int mes, const QStringList& extras,
+                                         const ModoFerramenta& modo)
 {
     fechaConexao();
-    QProcess processo;
+    QStringList acesso;
+    if (modo.peloServidor) {
+        const std::optional<TestServer> servidor = testServer();
+        if (!servidor)
+            throw std::runtime_error("sem servidor de teste (VELTA_TEST_FB_SERVER)");
+        acesso << QStringLiteral("--banco") << servidor->address + u':' + arquivoBanco()
+               << QStringLiteral("--pcasp") << servidor->address + u':' + arquivoPCASP();
+        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+        ambiente.insert(QStringLiteral("VELTA_USUARIO_BANCO"), servidor->user);
+        ambiente.insert(QStringLiteral("VELTA_SENHA_BANCO"), servidor->password);
+        processo.setProcessEnvironment(ambiente);
+    }
+    if (modo.limiteArquivos > 0)
+        limitFileSize(processo, modo.limiteArquivos);
     QStringList argumentos{QStringLiteral("--ini"),      pastaPrograma(),
                            QStringLiteral("--mes"),      QString::number(mes),
                            QStringLiteral("--entidade"), QStringLiteral("1"),
                            QStringLiteral("--pasta"),    pastaSaida(),
                            QStringLiteral("--contador"), QString::fromLatin1(kCpfContador),
                            QStringLiteral("--gestor"),   QString::fromLatin1(kCpfGestor)};
-    processo.start(QStringLiteral(SAGRES_RUN), argumentos + extras);
+    processo.start(QStringLiteral(SAGRES_RUN), argumentos + acesso + extras);
+}
+
+InstalacaoGerador::Execucao InstalacaoGerador::rodaFerramenta(int mes, const QStringList& extras,
+                                                              const ModoFerramenta& modo)
+{
+    QProcess processo;
+    iniciaFerramenta(processo, mes, extras, modo);
     processo.waitForFinished(600000);
     return {processo.exitStatus() == QProcess::NormalExit ? processo.exitCode() : -1,
             QString::fromUtf8(processo.readAllStandardOutput()),

@@ -12,7 +12,19 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+class QProcess;
+
 namespace velta::test {
+
+// How the tool is run: on the embedded engine, or through the test
+// server (the installation's databases reached by their server address),
+// and with room for files of at most limiteArquivos bytes (0: no limit;
+// the embedded engine's lock files could not grow under one).
+struct ModoFerramenta
+{
+    bool peloServidor = false;
+    qint64 limiteArquivos = 0;
+};
 
 // A suite installation for one test, laid out as the suite ini of a local
 // installation gives it:
@@ -59,8 +71,12 @@ public:
         QString saida;
         QString erros;
     };
-    // sagres_run for a month of entity 1 with the two CPFs of the fixture.
-    Execucao rodaFerramenta(int mes, const QStringList& extras = {});
+    // sagres_run for a month of entity 1 with the two CPFs of the fixture,
+    // started (iniciaFerramenta) or run to its end.
+    void iniciaFerramenta(QProcess& processo, int mes, const QStringList& extras = {},
+                          const ModoFerramenta& modo = {});
+    Execucao rodaFerramenta(int mes, const QStringList& extras = {},
+                            const ModoFerramenta& modo = {});
 
 private:
     QTemporaryDir m_pasta;

@@ -1,10 +1,10 @@
+#include "platform/core/save_file.h"
 #include "platform/dataset/data_packet_xml.h"
 #include "platform/dataset/dataset_error.h"
 #include "platform/dataset/packet_encoding.h"
 #include "platform/dataset/packet_format.h"
 
 #include <pugixml.hpp>
-#include <QSaveFile>
 #include <sstream>
 
 namespace velta::datapacket {
@@ -268,15 +268,10 @@ QByteArray toXml(const DataPacket& packet)
 void saveFile(const QString& path, const DataPacket& packet)
 {
     const QByteArray bytes = toXml(packet);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw DataSetError(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2")
-                               .arg(path, file.errorString()),
-                           DataSetError::Kind::Packet);
-    file.write(bytes);
-    if (!file.commit())
-        throw DataSetError(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2")
-                               .arg(path, file.errorString()),
-                           DataSetError::Kind::Packet);
+    const QString erro = saveFileBytes(path, bytes);
+    if (!erro.isEmpty())
+        throw DataSetError(
+            QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(path, erro),
+            DataSetError::Kind::Packet);
 }
 } // namespace velta::datapacket

@@ -1,5 +1,6 @@
 #include "platform/ini/ini_file.h"
 
+#include "platform/core/save_file.h"
 #include "platform/text/win1252.h"
 
 #include <algorithm>
@@ -8,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace velta::ini {
 
@@ -131,10 +131,10 @@ public:
             throw IniError(QStringLiteral("Não foi possível gravar o arquivo %1. %2")
                                .arg(QDir::toNativeSeparators(fileName), e.message()));
         }
-        QSaveFile file(fileName);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        const QString erro = saveFileBytes(fileName, bytes);
+        if (!erro.isEmpty())
             throw IniError(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
-                               .arg(QDir::toNativeSeparators(fileName), file.errorString()));
+                               .arg(QDir::toNativeSeparators(fileName), erro));
     }
 
     qsizetype findSection(QStringView section) const

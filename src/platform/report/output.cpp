@@ -1,5 +1,6 @@
 #include "platform/report/output.h"
 
+#include "platform/core/save_file.h"
 #include "platform/report/report_error.h"
 
 #include <QBuffer>
@@ -79,9 +80,9 @@ void writePdf(const Document& document, const QString& path, const PdfOptions& o
         throw ReportError(QStringLiteral("Não foi possível criar o arquivo \"%1\": %2.")
                               .arg(path, file.errorString()));
     writeTo(document, file, options);
-    if (!file.commit())
-        throw ReportError(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2.")
-                              .arg(path, file.errorString()));
+    if (const QString erro = commitSaveFile(file); !erro.isEmpty())
+        throw ReportError(
+            QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2.").arg(path, erro));
 }
 
 } // namespace velta::report

@@ -1,6 +1,7 @@
 #include "platform/dataset/client_dataset.h"
 #include "platform/dataset/data_packet.h"
 #include "platform/dataset/data_packet_xml.h"
+#include "support/file_size_limit.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
@@ -351,6 +352,27 @@ TEST_F(DataPacketFiles, SaveGoesThroughATemporaryFile)
     } catch (const DataSetError& e) {
         EXPECT_TRUE(e.message().contains("ARQ.XML"));
     }
+}
+
+TEST_F(DataPacketFiles, ASaveWithoutRoomFailsAndLeavesTheFileAsItWas)
+{
+    const QString file = path("LOG_ERROS.XML");
+    velta::test::expectFailedWriteKeepsEarlierFile(
+        file,
+        [&] {
+            ClientDataSet pequeno;
+            pequeno.declareField("NOME", FieldType::String, 20);
+            pequeno.createDataSet();
+            pequeno.appendRecord({"um"});
+            pequeno.saveToFile(file);
+        },
+        [&] {
+            ClientDataSet ds;
+            fillAllTypes(ds);
+            for (int i = 0; i < 40; ++i)
+                ds.appendRecord({QString(40, u'x'), Value(), i, 4});
+            ds.saveToFile(file);
+        });
 }
 
 TEST(DataPacketXml, FieldNamesThatAreNotXmlNamesTravelAsFieldname)

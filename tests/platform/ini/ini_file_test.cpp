@@ -1,4 +1,5 @@
 #include "platform/ini/ini_file.h"
+#include "support/file_size_limit.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
@@ -201,6 +202,19 @@ TEST_F(IniFileTest, RefusedWritesLeaveTheFileAsItWas)
     } catch (const IniError& e) {
         EXPECT_TRUE(e.message().contains(QStringLiteral("WIN1252"))) << e.what();
     }
+}
+
+// A full disk: the flush that QSaveFile leaves to its commit fails and the
+// write must fail with it instead of putting a truncated file in place.
+TEST_F(IniFileTest, AWriteWithoutRoomFailsAndLeavesTheFileAsItWas)
+{
+    const QString arquivo = path();
+    velta::test::expectFailedWriteKeepsEarlierFile(
+        arquivo, [&] { put("[KOVA]\r\nAno=2023\r\n"); },
+        [&] {
+            IniFile ini(arquivo);
+            ini.writeString(u"LUMOX", u"XML_CAMINHO", QString(3000, u'c'));
+        });
 }
 
 TEST_F(IniFileTest, WriteIntoAMissingFolderFails)

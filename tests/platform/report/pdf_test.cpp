@@ -4,6 +4,7 @@
 #include "platform/report/report_error.h"
 #include "platform/report_ui/print.h"
 #include "sample_report.h"
+#include "support/file_size_limit.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
@@ -181,6 +182,16 @@ TEST(PdfOutput, PdfAAndBytesAndAFailedWriteLeavesTheOldFile)
     const QString path = dir.filePath("sub/nao-existe/relatorio.pdf");
     EXPECT_THROW(writePdf(doc, path), ReportError);
     EXPECT_FALSE(QFile::exists(path));
+
+    const QString existente = dir.filePath("relatorio.pdf");
+    velta::test::expectFailedWriteKeepsEarlierFile(
+        existente,
+        [&] {
+            QFile f(existente);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("%PDF-1.4 anterior\n");
+        },
+        [&] { writePdf(doc, existente); });
 }
 
 } // namespace
