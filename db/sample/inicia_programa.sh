@@ -43,8 +43,8 @@ captura() {
         programa=$!
         sleep "$4"
         import -window root "$5"
-        # The embedded database engine catches TERM for its own shutdown
-        # and the program would stay; KILL follows after a grace period.
+        # TERM ends the program as closing its window does; KILL only
+        # if it is still there after a grace period.
         kill "$programa" 2>/dev/null || true
         for _ in 1 2 3 4 5 6 7 8 9 10; do
             kill -0 "$programa" 2>/dev/null || break

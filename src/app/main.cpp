@@ -1,5 +1,8 @@
 #include "app/programa.h"
 #include "data_ui/telas_relatorios.h"
+#include "platform/core/termination_signals.h"
+#include "platform/db/connection.h"
+#include "sagres/dm_gera_arquivo_xml.h"
 #include "shell/app_exception.h"
 #include "shell_ui/aplicacao.h"
 #include "shell_ui/mensagens_qt.h"
@@ -16,6 +19,16 @@ int main(int argc, char** argv)
     velta::InstalaTraducoesQt(aplicacao);
 
     velta::MensagensQt mensagens;
+    // TERM, INT and HUP end the program as closing its window does: a run
+    // under way is cancelled, every event loop ends (a question on the
+    // screen included) and the objects below are destroyed, which rolls
+    // back what is open and closes the connections.
+    const velta::TerminationSignals sinais([](int sinal) {
+        velta::TdmGeraArquivoXML::EncerraGeracoes();
+        QCoreApplication::exit(128 + sinal);
+    });
+    velta::db::Connection::setAttachObserver(&velta::TerminationSignals::install);
+
     velta::Programa::Opcoes opcoes;
     opcoes.contexto.mensagens = &mensagens;
     opcoes.contexto.instaladorTratadorExcecao = velta::InstalaTratadorAplicacao;
@@ -31,6 +44,10 @@ int main(int argc, char** argv)
     // takes the work area.
     if (const QScreen* tela = QGuiApplication::primaryScreen())
         programa.principal()->setGeometry(tela->availableGeometry());
+    // A signal during the start: no event loop to end.
+    if (velta::TerminationSignals::received())
+        return velta::TerminationSignals::exitStatus();
     programa.principal()->showMaximized();
-    return QApplication::exec();
+    const int codigo = QApplication::exec();
+    return velta::TerminationSignals::received() ? velta::TerminationSignals::exitStatus() : codigo;
 }

@@ -92,6 +92,10 @@ public:
     // Runs under way in the whole program: the main window refuses to close
     // or replace a generator window, or to end, while one is.
     static int GeracoesAtivas();
+    // The program is ending (a signal): the runs under way are cancelled as
+    // by their cancel button, whatever step they are at, and no run begins
+    // any more.
+    static void EncerraGeracoes();
 
     // ---- services of the writers and the run
     // One command of the command table on one control; an unknown

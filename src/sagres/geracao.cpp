@@ -3,6 +3,7 @@
 #include "sagres/escritor_arquivo.h"
 #include "shell/formatacao.h"
 
+#include <algorithm>
 #include <atomic>
 #include <QDir>
 
@@ -11,18 +12,24 @@ namespace velta {
 namespace {
 
 std::atomic<int> g_geracoesAtivas{0};
+// The modules running now, on the program's one thread of runs.
+std::vector<TdmGeraArquivoXML*> g_emExecucao;
+// Set when the program ends: every run stops and no new one begins.
+bool g_encerrando = false;
 
 // Marks the module (and the program) as running for the life of one run.
 class RunAtiva
 {
 public:
-    explicit RunAtiva(bool& ativa) : m_ativa(ativa)
+    RunAtiva(TdmGeraArquivoXML& dm, bool& ativa) : m_dm(dm), m_ativa(ativa)
     {
         m_ativa = true;
         ++g_geracoesAtivas;
+        g_emExecucao.push_back(&m_dm);
     }
     ~RunAtiva()
     {
+        std::erase(g_emExecucao, &m_dm);
         --g_geracoesAtivas;
         m_ativa = false;
     }
@@ -30,6 +37,7 @@ public:
     RunAtiva& operator=(const RunAtiva&) = delete;
 
 private:
+    TdmGeraArquivoXML& m_dm;
     bool& m_ativa;
 };
 
@@ -42,9 +50,9 @@ int TdmGeraArquivoXML::GeracoesAtivas()
 
 void TdmGeraArquivoXML::_Gerar()
 {
-    if (m_emExecucao)
+    if (m_emExecucao || g_encerrando)
         return;
-    RunAtiva ativa(m_emExecucao);
+    RunAtiva ativa(*this, m_emExecucao);
     try {
         executa();
     } catch (const AbortoSilencioso&) {
@@ -53,6 +61,13 @@ void TdmGeraArquivoXML::_Gerar()
         throw;
     }
     encerra();
+}
+
+void TdmGeraArquivoXML::EncerraGeracoes()
+{
+    g_encerrando = true;
+    for (TdmGeraArquivoXML* dm : g_emExecucao)
+        dm->_Parar();
 }
 
 void TdmGeraArquivoXML::_Parar()
@@ -164,7 +179,8 @@ void TdmGeraArquivoXML::preparaTela()
     // rows of this run's checks, which the user chose to go on with, and
     // the run must end "with errors" for them.
     ComErro = cdsXML_Erros.active() && !cdsXML_Erros.isEmpty();
-    Parar = false;
+    // A cancel begins here, unless the program is ending.
+    Parar = g_encerrando;
     ComandoTela(QStringLiteral("BOTAO"), QStringLiteral("HABILITA"), ControleTela::BtnGeraArq,
                 false);
     const int total = Periodo.encerramento() ? 1 : 16;

@@ -37,6 +37,8 @@ public:
     ~Instalacao();
 
     const QString& base() const { return m_base; }
+    // The program's folder, with KOVA.INI (VELTA_PASTA_PROGRAMA of a started program).
+    QString pastaPrograma() const { return m_programa.path(); }
     QString pastaDados() const; // the year folder, RetornaCaminho("D")
     const QString& ano() const { return m_ano; }
     QString arquivoBanco() const;

@@ -1,11 +1,15 @@
 #include "gerador_teste.h"
 #include "golden.h"
+#include "support/process_probe.h"
 
+#include <csignal>
 #include <gtest/gtest.h>
 #include <map>
 #include <pugixml.hpp>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <sys/types.h>
 
 namespace velta::test {
 namespace {
@@ -173,6 +177,31 @@ TEST_F(GeracaoPelaFerramenta, DiscoCheioNaoTrocaOsArquivosNemAnunciaSucesso)
             ASSERT_TRUE(f.open(QIODevice::ReadOnly));
             EXPECT_EQ(f.readAll(), antes) << outro.toStdString();
         }
+    }
+}
+
+// TERM, INT or HUP during a run of the headless tool cancel it as its
+// cancel button does: the tool ends within seconds by returning from its
+// main function, with no end message, and leaves no temporary file behind.
+TEST_F(GeracaoPelaFerramenta, SinalCancelaAExecucao)
+{
+    for (const int sinal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(sinal);
+        QProcess ferramenta;
+        instalacao.iniciaFerramenta(ferramenta, 1);
+        ASSERT_TRUE(waitUntilConnectedAndHandlingSignals(ferramenta, instalacao.arquivoBanco()))
+            << ferramenta.readAllStandardError().toStdString();
+        ::kill(static_cast<pid_t>(ferramenta.processId()), sinal);
+        ASSERT_TRUE(ferramenta.waitForFinished(10000)) << "still running after the signal";
+        const QString saida = QString::fromUtf8(ferramenta.readAllStandardOutput());
+        EXPECT_EQ(ferramenta.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(ferramenta.exitCode(), 128 + sinal)
+            << saida.toStdString() << ferramenta.readAllStandardError().toStdString();
+        EXPECT_TRUE(saida.contains(QStringLiteral("[sinal] %1").arg(sinal))) << saida.toStdString();
+        EXPECT_FALSE(saida.contains(QStringLiteral("Arquivos Gerados"))) << saida.toStdString();
+        const QStringList temporarios =
+            QDir(instalacao.pastaDoMes(1)).entryList({QStringLiteral("*.xml.*")}, QDir::Files);
+        EXPECT_TRUE(temporarios.isEmpty()) << temporarios.join(u' ').toStdString();
     }
 }
 

@@ -15,8 +15,10 @@
 // process, each announced by a line "[mes] <n>".
 //
 // Exit status: 0 when every run reached one of its three end messages, 1
-// when a check or a question ended one, 2 on an error.
+// when a check or a question ended one, 2 on an error, 128 + the signal
+// when TERM, INT or HUP cancelled the run (no later month is begun).
 
+#include "platform/core/termination_signals.h"
 #include "platform/db/connection.h"
 #include "platform/db/error.h"
 #include "platform/ini/ini_file.h"
@@ -135,6 +137,8 @@ int executa(const QCommandLineParser& opcoes)
     }
 
     TelaSemJanela tela;
+    // The run lets the signal handler's notifier in at every screen update.
+    tela.aoProcessarEventos = [] { QCoreApplication::processEvents(); };
     for (const QString& resposta : opcoes.values(QStringLiteral("responde")))
         tela.responde(botaoDe(resposta));
     if (opcoes.isSet(QStringLiteral("resposta-padrao")))
@@ -173,6 +177,8 @@ int executa(const QCommandLineParser& opcoes)
                     << item.arquivo << " | " << item.imagem << "\n";
         saida() << "[pasta] " << QDir::toNativeSeparators(dm->CaminhoTXT) << "\n";
         todos = mensagemFinal(ultima) && todos;
+        if (TerminationSignals::received())
+            break;
     }
     return todos ? 0 : 1;
 }
@@ -198,6 +204,7 @@ void geraMes(TdmGeraArquivoXML& dm, TelaSemJanela& tela, const QCommandLineParse
     if (opcoes.isSet(QStringLiteral("unidade")))
         dm.CODUNIDADE = opcoes.value(QStringLiteral("unidade"));
 
+    QCoreApplication::processEvents();
     dm._Gerar();
 }
 
@@ -237,8 +244,14 @@ int main(int argc, char** argv)
             return 2;
         }
     }
+    // TERM, INT and HUP cancel the run as its cancel button does; the
+    // connections then close and the transactions roll back as the objects
+    // of executa() go.
+    const TerminationSignals sinais([](int) { TdmGeraArquivoXML::EncerraGeracoes(); });
+    db::Connection::setAttachObserver(&TerminationSignals::install);
+    int codigo = 2;
     try {
-        return executa(opcoes);
+        codigo = executa(opcoes);
     } catch (const Erro& erro) {
         std::fprintf(stderr, "erro: %s\n", erro.mensagem().toUtf8().constData());
     } catch (const db::Error& erro) {
@@ -247,5 +260,11 @@ int main(int argc, char** argv)
     } catch (const std::exception& erro) {
         std::fprintf(stderr, "erro: %s\n", erro.what());
     }
-    return 2;
+    // Ended by a signal, whatever the run made of it (a statement the
+    // engine broke off, say).
+    if (TerminationSignals::received()) {
+        saida() << "[sinal] " << TerminationSignals::received() << "\n";
+        return TerminationSignals::exitStatus();
+    }
+    return codigo;
 }

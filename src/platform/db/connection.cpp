@@ -13,6 +13,12 @@ namespace velta::db {
 
 namespace {
 
+std::function<void()>& attachObserver()
+{
+    static std::function<void()> observer;
+    return observer;
+}
+
 bool isValidPageSize(int size)
 {
     return size == 4096 || size == 8192 || size == 16384;
@@ -89,6 +95,8 @@ void ConnectionCore::attach(bool createNew, const CreateOptions& options)
     Firebird::IProvider* provider = client->provider();
     attachment = createNew ? provider->createDatabase(st(), path.constData(), length, buffer)
                            : provider->attachDatabase(st(), path.constData(), length, buffer);
+    if (const auto& observer = attachObserver())
+        observer();
     if (status->failed()) {
         attachment = nullptr;
         Error e = status->error();
@@ -114,6 +122,11 @@ void ConnectionCore::detach()
 }
 
 Connection::Connection() : m_core(std::make_shared<ConnectionCore>()) {}
+
+void Connection::setAttachObserver(std::function<void()> observer)
+{
+    attachObserver() = std::move(observer);
+}
 
 Connection::Connection(ConnectionParams params) : Connection()
 {

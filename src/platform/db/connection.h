@@ -3,6 +3,7 @@
 #include "platform/db/error.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <QString>
 
@@ -61,6 +62,11 @@ public:
     void setParams(ConnectionParams params);
 
     void open();
+    // Called on the calling thread after every attempt to attach or create
+    // a database, whatever its outcome: the embedded engine puts its own
+    // signal handlers in place on its first attachment, and a program that
+    // handles signals itself puts its handlers back from here. Empty: none.
+    static void setAttachObserver(std::function<void()> observer);
     // Creates the database named in params() (dialect 3) and leaves the
     // connection open on it. Fails when the file already exists.
     void create(const CreateOptions& options = {});
