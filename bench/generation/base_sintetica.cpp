@@ -1,7 +1,9 @@
 #include "base_sintetica.h"
 
+#include "controls/cpf_cnpj.h"
 #include "platform/dataset/client_dataset.h"
 #include "platform/db/connection.h"
+#include "platform/db/statement.h"
 #include "platform/db/transaction.h"
 
 #include <array>
@@ -124,21 +126,6 @@ BEGIN
 END
 )";
 
-const char* const kBlocoFornecedores = R"(
-EXECUTE BLOCK (N INTEGER = ?) AS
-DECLARE I INTEGER = 0;
-BEGIN
-    WHILE (I < N) DO BEGIN
-        INSERT INTO DESFOR (CODIF, NOME, INSMF, ENDER, NUMERO, BAIRRO, CEP, TELEF, CEPCI, UF,
-                            CODTIP, AUDESP_NUMERO, AUDESP_TIPO)
-            VALUES (:I + 1, 'FORNECEDOR NUMERO ' || :I, '11.444.' || LPAD(:I, 3, '0') || '/0001-61',
-                    'RUA ' || :I, '10', 'CENTRO', '69300-000', '95 3224-0000', 'BOA VISTA', 'RR',
-                    '03', '11444' || LPAD(:I, 3, '0') || '000161', '2');
-        I = I + 1;
-    END
-END
-)";
-
 const char* const kBlocoEmpenhos = R"(
 EXECUTE BLOCK (N INTEGER = ?, F INTEGER = ?, R INTEGER = ?) AS
 DECLARE I INTEGER = 0;
@@ -183,10 +170,12 @@ DECLARE CONTA VARCHAR(21);
 DECLARE VALOR NUMERIC(15,2);
 DECLARE DIA DATE;
 DECLARE U VARCHAR(10);
+DECLARE FORN VARCHAR(20);
 BEGIN
     WHILE (I < N) DO BEGIN
         DIA = DATEADD(MOD(I, 31) DAY TO DATE '2023-03-01');
         UG = IIF(MOD(I, 5) = 4, 2, 1);
+        SELECT AUDESP_NUMERO FROM DESFOR WHERE CODIF = MOD(:I, :F) + 1 INTO :FORN;
         U = IIF(UG = 2, '02020' || (MOD(I, 2) + 1), '02010' || (MOD(I, 8) + 1));
         J = 0;
         WHILE (J < 4) DO BEGIN
@@ -208,7 +197,8 @@ BEGIN
                 DECODE(MOD(:I, 5), 0, '500', 1, '501', 2, '540', 3, '552', '600'),
                 IIF(MOD(:I, 2) = 0, '1001', '0000'), '110', '000',
                 '111250110000' || LPAD(MOD(:I, 20), 2, '0'), '001', '1234', '5',
-                LPAD(MOD(:I, 10) + 1, 5, '0'), '1', '1', '11444' || LPAD(MOD(:I, :F), 3, '0') || '000161',
+                LPAD(MOD(:I, 10) + 1, 5, '0'), '1', '1',
+                :FORN,
                 LPAD(MOD(:I, :E) + 1, 6, '0'), '2023', IIF(MOD(:I, 7) = 0, '1', NULL), '1', :DIA,
                 DATE '2023-01-01', MOD(:I, 3) + 1, :I / 4 + 1, '15/2023', '1', '020201', '020101');
             J = J + 1;
@@ -217,6 +207,47 @@ BEGIN
     END
 END
 )";
+
+// A taxpayer number with its two check digits: modulus 11 of the digits
+// weighed 2, 3, ... from the right (back to 2 after pesoMaximo), no digit
+// above 9.
+QString comDigitos(QString base, int pesoMaximo)
+{
+    for (int vez = 0; vez < 2; ++vez) {
+        int soma = 0;
+        int peso = 2;
+        for (qsizetype i = base.size() - 1; i >= 0; --i) {
+            soma += (base[i].unicode() - u'0') * peso;
+            peso = peso == pesoMaximo ? 2 : peso + 1;
+        }
+        const int resto = soma % 11;
+        base += QChar(u'0' + (resto < 2 ? 0 : 11 - resto));
+    }
+    return base;
+}
+
+struct Documento
+{
+    QString digitos;
+    QString formatado;
+    QString tipo; // AUDESP_TIPO: 1 a person's CPF, 2 a company's CNPJ
+};
+
+// Supplier i's own number: every fourth one a person, the others companies,
+// each number a different one.
+Documento documentoDoFornecedor(int i)
+{
+    if (i % 4 == 3) {
+        const QString d = comDigitos(QString::number(200000000 + i), 100);
+        return {d, d.left(3) + u'.' + d.mid(3, 3) + u'.' + d.mid(6, 3) + u'-' + d.right(2),
+                QStringLiteral("1")};
+    }
+    const QString d = comDigitos(QString::number(10000000 + i) + QStringLiteral("0001"), 9);
+    return {d,
+            d.left(2) + u'.' + d.mid(2, 3) + u'.' + d.mid(5, 3) + u'/' + d.mid(8, 4) + u'-' +
+                d.right(2),
+            QStringLiteral("2")};
+}
 
 } // namespace
 
@@ -254,7 +285,7 @@ void BaseSintetica::criaContabilidade()
     for (const char* sql : kCadastros)
         executa(conexao, QString::fromUtf8(sql));
     executa(conexao, QString::fromUtf8(kBlocoCadastros));
-    executa(conexao, QString::fromUtf8(kBlocoFornecedores), {m_escala.fornecedores});
+    criaFornecedores(conexao);
     executa(conexao, QString::fromUtf8(kBlocoEmpenhos),
             {m_escala.empenhos, m_escala.fornecedores, m_escala.retencoes});
 
@@ -287,6 +318,35 @@ void BaseSintetica::criaContabilidade()
     executa(conexao, QStringLiteral("SET STATISTICS INDEX IX_CONDIA_TCE_SEQ_SAGRES"));
     executa(conexao, QStringLiteral("SET STATISTICS INDEX IX_CONDIA_TCE_DATAE"));
     executa(conexao, QStringLiteral("SET STATISTICS INDEX IX_CONDIA_TCE_BALCO"));
+}
+
+// The suppliers, with valid numbers of their own, and the two entities
+// themselves, which a run requires among them.
+void BaseSintetica::criaFornecedores(db::Connection& conexao)
+{
+    db::Transaction t(conexao);
+    db::Statement insere = t.prepare(QStringLiteral(
+        "INSERT INTO DESFOR (CODIF, NOME, INSMF, ENDER, NUMERO, BAIRRO, CEP, TELEF, CEPCI, UF,"
+        " CODTIP, AUDESP_NUMERO, AUDESP_TIPO) VALUES (?, ?, ?, ?, '10', 'CENTRO', '69300-000',"
+        " '95 3224-0000', 'BOA VISTA', 'RR', '03', ?, ?)"));
+    for (int i = 0; i < m_escala.fornecedores; ++i) {
+        const Documento d = documentoDoFornecedor(i);
+        if (!(d.tipo == u"1" ? CPFValido(d.formatado) : CNPJValido(d.formatado)))
+            throw std::logic_error("número de fornecedor inválido: " + d.formatado.toStdString());
+        insere.execute(t, {i + 1, QStringLiteral("FORNECEDOR NUMERO %1").arg(i), d.formatado,
+                           QStringLiteral("RUA %1").arg(i), d.digitos, d.tipo});
+    }
+    const std::pair<const char*, const char*> entidades[] = {
+        {"11.222.333/0001-81", "PREFEITURA MUNICIPAL DE PORTO GRANDE"},
+        {"33.555.444/0001-42", "FUNDO MUNICIPAL DE SAUDE"}};
+    int codif = m_escala.fornecedores;
+    for (const auto& [cnpj, nome] : entidades) {
+        const QString numero = QString::fromLatin1(cnpj);
+        insere.execute(
+            t, {++codif, QString::fromLatin1(nome), numero, QStringLiteral("AVENIDA CENTRAL"),
+                QString(numero).remove(u'.').remove(u'/').remove(u'-'), QStringLiteral("2")});
+    }
+    t.commit();
 }
 
 void BaseSintetica::criaPcasp()

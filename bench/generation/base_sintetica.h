@@ -2,6 +2,10 @@
 
 #include <QString>
 
+namespace velta::db {
+class Connection;
+}
+
 namespace velta::bench {
 
 // How large the synthetic municipality is.
@@ -32,6 +36,7 @@ public:
 
 private:
     void criaContabilidade();
+    void criaFornecedores(db::Connection& conexao);
     void criaPcasp();
     void criaListas();
     void criaIni();

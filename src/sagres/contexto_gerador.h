@@ -38,6 +38,10 @@ struct ContextoGerador
     // The suite ini KOVA.INI (its [VELTA] BLOCO_NOTAS names the editor).
     QString iniSuite;
     bool modoDesenvolvedor = false;
+    // The entries file read entry by entry, as the suite does, instead of
+    // in one batch (the headless tool's choice, for the benchmark to set
+    // the two readings side by side).
+    bool leituraPorLancamento = false;
 
     // The folders as the suite ini of this installation gives them
     // (RetornaCaminho "D" and "TD", LocalizaIni for KOVA.INI).

@@ -189,7 +189,8 @@ void Geracao::gera()
 
 void EscritorLancamentosContabeis::Gera(TdmGeraArquivoXML& dm)
 {
-    Geracao(dm, m_leitura).gera();
+    Geracao(dm, dm.Contexto().leituraPorLancamento ? LeituraItens::PorLancamento : m_leitura)
+        .gera();
 }
 
 } // namespace velta

@@ -8,7 +8,7 @@
 //              --pasta <output folder> --contador <CPF> --gestor <CPF>
 //              [--unidade <code>] [--nao-consolidado] [--responde sim|nao]...
 //              [--resposta-padrao sim|nao] [--banco <file>] [--pcasp <file>]
-//              [--desenvolvedor]
+//              [--desenvolvedor] [--leitura lote|lancamento]
 //
 // <months> is a month from 1 to 14 or a list of months and ranges such as
 // 1-14 or 3,13,14: the months are generated one after the other in this
@@ -117,6 +117,12 @@ int executa(const QCommandLineParser& opcoes)
 
     ContextoGerador contexto = ContextoGerador::daSuite(conexao, &conexaoPCASP);
     contexto.modoDesenvolvedor = opcoes.isSet(QStringLiteral("desenvolvedor"));
+    const QString leitura = opcoes.value(QStringLiteral("leitura"));
+    if (!leitura.isEmpty() && leitura != u"lote" && leitura != u"lancamento") {
+        saida() << "Leitura inválida: " << leitura << " (lote ou lancamento)\n";
+        return 2;
+    }
+    contexto.leituraPorLancamento = leitura == u"lancamento";
     // The funding-source validator, on connections of its own, built when a
     // writer first asks for it, as the shared data module does.
     std::unique_ptr<TVerificacoesCadastro> verificacoes;
@@ -176,6 +182,10 @@ int executa(const QCommandLineParser& opcoes)
             saida() << "[status] " << item.elemento << " | " << item.registros << " | "
                     << item.arquivo << " | " << item.imagem << "\n";
         saida() << "[pasta] " << QDir::toNativeSeparators(dm->CaminhoTXT) << "\n";
+        // What the runs so far asked of the two databases: statements
+        // prepared, and statements executed or cursors opened.
+        saida() << "[comandos] preparados " << conexao.prepareCount() + conexaoPCASP.prepareCount()
+                << ", executados " << conexao.executeCount() + conexaoPCASP.executeCount() << "\n";
         todos = mensagemFinal(ultima) && todos;
         if (TerminationSignals::received())
             break;
@@ -234,6 +244,7 @@ int main(int argc, char** argv)
     valor("resposta-padrao", "resposta das perguntas além das dadas (sim)");
     valor("banco", "base de dados da contabilidade (a do KOVA.INI quando omitida)");
     valor("pcasp", "base de dados TCE_PCASP (a do KOVA.INI quando omitida)");
+    valor("leitura", "leitura dos itens dos lançamentos: lote (padrão) ou lancamento");
     opcoes.addOption(
         {QStringLiteral("nao-consolidado"), QStringLiteral("não exporta dados consolidados")});
     opcoes.addOption({QStringLiteral("desenvolvedor"), QStringLiteral("modo do desenvolvedor")});

@@ -200,6 +200,11 @@ std::int64_t Connection::prepareCount() const
     return m_core->prepares;
 }
 
+std::int64_t Connection::executeCount() const
+{
+    return m_core->executions;
+}
+
 Statement Connection::prepare(const QString& sql)
 {
     auto impl = std::make_shared<StatementImpl>(m_core, sql);

@@ -79,6 +79,8 @@ public:
     // How many statements were prepared on this connection since it was
     // made: a statement executed many times counts once.
     std::int64_t prepareCount() const;
+    // How many times statements were executed or opened on it.
+    std::int64_t executeCount() const;
 
     Statement prepare(const QString& sql);
 

@@ -28,6 +28,7 @@ struct ConnectionCore
     std::unique_ptr<FbStatus> status;
     Firebird::IAttachment* attachment = nullptr;
     std::int64_t prepares = 0;
+    std::int64_t executions = 0;
     std::vector<TransactionImpl*> transactions;
     std::vector<StatementImpl*> statements;
 

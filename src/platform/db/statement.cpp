@@ -126,6 +126,7 @@ std::int64_t StatementImpl::execute(TransactionImpl& tr)
     Firebird::ITransaction* t = tr.require();
     closeCursor();
     fillInput(tr);
+    ++core->executions;
     handle->execute(core->st(), t, inMeta, inBuffer.data(), outFields.empty() ? nullptr : outMeta,
                     outFields.empty() ? nullptr : outBuffer.data());
     if (core->status->failed())
@@ -151,6 +152,7 @@ void StatementImpl::open(TransactionImpl& tr)
     Firebird::ITransaction* t = tr.require();
     closeCursor();
     fillInput(tr);
+    ++core->executions;
     Firebird::IResultSet* rs =
         handle->openCursor(core->st(), t, inMeta, inBuffer.data(), outMeta, 0);
     if (core->status->failed())

@@ -42,6 +42,7 @@ TEST_P(Statements, OnePreparedStatementServesTenThousandExecutions)
     Statement insert =
         c.prepare(QStringLiteral("INSERT INTO ORGAO (CODIGO, NOME, VALOR) VALUES (?, ?, ?)"));
     const std::int64_t prepared = c.prepareCount();
+    const std::int64_t executed = c.executeCount();
     Currency total;
     for (int i = 0; i < 10000; ++i) {
         const Currency v = Currency::fromScaled(i, -2);
@@ -49,6 +50,7 @@ TEST_P(Statements, OnePreparedStatementServesTenThousandExecutions)
         ASSERT_EQ(insert.execute(t, {1000 + i, QStringLiteral("Órgão %1").arg(i), v}), 1);
     }
     EXPECT_EQ(c.prepareCount(), prepared);
+    EXPECT_EQ(c.executeCount(), executed + 10000);
     t.commit();
     EXPECT_EQ(count(QStringLiteral("CODIGO >= 1000")), 10000);
     EXPECT_EQ(m_db->scalar(QStringLiteral("SELECT SUM(VALOR) FROM ORGAO")), Value(total));
