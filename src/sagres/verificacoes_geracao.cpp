@@ -364,11 +364,17 @@ bool TdmGeraArquivoXML::defineFiltroEmpresa()
     return true;
 }
 
+// The journal reaches the month of the period end: a posting dated from
+// its first day on. Asked as such, the engine stops at the first one it
+// finds (through the date index where the database has one) instead of
+// reading the whole journal for its latest date; and a posting of another
+// year neither hides the month nor stands in for it.
 bool TdmGeraArquivoXML::verificaDiario()
 {
-    const QDate ultima =
-        Consulta(QStringLiteral("SELECT MAX(DATAE) FROM CONDIA_TCE")).valor(0, 0).toDate();
-    if (!ultima.isValid() || ultima.month() < Periodo.DtFim().month()) {
+    const QDate fim = Periodo.DtFim();
+    const QDate inicioDoMes(fim.year(), fim.month(), 1);
+    if (Consulta(QStringLiteral("SELECT FIRST 1 1 FROM CONDIA_TCE WHERE DATAE >= ?"), {inicioDoMes})
+            .vazio()) {
         Informa(QStringLiteral(
             "A data final informada para geração dos arquivos é maior que a ultima data "
             "encontrada nos\rlançamentos do Diário [KOVA], esses arquivos só poderão ser gerados "

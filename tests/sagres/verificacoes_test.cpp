@@ -18,6 +18,10 @@ const QString kUnidadesDuplicadas = QStringLiteral(
     "Em Entidade Diferentes com a Mesma Undiade Orçamentária,\rVerifique Também se não "
     "Existema Mais de Um Agente Político Cadastra para a Mesma Unidade Orçamentária,\r"
     "Verifique se a mesma unidade orçamentária não consta em mais de uma entidade!");
+const QString kDiarioAtrasado = QStringLiteral(
+    "A data final informada para geração dos arquivos é maior que a ultima data encontrada "
+    "nos\rlançamentos do Diário [KOVA], esses arquivos só poderão ser gerados no período "
+    "informado após\refetuar os lançamentos de rotina para o mesmo período!");
 const QString kRateio = QStringLiteral(
     "Entre no módulo contas, no menu \"Conta Corrente\" - \"6-Ordem de pagamento\" - "
     "\"6-Efetuar Rateio dos cheques p/ empenhos\"");
@@ -603,6 +607,28 @@ TEST(Cancelamento, DuranteUmaSecaoParaSemMensagemENaoSalvaOArquivo)
     EXPECT_EQ(QDir(pasta).entryList(QDir::Files), QStringList());
     EXPECT_EQ(g.tela.status().size(), 3u);
     EXPECT_TRUE(g.tela.habilitado(ControleTela::BtnGeraArq));
+}
+
+// The journal must reach the month of the period end in the period's own
+// year: a posting of the next January does not hide March, and last
+// year's March does not stand in for it (the latest date's month alone
+// would say both wrong).
+TEST(VerificacaoDoDiario, OAnoDoLancamentoConta)
+{
+    const auto mensagensDeMarco = [](const char* sql) {
+        GeradorTeste g;
+        g.escolheMes(3);
+        if (sql)
+            g.instalacao.executa(QString::fromUtf8(sql));
+        return g.gera();
+    };
+    const QStringList semMudanca = mensagensDeMarco(nullptr);
+    ASSERT_FALSE(semMudanca.contains(kDiarioAtrasado)) << semMudanca.join(u'|').toStdString();
+    EXPECT_EQ(
+        mensagensDeMarco("INSERT INTO CONDIA_TCE (SEQUENCIA, DATAE) VALUES (999999, '2024-01-10')"),
+        semMudanca);
+    EXPECT_EQ(mensagensDeMarco("UPDATE CONDIA_TCE SET DATAE = DATEADD(-1 YEAR TO DATAE)"),
+              QStringList{kDiarioAtrasado});
 }
 
 } // namespace
