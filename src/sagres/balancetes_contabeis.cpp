@@ -1,17 +1,17 @@
 #include "sagres/balancetes_contabeis.h"
 
 #include "sagres/consulta_dataset.h"
-#include "sagres/dm_gera_arquivo_xml.h"
 #include "sagres/documento_sagres.h"
 #include "sagres/formatos_sagres.h"
 #include "sagres/secao_sagres.h"
+#include "sagres/servicos_escritor.h"
 #include "shell/formatacao.h"
 
-#include <optional>
+#include <memory>
 
 namespace velta {
 
-void EscritorBalancetesContabeis::Gera(TdmGeraArquivoXML& dm)
+void EscritorBalancetesContabeis::Gera(ServicosEscritor& dm)
 {
     const QString arquivo = nome();
     dm.MostraStatus(QStringLiteral("BALANCETES CONTABEIS"));
@@ -30,22 +30,13 @@ void EscritorBalancetesContabeis::Gera(TdmGeraArquivoXML& dm)
                            " ORDER BY E.CODAUDESP, E.CODLO_TCE, M.BALCO"),
         {dm.Periodo.mesCalendario()});
 
-    std::optional<DocumentoSagres> doc;
+    std::unique_ptr<DocumentoSagres> doc;
     if (saldos.vazio()) {
         secao.nadaEncontrado();
         dm.ArquivoNaoGerado(arquivo + QStringLiteral(".xml"));
     } else {
         secao.inicia(static_cast<qsizetype>(saldos.linhas.size()));
-        doc.emplace(
-            dm.CaminhoTXT, arquivo + QStringLiteral(".xml"),
-            QStringLiteral("blc:BalancetesContabeis"),
-            DeclaracoesXml{{QStringLiteral("xmlns:xs"), QString::fromLatin1(kNamespaceXs)},
-                           {QStringLiteral("xmlns:blc"), QStringLiteral("balancetesContabeis")},
-                           {QStringLiteral("xmlns:gen"), QStringLiteral("genericos")},
-                           {QStringLiteral("xmlns:aux"), QStringLiteral("cadastrosAuxiliares")},
-                           {QStringLiteral("xmlns:cc"), QStringLiteral("contasCorrentes")}},
-            dm.Perfil().herdaPrefixo());
-        doc->escreveCabecalho(dm.Cabecalho(), QStringLiteral("aux"));
+        doc = dm.AbreDocumento(arquivo);
         doc->abreElemento(QStringLiteral("BalanceteContabil"));
         for (std::size_t i = 0; i < saldos.linhas.size(); ++i) {
             const LinhaConsulta linha(saldos, i);

@@ -11,7 +11,7 @@ class EscritorBalancetesContabeis : public EscritorArquivo
 {
 public:
     QString nome() const override { return QStringLiteral("BalancetesContabeis"); }
-    void Gera(TdmGeraArquivoXML& dm) override;
+    void Gera(ServicosEscritor& dm) override;
 };
 
 } // namespace velta

@@ -1,10 +1,10 @@
 #include "sagres/cadastros_auxiliares.h"
 
 #include "sagres/consulta_dataset.h"
-#include "sagres/dm_gera_arquivo_xml.h"
 #include "sagres/documento_sagres.h"
 #include "sagres/formatos_sagres.h"
 #include "sagres/secao_sagres.h"
+#include "sagres/servicos_escritor.h"
 #include "shell/formatacao.h"
 
 namespace velta {
@@ -26,18 +26,27 @@ QString gestorDe(const QString& codigo)
            QStringLiteral(" LEFT JOIN MORPA_AGENTEPOLITICO A ON A.CODIGO = G.CODIGO_AG");
 }
 
+// The rows of a register, ordered by the first column: every row in
+// January, in the other months those registered in the period (the
+// register's date column `inclusao`).
+ResultadoConsulta RegistrosDoPeriodo(ServicosEscritor& dm, QString sql, const QString& inclusao)
+{
+    std::vector<Value> parametros;
+    if (!dm.Periodo.janeiro()) {
+        sql += QStringLiteral(" WHERE ") + inclusao + QStringLiteral(" BETWEEN ? AND ?");
+        parametros = {dm.Periodo.DtIni(), dm.Periodo.DtFim()};
+    }
+    sql += QStringLiteral(" ORDER BY 1");
+    return dm.Consulta(sql, parametros);
+}
+
 } // namespace
 
-void EscritorCadastrosAuxiliares::Gera(TdmGeraArquivoXML& dm)
+void EscritorCadastrosAuxiliares::Gera(ServicosEscritor& dm)
 {
     dm.MostraStatus(QStringLiteral("CADASTROS AUXILIARES"));
-    DocumentoSagres doc(dm.CaminhoTXT, kArquivo + QStringLiteral(".xml"),
-                        QStringLiteral("aux:CadastrosAuxiliares"),
-                        {{QStringLiteral("xmlns:xs"), QString::fromLatin1(kNamespaceXs)},
-                         {QStringLiteral("xmlns:aux"), QStringLiteral("cadastrosAuxiliares")},
-                         {QStringLiteral("xmlns:gen"), QStringLiteral("genericos")}},
-                        dm.Perfil().herdaPrefixo());
-    doc.escreveCabecalho(dm.Cabecalho(), QString());
+    const std::unique_ptr<DocumentoSagres> documento = dm.AbreDocumento(kArquivo);
+    DocumentoSagres& doc = *documento;
     if (!dm.Periodo.encerramento()) {
         GeraOrcamento(dm, doc);
         GeraUnidadeOrcamentaria(dm, doc);
@@ -52,7 +61,7 @@ void EscritorCadastrosAuxiliares::Gera(TdmGeraArquivoXML& dm)
     doc.salva();
 }
 
-void EscritorCadastrosAuxiliares::GeraOrcamento(TdmGeraArquivoXML& dm, DocumentoSagres& doc)
+void EscritorCadastrosAuxiliares::GeraOrcamento(ServicosEscritor& dm, DocumentoSagres& doc)
 {
     SecaoSagres secao(dm, QStringLiteral("Orcamento"), kArquivo, QStringLiteral("1. ORCAMENTO"), 1,
                       QStringLiteral("ORÇAMENTO"));
@@ -154,7 +163,7 @@ void EscritorCadastrosAuxiliares::GeraOrcamento(TdmGeraArquivoXML& dm, Documento
     secao.conclui();
 }
 
-void EscritorCadastrosAuxiliares::GeraUnidadeOrcamentaria(TdmGeraArquivoXML& dm,
+void EscritorCadastrosAuxiliares::GeraUnidadeOrcamentaria(ServicosEscritor& dm,
                                                           DocumentoSagres& doc)
 {
     SecaoSagres secao(dm, QStringLiteral("UnidadeOrcamentaria"), kArquivo,
@@ -211,12 +220,8 @@ void EscritorCadastrosAuxiliares::GeraUnidadeOrcamentaria(TdmGeraArquivoXML& dm,
     sql += QStringLiteral(" ORDER BY 1, 4");
     const ResultadoConsulta unidades = dm.Consulta(sql, parametros);
 
-    if (unidades.vazio()) {
-        secao.nadaEncontrado();
-        secao.conclui();
+    if (!secao.inicia(unidades))
         return;
-    }
-    secao.inicia(static_cast<qsizetype>(unidades.linhas.size()));
     for (std::size_t i = 0; i < unidades.linhas.size(); ++i) {
         const LinhaConsulta linha(unidades, i);
         const QString codigo = linha.texto(u"UNIDADE");
@@ -253,26 +258,16 @@ void EscritorCadastrosAuxiliares::GeraUnidadeOrcamentaria(TdmGeraArquivoXML& dm,
     secao.conclui();
 }
 
-void EscritorCadastrosAuxiliares::GeraProgramas(TdmGeraArquivoXML& dm, DocumentoSagres& doc)
+void EscritorCadastrosAuxiliares::GeraProgramas(ServicosEscritor& dm, DocumentoSagres& doc)
 {
     SecaoSagres secao(dm, QStringLiteral("Programas"), kArquivo, QStringLiteral("3. PROGRAMAS"), 3,
                       QStringLiteral("PROGRAMAS"));
-    QString sql =
+    const QString sql =
         QStringLiteral("SELECT DISTINCT P.PROGRAMA, P.NOME, O.OBJETIVOS FROM TABPROGRAMA P"
                        " LEFT JOIN PPATABPROGRAMAS O ON O.PROGRAMA = P.PROGRAMA");
-    std::vector<Value> parametros;
-    if (!dm.Periodo.janeiro()) {
-        sql += QStringLiteral(" WHERE P.DT_INSERIR BETWEEN ? AND ?");
-        parametros = {dm.Periodo.DtIni(), dm.Periodo.DtFim()};
-    }
-    sql += QStringLiteral(" ORDER BY 1");
-    const ResultadoConsulta programas = dm.Consulta(sql, parametros);
-    if (programas.vazio()) {
-        secao.nadaEncontrado();
-        secao.conclui();
+    const ResultadoConsulta programas = RegistrosDoPeriodo(dm, sql, QStringLiteral("P.DT_INSERIR"));
+    if (!secao.inicia(programas))
         return;
-    }
-    secao.inicia(static_cast<qsizetype>(programas.linhas.size()));
     for (std::size_t i = 0; i < programas.linhas.size(); ++i) {
         const LinhaConsulta linha(programas, i);
         if (linha.texto(u"NOME").isEmpty())
@@ -294,28 +289,18 @@ void EscritorCadastrosAuxiliares::GeraProgramas(TdmGeraArquivoXML& dm, Documento
     secao.conclui();
 }
 
-void EscritorCadastrosAuxiliares::GeraAcoes(TdmGeraArquivoXML& dm, DocumentoSagres& doc)
+void EscritorCadastrosAuxiliares::GeraAcoes(ServicosEscritor& dm, DocumentoSagres& doc)
 {
     SecaoSagres secao(dm, QStringLiteral("Acao"), kArquivo, QStringLiteral("4. AÇÃO"), 4,
                       QStringLiteral("ACAO"));
-    QString sql =
+    const QString sql =
         QStringLiteral("SELECT DISTINCT A.PROJATIV, A.NOME,"
                        " CAST(CASE A.TIPO WHEN '1' THEN '1' WHEN '2' THEN '2' WHEN '3' THEN '0'"
                        " WHEN '4' THEN '0' ELSE '' END AS VARCHAR(1)) AS TIPOACAO"
                        " FROM TABPROJATIV A LEFT JOIN DESORC O ON O.PROJATIV = A.PROJATIV");
-    std::vector<Value> parametros;
-    if (!dm.Periodo.janeiro()) {
-        sql += QStringLiteral(" WHERE A.DT_INSERIR BETWEEN ? AND ?");
-        parametros = {dm.Periodo.DtIni(), dm.Periodo.DtFim()};
-    }
-    sql += QStringLiteral(" ORDER BY 1");
-    const ResultadoConsulta acoes = dm.Consulta(sql, parametros);
-    if (acoes.vazio()) {
-        secao.nadaEncontrado();
-        secao.conclui();
+    const ResultadoConsulta acoes = RegistrosDoPeriodo(dm, sql, QStringLiteral("A.DT_INSERIR"));
+    if (!secao.inicia(acoes))
         return;
-    }
-    secao.inicia(static_cast<qsizetype>(acoes.linhas.size()));
     for (std::size_t i = 0; i < acoes.linhas.size(); ++i) {
         const LinhaConsulta linha(acoes, i);
         const QString projativ = linha[u"PROJATIV"].toString();
@@ -334,7 +319,7 @@ void EscritorCadastrosAuxiliares::GeraAcoes(TdmGeraArquivoXML& dm, DocumentoSagr
     secao.conclui();
 }
 
-void EscritorCadastrosAuxiliares::GeraDecretos(TdmGeraArquivoXML& dm, DocumentoSagres& doc)
+void EscritorCadastrosAuxiliares::GeraDecretos(ServicosEscritor& dm, DocumentoSagres& doc)
 {
     SecaoSagres secao(dm, QStringLiteral("Decreto"), kArquivo, QStringLiteral("6. DECRETOS "), 6,
                       QStringLiteral("DECRETOS"));
@@ -343,12 +328,8 @@ void EscritorCadastrosAuxiliares::GeraDecretos(TdmGeraArquivoXML& dm, DocumentoS
                        " AS LEI, D.DTLAN, D.DATAPUB FROM CADDECRETO D"
                        " WHERE D.DTLAN BETWEEN ? AND ? ORDER BY D.DTLAN, D.DECRETO"),
         {dm.Periodo.DtIni(), dm.Periodo.DtFim()});
-    if (decretos.vazio()) {
-        secao.nadaEncontrado();
-        secao.conclui();
+    if (!secao.inicia(decretos))
         return;
-    }
-    secao.inicia(static_cast<qsizetype>(decretos.linhas.size()));
     const QString solucao = QStringLiteral(
         "INFORME NO MODULO CONTAS MENU DESPESA, 5-MANUTENCAO DE DOTACAO, 1-SUPLEMENTACAO");
     for (std::size_t i = 0; i < decretos.linhas.size(); ++i) {

@@ -14,17 +14,17 @@ class EscritorCadastrosAuxiliares : public EscritorArquivo
 {
 public:
     QString nome() const override { return QStringLiteral("CadastrosAuxiliares"); }
-    void Gera(TdmGeraArquivoXML& dm) override;
+    void Gera(ServicosEscritor& dm) override;
 
 private:
-    void GeraOrcamento(TdmGeraArquivoXML& dm, DocumentoSagres& doc);
-    void GeraUnidadeOrcamentaria(TdmGeraArquivoXML& dm, DocumentoSagres& doc);
-    void GeraProgramas(TdmGeraArquivoXML& dm, DocumentoSagres& doc);
-    void GeraAcoes(TdmGeraArquivoXML& dm, DocumentoSagres& doc);
-    void GeraDecretos(TdmGeraArquivoXML& dm, DocumentoSagres& doc);
+    void GeraOrcamento(ServicosEscritor& dm, DocumentoSagres& doc);
+    void GeraUnidadeOrcamentaria(ServicosEscritor& dm, DocumentoSagres& doc);
+    void GeraProgramas(ServicosEscritor& dm, DocumentoSagres& doc);
+    void GeraAcoes(ServicosEscritor& dm, DocumentoSagres& doc);
+    void GeraDecretos(ServicosEscritor& dm, DocumentoSagres& doc);
     // conciliacao_fornecedores.cpp
-    void GeraConciliacaoBancaria(TdmGeraArquivoXML& dm, DocumentoSagres& doc);
-    void GeraFornecedores(TdmGeraArquivoXML& dm, DocumentoSagres& doc);
+    void GeraConciliacaoBancaria(ServicosEscritor& dm, DocumentoSagres& doc);
+    void GeraFornecedores(ServicosEscritor& dm, DocumentoSagres& doc);
 };
 
 } // namespace velta

@@ -1,10 +1,10 @@
 #include "sagres/cadastros_auxiliares.h"
 #include "sagres/consulta_dataset.h"
-#include "sagres/dm_gera_arquivo_xml.h"
 #include "sagres/documento_sagres.h"
 #include "sagres/formatos_sagres.h"
 #include "sagres/preparacao_mensal.h"
 #include "sagres/secao_sagres.h"
+#include "sagres/servicos_escritor.h"
 #include "shell/formatacao.h"
 
 namespace velta {
@@ -15,7 +15,7 @@ const QString kArquivo = QStringLiteral("CadastrosAuxiliares");
 
 } // namespace
 
-void EscritorCadastrosAuxiliares::GeraConciliacaoBancaria(TdmGeraArquivoXML& dm,
+void EscritorCadastrosAuxiliares::GeraConciliacaoBancaria(ServicosEscritor& dm,
                                                           DocumentoSagres& doc)
 {
     SecaoSagres secao(dm, QStringLiteral("ConciliacaoBancaria"), kArquivo,
@@ -36,12 +36,8 @@ void EscritorCadastrosAuxiliares::GeraConciliacaoBancaria(TdmGeraArquivoXML& dm,
     const ResultadoConsulta itens = dm.Consulta(
         QStringLiteral("SELECT * FROM SAGRES_CONCILIA WHERE REF = ? AND EMPRESA = ? ORDER BY ID"),
         {referencia, empresa});
-    if (itens.vazio()) {
-        secao.nadaEncontrado();
-        secao.conclui();
+    if (!secao.inicia(itens))
         return;
-    }
-    secao.inicia(static_cast<qsizetype>(itens.linhas.size()));
     for (std::size_t i = 0; i < itens.linhas.size(); ++i) {
         const LinhaConsulta linha(itens, i);
         const QString tipoConta = linha[u"TIPOCONTA"].toString();
@@ -72,7 +68,7 @@ void EscritorCadastrosAuxiliares::GeraConciliacaoBancaria(TdmGeraArquivoXML& dm,
     secao.conclui();
 }
 
-void EscritorCadastrosAuxiliares::GeraFornecedores(TdmGeraArquivoXML& dm, DocumentoSagres& doc)
+void EscritorCadastrosAuxiliares::GeraFornecedores(ServicosEscritor& dm, DocumentoSagres& doc)
 {
     SecaoSagres secao(dm, QStringLiteral("Fornecedor"), kArquivo,
                       QStringLiteral("10. FORNECEDORES"), 10, QStringLiteral("FORNECEDORES"));

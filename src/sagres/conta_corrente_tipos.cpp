@@ -214,22 +214,9 @@ QString NomeColuna(ColunaItem coluna)
     return QString::fromLatin1(kNomesColunas[static_cast<int>(coluna)]);
 }
 
-const std::array<TipoContaCorrente, 22>& TiposContaCorrente()
+std::span<const TipoContaCorrente> TiposContaCorrente2023()
 {
     return kTipos;
-}
-
-const TipoContaCorrente* TipoDoCodigo(const QString& codigo)
-{
-    if (codigo.size() < 3 || !codigo.startsWith(u'(') || !codigo.endsWith(u')'))
-        return nullptr;
-    bool numero = false;
-    const int n = codigo.mid(1, codigo.size() - 2).toInt(&numero);
-    // "(07)" or "(+7)" are not codes of the chart.
-    if (!numero || n < 0 || n >= static_cast<int>(kTipos.size()) ||
-        QString::number(n) != codigo.mid(1, codigo.size() - 2))
-        return nullptr;
-    return &kTipos[static_cast<std::size_t>(n)];
 }
 
 } // namespace velta

@@ -142,11 +142,8 @@ struct TipoContaCorrente
     std::span<const FilhoContaCorrente> filhos;
 };
 
-// The kinds of the type codes "(0)" to "(21)", indexed by the code.
-const std::array<TipoContaCorrente, 22>& TiposContaCorrente();
-
-// The kind of a trimmed type code as the journal gives it ("(7)"), nullptr
-// for a code outside "(0)" to "(21)".
-const TipoContaCorrente* TipoDoCodigo(const QString& codigo);
+// The kinds of the 2023 layout's type codes "(0)" to "(21)", indexed by the
+// code: data of its profile (PerfilGerador::tiposContaCorrente).
+std::span<const TipoContaCorrente> TiposContaCorrente2023();
 
 } // namespace velta

@@ -49,10 +49,23 @@ public:
 
 TelaNula g_telaNula;
 
+// The context's accounting connection, opened the way its owner opens it.
+db::Connection& conexaoAberta(const ContextoGerador& contexto)
+{
+    if (!contexto.conexao)
+        throw Erro(QStringLiteral("O gerador não tem conexão com a base de dados."));
+    if (!contexto.conexao->isOpen()) {
+        if (contexto.abreConexao)
+            contexto.abreConexao();
+        else
+            contexto.conexao->open();
+    }
+    return *contexto.conexao;
+}
+
 } // namespace
 
-TdmGeraArquivoXML::TdmGeraArquivoXML(ContextoGerador contexto,
-                                     std::unique_ptr<PerfilGerador> perfil)
+TdmGeraArquivoXML::TdmGeraArquivoXML(ContextoGerador contexto, PerfilGerador perfil)
     : m_contexto(std::move(contexto)), m_perfil(std::move(perfil)), m_tela(&g_telaNula)
 {
     const ResultadoConsulta cliente = Consulta(QStringLiteral("select MEXER, est from CADCLI "));
@@ -68,17 +81,31 @@ TdmGeraArquivoXML::TdmGeraArquivoXML(ContextoGerador contexto,
 
 TdmGeraArquivoXML::~TdmGeraArquivoXML() = default;
 
-TdmGeraArquivoXML2023::TdmGeraArquivoXML2023(ContextoGerador contexto)
-    : TdmGeraArquivoXML(std::move(contexto), std::make_unique<Perfil2023>())
+TdmGeraArquivoXML::TdmGeraArquivoXML(ContextoGerador contexto)
+    : TdmGeraArquivoXML(contexto, perfilDaBase(contexto))
 {
+}
+
+PerfilGerador TdmGeraArquivoXML::perfilDaBase(const ContextoGerador& contexto)
+{
+    const QString ano = ConsultaCompleta(conexaoAberta(contexto),
+                                         QStringLiteral("SELECT FIRST 1 MEXER FROM CADCLI"), {})
+                            .valor(0, 0)
+                            .toString()
+                            .trimmed();
+    const PerfilGerador* perfil = PerfilGerador::DoAno(ano.toInt());
+    if (!perfil)
+        throw Erro(QStringLiteral("Gerador de arquivos não disponível para esse exercicio!"));
+    return *perfil;
 }
 
 std::unique_ptr<TdmGeraArquivoXML> TdmGeraArquivoXML::DoExercicio(int Exercicio,
                                                                   const ContextoGerador& contexto)
 {
-    if (Exercicio == 2023)
-        return std::make_unique<TdmGeraArquivoXML2023>(contexto);
-    return nullptr;
+    const PerfilGerador* perfil = PerfilGerador::DoAno(Exercicio);
+    if (!perfil)
+        return nullptr;
+    return std::make_unique<TdmGeraArquivoXML>(contexto, *perfil);
 }
 
 void TdmGeraArquivoXML::DefineTela(ITelaGerador* tela)
@@ -103,7 +130,7 @@ void TdmGeraArquivoXML::_Show()
     }
     ComandoTela(QStringLiteral("PANEL"), QStringLiteral("ATRIBUI"), ControleTela::pTitulo,
                 QStringLiteral("S A G R E S  -  ") + MEXER);
-    nomeXMLFonte = m_perfil->arquivoFonteRecurso();
+    nomeXMLFonte = m_perfil.arquivoFonteRecurso;
 
     const ini::IniFile ini(m_contexto.pastaDados + QStringLiteral("VELTAPARAM.ini"));
     const auto le = [&](const char* chave) {
@@ -142,15 +169,7 @@ void TdmGeraArquivoXML::_ComboMesChange()
 
 db::Connection& TdmGeraArquivoXML::Conexao()
 {
-    if (!m_contexto.conexao)
-        throw Erro(QStringLiteral("O gerador não tem conexão com a base de dados."));
-    if (!m_contexto.conexao->isOpen()) {
-        if (m_contexto.abreConexao)
-            m_contexto.abreConexao();
-        else
-            m_contexto.conexao->open();
-    }
-    return *m_contexto.conexao;
+    return conexaoAberta(m_contexto);
 }
 
 ResultadoConsulta TdmGeraArquivoXML::Consulta(const QString& sql,

@@ -9,6 +9,7 @@
 #include "sagres/documento_sagres.h"
 #include "sagres/perfil_gerador.h"
 #include "sagres/periodo_sagres.h"
+#include "sagres/servicos_escritor.h"
 #include "sagres/tela_gerador.h"
 
 #include <functional>
@@ -32,13 +33,6 @@ namespace report {
 class Report;
 }
 
-// The silent end of a run: a cancel seen at the end of a section, or a
-// question answered so that the run stops. The run catches it; no message
-// follows.
-struct AbortoSilencioso
-{
-};
-
 // An entity of TABEMPRESA as the window takes it.
 struct EmpresaEncontrada
 {
@@ -61,11 +55,14 @@ struct DadosCliente
 // year's profile. It holds no widget: it drives its window through the
 // screen command bridge and asks the user through the same interface, so a
 // whole run goes headless with another implementation of ITelaGerador.
-class TdmGeraArquivoXML
+class TdmGeraArquivoXML : public ServicosEscritor
 {
 public:
-    TdmGeraArquivoXML(ContextoGerador contexto, std::unique_ptr<PerfilGerador> perfil);
-    virtual ~TdmGeraArquivoXML();
+    TdmGeraArquivoXML(ContextoGerador contexto, PerfilGerador perfil);
+    // The module of the exercise its database holds (CADCLI.MEXER); throws
+    // Erro when that year has no generator.
+    explicit TdmGeraArquivoXML(ContextoGerador contexto);
+    ~TdmGeraArquivoXML() override;
     TdmGeraArquivoXML(const TdmGeraArquivoXML&) = delete;
     TdmGeraArquivoXML& operator=(const TdmGeraArquivoXML&) = delete;
 
@@ -101,13 +98,13 @@ public:
     // One command of the command table on one control; an unknown
     // combination does nothing and answers an invalid QVariant.
     QVariant ComandoTela(const QString& Tipo, const QString& Acao, ControleTela Controle,
-                         const QVariant& Valor = {});
-    void MostraStatus(const QString& Texto);
+                         const QVariant& Valor = {}) override;
+    void MostraStatus(const QString& Texto) override;
     // 1 repaints the window, anything else lets pending user actions run.
     // Both happen at most every few hundredths of a second: fast enough for
     // a cancel to act within a fraction of a second, rare enough that a
     // hundred thousand rows written fast do not pay for the screen.
-    void AtualizaTela(int Modo);
+    void AtualizaTela(int Modo) override;
     // The least time between two of those, 40 ms unless told otherwise
     // (0: every call reaches the screen).
     void DefineIntervaloTela(int milissegundos) { m_intervaloTela = milissegundos; }
@@ -115,21 +112,19 @@ public:
     // accounting-entries data module ("CONTABIL").
     void JanelaAuxiliar(const QString& Operacao, const QString& Janela, const QString& Texto = {});
     // The court revenue code of a revenue code without points.
-    QString CodigoReceitaTCE(const QString& Codigo);
-    static QString ReformataCodigo(const QString& Numero, const QString& Formato);
-    static QString ValidaCpfCnpj(const QString& Documento);
+    QString CodigoReceitaTCE(const QString& Codigo) override;
     // True when duplicate budget units were found and listed.
     bool VerificaUnidadesDuplicadas();
     void RegistraTesteLancamento(const QString& Sequencia, const QString& Natureza,
                                  const QString& Conta, const QString& Tipo,
-                                 const QString& Observacao, Currency Valor);
+                                 const QString& Observacao, Currency Valor) override;
     void ImprimeRelatorio(const report::Report& Relatorio);
     // The folder of the error log and of the developer trace.
     QString CaminhoLogErros() const;
     void RegistraErro(int Seq, const QString& Tipo, const QString& Id, const QString& Erro,
-                      const QString& Solucao);
+                      const QString& Solucao) override;
     void StatusElemento(const QString& Elemento, const QString& Arquivo, int Quantidade,
-                        const QString& Status);
+                        const QString& Status) override;
 
     // An information box with OK.
     void Informa(const QString& texto);
@@ -137,56 +132,36 @@ public:
     bool Pergunta(const QString& texto);
 
     // ---- data access
-    db::Connection& Conexao();
+    db::Connection& Conexao() override;
     // Every row of one SELECT with positional parameters.
-    ResultadoConsulta Consulta(const QString& sql, const std::vector<Value>& parametros = {});
+    ResultadoConsulta Consulta(const QString& sql,
+                               const std::vector<Value>& parametros = {}) override;
     // Runs the changes in a transaction of their own: committed when they
     // all succeed, rolled back when the database refuses one (false).
     bool GravaDados(const std::function<void(db::Transaction&)>& alteracoes);
     // Filtro_Empresa written against another column than TABEMPRESA.EMPRESA.
-    QString FiltroEmpresa(const QString& coluna) const;
+    QString FiltroEmpresa(const QString& coluna) const override;
     // The module's own PCASP rules service, built on first use.
-    std::shared_ptr<IPCASP> PCASP_OBJ();
+    std::shared_ptr<IPCASP> PCASP_OBJ() override;
+    QString PastaTabelas() const override { return m_contexto.pastaTabelas; }
+    TVerificacoesCadastro& Verificacoes() override { return m_contexto.verificacoes(); }
+    bool LeituraPorLancamento() const override { return m_contexto.leituraPorLancamento; }
     DadosCliente Cliente();
     // The entity of that number, nothing when there is none.
     std::optional<EmpresaEncontrada> LocalizaEmpresa(int empresa);
 
     // ---- the document frame
-    const PerfilGerador& Perfil() const { return *m_perfil; }
-    CabecalhoSagres Cabecalho() const;
+    const PerfilGerador& Perfil() const override { return m_perfil; }
+    CabecalhoSagres Cabecalho() const override;
     // A file that this run had nothing for: an older one of the same name
     // in the run's folder would pass for this month's, so it goes, and the
     // end message says so.
-    void ArquivoNaoGerado(const QString& arquivo);
+    void ArquivoNaoGerado(const QString& arquivo) override;
 
-    // ---- run state (the window and the run set it, the writers read it)
-    QString CaminhoTXT;
-    QString CODEMPRESA;
-    QString CODUNIDADE;
-    QString DOCCONTADOR;
-    QString DOCGESTOR;
-    QString COMBOMESSAGRES;
-    QString LBLNOME;
-    QString nomeXMLFonte;
-    QString MEXER;
-    QString EST;
-    // The month chosen in the list (_ComboMesChange).
-    PeriodoSagres Periodo;
-    QString Filtro_Empresa;
-    QString Filtro_Empresa_IN;
-    QString TipoNEMPG;
-    QString Cam_Tmp;
-    QString STATUS_TXT_FORNECEDOR;
-    bool Parar = false;
-    bool ComErro = false;
-    bool ArquivoExportar = false;
-
+    // ---- run state: EstadoGeracao, which the window and the run set and
+    // the writers read
     // Revenue codes flagged as imported, index CODIGO.
     ClientDataSet cdsRectab{QStringLiteral("cdsRectab")};
-    // The court's code lists of the run.
-    ClientDataSet cdsSUB{QStringLiteral("cdsSUB")};
-    ClientDataSet cdsFONGRUPO{QStringLiteral("cdsFONGRUPO")};
-    ClientDataSet cdsVINGRUPO{QStringLiteral("cdsVINGRUPO")};
     // The error log.
     ClientDataSet cdsXML_Erros{QStringLiteral("cdsXML_Erros")};
     // The developer-mode trace of the entry items.
@@ -201,6 +176,8 @@ protected:
     ITelaGerador& tela() const { return *m_tela; }
 
 private:
+    static PerfilGerador perfilDaBase(const ContextoGerador& contexto);
+
     struct Barra
     {
         int total = 0;
@@ -251,7 +228,7 @@ private:
     void salvaRastro();
 
     ContextoGerador m_contexto;
-    std::unique_ptr<PerfilGerador> m_perfil;
+    PerfilGerador m_perfil;
     ITelaGerador* m_tela;
     std::shared_ptr<IPCASP> m_pcasp;
     std::vector<ItemStatus> m_status;
@@ -268,10 +245,7 @@ private:
     std::unique_ptr<ClientDataSet> m_receitasTribunal; // VELTA_RECEITAORC, read once per run
 };
 
-class TdmGeraArquivoXML2023 : public TdmGeraArquivoXML
-{
-public:
-    explicit TdmGeraArquivoXML2023(ContextoGerador contexto);
-};
+// The module as the program names it; its year is its profile's.
+using TdmGeraArquivoXML2023 = TdmGeraArquivoXML;
 
 } // namespace velta

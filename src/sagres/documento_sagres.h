@@ -31,6 +31,16 @@ using DeclaracoesXml = QList<QPair<QString, QString>>;
 // The namespace the W3C XML Schema standard gives its own vocabulary.
 inline constexpr const char* kNamespaceXs = "http://www.w3.org/2001/XMLSchema";
 
+// How a file of a layout opens: its root element, the namespaces the root
+// declares and the prefix of the header's children ("aux", or empty for the
+// prefix rule).
+struct AberturaDocumento
+{
+    QString raiz;
+    DeclaracoesXml declaracoes;
+    QString prefixoCabecalho;
+};
+
 // One SAGRES file being written. The declaration, the root with its
 // namespace declarations and the containers are streamed as they open;
 // each element under them is built in memory with pugixml, written out

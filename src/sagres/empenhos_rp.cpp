@@ -1,11 +1,11 @@
 #include "sagres/empenhos_rp.h"
 
 #include "sagres/consulta_dataset.h"
-#include "sagres/dm_gera_arquivo_xml.h"
 #include "sagres/documento_sagres.h"
 #include "sagres/formatos_sagres.h"
 #include "sagres/regras_empenho.h"
 #include "sagres/secao_sagres.h"
+#include "sagres/servicos_escritor.h"
 #include "shell/formatacao.h"
 #include "validation/verificacoes_cadastro.h"
 
@@ -45,17 +45,11 @@ const QString kConsultaEmpenhos = QStringLiteral(
 
 } // namespace
 
-void EscritorEmpenhoseRP::Gera(TdmGeraArquivoXML& dm)
+void EscritorEmpenhoseRP::Gera(ServicosEscritor& dm)
 {
     dm.MostraStatus(QStringLiteral("CADASTROS DE EMPENHOS E RESTOS"));
-    DocumentoSagres doc(dm.CaminhoTXT, kArquivo + QStringLiteral(".xml"),
-                        QStringLiteral("emp:EmpenhoseRP"),
-                        {{QStringLiteral("xmlns:xs"), QString::fromLatin1(kNamespaceXs)},
-                         {QStringLiteral("xmlns:emp"), QStringLiteral("empenhoseRP")},
-                         {QStringLiteral("xmlns:gen"), QStringLiteral("genericos")},
-                         {QStringLiteral("xmlns:aux"), QStringLiteral("cadastrosAuxiliares")}},
-                        dm.Perfil().herdaPrefixo());
-    doc.escreveCabecalho(dm.Cabecalho(), QStringLiteral("aux"));
+    const std::unique_ptr<DocumentoSagres> documento = dm.AbreDocumento(kArquivo);
+    DocumentoSagres& doc = *documento;
     if (!dm.Periodo.encerramento()) {
         GeraEmpenhos(dm, doc);
         GeraRetencaoEmpenhos(dm, doc);
@@ -65,7 +59,7 @@ void EscritorEmpenhoseRP::Gera(TdmGeraArquivoXML& dm)
     doc.salva();
 }
 
-void EscritorEmpenhoseRP::GeraEmpenhos(TdmGeraArquivoXML& dm, DocumentoSagres& doc)
+void EscritorEmpenhoseRP::GeraEmpenhos(ServicosEscritor& dm, DocumentoSagres& doc)
 {
     SecaoSagres secao(dm, QStringLiteral("Empenho"), kArquivo, QStringLiteral("15. EMPENHOS "), 15,
                       QStringLiteral("EMPENHOS"));
@@ -73,14 +67,10 @@ void EscritorEmpenhoseRP::GeraEmpenhos(TdmGeraArquivoXML& dm, DocumentoSagres& d
         dm.Consulta(kConsultaEmpenhos + dm.FiltroEmpresa(QStringLiteral("B.EMPRESA")) +
                         QStringLiteral(" ORDER BY 2, 15, 17, 18, 22"),
                     {dm.Periodo.DtIni(), dm.Periodo.DtFim()});
-    if (empenhos.vazio()) {
-        secao.nadaEncontrado();
-        secao.conclui();
+    if (!secao.inicia(empenhos))
         return;
-    }
-    secao.inicia(static_cast<qsizetype>(empenhos.linhas.size()));
     const ListasTribunal listas(dm);
-    TVerificacoesCadastro& verificacoes = dm.Contexto().verificacoes();
+    TVerificacoesCadastro& verificacoes = dm.Verificacoes();
     for (std::size_t i = 0; i < empenhos.linhas.size(); ++i) {
         const LinhaConsulta linha(empenhos, i);
         const auto texto = [&](QStringView coluna) { return linha[coluna].toString(); };
@@ -125,7 +115,7 @@ void EscritorEmpenhoseRP::GeraEmpenhos(TdmGeraArquivoXML& dm, DocumentoSagres& d
         filho("codigoSubeDespesa", codigos.sub.codigo);
         filho("anoEmisEmpenho", QString::number(data.year()));
         filho("numeroEmpenho",
-              CodigoSagres(TdmGeraArquivoXML::ReformataCodigo(nempg, dm.TipoNEMPG), 7));
+              CodigoSagres(ServicosEscritor::ReformataCodigo(nempg, dm.TipoNEMPG), 7));
         filho("dataEmisEmpenho", DataSagres(data));
         filho("tipoModaLicitacao", QString::number(modalidade));
         pugi::xml_node processoNo = filho("naProcLicitatorio", QString());
@@ -161,7 +151,7 @@ void EscritorEmpenhoseRP::EscreveClassificacao(DocumentoSagres& doc, pugi::xml_n
     filho("codigoElemDespesa", u"ELEMENTO", 2);
 }
 
-void EscritorEmpenhoseRP::GeraRetencaoEmpenhos(TdmGeraArquivoXML& dm, DocumentoSagres& doc)
+void EscritorEmpenhoseRP::GeraRetencaoEmpenhos(ServicosEscritor& dm, DocumentoSagres& doc)
 {
     SecaoSagres secao(dm, QStringLiteral("Retencao"), kArquivo,
                       QStringLiteral("16. RETENCAO DE EMPENHOS  "), 16, QString());
@@ -187,12 +177,8 @@ void EscritorEmpenhoseRP::GeraRetencaoEmpenhos(TdmGeraArquivoXML& dm, DocumentoS
                        : QString()) +
             QStringLiteral(" GROUP BY 1, 2, 3, 4, 5 ORDER BY 1, 2, 3, 4, 5"),
         {dm.Periodo.DtIni(), dm.Periodo.DtFim()});
-    if (retencoes.vazio()) {
-        secao.nadaEncontrado();
-        secao.conclui();
+    if (!secao.inicia(retencoes))
         return;
-    }
-    secao.inicia(static_cast<qsizetype>(retencoes.linhas.size()));
     for (std::size_t i = 0; i < retencoes.linhas.size(); ++i) {
         const LinhaConsulta linha(retencoes, i);
         const auto texto = [&](QStringView coluna) { return linha[coluna].toString(); };
@@ -204,7 +190,7 @@ void EscritorEmpenhoseRP::GeraRetencaoEmpenhos(TdmGeraArquivoXML& dm, DocumentoS
         };
         filho("codigoUnidOrcamentaria", CodigoSagres(texto(u"UNIDADE"), 6));
         filho("numeroEmpenho",
-              CodigoSagres(TdmGeraArquivoXML::ReformataCodigo(texto(u"NEMPG"), dm.TipoNEMPG), 7));
+              CodigoSagres(ServicosEscritor::ReformataCodigo(texto(u"NEMPG"), dm.TipoNEMPG), 7));
         filho("numeroDocuPagamento", CodigoSagres(pagamento, 6));
         filho("numeroDocuLiquidacao", CodigoSagres(texto(u"NEMPG") + texto(u"NUMSUB"), 6));
         filho("tipoOrigRetencao", QStringLiteral("1"));

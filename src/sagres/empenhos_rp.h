@@ -16,12 +16,12 @@ class EscritorEmpenhoseRP : public EscritorArquivo
 {
 public:
     QString nome() const override { return QStringLiteral("EmpenhoseRP"); }
-    void Gera(TdmGeraArquivoXML& dm) override;
+    void Gera(ServicosEscritor& dm) override;
 
-    static void GeraEmpenhos(TdmGeraArquivoXML& dm, DocumentoSagres& doc);
-    static void GeraRetencaoEmpenhos(TdmGeraArquivoXML& dm, DocumentoSagres& doc);
-    static void GeraRestosInscritos(TdmGeraArquivoXML& dm, DocumentoSagres& doc);
-    static void GeraRetencaoRestos(TdmGeraArquivoXML& dm, DocumentoSagres& doc);
+    static void GeraEmpenhos(ServicosEscritor& dm, DocumentoSagres& doc);
+    static void GeraRetencaoEmpenhos(ServicosEscritor& dm, DocumentoSagres& doc);
+    static void GeraRestosInscritos(ServicosEscritor& dm, DocumentoSagres& doc);
+    static void GeraRetencaoRestos(ServicosEscritor& dm, DocumentoSagres& doc);
 
 private:
     // The budget classification a commitment and a resto both open with,

@@ -4,7 +4,7 @@
 
 namespace velta {
 
-class TdmGeraArquivoXML;
+class ServicosEscritor;
 
 // One SAGRES file of a run. The run calls every writer of its year's
 // profile in order; a writer builds its document with DocumentoSagres,
@@ -16,7 +16,7 @@ public:
     virtual ~EscritorArquivo() = default;
     // The file's base name, "CadastrosAuxiliares".
     virtual QString nome() const = 0;
-    virtual void Gera(TdmGeraArquivoXML& dm) = 0;
+    virtual void Gera(ServicosEscritor& dm) = 0;
 };
 
 } // namespace velta

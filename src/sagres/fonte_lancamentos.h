@@ -13,7 +13,7 @@
 
 namespace velta {
 
-class TdmGeraArquivoXML;
+class ServicosEscritor;
 class TdmLContabil;
 
 namespace db {
@@ -71,7 +71,7 @@ struct LancamentoLido
 // reading transaction, the rules service's lists and the month.
 struct ContextoLeitura
 {
-    TdmGeraArquivoXML& dm;
+    ServicosEscritor& dm;
     TdmLContabil& lc;
     db::Connection& conexao;
     db::Transaction& transacao;

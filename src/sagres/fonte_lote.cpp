@@ -1,9 +1,10 @@
 #include "platform/db/connection.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
-#include "sagres/dm_gera_arquivo_xml.h"
 #include "sagres/dm_lcontabil.h"
 #include "sagres/fonte_lancamentos.h"
+#include "sagres/perfil_gerador.h"
+#include "sagres/servicos_escritor.h"
 
 #include <array>
 #include <QHash>
@@ -220,7 +221,7 @@ private:
             posicoes.insert(chave, nova);
             return nova;
         };
-        for (const TipoContaCorrente& tipo : TiposContaCorrente()) {
+        for (const TipoContaCorrente& tipo : m_c.dm.Perfil().tiposContaCorrente) {
             if (m_mapas.count(tipo.tipoRegras) > 0)
                 continue;
             const ListasDoTipo& listas = m_c.listas.listas(tipo.tipoRegras);
@@ -430,7 +431,7 @@ private:
                 lancamento.comMovimento = true;
         if (lancamento.comMovimento)
             for (const QString& codigo : codigos)
-                if (const TipoContaCorrente* tipo = TipoDoCodigo(codigo))
+                if (const TipoContaCorrente* tipo = m_c.dm.Perfil().tipoDoCodigo(codigo))
                     lancamento.itens.push_back(itens(*tipo, codigo));
         return true;
     }

@@ -1,9 +1,10 @@
 #include "platform/db/connection.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
-#include "sagres/dm_gera_arquivo_xml.h"
 #include "sagres/dm_lcontabil.h"
 #include "sagres/fonte_lancamentos.h"
+#include "sagres/perfil_gerador.h"
+#include "sagres/servicos_escritor.h"
 
 #include <map>
 #include <set>
@@ -154,7 +155,7 @@ private:
     void leItens(LancamentoLido& lancamento)
     {
         for (const QString& codigo : m_tipos[lancamento.seq]) {
-            const TipoContaCorrente* tipo = TipoDoCodigo(codigo);
+            const TipoContaCorrente* tipo = m_c.dm.Perfil().tipoDoCodigo(codigo);
             if (!tipo)
                 continue;
             const Value parametros[] = {codigo, lancamento.seq};

@@ -191,7 +191,7 @@ void TdmGeraArquivoXML::preparaTela()
 
 void TdmGeraArquivoXML::escreveArquivos()
 {
-    for (const auto& escritor : m_perfil->escritores())
+    for (const auto& escritor : m_perfil.escritores())
         escritor->Gera(*this);
 }
 

@@ -1,9 +1,9 @@
 #include "sagres/itens_conta_corrente.h"
 
 #include "platform/db/statement.h"
-#include "sagres/dm_gera_arquivo_xml.h"
 #include "sagres/documento_sagres.h"
 #include "sagres/formatos_sagres.h"
+#include "sagres/servicos_escritor.h"
 #include "shell/formatacao.h"
 #include "validation/verificacoes_cadastro.h"
 
@@ -162,11 +162,11 @@ QString LinhaItem::texto(ColunaItem coluna) const
     return valor.isNull() ? QString() : valor.toString();
 }
 
-EscritorItens::EscritorItens(TdmGeraArquivoXML& dm, DocumentoSagres& doc)
+EscritorItens::EscritorItens(ServicosEscritor& dm, DocumentoSagres& doc)
     : m_dm(dm), m_doc(doc),
       // The court's source list was required by the run's checks; it is
       // looked for once per file rather than once per item.
-      m_listaFontes(QFile::exists(dm.Contexto().pastaTabelas + dm.nomeXMLFonte))
+      m_listaFontes(QFile::exists(dm.PastaTabelas() + dm.nomeXMLFonte))
 {
 }
 
@@ -476,14 +476,14 @@ QString EscritorItens::receita(const LinhaItem& linha)
 QString EscritorItens::numeroEmpenho(const LinhaItem& linha) const
 {
     return CodigoSagres(
-        TdmGeraArquivoXML::ReformataCodigo(linha.texto(ColunaItem::NDOC), m_dm.TipoNEMPG), 7);
+        ServicosEscritor::ReformataCodigo(linha.texto(ColunaItem::NDOC), m_dm.TipoNEMPG), 7);
 }
 
 bool EscritorItens::grupoValido(const QString& grupo)
 {
     auto achado = m_grupos.constFind(grupo);
     if (achado == m_grupos.cend())
-        achado = m_grupos.insert(grupo, m_dm.Contexto().verificacoes().VALIDA_GRUPO_FR(grupo));
+        achado = m_grupos.insert(grupo, m_dm.Verificacoes().VALIDA_GRUPO_FR(grupo));
     return *achado;
 }
 

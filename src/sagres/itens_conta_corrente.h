@@ -14,7 +14,7 @@
 namespace velta {
 
 class DocumentoSagres;
-class TdmGeraArquivoXML;
+class ServicosEscritor;
 
 // The item query of a kind for one entry (type code and entry number
 // bound), from the rules service's lists of its type: the postings of the
@@ -78,7 +78,7 @@ private:
 class EscritorItens
 {
 public:
-    EscritorItens(TdmGeraArquivoXML& dm, DocumentoSagres& doc);
+    EscritorItens(ServicosEscritor& dm, DocumentoSagres& doc);
 
     // Shows the writer's status text when it is not the one shown.
     void mostraStatus(const TipoContaCorrente& tipo);
@@ -107,7 +107,7 @@ private:
     QString numeroEmpenho(const LinhaItem& linha) const;
     bool grupoValido(const QString& grupo);
 
-    TdmGeraArquivoXML& m_dm;
+    ServicosEscritor& m_dm;
     DocumentoSagres& m_doc;
     bool m_listaFontes;
     QString m_erroLancamento;

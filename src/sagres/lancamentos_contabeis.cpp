@@ -2,11 +2,11 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
-#include "sagres/dm_gera_arquivo_xml.h"
 #include "sagres/dm_lcontabil.h"
 #include "sagres/documento_sagres.h"
 #include "sagres/fonte_lancamentos.h"
 #include "sagres/formatos_sagres.h"
+#include "sagres/servicos_escritor.h"
 #include "shell/formatacao.h"
 
 #include <optional>
@@ -38,7 +38,7 @@ QString historico(const QString& discri)
 class Geracao
 {
 public:
-    Geracao(TdmGeraArquivoXML& dm, LeituraItens leitura)
+    Geracao(ServicosEscritor& dm, LeituraItens leitura)
         : m_dm(dm), m_leitura(leitura), m_conexao(dm.Conexao()),
           m_lc(TdmLContabil::Garante(m_conexao)),
           m_transacao(m_conexao, {db::Isolation::Snapshot, true})
@@ -56,12 +56,12 @@ private:
     void escreve(const LancamentoLido& lancamento);
     void avanca();
 
-    TdmGeraArquivoXML& m_dm;
+    ServicosEscritor& m_dm;
     LeituraItens m_leitura;
     db::Connection& m_conexao;
     TdmLContabil& m_lc;
     db::Transaction m_transacao;
-    std::optional<DocumentoSagres> m_doc;
+    std::unique_ptr<DocumentoSagres> m_doc;
     std::optional<EscritorItens> m_itens;
     int m_linhas = 0;
     int m_escritos = 0;
@@ -73,16 +73,7 @@ private:
 DocumentoSagres& Geracao::documento()
 {
     if (!m_doc) {
-        m_doc.emplace(
-            m_dm.CaminhoTXT, kArquivo + QStringLiteral(".xml"),
-            QStringLiteral("lan:LancamentosContabeis"),
-            DeclaracoesXml{{QStringLiteral("xmlns:xs"), QString::fromLatin1(kNamespaceXs)},
-                           {QStringLiteral("xmlns:lan"), QStringLiteral("lancamentosContabeis")},
-                           {QStringLiteral("xmlns:gen"), QStringLiteral("genericos")},
-                           {QStringLiteral("xmlns:aux"), QStringLiteral("cadastrosAuxiliares")},
-                           {QStringLiteral("xmlns:cc"), QStringLiteral("contasCorrentes")}},
-            m_dm.Perfil().herdaPrefixo());
-        m_doc->escreveCabecalho(m_dm.Cabecalho(), QStringLiteral("aux"));
+        m_doc = m_dm.AbreDocumento(kArquivo);
         m_itens.emplace(m_dm, *m_doc);
     }
     return *m_doc;
@@ -187,10 +178,9 @@ void Geracao::gera()
 
 } // namespace
 
-void EscritorLancamentosContabeis::Gera(TdmGeraArquivoXML& dm)
+void EscritorLancamentosContabeis::Gera(ServicosEscritor& dm)
 {
-    Geracao(dm, dm.Contexto().leituraPorLancamento ? LeituraItens::PorLancamento : m_leitura)
-        .gera();
+    Geracao(dm, dm.LeituraPorLancamento() ? LeituraItens::PorLancamento : m_leitura).gera();
 }
 
 } // namespace velta

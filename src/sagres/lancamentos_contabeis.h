@@ -39,7 +39,7 @@ public:
     {
     }
     QString nome() const override { return QStringLiteral("LancamentosContabeis"); }
-    void Gera(TdmGeraArquivoXML& dm) override;
+    void Gera(ServicosEscritor& dm) override;
 
 private:
     LeituraItens m_leitura;

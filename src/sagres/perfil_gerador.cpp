@@ -1,17 +1,55 @@
 #include "sagres/perfil_gerador.h"
 
-#include "sagres/balancetes_contabeis.h"
-#include "sagres/cadastros_auxiliares.h"
-#include "sagres/empenhos_rp.h"
-#include "sagres/escritor_arquivo.h"
-#include "sagres/lancamentos_contabeis.h"
+#include "sagres/conta_corrente_tipos.h"
 
 #include <QStringList>
 
 namespace velta {
 
-QString PerfilGerador::filtroEmpresa(int tipoEntidade, bool consolidado, int empresa,
-                                     const QList<int>& entidadesDaUnidade) const
+// The years with a generator, each in its perfil_<ano>.cpp.
+PerfilGerador Perfil2023();
+
+namespace {
+
+const std::vector<PerfilGerador>& perfis()
+{
+    static const std::vector<PerfilGerador> lista{Perfil2023()};
+    return lista;
+}
+
+} // namespace
+
+const PerfilGerador* PerfilGerador::DoAno(int ano)
+{
+    for (const PerfilGerador& perfil : perfis())
+        if (perfil.ano == ano)
+            return &perfil;
+    return nullptr;
+}
+
+const AberturaDocumento& PerfilGerador::abertura(const QString& arquivo) const
+{
+    for (const Documento& documento : documentos)
+        if (documento.arquivo == arquivo)
+            return documento.abertura;
+    throw std::logic_error("arquivo fora do perfil: " + arquivo.toStdString());
+}
+
+const TipoContaCorrente* PerfilGerador::tipoDoCodigo(const QString& codigo) const
+{
+    if (codigo.size() < 3 || !codigo.startsWith(u'(') || !codigo.endsWith(u')'))
+        return nullptr;
+    bool numero = false;
+    const int n = codigo.mid(1, codigo.size() - 2).toInt(&numero);
+    // "(07)" or "(+7)" are not codes of the chart.
+    if (!numero || n < 0 || n >= static_cast<int>(tiposContaCorrente.size()) ||
+        QString::number(n) != codigo.mid(1, codigo.size() - 2))
+        return nullptr;
+    return &tiposContaCorrente[static_cast<std::size_t>(n)];
+}
+
+QString PerfilGerador::FiltroEmpresaDaUnidade(int tipoEntidade, bool consolidado, int empresa,
+                                              const QList<int>& entidadesDaUnidade)
 {
     if (tipoEntidade != 1)
         return QStringLiteral(" AND (TABEMPRESA.EMPRESA IN (%1)) ").arg(empresa);
@@ -22,36 +60,6 @@ QString PerfilGerador::filtroEmpresa(int tipoEntidade, bool consolidado, int emp
         numeros << QString::number(numero);
     return QStringLiteral(" AND (TABEMPRESA.EMPRESA IN (%1) OR TABEMPRESA.EMPRESA IS NULL) ")
         .arg(numeros.join(u','));
-}
-
-QString Perfil2023::arquivoSubElemento() const
-{
-    return QStringLiteral("VELTA_SUBELEMDESP_2023.XML");
-}
-
-QString Perfil2023::arquivoFonteRecurso() const
-{
-    return QStringLiteral("VELTA_FONTE_RECURSO_2023.XML");
-}
-
-QString Perfil2023::arquivoCodigoAplicacao() const
-{
-    return QStringLiteral("VELTA_CODIGO_APLICACAO_2019.XML");
-}
-
-QString Perfil2023::arquivoReceitaOrcamentaria() const
-{
-    return QStringLiteral("VELTA_RECEITAORC_2023.XML");
-}
-
-std::vector<std::unique_ptr<EscritorArquivo>> Perfil2023::escritores() const
-{
-    std::vector<std::unique_ptr<EscritorArquivo>> lista;
-    lista.push_back(std::make_unique<EscritorCadastrosAuxiliares>());
-    lista.push_back(std::make_unique<EscritorLancamentosContabeis>());
-    lista.push_back(std::make_unique<EscritorEmpenhoseRP>());
-    lista.push_back(std::make_unique<EscritorBalancetesContabeis>());
-    return lista;
 }
 
 } // namespace velta

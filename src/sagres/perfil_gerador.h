@@ -1,60 +1,85 @@
 #pragma once
 
+#include "sagres/documento_sagres.h"
+#include "sagres/escritor_arquivo.h"
+
+#include <functional>
 #include <memory>
 #include <QList>
 #include <QString>
+#include <span>
 #include <vector>
 
 namespace velta {
 
-class EscritorArquivo;
+struct TipoContaCorrente;
 
-// What sets one exercise year's SAGRES layout apart from another's: the
-// court's code-list files, the minimum database script, the element-name
-// rule of the documents, the entity scope of a run and the files with their
-// writers. The run, the checks, the error log and the document frame are
-// the same for every year; a year is a profile.
+// What sets one exercise year's SAGRES layout apart from another's, as
+// data and a few small strategies: the court's code-list files, the minimum
+// database script, the element-name rule and the openings of the
+// documents, the current-account kinds of the entries file, the entity
+// scope of a run and the files with their writers. The run, the checks, the
+// error log and the document frame are the same for every year; a year is
+// a profile, and this is the only place a year's differences live.
 class PerfilGerador
 {
 public:
-    virtual ~PerfilGerador() = default;
+    using Escritores = std::vector<std::unique_ptr<EscritorArquivo>>;
+    // The condition on TABEMPRESA.EMPRESA that every query of a run
+    // appends, from the entity type, the consolidated choice, the entity and
+    // the entities of its management unit (parsed integers).
+    using FiltroEmpresa = std::function<QString(int tipoEntidade, bool consolidado, int empresa,
+                                                const QList<int>& entidadesDaUnidade)>;
 
-    virtual int ano() const = 0;
+    // One file of the layout: its base name ("CadastrosAuxiliares") and
+    // how its document opens.
+    struct Documento
+    {
+        QString arquivo;
+        AberturaDocumento abertura;
+    };
+
+    int ano = 0;
 
     // The court's code lists in the table-definitions folder.
-    virtual QString arquivoSubElemento() const = 0;
-    virtual QString arquivoFonteRecurso() const = 0;
-    virtual QString arquivoCodigoAplicacao() const = 0;
-    virtual QString arquivoReceitaOrcamentaria() const = 0;
+    QString arquivoSubElemento;
+    QString arquivoFonteRecurso;
+    QString arquivoCodigoAplicacao;
+    QString arquivoReceitaOrcamentaria;
 
     // VERSAO.NROSCRIPT the database must have reached.
-    virtual int versaoMinimaScripts() const = 0;
+    int versaoMinimaScripts = 0;
 
     // Whether an element named without prefix takes its parent's prefix
     // (2023) or is written as named (the earlier layouts).
-    virtual bool herdaPrefixo() const = 0;
+    bool herdaPrefixo = true;
 
-    // The condition on TABEMPRESA.EMPRESA that every query of a run
-    // appends: the entity alone, with the consolidated entity 0, or every
-    // entity of the management unit. The numbers come from parsed integers.
-    virtual QString filtroEmpresa(int tipoEntidade, bool consolidado, int empresa,
-                                  const QList<int>& entidadesDaUnidade) const;
+    std::vector<Documento> documentos;
+
+    // The current-account kinds of the type codes "(0)" on, indexed by the
+    // code.
+    std::span<const TipoContaCorrente> tiposContaCorrente;
+
+    FiltroEmpresa filtroEmpresa = FiltroEmpresaDaUnidade;
 
     // The file writers in the order the run calls them.
-    virtual std::vector<std::unique_ptr<EscritorArquivo>> escritores() const = 0;
-};
+    std::function<Escritores()> escritores;
 
-class Perfil2023 : public PerfilGerador
-{
-public:
-    int ano() const override { return 2023; }
-    QString arquivoSubElemento() const override;
-    QString arquivoFonteRecurso() const override;
-    QString arquivoCodigoAplicacao() const override;
-    QString arquivoReceitaOrcamentaria() const override;
-    int versaoMinimaScripts() const override { return 7211; }
-    bool herdaPrefixo() const override { return true; }
-    std::vector<std::unique_ptr<EscritorArquivo>> escritores() const override;
+    // How the document of a file of the layout opens; the file must be one
+    // of `documentos`.
+    const AberturaDocumento& abertura(const QString& arquivo) const;
+    // The kind of a trimmed type code as the journal gives it ("(7)"),
+    // nullptr for a code the layout does not have.
+    const TipoContaCorrente* tipoDoCodigo(const QString& codigo) const;
+
+    // The entity alone, with the consolidated entity 0, or every entity of
+    // the management unit (and the rows without entity).
+    static QString FiltroEmpresaDaUnidade(int tipoEntidade, bool consolidado, int empresa,
+                                          const QList<int>& entidadesDaUnidade);
+
+    // The profile of an exercise year, nullptr for a year without a
+    // generator.
+    static const PerfilGerador* DoAno(int ano);
 };
 
 } // namespace velta

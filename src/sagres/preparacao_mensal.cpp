@@ -4,8 +4,8 @@
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
 #include "sagres/consulta_dataset.h"
-#include "sagres/dm_gera_arquivo_xml.h"
 #include "sagres/formatos_sagres.h"
+#include "sagres/servicos_escritor.h"
 #include "shell/formatacao.h"
 
 #include <QSet>
@@ -28,7 +28,7 @@ ResultadoConsulta leTudo(db::Transaction& transacao, const QString& sql,
 
 // Runs one staging in its own transaction; a refusal of the database
 // says which staging it was and leaves the reference as it was.
-template <class Passos> void emTransacao(TdmGeraArquivoXML& dm, const QString& qual, Passos passos)
+template <class Passos> void emTransacao(ServicosEscritor& dm, const QString& qual, Passos passos)
 {
     db::Transaction transacao(dm.Conexao());
     try {
@@ -67,7 +67,7 @@ QString ouPadrao(const QString& texto, const QString& padrao)
 
 } // namespace
 
-void GravaConciliacao(TdmGeraArquivoXML& dm, const PeriodoSagres& mes, int empresa)
+void GravaConciliacao(ServicosEscritor& dm, const PeriodoSagres& mes, int empresa)
 {
     const QString ref = mes.referenciaEnvio();
     emTransacao(dm, QStringLiteral("Conciliação bancária de ") + ref, [&](db::Transaction& t) {
@@ -123,7 +123,7 @@ void GravaConciliacao(TdmGeraArquivoXML& dm, const PeriodoSagres& mes, int empre
     dm.AtualizaTela(0);
 }
 
-void GravaFornecedores(TdmGeraArquivoXML& dm, const PeriodoSagres& mes, bool esvaziaTabela)
+void GravaFornecedores(ServicosEscritor& dm, const PeriodoSagres& mes, bool esvaziaTabela)
 {
     const QString ref = mes.referenciaEnvio();
     const bool janeiro = mes.janeiro();

@@ -4,7 +4,7 @@
 
 namespace velta {
 
-class TdmGeraArquivoXML;
+class ServicosEscritor;
 
 // The monthly staging of the bank reconciliation and of the suppliers into
 // SAGRES_CONCILIA and SAGRES_FORNECEDOR, under the send reference "MM.YYYY"
@@ -15,13 +15,13 @@ class TdmGeraArquivoXML;
 
 // The reconciliation items of the bank accounts at the reference's last
 // day.
-void GravaConciliacao(TdmGeraArquivoXML& dm, const PeriodoSagres& mes, int empresa);
+void GravaConciliacao(ServicosEscritor& dm, const PeriodoSagres& mes, int empresa);
 
 // The suppliers of the reference's month that no reference holds yet; a
 // supplier goes to the court once, in the month it is first staged. Data
 // problems become error rows (sequence 10, "FORNECEDORES") and mark the
 // supplier section as generated with errors. esvaziaTabela drops the
 // suppliers of every reference first, in the same transaction.
-void GravaFornecedores(TdmGeraArquivoXML& dm, const PeriodoSagres& mes, bool esvaziaTabela = false);
+void GravaFornecedores(ServicosEscritor& dm, const PeriodoSagres& mes, bool esvaziaTabela = false);
 
 } // namespace velta

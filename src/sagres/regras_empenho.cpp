@@ -2,9 +2,10 @@
 
 #include "platform/dataset/client_dataset.h"
 #include "sagres/consulta_dataset.h"
-#include "sagres/dm_gera_arquivo_xml.h"
 #include "sagres/formatos_sagres.h"
+#include "sagres/perfil_gerador.h"
 #include "sagres/secao_sagres.h"
+#include "sagres/servicos_escritor.h"
 #include "shell/formatacao.h"
 #include "validation/verificacoes_cadastro.h"
 
@@ -127,10 +128,9 @@ QString FonteEmpenho(const QString& foninduso, const QString& fongrupo, const QS
            (foncodigo.trimmed().isEmpty() ? QStringLiteral("0000") : CompletaZeros(foncodigo, 4));
 }
 
-ListasTribunal::ListasTribunal(TdmGeraArquivoXML& dm)
-    : m_temSub(QFile::exists(dm.Contexto().pastaTabelas + dm.Perfil().arquivoSubElemento())),
-      m_temAplicacao(
-          QFile::exists(dm.Contexto().pastaTabelas + dm.Perfil().arquivoCodigoAplicacao()))
+ListasTribunal::ListasTribunal(ServicosEscritor& dm)
+    : m_temSub(QFile::exists(dm.PastaTabelas() + dm.Perfil().arquivoSubElemento)),
+      m_temAplicacao(QFile::exists(dm.PastaTabelas() + dm.Perfil().arquivoCodigoAplicacao))
 {
     if (m_temSub)
         m_subElementos = valores(dm.cdsSUB, {QStringLiteral("ELEMENTO"), QStringLiteral("SUB")});

@@ -7,7 +7,7 @@ namespace velta {
 
 class LinhaConsulta;
 class SecaoSagres;
-class TdmGeraArquivoXML;
+class ServicosEscritor;
 class TVerificacoesCadastro;
 
 // The rules a commitment and a rest of an earlier exercise share in
@@ -51,7 +51,7 @@ QString FonteEmpenho(const QString& foninduso, const QString& fongrupo, const QS
 class ListasTribunal
 {
 public:
-    explicit ListasTribunal(TdmGeraArquivoXML& dm);
+    explicit ListasTribunal(ServicosEscritor& dm);
 
     // The list file was there when the file began (the run required it).
     bool temSubElementos() const { return m_temSub; }

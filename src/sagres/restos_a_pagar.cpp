@@ -1,10 +1,10 @@
 #include "sagres/consulta_dataset.h"
-#include "sagres/dm_gera_arquivo_xml.h"
 #include "sagres/documento_sagres.h"
 #include "sagres/empenhos_rp.h"
 #include "sagres/formatos_sagres.h"
 #include "sagres/regras_empenho.h"
 #include "sagres/secao_sagres.h"
+#include "sagres/servicos_escritor.h"
 #include "shell/formatacao.h"
 #include "validation/verificacoes_cadastro.h"
 
@@ -111,7 +111,7 @@ template <class F> QString memoriza(QHash<QString, QString>& cache, const QStrin
 
 } // namespace
 
-void EscritorEmpenhoseRP::GeraRestosInscritos(TdmGeraArquivoXML& dm, DocumentoSagres& doc)
+void EscritorEmpenhoseRP::GeraRestosInscritos(ServicosEscritor& dm, DocumentoSagres& doc)
 {
     SecaoSagres secao(dm, QStringLiteral("RestosApagar"), kArquivo,
                       QStringLiteral("17. RESTOS INSCRITOS "), 17, kTipo);
@@ -124,14 +124,10 @@ void EscritorEmpenhoseRP::GeraRestosInscritos(TdmGeraArquivoXML& dm, DocumentoSa
     }
     const ResultadoConsulta restos =
         dm.Consulta(consultaRestos(dm.FiltroEmpresa(QStringLiteral("B.EMPRESA"))));
-    if (restos.vazio()) {
-        secao.nadaEncontrado();
-        secao.conclui();
+    if (!secao.inicia(restos))
         return;
-    }
-    secao.inicia(static_cast<qsizetype>(restos.linhas.size()));
     const ListasTribunal listas(dm);
-    TVerificacoesCadastro& verificacoes = dm.Contexto().verificacoes();
+    TVerificacoesCadastro& verificacoes = dm.Verificacoes();
     QHash<QString, QString> ordenadores;
     for (std::size_t i = 0; i < restos.linhas.size(); ++i) {
         const LinhaConsulta linha(restos, i);
@@ -198,7 +194,7 @@ void EscritorEmpenhoseRP::GeraRestosInscritos(TdmGeraArquivoXML& dm, DocumentoSa
         const QString ano = antigo ? QStringLiteral("2014") : QString::number(data.year());
         const QString emissao = antigo ? QStringLiteral("2014-01-01") : DataSagres(data);
         const QString numero =
-            CodigoSagres(TdmGeraArquivoXML::ReformataCodigo(nempg, dm.TipoNEMPG), 7);
+            CodigoSagres(ServicosEscritor::ReformataCodigo(nempg, dm.TipoNEMPG), 7);
 
         pugi::xml_node resto = doc.novoElemento(QStringLiteral("RestosApagar"));
         const auto filho = [&](const char* nome, const QString& valor) {
@@ -231,7 +227,7 @@ void EscritorEmpenhoseRP::GeraRestosInscritos(TdmGeraArquivoXML& dm, DocumentoSa
     secao.conclui();
 }
 
-void EscritorEmpenhoseRP::GeraRetencaoRestos(TdmGeraArquivoXML& dm, DocumentoSagres& doc)
+void EscritorEmpenhoseRP::GeraRetencaoRestos(ServicosEscritor& dm, DocumentoSagres& doc)
 {
     SecaoSagres secao(dm, QStringLiteral("RetencaoRP"), kArquivo,
                       QStringLiteral("18. RETENÇÃO RESTOS"), 18, QString());
@@ -246,12 +242,8 @@ void EscritorEmpenhoseRP::GeraRetencaoRestos(TdmGeraArquivoXML& dm, DocumentoSag
                            " GROUP BY B.CODLO_ANT, B.NEMPG, A.NUMSUB, A.PKEMP, B.DATAE, C.RPROC"
                            " ORDER BY 1, 2, 4, 3, 5, 6"),
         {dm.Periodo.DtIni(), dm.Periodo.DtFim()});
-    if (retencoes.vazio()) {
-        secao.nadaEncontrado();
-        secao.conclui();
+    if (!secao.inicia(retencoes))
         return;
-    }
-    secao.inicia(static_cast<qsizetype>(retencoes.linhas.size()));
     QHash<QString, QString> pagamentos;
     QHash<QString, QString> tiposRetencao;
     for (std::size_t i = 0; i < retencoes.linhas.size(); ++i) {
@@ -283,7 +275,7 @@ void EscritorEmpenhoseRP::GeraRetencaoRestos(TdmGeraArquivoXML& dm, DocumentoSag
         filho("codigoUnidOrcamentaria", CodigoSagres(texto(u"UNIDADE"), 6));
         filho("anoEmisRp", QString::number(linha[u"DATAE"].toDate().year()));
         filho("numeroRp",
-              CodigoSagres(TdmGeraArquivoXML::ReformataCodigo(texto(u"NEMPG"), dm.TipoNEMPG), 7));
+              CodigoSagres(ServicosEscritor::ReformataCodigo(texto(u"NEMPG"), dm.TipoNEMPG), 7));
         filho("tipoRestPagar", texto(u"RPROC") == u"S" ? QStringLiteral("3") : QStringLiteral("1"));
         filho("numeroDocuLiquidacao", CodigoSagres(texto(u"NEMPG") + texto(u"NUMSUB"), 6));
         filho("numeroDocuPagamento", CodigoSagres(pagamento, 6));

@@ -1,10 +1,10 @@
 #include "sagres/secao_sagres.h"
 
-#include "sagres/dm_gera_arquivo_xml.h"
+#include "sagres/servicos_escritor.h"
 
 namespace velta {
 
-SecaoSagres::SecaoSagres(TdmGeraArquivoXML& dm, const QString& legenda, const QString& arquivo,
+SecaoSagres::SecaoSagres(ServicosEscritor& dm, const QString& legenda, const QString& arquivo,
                          const QString& titulo, int seq, const QString& tipo)
     : m_dm(dm), m_legenda(legenda), m_arquivo(arquivo), m_seq(seq), m_tipo(tipo)
 {
@@ -17,6 +17,17 @@ void SecaoSagres::inicia(qsizetype linhas)
     m_dm.ArquivoExportar = true;
     m_dm.ComandoTela(QStringLiteral("BARRA"), QStringLiteral("INICIAL"), ControleTela::GParte,
                      static_cast<int>(linhas));
+}
+
+bool SecaoSagres::inicia(const ResultadoConsulta& linhas)
+{
+    if (linhas.vazio()) {
+        nadaEncontrado();
+        conclui();
+        return false;
+    }
+    inicia(static_cast<qsizetype>(linhas.linhas.size()));
+    return true;
 }
 
 void SecaoSagres::avanca()

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "platform/db/consulta.h"
+
 #include <QString>
 
 namespace velta {
 
-class TdmGeraArquivoXML;
+class ServicosEscritor;
 
 // The frame every section of every SAGRES file follows: a status row for
 // the element, its title on the status label, the section bar over its
@@ -14,11 +16,14 @@ class TdmGeraArquivoXML;
 class SecaoSagres
 {
 public:
-    SecaoSagres(TdmGeraArquivoXML& dm, const QString& legenda, const QString& arquivo,
+    SecaoSagres(ServicosEscritor& dm, const QString& legenda, const QString& arquivo,
                 const QString& titulo, int seq, const QString& tipo);
 
     // The query found rows: the run has something to send.
     void inicia(qsizetype linhas);
+    // The rows of the section's query: false when there are none, and the
+    // section has then ended as nothing found.
+    bool inicia(const ResultadoConsulta& linhas);
     // One row written. A cancel pressed meanwhile ends the run here: the
     // file being written is not saved either way, and a long section need
     // not run to its end first.
@@ -34,7 +39,7 @@ public:
     QString status = QStringLiteral("1");
 
 private:
-    TdmGeraArquivoXML& m_dm;
+    ServicosEscritor& m_dm;
     QString m_legenda;
     QString m_arquivo;
     int m_seq;

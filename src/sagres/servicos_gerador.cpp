@@ -151,23 +151,6 @@ void TdmGeraArquivoXML::ImprimeRelatorio(const report::Report& Relatorio)
     tela().imprime(Relatorio);
 }
 
-QString TdmGeraArquivoXML::ReformataCodigo(const QString& Numero, const QString& Formato)
-{
-    if (Formato == u"D") {
-        if (Numero.size() == 7)
-            return u'0' + Numero.mid(0, 3) + Numero.mid(4, 3);
-        return Numero.mid(0, 4) + Numero.mid(5, 3);
-    }
-    if (Formato == u"M" && Numero.size() == 6)
-        return u'0' + Numero;
-    return Numero;
-}
-
-QString TdmGeraArquivoXML::ValidaCpfCnpj(const QString& Documento)
-{
-    return velta::ValidaCpfCnpj(Documento);
-}
-
 QString TdmGeraArquivoXML::CodigoReceitaTCE(const QString& Codigo)
 {
     const ResultadoConsulta relacao = Consulta(
@@ -179,7 +162,7 @@ QString TdmGeraArquivoXML::CodigoReceitaTCE(const QString& Codigo)
     // for every code that the suite has not related.
     if (!m_receitasTribunal) {
         auto lista = std::make_unique<ClientDataSet>(QStringLiteral("cdsXML_RECDIS"));
-        lista->loadFromFile(m_contexto.pastaTabelas + m_perfil->arquivoReceitaOrcamentaria());
+        lista->loadFromFile(m_contexto.pastaTabelas + m_perfil.arquivoReceitaOrcamentaria);
         m_receitasTribunal = std::move(lista);
     }
     ClientDataSet& lista = *m_receitasTribunal;

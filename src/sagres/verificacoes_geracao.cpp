@@ -102,7 +102,7 @@ bool TdmGeraArquivoXML::verificaVersaoScripts()
 {
     const int versao =
         Consulta(QStringLiteral("SELECT MAX(NROSCRIPT) FROM VERSAO")).valor(0, 0).toInt();
-    const int minima = m_perfil->versaoMinimaScripts();
+    const int minima = m_perfil.versaoMinimaScripts;
     if (versao < minima) {
         Informa(QStringLiteral("O GRENDA está desatualizado, faça a Atualização Antes de "
                                "Continuar!\rVersão mínima é a %1!")
@@ -211,9 +211,9 @@ bool TdmGeraArquivoXML::carregaTabelasTribunal()
         QString indice;
     };
     const Tabela tabelas[] = {
-        {&cdsSUB, m_perfil->arquivoSubElemento(), QStringLiteral("ELEMENTO;SUB")},
+        {&cdsSUB, m_perfil.arquivoSubElemento, QStringLiteral("ELEMENTO;SUB")},
         {&cdsFONGRUPO, nomeXMLFonte, QStringLiteral("CODIGO")},
-        {&cdsVINGRUPO, m_perfil->arquivoCodigoAplicacao(), QStringLiteral("CODIGO")},
+        {&cdsVINGRUPO, m_perfil.arquivoCodigoAplicacao, QStringLiteral("CODIGO")},
     };
     for (const Tabela& tabela : tabelas) {
         const QString caminho = m_contexto.pastaTabelas + tabela.arquivo;
@@ -360,7 +360,7 @@ bool TdmGeraArquivoXML::defineFiltroEmpresa()
             numeros << QString::number(numero);
         Filtro_Empresa_IN = u'(' + numeros.join(u',') + u')';
     }
-    Filtro_Empresa = m_perfil->filtroEmpresa(tipoEntidade, consolidado, *empresa, daUnidade);
+    Filtro_Empresa = m_perfil.filtroEmpresa(tipoEntidade, consolidado, *empresa, daUnidade);
     return true;
 }
 
@@ -427,7 +427,7 @@ bool TdmGeraArquivoXML::verificaRelacionamentos()
 
 bool TdmGeraArquivoXML::verificaReceitas()
 {
-    if (!QFile::exists(m_contexto.pastaTabelas + m_perfil->arquivoReceitaOrcamentaria()))
+    if (!QFile::exists(m_contexto.pastaTabelas + m_perfil.arquivoReceitaOrcamentaria))
         return true;
     const ResultadoConsulta receitas = Consulta(
         QStringLiteral("SELECT R.COD_TCE FROM RECDIS R JOIN RECTAB T ON T.CODRE = R.CODRE "

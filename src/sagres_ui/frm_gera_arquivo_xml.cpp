@@ -176,8 +176,7 @@ TfrmGeraArquivoXML::~TfrmGeraArquivoXML()
 
 TfrmGeraArquivoXML2023::TfrmGeraArquivoXML2023(const ContextoGerador& contexto, QWidget* Owner,
                                                IDialogosGerador* dialogos)
-    : TfrmGeraArquivoXML(std::make_unique<TdmGeraArquivoXML2023>(contexto), contexto, Owner,
-                         dialogos)
+    : TfrmGeraArquivoXML(TdmGeraArquivoXML::DoExercicio(2023, contexto), contexto, Owner, dialogos)
 {
 }
 

@@ -10,27 +10,38 @@ GeradorTeste::GeradorTeste()
     dm->_Show();
 }
 
-void GeradorTeste::escolheMes(int mes)
+void EscolheMes(TdmGeraArquivoXML& dm, TelaSemJanela& tela, const InstalacaoGerador& instalacao,
+                int mes)
 {
     const int indice = mes >= 13 ? mes : mes - 1;
     tela.escolheMes(MesesSagres().at(indice), indice);
-    dm->_ComboMesChange();
-    dm->CaminhoTXT = instalacao.pastaSaida();
-    dm->CODEMPRESA = QStringLiteral("1");
-    dm->CODUNIDADE = QStringLiteral("12345");
-    dm->LBLNOME = QStringLiteral("PREFEITURA MUNICIPAL DE VILA AZUL");
-    dm->DOCCONTADOR = QString::fromLatin1(kCpfContador);
-    dm->DOCGESTOR = QString::fromLatin1(kCpfGestor);
+    dm._ComboMesChange();
+    dm.CaminhoTXT = instalacao.pastaSaida();
+    dm.CODEMPRESA = QStringLiteral("1");
+    dm.CODUNIDADE = QStringLiteral("12345");
+    dm.LBLNOME = QStringLiteral("PREFEITURA MUNICIPAL DE VILA AZUL");
+    dm.DOCCONTADOR = QString::fromLatin1(kCpfContador);
+    dm.DOCGESTOR = QString::fromLatin1(kCpfGestor);
 }
 
-QStringList GeradorTeste::gera()
+QStringList Gera(TdmGeraArquivoXML& dm, const TelaSemJanela& tela)
 {
     const std::size_t antes = tela.mensagens().size();
-    dm->_Gerar();
+    dm._Gerar();
     QStringList textos;
     for (std::size_t i = antes; i < tela.mensagens().size(); ++i)
         textos << tela.mensagens()[i].texto;
     return textos;
+}
+
+void GeradorTeste::escolheMes(int mes)
+{
+    EscolheMes(*dm, tela, instalacao, mes);
+}
+
+QStringList GeradorTeste::gera()
+{
+    return Gera(*dm, tela);
 }
 
 QString GeradorTeste::ultimaMensagem() const

@@ -10,6 +10,13 @@
 
 namespace velta::test {
 
+// The month as the list gives it (1 to 14) on a headless screen, and the
+// window's fields for entity 1 and the two CPFs of the installation.
+void EscolheMes(TdmGeraArquivoXML& dm, TelaSemJanela& tela, const InstalacaoGerador& instalacao,
+                int mes);
+// Runs _Gerar; the texts of the messages it showed.
+QStringList Gera(TdmGeraArquivoXML& dm, const TelaSemJanela& tela);
+
 // A generator data module of the fixture installation on a headless
 // screen, with the window's fields filled for entity 1 and the two CPFs.
 class GeradorTeste

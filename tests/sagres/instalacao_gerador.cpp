@@ -38,6 +38,11 @@ void escreveLista(const QString& caminho, const QStringList& campos,
 
 } // namespace
 
+QString ScriptDeDados(const QString& nome)
+{
+    return arquivoFonte(QStringLiteral("tests/sagres/dados/") + nome);
+}
+
 InstalacaoGerador::InstalacaoGerador()
 {
     QDir raiz(m_pasta.path());

@@ -85,6 +85,9 @@ private:
     std::unique_ptr<TVerificacoesCadastro> m_verificacoes;
 };
 
+// A data script of tests/sagres/dados.
+QString ScriptDeDados(const QString& nome);
+
 // The manager's and the accountant's CPF of the fixture.
 inline constexpr const char* kCpfContador = "123.456.789-09";
 inline constexpr const char* kCpfGestor = "529.982.247-25";

@@ -1,5 +1,6 @@
 #include "itens_geracao.h"
 
+#include "gerador_teste.h"
 #include "platform/dataset/client_dataset.h"
 #include "sagres/balancetes_contabeis.h"
 #include "sagres/cadastros_auxiliares.h"
@@ -27,30 +28,18 @@ QString texto(const pugi::xml_document& doc, const std::string& xpath)
 namespace {
 
 // The profile of 2023 with the entries read as the test asks.
-class PerfilDoTeste : public Perfil2023
+PerfilGerador perfilDoTeste(LeituraItens leitura)
 {
-public:
-    explicit PerfilDoTeste(LeituraItens leitura) : m_leitura(leitura) {}
-    std::vector<std::unique_ptr<EscritorArquivo>> escritores() const override
-    {
-        std::vector<std::unique_ptr<EscritorArquivo>> lista;
+    PerfilGerador perfil = *PerfilGerador::DoAno(2023);
+    perfil.escritores = [leitura] {
+        PerfilGerador::Escritores lista;
         lista.push_back(std::make_unique<EscritorCadastrosAuxiliares>());
-        lista.push_back(std::make_unique<EscritorLancamentosContabeis>(m_leitura));
+        lista.push_back(std::make_unique<EscritorLancamentosContabeis>(leitura));
         lista.push_back(std::make_unique<EscritorEmpenhoseRP>());
         lista.push_back(std::make_unique<EscritorBalancetesContabeis>());
         return lista;
-    }
-
-private:
-    LeituraItens m_leitura;
-};
-
-QString script(const QString& nome)
-{
-    QFile f(sourcePath(QStringLiteral("tests/sagres/dados/") + nome));
-    if (!f.open(QIODevice::ReadOnly))
-        throw std::runtime_error("falta o script " + nome.toStdString());
-    return QString::fromUtf8(f.readAll());
+    };
+    return perfil;
 }
 
 } // namespace
@@ -59,33 +48,19 @@ GeracaoCompleta::GeracaoCompleta(const QStringList& dados, LeituraItens leitura)
     : m_leitura(leitura)
 {
     for (const QString& nome : dados)
-        instalacao.conexao().executeScript(script(nome));
+        instalacao.conexao().executeScript(ScriptDeDados(nome));
 }
 
 QStringList GeracaoCompleta::gera(int mes)
 {
     if (!dm) {
-        dm = std::make_unique<TdmGeraArquivoXML>(instalacao.contexto(),
-                                                 std::make_unique<PerfilDoTeste>(m_leitura));
+        dm = std::make_unique<TdmGeraArquivoXML>(instalacao.contexto(), perfilDoTeste(m_leitura));
         dm->DefineTela(&tela);
         dm->DefineIntervaloTela(0);
         dm->_Show();
     }
-    const int indice = mes >= 13 ? mes : mes - 1;
-    tela.escolheMes(MesesSagres().at(indice), indice);
-    dm->_ComboMesChange();
-    dm->CaminhoTXT = instalacao.pastaSaida();
-    dm->CODEMPRESA = QStringLiteral("1");
-    dm->CODUNIDADE = QStringLiteral("12345");
-    dm->LBLNOME = QStringLiteral("PREFEITURA MUNICIPAL DE VILA AZUL");
-    dm->DOCCONTADOR = QString::fromLatin1(kCpfContador);
-    dm->DOCGESTOR = QString::fromLatin1(kCpfGestor);
-    const std::size_t antes = tela.mensagens().size();
-    dm->_Gerar();
-    QStringList textos;
-    for (std::size_t i = antes; i < tela.mensagens().size(); ++i)
-        textos << tela.mensagens()[i].texto;
-    return textos;
+    EscolheMes(*dm, tela, instalacao, mes);
+    return Gera(*dm, tela);
 }
 
 QString GeracaoCompleta::arquivo(int mes, const QString& nome) const
