@@ -46,7 +46,11 @@ const EstadoDoCatalogo kEstados[] = {
     {"PI", 21, kSemJuncoes},
     {"PR", 15, kSemJuncoes},
     {"RO", 17, kSemJuncoes},
+    {"RR", 21, kSemJuncoes},
     {"SE", 21, kSemJuncoes},
+    // The standard chart's catalogue, for SP and for GO.
+    {"SP", 38, kSemJuncoes},
+    {"GO", 38, kSemJuncoes},
 };
 
 const QString kCodigoDoTipo =
@@ -167,7 +171,7 @@ TEST_P(CatalogoDoEstado, EveryFragmentOfEveryYearAndTypeRunsInTheGeneratorsQuery
         for (const QString& especial : clientes) {
             const auto servico = TPCASP::Create(QString::fromLatin1(estado.uf),
                                                 QString::number(ano), bancos.acesso, -1, especial);
-            // Before 2014 PB, PE and PI kept the standard chart.
+            // Before 2014 PB, PE, PI and RR kept the standard chart.
             if (servico->Retorna_UF_PLANO() != QLatin1String(estado.uf)) {
                 EXPECT_LT(ano, 2014) << estado.uf;
                 continue;
