@@ -10,6 +10,7 @@ struct ContextoFonte
     QString uf;                      // state code, upper case
     QString mexer;                   // exercise year as stored in the client table
     bool utilizaPlanoPadrao = false; // the standard chart of accounts applies
+    bool excecaoMG = false;          // the MG entity whose old source rules still apply
 };
 
 // The four parts of a funding-source code: use identifier (FONINDUSO),

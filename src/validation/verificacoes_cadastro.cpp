@@ -99,7 +99,13 @@ bool TVerificacoesCadastro::Verifica_EntidadeExcecaoMG() const
 
 ContextoFonte TVerificacoesCadastro::contexto() const
 {
-    return {m_uf, m_mexer, m_utilizaPlanoPadrao};
+    bool excecaoMG = false;
+    try {
+        excecaoMG = Verifica_EntidadeExcecaoMG();
+    } catch (const ErroConversao&) {
+        // The rules that compare the year refuse it themselves.
+    }
+    return {m_uf, m_mexer, m_utilizaPlanoPadrao, excecaoMG};
 }
 
 bool TVerificacoesCadastro::VALIDA_FONRO_FR(const QString& X, QString* motivo) const

@@ -4,7 +4,9 @@
 #include "shell/erros.h"
 #include "validation/regras_fonte.h"
 
+#include <optional>
 #include <QString>
+#include <QStringList>
 
 namespace velta {
 
@@ -66,6 +68,72 @@ public:
     bool VALIDA_GRUPO_FR(const QString& X, QString* motivo = nullptr) const;
     bool VALIDA_CODIGO_FR(const QString& X, QString* motivo = nullptr) const;
 
+    // Extra-budget source of SP from 2021: source group 19 with application
+    // group 190 and code 000. TipoValidacao is "FICHA", "RECEITA" or
+    // "PAGAMENTO"; MsgErro receives why a record is refused (lines separated
+    // by a carriage return). The parameter CONTROLE_EXTRA of module CONTAS
+    // is read once it holds a value.
+    bool Existe_Fonte_Extra() const;
+    bool Obriga_fonte_extra_tce();
+    bool Fonte_Extra_Valida(const QString& AtpFonte, const QString& AFonte);
+    QString Retorna_Fonte_Extra(const QString& AtpFonte) const;
+    bool Valida_Fonte_Extra(const QString& Foninduso, const QString& FONGRUPO,
+                            const QString& Foncodigo, const QString& FONRO, const QString& VINGRUPO,
+                            const QString& VINCODIGO, const QString& TipoValidacao,
+                            QString& MsgErro);
+    bool Valida_Fonte_Orcam(const QString& Foninduso, const QString& FONGRUPO,
+                            const QString& Foncodigo, const QString& FONRO, const QString& VINGRUPO,
+                            const QString& VINCODIGO, const QString& TipoValidacao,
+                            QString& MsgErro) const;
+
+    // National treasury sources of the year, as an SQL list and one by one.
+    QString RETORNA_LISTA_FONTE_STN() const;
+    bool VALIDA_FONTESTN(const QString& F) const;
+    bool VALIDA_COMPL_FONTESTN(const QString& F) const;
+    // The detailed form FONTE_STN holds for a 2019 source ("" when absent).
+    QString RETORNA_FONTE_STN(const QString& FONTE_STN);
+
+    bool VALIDA_FUNCAO(const QString& X) const;
+    bool VALIDA_SUBFUNCAO(const QString& X, const QString& ANO) const;
+    bool VALIDA_FUNCAOSUBFUNCAO(const QString& F, const QString& S) const;
+
+    QStringList Composicoes(const QString& UF) const;
+    bool Composicao_valida(QString& Foniduso, QString& FONGRUPO, QString& Foncodigo,
+                           QString& FONRO) const;
+    QString Composicao_valida_string(const QString& Desdobro) const;
+
+    bool VERIFICA_GRUPO_VINCULO(const QString& X) const;
+    bool VALIDA_VINGRUPO(const QString& VINGRUPO) const;
+    bool VALIDA_APLICACAO(const QString& VINGRUPO, const QString& VINCODIGO) const;
+
+    bool VALIDA_COMPL_FONTE_SAGRES_PI(const QString& FONGRUPO, const QString& FONRO,
+                                      QString& MSG) const;
+    bool VALIDA_VINGRUPO_SAGRES_PI(const QString& FONGRUPO, const QString& VINGRUPO,
+                                   QString& MSG) const;
+
+    QString RetornaFoniduso_SICOMMG(const QString& VINGRUPO) const;
+    QString RetornaFongrupo_SICOMMG(const QString& VINGRUPO) const;
+    // Revenue-to-source links of MG and GO, read from TABRECEITA_FONTE of
+    // the reference database. The columns named must be columns of that
+    // table; Filtros holds name=value entries (FRG and FRC narrow GO).
+    QString RetornaFiltroVincReceita(const QString& Codre, const QString& CampoSQL,
+                                     const QString& CampoFonteRetorno,
+                                     const QStringList* Filtros = nullptr);
+    bool ValidaVinculoReceitaFonte(const QString& Codre, const QString& Fonte,
+                                   const QString& CampoFonteRetorno,
+                                   const QStringList* Filtros = nullptr);
+    QString MontaFiltroVinculoReceitaFonte(const QString& CampoSQL, const QString& Codre,
+                                           const QString& CampoFonteRetorno,
+                                           const QStringList* Filtros = nullptr);
+    bool UtilizaVinculoReceitaFonte() const;
+
+    // OCA areas and sub-areas; Tp "D" for "code - description", "V" for
+    // codes. LimpaCampos has no effect.
+    QStringList CarregaComboarea_OCA(const QString& Funcao, const QString& SubFuncao,
+                                     const QString& Tp, bool LimpaCampos) const;
+    QStringList CarregaComboSubArea_OCA(const QString& Area, const QString& Tp,
+                                        bool LimpaCampos) const;
+
     const QString& Empresa() const { return m_empresa; }
     const QString& Mexer() const { return m_mexer; }
     const QString& UF() const { return m_uf; }
@@ -83,6 +151,7 @@ private:
     ContextoFonte contexto() const;
     void recusaVariosClientes();
     void leCliente();
+    QString LeParametro(const QString& modulo, const QString& parametro);
 
     QString m_empresa;
     int m_db;
@@ -97,6 +166,8 @@ private:
     QString m_corrExtra;
     QString m_pcasp;
     QString VErros;
+    QString _PARAMETRO_CONTROLE_EXTRA;
+    std::optional<QStringList> m_fontesSTN; // FONTE_STN, sorted, once read
 };
 
 } // namespace velta
