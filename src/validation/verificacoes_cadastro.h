@@ -134,6 +134,15 @@ public:
     QStringList CarregaComboSubArea_OCA(const QString& Area, const QString& Tp,
                                         bool LimpaCampos) const;
 
+    // Coordinate ranges of a municipality (IBGE code) from TABMUNICIPIO; MG
+    // keeps them without their sign. The range texts are empty for an
+    // unknown municipality; the checks accept a blank code or coordinate.
+    // A failure is shown to the user and never counts as a pass.
+    QString GetIntervaloLatitude(const QString& CodCidade_IBGE);
+    QString GetIntervaloLongitude(const QString& CodCidade_IBGE);
+    bool LatitudePermitida(const QString& CodCidade_IBGE, const QString& Latitude);
+    bool LongitudePermitida(const QString& CodCidade_IBGE, const QString& Longitude);
+
     const QString& Empresa() const { return m_empresa; }
     const QString& Mexer() const { return m_mexer; }
     const QString& UF() const { return m_uf; }
@@ -152,6 +161,8 @@ private:
     void recusaVariosClientes();
     void leCliente();
     QString LeParametro(const QString& modulo, const QString& parametro);
+    QString intervalo(const QString& codigo, bool latitude);
+    bool coordenadaPermitida(const QString& codigo, const QString& coordenada, bool latitude);
 
     QString m_empresa;
     int m_db;
