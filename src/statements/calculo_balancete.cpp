@@ -1,0 +1,327 @@
+#include "statements/calculo_balancete.h"
+
+#include "platform/db/error.h"
+#include "platform/db/statement.h"
+#include "platform/db/transaction.h"
+#include "shell/formatacao.h"
+#include "shell/mensagens.h"
+
+#include <map>
+#include <tuple>
+#include <vector>
+
+namespace velta {
+
+namespace {
+
+// Parent-level columns of the chart, from the group to the deepest level.
+constexpr int kNiveis = 10;
+
+const QString kSemPlanoAtualizado = QStringLiteral(
+    "É necessário atualizar o plano de contas! Entre no módulo de prestação de contas Audesp, no "
+    "menu plano de contas, opção atualizar plano, e efetue a atualização! ");
+
+QString semEncerramento(int mes)
+{
+    return mes == 13 ? QStringLiteral("Não foi encontrado nenhum lançamento de encerramento! "
+                                      "Portanto não será possível calcular o balancete!")
+                     : QStringLiteral("Não foi encontrado nenhum lançamento de finalização! "
+                                      "Portanto não será possível calcular o balancete!");
+}
+
+// The indicator of a row: '-' for a title account, else the posting's or
+// the account's; blank becomes '-'.
+const QString kIndicador =
+    QStringLiteral("COALESCE(NULLIF(TRIM(CASE WHEN C.TIPO = 'S' THEN '-' ELSE "
+                   "COALESCE(B.ISF, A.IDENTIFICADOR_SUP_FINAN) END), ''), '-') AS ISF");
+
+// One aggregate read of a window: every posting once for each account of
+// its chain (the posted account and its parents N1 to N10). A level deeper
+// than the code repeats the code, so the union keeps one (account, posting)
+// pair however many levels name it; the sums then count each posting once.
+struct Janela
+{
+    QDate de;  // inclusive; null: from the start
+    QDate ate; // inclusive (or exclusive when anterior)
+    bool anterior = false;
+    int ieDe = 0;
+    int ieAte = 31;
+};
+
+QString condicaoJanela(const Janela& j, bool porEntidade)
+{
+    QString sql = j.anterior ? QStringLiteral("B.DATAE < ?")
+                             : QStringLiteral("B.DATAE >= ? AND B.DATAE <= ?");
+    sql += QStringLiteral(" AND B.IE >= ? AND B.IE <= ?");
+    if (porEntidade)
+        sql += QStringLiteral(" AND B.UG = ?");
+    return sql;
+}
+
+void parametrosJanela(const Janela& j, bool porEntidade, int ug, std::vector<Value>& params)
+{
+    if (j.anterior) {
+        params.emplace_back(j.ate);
+    } else {
+        params.emplace_back(j.de);
+        params.emplace_back(j.ate);
+    }
+    params.emplace_back(static_cast<std::int64_t>(j.ieDe));
+    params.emplace_back(static_cast<std::int64_t>(j.ieAte));
+    if (porEntidade)
+        params.emplace_back(static_cast<std::int64_t>(ug));
+}
+
+struct Somas
+{
+    Currency debito;
+    Currency credito;
+};
+
+using Chave = std::tuple<QString, int, QString>; // account, UG, indicator
+
+std::map<Chave, Somas> leJanela(db::Transaction& tr, const Janela& j, bool porEntidade, int ug)
+{
+    QStringList ramos;
+    std::vector<Value> params;
+    const QString condicao = condicaoJanela(j, porEntidade);
+    const auto ramo = [&](const QString& conta, const QString& juncao) {
+        ramos << QStringLiteral("SELECT %1 AS CONTA, B.SEQUENCIA, B.UG, %2, B.DEBIT, B.CREDI"
+                                " FROM CONDIA_TCE B"
+                                " LEFT JOIN CONPLA_TCE A ON A.BALCO = B.BALCO"
+                                " LEFT JOIN CONPLA_TCE C ON C.BALCO = %3"
+                                " WHERE %1 IS NOT NULL AND %4")
+                     .arg(conta, kIndicador, juncao, condicao);
+        parametrosJanela(j, porEntidade, ug, params);
+    };
+    for (int nivel = 1; nivel <= kNiveis; ++nivel) {
+        const QString coluna = QStringLiteral("A.N%1").arg(nivel);
+        ramo(coluna, coluna);
+    }
+    ramo(QStringLiteral("B.BALCO"), QStringLiteral("B.BALCO"));
+
+    const QString sql =
+        QStringLiteral("SELECT X.CONTA, %1 AS UG, X.ISF, SUM(COALESCE(X.DEBIT, 0)) AS DEBIT,"
+                       " SUM(COALESCE(X.CREDI, 0)) AS CREDI FROM (%2) X GROUP BY X.CONTA, X.ISF%3")
+            .arg(porEntidade ? QStringLiteral("X.UG") : QStringLiteral("0"),
+                 ramos.join(QStringLiteral(" UNION ")),
+                 porEntidade ? QStringLiteral(", X.UG") : QString());
+    std::map<Chave, Somas> somas;
+    db::ResultSet rs = tr.query(sql, params);
+    while (rs.next()) {
+        const QString conta = rs.value(0).toString().trimmed();
+        if (conta.isEmpty())
+            continue;
+        Somas& s = somas[Chave{conta, porEntidade ? rs.value(1).toInt() : 0,
+                               rs.value(2).toString().trimmed()}];
+        s.debito += rs.value(3).toCurrency();
+        s.credito += rs.value(4).toCurrency();
+    }
+    return somas;
+}
+
+} // namespace
+
+std::optional<PeriodoBalancete> PeriodoDoMes(int mes, int ano, std::optional<QDate> encerramento)
+{
+    PeriodoBalancete p;
+    if (mes == 0) {
+        p.inicio = p.fim = QDate(ano, 1, 1);
+    } else if (mes == 1 || mes == 15) {
+        p.inicio = QDate(ano, 1, 2);
+        p.fim = mes == 1 ? QDate(ano, 1, 31) : QDate(ano, 12, 31);
+    } else if (mes >= 2 && mes <= 12) {
+        p.inicio = QDate(ano, mes, 1);
+        p.fim = QDate(ano, mes, UltimoDiaMes(mes, ano));
+    } else if (mes == 13 || mes == 14) {
+        if (!encerramento || !encerramento->isValid())
+            return std::nullopt;
+        p.inicio = p.fim = *encerramento;
+        p.corte = encerramento->addDays(1);
+        p.ieAnteriorAte = mes == 13 ? 31 : 33;
+        p.ieDe = mes == 13 ? 32 : 34;
+        p.ieAte = mes == 13 ? 33 : 34;
+        return p;
+    } else {
+        return std::nullopt;
+    }
+    p.corte = p.inicio;
+    return p;
+}
+
+TCalculoBalancete::TCalculoBalancete(db::Connection& conexao, int exercicio)
+    : m_conexao(conexao), m_exercicio(exercicio)
+{
+}
+
+std::optional<QDate> TCalculoBalancete::DataEncerramento()
+{
+    db::Transaction tr(m_conexao, {.isolation = db::Isolation::ReadCommitted, .readOnly = true});
+    const Value data = tr.scalar(QStringLiteral("SELECT MIN(DATAE) FROM CONDIA_TCE WHERE IE = 34"));
+    tr.commit();
+    if (data.isNull())
+        return std::nullopt;
+    return data.toDate();
+}
+
+QStringList TCalculoBalancete::ContasNaoCadastradas(int TIPO, const QString& ENTIDADE)
+{
+    QString sql = QStringLiteral("SELECT B.BALCO, B.SEQUENCIA, B.UG, B.DISCRI FROM CONDIA_TCE B"
+                                 " LEFT JOIN CONPLA_TCE A ON A.BALCO = B.BALCO"
+                                 " WHERE A.BALCO IS NULL");
+    std::vector<Value> params;
+    const QString entidade = ENTIDADE.trimmed();
+    if (TIPO != static_cast<int>(TipoBalancete::Consolidado) && !entidade.isEmpty()) {
+        sql += QStringLiteral(" AND B.UG = ?");
+        params.emplace_back(static_cast<std::int64_t>(entidade.toInt()));
+    }
+    sql += QStringLiteral(" ORDER BY B.SEQUENCIA");
+    QStringList linhas;
+    db::Transaction tr(m_conexao, {.isolation = db::Isolation::ReadCommitted, .readOnly = true});
+    db::ResultSet rs = tr.query(sql, params);
+    while (rs.next()) {
+        linhas << QStringLiteral("CONTA N.º ") + rs.value(0).toString() +
+                      QStringLiteral(" NÃO CADASTRADA NO PLANO DE CONTAS (CONTROLE N.º ") +
+                      rs.value(1).toString() + QStringLiteral(" - UG ") + rs.value(2).toString() +
+                      QStringLiteral(" -") + rs.value(3).toString();
+    }
+    tr.commit();
+    return linhas;
+}
+
+QList<LinhaBalancete> TCalculoBalancete::Calcula(int MES, int TIPO, int ug,
+                                                 const PeriodoBalancete& periodo)
+{
+    db::Transaction tr(m_conexao, {.isolation = db::Isolation::Snapshot, .readOnly = true});
+    QList<LinhaBalancete> linhas = calcula(tr, MES, TIPO, ug, periodo);
+    tr.commit();
+    return linhas;
+}
+
+QList<LinhaBalancete> TCalculoBalancete::calcula(db::Transaction& tr, int MES, int TIPO, int ug,
+                                                 const PeriodoBalancete& periodo)
+{
+    const bool porEntidade = TIPO != static_cast<int>(TipoBalancete::Consolidado);
+    const auto anteriores = leJanela(
+        tr, Janela{{}, periodo.corte, true, -32768, periodo.ieAnteriorAte}, porEntidade, ug);
+    const auto movimento =
+        leJanela(tr, Janela{periodo.inicio, periodo.fim, false, periodo.ieDe, periodo.ieAte},
+                 porEntidade, ug);
+
+    std::map<Chave, LinhaBalancete> linhas;
+    const auto linha = [&](const Chave& chave) -> LinhaBalancete& {
+        LinhaBalancete& l = linhas[chave];
+        l.mes = MES;
+        l.balco = std::get<0>(chave);
+        l.ug = std::get<1>(chave);
+        l.isf = std::get<2>(chave);
+        return l;
+    };
+    for (const auto& [chave, s] : anteriores)
+        linha(chave).saldoInicial = s.debito - s.credito;
+    for (const auto& [chave, s] : movimento) {
+        LinhaBalancete& l = linha(chave);
+        l.debito = s.debito;
+        l.credito = s.credito;
+    }
+    QList<LinhaBalancete> resultado;
+    resultado.reserve(static_cast<qsizetype>(linhas.size()));
+    for (auto& [chave, l] : linhas) {
+        l.saldoFinal = l.saldoInicial + l.debito - l.credito;
+        resultado.append(l);
+    }
+    return resultado;
+}
+
+bool TCalculoBalancete::CALCULA_BALANCETE(int MES, int TIPO, const QString& ENTIDADE)
+{
+    // Checks first: nothing is deleted when the month cannot be computed.
+    {
+        db::Transaction tr(m_conexao,
+                           {.isolation = db::Isolation::ReadCommitted, .readOnly = true});
+        const Value semNivel =
+            tr.scalar(QStringLiteral("SELECT COUNT(*) FROM CONPLA_TCE WHERE N1 IS NULL"));
+        tr.commit();
+        if (semNivel.toInt64() > 0) {
+            Mensagem(kSemPlanoAtualizado, TipoMensagem::Aviso);
+            return false;
+        }
+    }
+    if (TIPO != static_cast<int>(TipoBalancete::Isolado) &&
+        TIPO != static_cast<int>(TipoBalancete::Consolidado)) {
+        Mensagem(QStringLiteral("O balancete conjunto não é calculado: calcule o balancete de "
+                                "cada entidade ou o consolidado."),
+                 TipoMensagem::Aviso);
+        return false;
+    }
+    int ug = 0;
+    if (TIPO == static_cast<int>(TipoBalancete::Isolado)) {
+        bool ok = false;
+        ug = ENTIDADE.trimmed().toInt(&ok);
+        if (!ok) {
+            Mensagem(QStringLiteral("A entidade contábil \"%1\" não é um número: informe o número "
+                                    "da entidade.")
+                         .arg(ENTIDADE.trimmed()),
+                     TipoMensagem::Aviso);
+            return false;
+        }
+    }
+    std::optional<QDate> encerramento;
+    if (MES == 13 || MES == 14) {
+        encerramento = DataEncerramento();
+        if (!encerramento) {
+            Mensagem(semEncerramento(MES), TipoMensagem::Aviso);
+            return false;
+        }
+    }
+    const std::optional<PeriodoBalancete> periodo = PeriodoDoMes(MES, m_exercicio, encerramento);
+    if (!periodo) {
+        Mensagem(QStringLiteral("Mês de referência inválido: %1.").arg(MES), TipoMensagem::Aviso);
+        return false;
+    }
+
+    // One transaction reads the journal and replaces the month of this
+    // scope: a failure leaves the earlier rows as they were.
+    db::Transaction tr(m_conexao, {.isolation = db::Isolation::Snapshot});
+    try {
+        const QList<LinhaBalancete> linhas = calcula(tr, MES, TIPO, ug, *periodo);
+        tr.execute(QStringLiteral("DELETE FROM CONPLA_TCE_MES WHERE MES = ? AND UG = ?"),
+                   {Value(static_cast<std::int64_t>(MES)), Value(static_cast<std::int64_t>(ug))});
+        db::Statement grava = m_conexao.prepare(
+            QStringLiteral("INSERT INTO CONPLA_TCE_MES (MES, UG, BALCO, ISF, SALDO_INICIAL, DEBIT,"
+                           " CREDI, SALDO_FINAL) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
+        for (const LinhaBalancete& l : linhas) {
+            grava.execute(tr, {Value(static_cast<std::int64_t>(l.mes)),
+                               Value(static_cast<std::int64_t>(l.ug)), Value(l.balco), Value(l.isf),
+                               Value(l.saldoInicial), Value(l.debito), Value(l.credito),
+                               Value(l.saldoFinal)});
+        }
+        tr.commit();
+    } catch (const db::Error& e) {
+        tr.rollback();
+        Mensagem(QStringLiteral("Atenção: O seguinte erro ocorreu: \r\r") +
+                     QString::fromUtf8(e.what()) + QStringLiteral("\r\rOperação Cancelada !!!"),
+                 TipoMensagem::Aviso);
+        return false;
+    }
+    return true;
+}
+
+QList<LancamentoEmTitulo> TCalculoBalancete::LancamentosEmTitulos()
+{
+    QList<LancamentoEmTitulo> lancamentos;
+    db::Transaction tr(m_conexao, {.isolation = db::Isolation::ReadCommitted, .readOnly = true});
+    db::ResultSet rs = tr.query(
+        QStringLiteral("SELECT B.SEQUENCIA, B.UG, B.BALCO, B.DISCRI, B.DATAE, B.DEBIT, B.CREDI"
+                       " FROM CONDIA_TCE B JOIN CONPLA_TCE A ON A.BALCO = B.BALCO"
+                       " WHERE A.TIPO = 'S' ORDER BY B.SEQUENCIA"));
+    while (rs.next()) {
+        lancamentos.append({rs.value(0).toInt(), rs.value(1).toInt(), rs.value(2).toString(),
+                            rs.value(3).toString(), rs.value(4).toDate(), rs.value(5).toCurrency(),
+                            rs.value(6).toCurrency()});
+    }
+    tr.commit();
+    return lancamentos;
+}
+
+} // namespace velta

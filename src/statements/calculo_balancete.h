@@ -1,0 +1,101 @@
+#pragma once
+
+#include "platform/core/currency.h"
+#include "platform/db/connection.h"
+#include "platform/db/transaction.h"
+
+#include <optional>
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace velta {
+
+// Scopes of the trial balance, by position in the screen's type list.
+enum class TipoBalancete { Isolado = 0, Conjunto = 1, Consolidado = 2 };
+
+// The windows of one month code of the trial balance: the previous balance
+// takes the postings dated before `corte` with an entry type up to
+// `ieAnteriorAte`; the movement those dated from `inicio` to `fim` with an
+// entry type from `ieDe` to `ieAte`.
+struct PeriodoBalancete
+{
+    QDate corte;
+    QDate inicio;
+    QDate fim;
+    int ieAnteriorAte = 31;
+    int ieDe = 0;
+    int ieAte = 31;
+};
+
+// Month codes: 0 the opening (1 January), 1 to 12 the months (January from
+// the 2nd), 13 the partial and 14 the final closing on the closing date,
+// 15 the year. Nothing for another code, nor for 13 and 14 without a
+// closing date.
+std::optional<PeriodoBalancete> PeriodoDoMes(int mes, int ano,
+                                             std::optional<QDate> encerramento = {});
+
+// One row of CONPLA_TCE_MES.
+struct LinhaBalancete
+{
+    int mes = 0;
+    int ug = 0;
+    QString balco;
+    QString isf;
+    Currency saldoInicial;
+    Currency debito;
+    Currency credito;
+    Currency saldoFinal;
+};
+
+// A posting made on a title (synthetic) account.
+struct LancamentoEmTitulo
+{
+    int sequencia = 0;
+    int ug = 0;
+    QString balco;
+    QString discri;
+    QDate datae;
+    Currency debito;
+    Currency credito;
+};
+
+// The monthly trial balance in the court's chart (CONPLA_TCE_MES), computed
+// from the court journal (CONDIA_TCE). Headless: the messages go through the
+// shell's message sink.
+class TCalculoBalancete
+{
+public:
+    TCalculoBalancete(db::Connection& conexao, int exercicio);
+
+    // The date of the final closing (first posting of entry type 34 over
+    // the whole journal), nothing when there is none.
+    std::optional<QDate> DataEncerramento();
+
+    // The memo lines of the postings whose account is missing from the
+    // chart: all of them for the consolidated scope, those of the entity
+    // otherwise (all when the entity is empty).
+    QStringList ContasNaoCadastradas(int TIPO, const QString& ENTIDADE);
+
+    // Replaces the rows of one month code and scope (0 the entity, 2 all
+    // entities under UG 0). Every check runs before anything is deleted,
+    // and the deletion and both phases are one transaction: false (after
+    // its message) leaves the earlier rows as they were.
+    bool CALCULA_BALANCETE(int MES, int TIPO, const QString& ENTIDADE);
+
+    // The rows the calculation would write, without touching the table.
+    QList<LinhaBalancete> Calcula(int MES, int TIPO, int ug, const PeriodoBalancete& periodo);
+
+    // Postings on title accounts over the whole journal, in control order.
+    QList<LancamentoEmTitulo> LancamentosEmTitulos();
+
+private:
+    QList<LinhaBalancete> calcula(db::Transaction& tr, int MES, int TIPO, int ug,
+                                  const PeriodoBalancete& periodo);
+
+    db::Connection& m_conexao;
+    int m_exercicio;
+};
+
+} // namespace velta
