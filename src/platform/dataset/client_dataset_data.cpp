@@ -152,7 +152,7 @@ void ClientDataSet::setData(const DataPacket& packet)
     auto store = std::make_shared<RecordStore>(layout.fields);
     for (const auto& row : packet.rows) {
         std::vector<Value> original;
-        if (!row.original.empty())
+        if (row.state == RowState::Modified)
             original = mapRow(layout, row.original);
         if (row.state == RowState::Deleted) {
             original = mapRow(layout, row.values);

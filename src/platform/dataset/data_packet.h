@@ -15,6 +15,8 @@ namespace velta {
 // change-log state, and the packet parameters.
 struct DataPacket
 {
+    // Values may stop short of the fields: those past the end are NULL (a
+    // row read from a file stops at the last field it carries).
     struct Row
     {
         std::vector<Value> values; // current values; for a deleted record its original

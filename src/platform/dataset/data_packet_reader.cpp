@@ -4,11 +4,14 @@
 #include "platform/dataset/packet_encoding.h"
 #include "platform/dataset/packet_format.h"
 
+#include <algorithm>
 #include <limits>
 #include <optional>
 #include <pugixml.hpp>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
+#include <set>
 
 namespace velta::datapacket {
 
@@ -32,15 +35,15 @@ public:
     FieldDef field(const pugi::xml_node& f, QString& attrName) const
     {
         FieldDef d;
-        attrName = QString::fromUtf8(f.attribute("attrname").value());
-        const QString fieldName = QString::fromUtf8(f.attribute("fieldname").value());
+        attrName = decodeUtf8(f.attribute("attrname").value());
+        const QString fieldName = decodeUtf8(f.attribute("fieldname").value());
         d.name = fieldName.isEmpty() ? attrName : fieldName;
         if (d.name.isEmpty())
             fail(QStringLiteral("há um campo sem nome"));
-        const QString type = QString::fromUtf8(f.attribute("fieldtype").value());
+        const QString type = decodeUtf8(f.attribute("fieldtype").value());
         const QString subtype = attributeCi(f, "SUBTYPE");
-        const int width = attributeCi(f, "WIDTH").toInt();
-        const int decimals = attributeCi(f, "DECIMALS").toInt();
+        const int width = size(f, "WIDTH", d.name);
+        const int decimals = size(f, "DECIMALS", d.name);
         d.packetType = type;
         d.packetSubtype = subtype;
         const QString t = type.toLower();
@@ -85,7 +88,7 @@ public:
 
     Value value(const FieldDef& d, const char* raw, int row) const
     {
-        const QString text = QString::fromUtf8(raw);
+        const QString text = decodeUtf8(raw);
         std::optional<Value> v = parse(d, text);
         if (!v)
             fail(
@@ -97,6 +100,20 @@ public:
     }
 
 private:
+    // A width or a number of decimals: absent is 0.
+    int size(const pugi::xml_node& f, const char* attribute, const QString& field) const
+    {
+        const QString text = attributeCi(f, attribute);
+        if (text.isEmpty())
+            return 0;
+        bool ok = false;
+        const int n = text.toInt(&ok);
+        if (!ok || n < 0)
+            fail(QStringLiteral("o campo %1 tem %2=\"%3\", que não é um tamanho")
+                     .arg(field, QLatin1String(attribute), text.left(20)));
+        return n;
+    }
+
     static bool truthy(const QString& s)
     {
         return s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 ||
@@ -107,7 +124,7 @@ private:
     {
         for (auto a = n.first_attribute(); a; a = a.next_attribute())
             if (qstricmp(a.name(), name) == 0)
-                return QString::fromUtf8(a.value());
+                return decodeUtf8(a.value());
         return {};
     }
 
@@ -115,10 +132,11 @@ private:
     {
         if (s.size() == 11) {
             const QTime t = QTime::fromString(s.left(8), QStringLiteral("HH:mm:ss"));
-            bool ok = false;
-            const int ms = s.mid(8).toInt(&ok);
-            if (t.isValid() && ok)
-                return t.addMSecs(ms);
+            const QString ms = s.mid(8);
+            const bool digits = std::all_of(
+                ms.cbegin(), ms.cend(), [](QChar c) { return c.isDigit() && c.unicode() < 0x80; });
+            if (t.isValid() && digits)
+                return t.addMSecs(ms.toInt());
             return std::nullopt;
         }
         for (const char* f : {"HH:mm:ss", "HH:mm:ss.zzz", "HH:mm"}) {
@@ -218,11 +236,155 @@ private:
     QString m_source;
 };
 
+// A row as the file holds it: its values stop at the last field it carries
+// (the rest are NULL), so that a row costs what it carries.
 struct RawRow
 {
     std::vector<Value> values;
     int state = 0;
 };
+
+// Field numbers in PRIMARY_KEY and row numbers in CHANGE_LOG count from 1.
+std::optional<int> ordinal(const QString& text, int first, int last)
+{
+    bool ok = false;
+    const int n = text.toInt(&ok);
+    if (!ok || n < first || n > last)
+        return std::nullopt;
+    return n;
+}
+
+void readFields(const Reader& reader, pugi::xml_node fieldsNode, DataPacket& packet,
+                QHash<QString, int>& byAttr)
+{
+    QSet<QString> names;
+    for (auto f = fieldsNode.child("FIELD"); f; f = f.next_sibling("FIELD")) {
+        QString attr;
+        FieldDef d = reader.field(f, attr);
+        // Fields are looked up by name without regard to case, and values by
+        // their attribute: a repeat of either would move values between
+        // fields on the next save.
+        const QString key = d.name.toUpper();
+        if (names.contains(key) || byAttr.contains(attr))
+            reader.fail(QStringLiteral("o campo %1 aparece mais de uma vez").arg(d.name));
+        names.insert(key);
+        byAttr.insert(attr, static_cast<int>(packet.fields.size()));
+        packet.fields.push_back(std::move(d));
+    }
+    if (packet.fields.empty())
+        reader.fail(QStringLiteral("não há campos"));
+}
+
+QString readParams(const Reader& reader, pugi::xml_node params, DataPacket& packet)
+{
+    QString changeLog;
+    const int fieldCount = static_cast<int>(packet.fields.size());
+    for (auto a = params.first_attribute(); a; a = a.next_attribute()) {
+        const QString name = decodeUtf8(a.name());
+        const QString value = decodeUtf8(a.value());
+        if (name.compare(QLatin1String("LCID"), Qt::CaseInsensitive) == 0)
+            packet.lcid = value.toInt();
+        else if (name.compare(QLatin1String("CHANGE_LOG"), Qt::CaseInsensitive) == 0)
+            changeLog = value;
+        else if (name.compare(QLatin1String("PRIMARY_KEY"), Qt::CaseInsensitive) == 0) {
+            for (const QString& k : value.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+                const auto n = ordinal(k, 1, fieldCount);
+                if (!n)
+                    reader.fail(
+                        QStringLiteral("a chave primária (PRIMARY_KEY) indica o campo \"%1\", "
+                                       "que não existe")
+                            .arg(k.left(20)));
+                packet.fields[static_cast<std::size_t>(*n - 1)].providerFlags.inKey = true;
+            }
+        } else if (isXmlName(name))
+            packet.params.emplace_back(name, value);
+        else
+            reader.fail(
+                QStringLiteral("o parâmetro \"%1\" não tem um nome válido").arg(name.left(40)));
+    }
+    return changeLog;
+}
+
+std::vector<RawRow> readRows(const Reader& reader, pugi::xml_node rowData, const DataPacket& packet,
+                             const QHash<QString, int>& byAttr)
+{
+    std::vector<RawRow> raw;
+    std::vector<std::pair<std::size_t, Value>> carried;
+    int rowNumber = 0;
+    for (auto r = rowData.child("ROW"); r; r = r.next_sibling("ROW")) {
+        ++rowNumber;
+        RawRow row;
+        carried.clear();
+        std::size_t width = 0;
+        for (auto a = r.first_attribute(); a; a = a.next_attribute()) {
+            if (qstricmp(a.name(), "RowState") == 0) {
+                row.state = QByteArray(a.value()).toInt();
+                continue;
+            }
+            const int i = byAttr.value(decodeUtf8(a.name()), -1);
+            if (i < 0)
+                continue;
+            const auto f = static_cast<std::size_t>(i);
+            carried.emplace_back(f, reader.value(packet.fields[f], a.value(), rowNumber));
+            width = std::max(width, f + 1);
+        }
+        row.values.resize(width);
+        for (auto& [f, v] : carried)
+            row.values[f] = std::move(v);
+        raw.push_back(std::move(row));
+    }
+    return raw;
+}
+
+// The modified record of CHANGE_LOG "n k 8" has its original in row k
+// (0: none named).
+QHash<int, int> namedOriginals(const Reader& reader, const QString& changeLog, int rowCount)
+{
+    QHash<int, int> originalOf;
+    const QStringList entries = changeLog.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (qsizetype i = 0; i < entries.size(); i += 3) {
+        const QStringList entry = entries.mid(i, 3);
+        const auto row = ordinal(entry[0], 1, rowCount);
+        const auto original = ordinal(entry.value(1), 0, rowCount);
+        if (!row || !original || !ordinal(entry.value(2), 0, 255))
+            reader.fail(
+                QStringLiteral("o registro de alterações (CHANGE_LOG) tem a entrada \"%1\", "
+                               "que não indica linhas do pacote")
+                    .arg(entry.join(QLatin1Char(' ')).left(60)));
+        if (original.value_or(0) > 0)
+            originalOf.insert(row.value_or(0) - 1, original.value_or(0) - 1);
+    }
+    return originalOf;
+}
+
+// An original (RowState 1) pairs with the modified record that names it,
+// or else with the earliest unpaired one before the modified record; one
+// left unpaired stands for itself as an unchanged record.
+std::vector<int> pairOriginals(const std::vector<RawRow>& raw, const QHash<int, int>& originalOf)
+{
+    std::vector<int> partner(raw.size(), -1);
+    std::vector<bool> consumed(raw.size(), false);
+    std::set<int> pending;
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+        const int s = raw[i].state;
+        if (s == kOriginal) {
+            pending.insert(static_cast<int>(i));
+            continue;
+        }
+        if (!(s & kModified) || (s & (kNew | kDeleted)))
+            continue;
+        int orig = originalOf.value(static_cast<int>(i), -1);
+        if (orig < 0 || consumed[static_cast<std::size_t>(orig)] ||
+            raw[static_cast<std::size_t>(orig)].state != kOriginal)
+            orig = pending.empty() ? -1 : *pending.begin();
+        if (orig >= 0) {
+            pending.erase(orig);
+            consumed[static_cast<std::size_t>(orig)] = true;
+            partner[i] = orig;
+        }
+    }
+    return partner;
+}
 
 } // namespace
 
@@ -246,109 +408,36 @@ DataPacket fromXml(const QByteArray& bytes, const QString& sourceName)
         reader.fail(QStringLiteral("faltam os elementos DATAPACKET, METADATA ou FIELDS"));
 
     DataPacket packet;
-    std::vector<QString> attrNames;
-    for (auto f = fieldsNode.child("FIELD"); f; f = f.next_sibling("FIELD")) {
-        QString attr;
-        packet.fields.push_back(reader.field(f, attr));
-        attrNames.push_back(attr);
-    }
-    if (packet.fields.empty())
-        reader.fail(QStringLiteral("não há campos"));
-
-    QString changeLog;
-    for (auto a = root.child("METADATA").child("PARAMS").first_attribute(); a;
-         a = a.next_attribute()) {
-        const QString name = QString::fromUtf8(a.name());
-        const QString value = QString::fromUtf8(a.value());
-        if (name.compare(QLatin1String("LCID"), Qt::CaseInsensitive) == 0)
-            packet.lcid = value.toInt();
-        else if (name.compare(QLatin1String("CHANGE_LOG"), Qt::CaseInsensitive) == 0)
-            changeLog = value;
-        else if (name.compare(QLatin1String("PRIMARY_KEY"), Qt::CaseInsensitive) == 0) {
-            for (const QString& k : value.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-                const int i = k.toInt() - 1;
-                if (i >= 0 && i < static_cast<int>(packet.fields.size()))
-                    packet.fields[static_cast<std::size_t>(i)].providerFlags.inKey = true;
-            }
-        } else
-            packet.params.emplace_back(name, value);
-    }
-
     QHash<QString, int> byAttr;
-    for (std::size_t i = 0; i < attrNames.size(); ++i)
-        byAttr.insert(attrNames[i], static_cast<int>(i));
+    readFields(reader, fieldsNode, packet, byAttr);
+    const QString changeLog = readParams(reader, root.child("METADATA").child("PARAMS"), packet);
+    std::vector<RawRow> raw = readRows(reader, root.child("ROWDATA"), packet, byAttr);
+    const std::vector<int> partner =
+        pairOriginals(raw, namedOriginals(reader, changeLog, static_cast<int>(raw.size())));
 
-    std::vector<RawRow> raw;
-    int rowNumber = 0;
-    for (auto r = root.child("ROWDATA").child("ROW"); r; r = r.next_sibling("ROW")) {
-        ++rowNumber;
-        RawRow row;
-        row.values.resize(packet.fields.size());
-        for (auto a = r.first_attribute(); a; a = a.next_attribute()) {
-            if (qstricmp(a.name(), "RowState") == 0) {
-                row.state = QByteArray(a.value()).toInt();
-                continue;
-            }
-            const int i = byAttr.value(QString::fromUtf8(a.name()), -1);
-            if (i < 0)
-                continue;
-            row.values[static_cast<std::size_t>(i)] =
-                reader.value(packet.fields[static_cast<std::size_t>(i)], a.value(), rowNumber);
-        }
-        raw.push_back(std::move(row));
-    }
-
-    // The modified record of CHANGE_LOG "n k 8" has its original in row k.
-    QHash<int, int> originalOf;
-    const QStringList entries = changeLog.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    for (qsizetype i = 0; i + 2 < entries.size(); i += 3)
-        if (entries[i + 1].toInt() > 0)
-            originalOf.insert(entries[i].toInt() - 1, entries[i + 1].toInt() - 1);
-
-    // An original (RowState 1) pairs with the modified record that names it,
-    // or else with the next modified record after it; one left unpaired
-    // stands for itself as an unchanged record.
-    std::vector<bool> consumed(raw.size(), false);
-    std::vector<int> partner(raw.size(), -1);
-    std::vector<int> pending;
+    std::vector<bool> paired(raw.size(), false);
+    for (const int p : partner)
+        if (p >= 0)
+            paired[static_cast<std::size_t>(p)] = true;
+    packet.rows.reserve(raw.size());
     for (std::size_t i = 0; i < raw.size(); ++i) {
-        const int s = raw[i].state;
-        if (s == kOriginal) {
-            pending.push_back(static_cast<int>(i));
-            continue;
-        }
-        if (!(s & kModified) || (s & (kNew | kDeleted)))
-            continue;
-        int orig = originalOf.value(static_cast<int>(i), -1);
-        if (orig < 0 || orig >= static_cast<int>(raw.size()) || consumed[orig] ||
-            raw[static_cast<std::size_t>(orig)].state != kOriginal)
-            orig = pending.empty() ? -1 : pending.front();
-        if (orig >= 0) {
-            std::erase(pending, orig);
-            consumed[static_cast<std::size_t>(orig)] = true;
-            partner[i] = orig;
-        }
-    }
-    std::vector<DataPacket::Row> rows;
-    rows.reserve(raw.size());
-    for (std::size_t i = 0; i < raw.size(); ++i) {
-        if (consumed[i])
+        if (paired[i])
             continue;
         const int s = raw[i].state;
         DataPacket::Row row;
-        row.values = raw[i].values;
         if (s & kDeleted)
             row.state = RowState::Deleted;
         else if (s & kNew)
             row.state = RowState::Inserted;
         else if (s & kModified) {
             row.state = RowState::Modified;
-            row.original =
-                partner[i] >= 0 ? raw[static_cast<std::size_t>(partner[i])].values : raw[i].values;
+            row.original = partner[i] >= 0
+                               ? std::move(raw[static_cast<std::size_t>(partner[i])].values)
+                               : raw[i].values;
         }
-        rows.push_back(std::move(row));
+        row.values = std::move(raw[i].values);
+        packet.rows.push_back(std::move(row));
     }
-    packet.rows = std::move(rows);
     return packet;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/dataset/packet_format.h"
 
 #include <pugixml.hpp>
+#include <QSet>
 #include <sstream>
 
 namespace velta::datapacket {
@@ -147,23 +148,37 @@ QString valueText(const FieldDef& d, const Value& v)
     }
 }
 
-bool isXmlName(const QString& name)
-{
-    if (name.isEmpty())
-        return false;
-    for (qsizetype i = 0; i < name.size(); ++i) {
-        const char16_t c = name[i].unicode();
-        const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
-        const bool other = (c >= '0' && c <= '9') || c == '-' || c == '.';
-        if (!(letter || (i > 0 && other)))
-            return false;
-    }
-    return !name.startsWith(QLatin1String("xml"), Qt::CaseInsensitive);
-}
-
 std::string utf8(const QString& s)
 {
     return s.toStdString();
+}
+
+// The attribute that carries each field's values in the rows: the field's
+// name where it is an XML name, else "F<n>" with the name in fieldname. No
+// two fields share one, without regard to case, and none is RowState.
+std::vector<std::string> attributeNames(const std::vector<FieldDef>& fields)
+{
+    QSet<QString> taken{QStringLiteral("ROWSTATE")};
+    std::vector<bool> plain(fields.size());
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const QString key = fields[i].name.toUpper();
+        plain[i] = isXmlName(fields[i].name) && !taken.contains(key);
+        if (plain[i])
+            taken.insert(key);
+    }
+    std::vector<std::string> names(fields.size());
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (plain[i]) {
+            names[i] = utf8(fields[i].name);
+            continue;
+        }
+        QString name = QStringLiteral("F%1").arg(i + 1);
+        for (int n = 2; taken.contains(name); ++n)
+            name = QStringLiteral("F%1_%2").arg(i + 1).arg(n);
+        taken.insert(name);
+        names[i] = utf8(name);
+    }
+    return names;
 }
 
 } // namespace
@@ -180,7 +195,7 @@ QByteArray toXml(const DataPacket& packet)
                 longest[i] = std::max(longest[i], static_cast<int>(t->size()));
     }
 
-    std::vector<std::string> attr(nf);
+    const std::vector<std::string> attr = attributeNames(packet.fields);
     pugi::xml_document doc;
     auto decl = doc.append_child(pugi::node_declaration);
     decl.append_attribute("version") = "1.0";
@@ -194,10 +209,8 @@ QByteArray toXml(const DataPacket& packet)
         const FieldDef& d = packet.fields[i];
         const XmlType x = xmlTypeOf(d, longest[i]);
         auto f = fields.append_child("FIELD");
-        const bool plain = isXmlName(d.name);
-        attr[i] = plain ? utf8(d.name) : "F" + std::to_string(i + 1);
         f.append_attribute("attrname") = attr[i].c_str();
-        if (!plain)
+        if (attr[i] != utf8(d.name))
             f.append_attribute("fieldname") = utf8(d.name).c_str();
         f.append_attribute("fieldtype") = utf8(x.type).c_str();
         if (x.width > 0)

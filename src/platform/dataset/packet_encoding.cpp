@@ -68,6 +68,27 @@ QByteArray toUtf8(const QByteArray& bytes, const QString& sourceName)
         DataSetError::Kind::Packet);
 }
 
+bool isXmlName(const QString& name)
+{
+    if (name.isEmpty())
+        return false;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char16_t c = name[i].unicode();
+        const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+        const bool other = (c >= '0' && c <= '9') || c == '-' || c == '.';
+        if (!(letter || (i > 0 && other)))
+            return false;
+    }
+    return !name.startsWith(QLatin1String("xml"), Qt::CaseInsensitive);
+}
+
+QString decodeUtf8(QByteArrayView utf8)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
+                                                     QStringDecoder::Flag::ConvertInitialBom);
+    return decoder(utf8);
+}
+
 QByteArray asciiOnly(const QByteArray& utf8)
 {
     qsizetype i = 0;
@@ -77,7 +98,7 @@ QByteArray asciiOnly(const QByteArray& utf8)
         return utf8;
     QByteArray out = utf8.left(i);
     out.reserve(utf8.size() + 64);
-    const QString rest = QString::fromUtf8(utf8.mid(i));
+    const QString rest = decodeUtf8(QByteArrayView(utf8).sliced(i));
     for (auto it = rest.cbegin(); it != rest.cend(); ++it) {
         char32_t cp = it->unicode();
         if (it->isHighSurrogate() && it + 1 != rest.cend() && (it + 1)->isLowSurrogate()) {

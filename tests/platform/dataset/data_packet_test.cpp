@@ -2,6 +2,7 @@
 #include "platform/dataset/data_packet.h"
 #include "platform/dataset/data_packet_xml.h"
 #include "support/file_size_limit.h"
+#include "support/test_database.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
@@ -62,6 +63,18 @@ std::vector<std::vector<Value>> rowsOf(ClientDataSet& ds)
         out.push_back(row);
     }
     return out;
+}
+
+// The load fails with a message that names the file and says what is wrong.
+void expectRefused(ClientDataSet& ds, const QString& file, const char* detail)
+{
+    try {
+        ds.loadFromFile(file);
+        ADD_FAILURE() << "loaded";
+    } catch (const DataSetError& e) {
+        EXPECT_TRUE(e.message().contains(file)) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QString::fromUtf8(detail))) << e.message().toStdString();
+    }
 }
 
 class DataPacketFiles : public ::testing::Test
@@ -265,15 +278,7 @@ TEST_F(DataPacketFiles, DamagedPacketsFailNamingTheFileAndLeaveTheDatasetAsItWas
         ClientDataSet ds("cdsSUB");
         fillAllTypes(ds);
         const auto before = rowsOf(ds);
-        const QString file = write(QStringLiteral("VELTA_SUBELEMDESP_2023.XML"), c.bytes);
-        try {
-            ds.loadFromFile(file);
-            ADD_FAILURE() << "loaded";
-        } catch (const DataSetError& e) {
-            EXPECT_TRUE(e.message().contains(file)) << e.message().toStdString();
-            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.detail)))
-                << e.message().toStdString();
-        }
+        expectRefused(ds, write(QStringLiteral("VELTA_SUBELEMDESP_2023.XML"), c.bytes), c.detail);
         EXPECT_TRUE(ds.active());
         EXPECT_EQ(ds.fieldCount(), 14);
         EXPECT_EQ(rowsOf(ds), before);
@@ -389,6 +394,102 @@ TEST(DataPacketXml, FieldNamesThatAreNotXmlNamesTravelAsFieldname)
     EXPECT_EQ(back.fields[0].name, "DESCRIÇÃO");
     EXPECT_EQ(back.fields[1].name, "COM ESPAÇO");
     EXPECT_EQ(back.rows[0].values, p.rows[0].values);
+}
+
+QString damagedPacket(const char* name)
+{
+    return test::sourcePath(
+        QStringLiteral("tests/platform/dataset/dados/%1").arg(QLatin1String(name)));
+}
+
+// Packets that loaded although the program's own save of them could not be
+// loaded again, or whose numbers overflowed on reading.
+TEST(DamagedPackets, AreRefusedNamingTheFileAndWhatIsWrong)
+{
+    const struct
+    {
+        const char* file;
+        const char* detail;
+    } cases[] = {
+        {"campo_repetido.xml", "o campo SEQ aparece mais de uma vez"},
+        {"campo_repetido_caixa.xml", "o campo NOME aparece mais de uma vez"},
+        {"atributo_repetido.xml", "o campo B aparece mais de uma vez"},
+        {"chave_minima.xml", "a chave primária (PRIMARY_KEY) indica o campo \"-2147483648\""},
+        {"largura_invalida.xml", "o campo CODIGO tem WIDTH=\"25ç\", que não é um tamanho"},
+        {"parametro_invalido.xml", "o parâmetro \"CHANGE_LOÿÿG\" não tem um nome válido"},
+        {"alteracoes_minimas.xml",
+         "o registro de alterações (CHANGE_LOG) tem a entrada \"-2147483648 1 8\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString file = damagedPacket(c.file);
+        ASSERT_TRUE(QFile::exists(file));
+        ClientDataSet ds;
+        expectRefused(ds, file, c.detail);
+    }
+}
+
+TEST(DataPacketXml, AByteOrderMarkCharacterIsKeptInNamesAndValues)
+{
+    ClientDataSet ds;
+    ds.loadFromFile(damagedPacket("marca_de_ordem.xml"));
+    const QString mark(QChar(0xFEFF));
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass == 0 ? "read" : "saved and read again");
+        ASSERT_EQ(ds.fieldCount(), 2);
+        EXPECT_EQ(ds.field(1).fieldName(), mark + "Ra" + mark + "z");
+        EXPECT_EQ(ds.field(0).asString(), mark + "José");
+        EXPECT_EQ(ds.field(1).asString(), mark);
+        const QByteArray again = ds.saveToBytes();
+        ds.loadFromBytes(again, "marca_de_ordem.xml");
+    }
+}
+
+TEST(DataPacketXml, FieldNamesWrittenAsAttributesNeverClash)
+{
+    DataPacket p;
+    for (const char* name : {"F2", "COM ESPAÇO", "rowstate", "f3", "OUTRO ESPAÇO"})
+        p.fields.push_back(FieldDef(QString::fromUtf8(name), FieldType::Integer));
+    p.rows.push_back({{Value(1), Value(2), Value(3), Value(4), Value(5)}, RowState::Inserted, {}});
+    const DataPacket back = datapacket::fromXml(datapacket::toXml(p), "x");
+    ASSERT_EQ(back.fields.size(), p.fields.size());
+    for (std::size_t i = 0; i < p.fields.size(); ++i)
+        EXPECT_EQ(back.fields[i].name, p.fields[i].name);
+    ASSERT_EQ(back.rows.size(), 1u);
+    EXPECT_EQ(back.rows[0].values, p.rows[0].values);
+    EXPECT_EQ(back.rows[0].state, RowState::Inserted);
+}
+
+TEST(DataPacketXml, AModifiedRecordWhoseOriginalWasAllNullKeepsIt)
+{
+    const QByteArray bytes =
+        "<DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
+        "<FIELD attrname=\"SEQ\" fieldtype=\"i4\"/><FIELD attrname=\"NOME\" fieldtype=\"string\" "
+        "WIDTH=\"9\"/></FIELDS><PARAMS CHANGE_LOG=\"2 1 8\"/></METADATA><ROWDATA>"
+        "<ROW RowState=\"1\"/><ROW RowState=\"8\" SEQ=\"2\"/></ROWDATA></DATAPACKET>";
+    ClientDataSet ds;
+    ds.loadFromBytes(bytes, "x");
+    ASSERT_EQ(ds.recordCount(), 1);
+    EXPECT_EQ(ds.updateStatus(), RowState::Modified);
+    EXPECT_EQ(ds.fieldByName("SEQ").asInteger(), 2);
+    EXPECT_TRUE(ds.fieldByName("SEQ").oldValue().isNull());
+    EXPECT_TRUE(ds.fieldByName("NOME").isNull());
+    ds.cancelUpdates();
+    EXPECT_TRUE(ds.fieldByName("SEQ").isNull()) << "the original comes back";
+}
+
+TEST(DataPacketXml, TimesTakeTheirMillisecondsAsThreeDigits)
+{
+    const QByteArray head = "<DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
+                            "<FIELD attrname=\"H\" fieldtype=\"time\"/></FIELDS></METADATA>"
+                            "<ROWDATA><ROW H=\"";
+    const QByteArray tail = "\"/></ROWDATA></DATAPACKET>";
+    EXPECT_EQ(datapacket::fromXml(head + "10:20:30007" + tail, "x").rows[0].values[0],
+              Value(QTime(10, 20, 30, 7)));
+    for (const char* bad : {"00:00:00-01", "00:00:00+01", "10:20:30 07"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_THROW(datapacket::fromXml(head + bad + tail, "x"), DataSetError);
+    }
 }
 
 } // namespace
