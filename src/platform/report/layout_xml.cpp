@@ -16,6 +16,7 @@
 #include <cmath>
 #include <pugixml.hpp>
 #include <QSet>
+#include <QStringDecoder>
 #include <sstream>
 
 namespace velta::report {
@@ -74,10 +75,18 @@ template <size_t N> const char* nameOf(const Name (&names)[N], int value)
     return names[0].xml;
 }
 
+// Unlike QString::fromUtf8, keeps a U+FEFF at the start of a text.
 QString fromUtf8(const char* s)
 {
-    return QString::fromUtf8(s);
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
+                                                     QStringDecoder::Flag::ConvertInitialBom);
+    return decoder(s);
 }
+
+// Sub-reports inside sub-reports: far more levels than any report prints,
+// and few enough that reading, printing and saving a layout never run out
+// of stack.
+constexpr int kMaxNesting = 16;
 
 // ---------------------------------------------------------------- writing
 
@@ -140,7 +149,8 @@ void writeElement(pugi::xml_node band, const Element& e)
     const bool textual = e.kind != ElementKind::Line && e.kind != ElementKind::Shape &&
                          e.kind != ElementKind::Image && e.kind != ElementKind::SubReport;
     if (textual) {
-        w.text("font", e.font.family);
+        // Written even when empty, so that it reads back as it was.
+        node.append_attribute("font").set_value(e.font.family.toUtf8().constData());
         w.number("size", e.font.size);
         w.flag("bold", e.font.bold, false);
         w.flag("italic", e.font.italic, false);
@@ -242,7 +252,8 @@ class LayoutXml
 {
 public:
     static void write(pugi::xml_node node, const Report& r);
-    static void read(pugi::xml_node node, Report& r, const QByteArray& src);
+    // depth: how many sub-reports enclose this one.
+    static void read(pugi::xml_node node, Report& r, const QByteArray& src, int depth);
 };
 
 namespace {
@@ -386,9 +397,9 @@ void checkNoText(pugi::xml_node node, const QByteArray& source)
     }
 }
 
-std::shared_ptr<Report> readChild(pugi::xml_node node, const QByteArray& src);
+std::shared_ptr<Report> readChild(pugi::xml_node node, const QByteArray& src, int depth);
 
-void readElement(pugi::xml_node node, Band& band, const QByteArray& src)
+void readElement(pugi::xml_node node, Band& band, const QByteArray& src, int depth)
 {
     int kind = -1;
     for (const Name& n : kElements) {
@@ -477,7 +488,7 @@ void readElement(pugi::xml_node node, Band& band, const QByteArray& src)
         if (c.type() != pugi::node_element)
             continue;
         if (e.kind == ElementKind::SubReport && qstrcmp(c.name(), "report") == 0 && !e.child)
-            e.child = readChild(c, src);
+            e.child = readChild(c, src, depth + 1);
         else
             unknownElement(c, src);
     }
@@ -499,7 +510,7 @@ void readElement(pugi::xml_node node, Band& band, const QByteArray& src)
                 .arg(r.line()));
 }
 
-void readBand(pugi::xml_node node, Band& band, const QByteArray& src)
+void readBand(pugi::xml_node node, Band& band, const QByteArray& src, int depth)
 {
     {
         Reader r(node, src);
@@ -515,7 +526,7 @@ void readBand(pugi::xml_node node, Band& band, const QByteArray& src)
     checkNoText(node, src);
     for (pugi::xml_node c : node.children()) {
         if (c.type() == pugi::node_element)
-            readElement(c, band, src);
+            readElement(c, band, src, depth);
     }
 }
 
@@ -531,7 +542,7 @@ void readTotal(pugi::xml_node node, Report& report, const QByteArray& src)
         r.fail("name", "");
 }
 
-void readGroup(pugi::xml_node node, Report& report, const QByteArray& src)
+void readGroup(pugi::xml_node node, Report& report, const QByteArray& src, int depth)
 {
     Group* g = nullptr;
     {
@@ -553,9 +564,9 @@ void readGroup(pugi::xml_node node, Report& report, const QByteArray& src)
         if (c.type() != pugi::node_element)
             continue;
         if (qstrcmp(c.name(), "header") == 0)
-            readBand(c, g->header, src);
+            readBand(c, g->header, src, depth);
         else if (qstrcmp(c.name(), "footer") == 0)
-            readBand(c, g->footer, src);
+            readBand(c, g->footer, src, depth);
         else
             unknownElement(c, src);
     }
@@ -579,10 +590,16 @@ void readPage(pugi::xml_node node, PageSetup& page, const QByteArray& src)
         r.fail("left", node.attribute("left").value());
 }
 
-std::shared_ptr<Report> readChild(pugi::xml_node node, const QByteArray& src)
+std::shared_ptr<Report> readChild(pugi::xml_node node, const QByteArray& src, int depth)
 {
+    if (depth > kMaxNesting)
+        throw ReportError(
+            QStringLiteral("O layout do relatório tem sub-relatórios dentro de sub-relatórios em "
+                           "mais de %1 níveis (linha %2).")
+                .arg(kMaxNesting)
+                .arg(Reader::lineOf(src, node.offset_debug())));
     auto child = std::make_shared<Report>();
-    LayoutXml::read(node, *child, src);
+    LayoutXml::read(node, *child, src, depth);
     return child;
 }
 
@@ -628,7 +645,7 @@ void LayoutXml::write(pugi::xml_node node, const Report& r)
     writeBand(node, "pageFooter", r.m_pageFooter);
 }
 
-void LayoutXml::read(pugi::xml_node node, Report& r, const QByteArray& src)
+void LayoutXml::read(pugi::xml_node node, Report& r, const QByteArray& src, int depth)
 {
     {
         Reader reader(node, src);
@@ -652,7 +669,7 @@ void LayoutXml::read(pugi::xml_node node, Report& r, const QByteArray& src)
         bool known = false;
         for (const auto& b : bands) {
             if (qstrcmp(c.name(), b.tag) == 0) {
-                readBand(c, *b.band, src);
+                readBand(c, *b.band, src, depth);
                 known = true;
             }
         }
@@ -661,7 +678,7 @@ void LayoutXml::read(pugi::xml_node node, Report& r, const QByteArray& src)
         if (qstrcmp(c.name(), "page") == 0)
             readPage(c, r.page, src);
         else if (qstrcmp(c.name(), "group") == 0)
-            readGroup(c, r, src);
+            readGroup(c, r, src, depth);
         else if (qstrcmp(c.name(), "total") == 0)
             readTotal(c, r, src);
         else
@@ -715,7 +732,7 @@ void Report::loadLayout(const QByteArray& xml)
                                          "principal é <%1>, e não <report>.")
                               .arg(fromUtf8(root.name())));
     Report loaded;
-    LayoutXml::read(root, loaded, xml);
+    LayoutXml::read(root, loaded, xml, 0);
     name = loaded.name;
     page = loaded.page;
     groups = std::move(loaded.groups);

@@ -1,8 +1,10 @@
 #include "platform/report/engine.h"
 #include "platform/report/report_error.h"
 #include "sample_report.h"
+#include "support/test_database.h"
 
 #include <gtest/gtest.h>
+#include <QFile>
 
 using namespace velta::report;
 
@@ -129,6 +131,52 @@ TEST(LayoutXml, KeepsEverySettingOfTheDescription)
     ASSERT_TRUE(ld.elements[8].child);
     EXPECT_EQ(ld.elements[8].detailFields, QStringList({"BALCO", "UG"}));
     EXPECT_EQ(ld.elements[8].child->detail().elements[0].field, "CORRENTE");
+}
+
+QByteArray layoutFile(const char* name)
+{
+    QFile f(velta::test::sourcePath(QStringLiteral("tests/platform/report/dados/%1").arg(name)));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name;
+    return f.readAll();
+}
+
+// Sub-reports inside one another, levels deep.
+QByteArray nested(int levels)
+{
+    QByteArray open, close;
+    for (int i = 0; i < levels; ++i) {
+        open += "<report version=\"1\"><detail height=\"5\"><subreport>";
+        close.prepend("</subreport></detail></report>");
+    }
+    return open + "<report version=\"1\"/>" + close;
+}
+
+TEST(LayoutXml, RefusesSubReportsNestedBeyondWhatAReportPrints)
+{
+    const auto sensible = Report::fromXml(nested(16));
+    EXPECT_EQ(Report::fromXml(sensible->toXml())->toXml(), sensible->toXml());
+    for (const int levels : {17, 10000}) {
+        SCOPED_TRACE(levels);
+        EXPECT_NE(loadError(nested(levels))
+                      .find("sub-relatórios dentro de sub-relatórios em mais "
+                            "de 16 níveis"),
+                  std::string::npos);
+    }
+}
+
+TEST(LayoutXml, WhatWasReadIsWrittenBackTheSame)
+{
+    const auto noFont = Report::fromXml(layoutFile("fonte_vazia.xml"));
+    EXPECT_EQ(noFont->detail().elements.at(0).font.family, "");
+    EXPECT_EQ(Report::fromXml(noFont->toXml())->detail().elements.at(0).font.family, "");
+
+    const QString mark(QChar(0xFEFF));
+    const auto marked = Report::fromXml(layoutFile("marca_de_ordem.xml"));
+    const auto again = Report::fromXml(marked->toXml());
+    for (const Report* r : {marked.get(), again.get()}) {
+        EXPECT_EQ(r->name, mark + "Resumo");
+        EXPECT_EQ(r->detail().elements.at(0).text, mark + "Total");
+    }
 }
 
 } // namespace
