@@ -1,6 +1,7 @@
 // Data packets as a damaged disk or another program may hand them over:
 // reading never crashes, and a packet that was read is written and read
 // back to the same fields and records.
+#include "platform/dataset/client_dataset.h"
 #include "platform/dataset/data_packet.h"
 #include "platform/dataset/data_packet_xml.h"
 #include "platform/dataset/dataset_error.h"
@@ -48,7 +49,8 @@ void compare(const DataPacket& a, const DataPacket& b)
         const FieldDef& y = b.fields[i];
         // A text field read without a width is saved with one its values fit.
         const bool sized = x.size == y.size || (x.size == 0 && y.size > 0);
-        if (x.name != y.name || x.type != y.type || !sized || x.required != y.required ||
+        if (x.name != y.name || x.type != y.type || !sized || x.precision != y.precision ||
+            x.decimals != y.decimals || x.required != y.required || x.readOnly != y.readOnly ||
             x.providerFlags.inKey != y.providerFlags.inKey)
             differs("field");
     }
@@ -82,5 +84,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Whatever the program saves it must be able to load again.
     const DataPacket again = datapacket::fromXml(datapacket::toXml(read), QStringLiteral("salvo"));
     compare(read, again);
+    // And a dataset holds what it was given.
+    ClientDataSet dataset;
+    dataset.setData(read);
+    compare(read, dataset.data());
     return 0;
 }

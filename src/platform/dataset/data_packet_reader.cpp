@@ -244,8 +244,10 @@ struct RawRow
     int state = 0;
 };
 
-// Field numbers in PRIMARY_KEY and row numbers in CHANGE_LOG count from 1.
-std::optional<int> ordinal(const QString& text, int first, int last)
+// A number the packet gives in its parameters or rows (field numbers in
+// PRIMARY_KEY and row numbers in CHANGE_LOG count from 1), when it is a
+// whole number from first to last.
+std::optional<int> numberIn(const QString& text, int first, int last)
 {
     bool ok = false;
     const int n = text.toInt(&ok);
@@ -288,7 +290,7 @@ QString readParams(const Reader& reader, pugi::xml_node params, DataPacket& pack
             changeLog = value;
         else if (name.compare(QLatin1String("PRIMARY_KEY"), Qt::CaseInsensitive) == 0) {
             for (const QString& k : value.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-                const auto n = ordinal(k, 1, fieldCount);
+                const auto n = numberIn(k, 1, fieldCount);
                 if (!n)
                     reader.fail(
                         QStringLiteral("a chave primária (PRIMARY_KEY) indica o campo \"%1\", "
@@ -318,7 +320,13 @@ std::vector<RawRow> readRows(const Reader& reader, pugi::xml_node rowData, const
         std::size_t width = 0;
         for (auto a = r.first_attribute(); a; a = a.next_attribute()) {
             if (qstricmp(a.name(), "RowState") == 0) {
-                row.state = QByteArray(a.value()).toInt();
+                const auto state = numberIn(decodeUtf8(a.value()), 0, 255);
+                if (!state)
+                    reader.fail(
+                        QStringLiteral("a linha %1 tem RowState=\"%2\", que não é um estado")
+                            .arg(rowNumber)
+                            .arg(decodeUtf8(a.value()).left(20)));
+                row.state = *state;
                 continue;
             }
             const int i = byAttr.value(decodeUtf8(a.name()), -1);
@@ -344,9 +352,9 @@ QHash<int, int> namedOriginals(const Reader& reader, const QString& changeLog, i
     const QStringList entries = changeLog.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     for (qsizetype i = 0; i < entries.size(); i += 3) {
         const QStringList entry = entries.mid(i, 3);
-        const auto row = ordinal(entry[0], 1, rowCount);
-        const auto original = ordinal(entry.value(1), 0, rowCount);
-        if (!row || !original || !ordinal(entry.value(2), 0, 255))
+        const auto row = numberIn(entry[0], 1, rowCount);
+        const auto original = numberIn(entry.value(1), 0, rowCount);
+        if (!row || !original || !numberIn(entry.value(2), 0, 255))
             reader.fail(
                 QStringLiteral("o registro de alterações (CHANGE_LOG) tem a entrada \"%1\", "
                                "que não indica linhas do pacote")

@@ -112,7 +112,7 @@ XmlType xmlTypeOf(const FieldDef& d, int longest)
         x.subtype = d.packetSubtype;
         if (d.packetType.compare(QLatin1String("string.uni"), Qt::CaseInsensitive) == 0)
             x.width *= 2;
-        if (d.type == FieldType::Currency && d.precision > 0) {
+        if (d.type == FieldType::Currency) {
             x.width = d.precision;
             x.decimals = d.decimals;
         }

@@ -272,6 +272,8 @@ TEST_F(DataPacketFiles, DamagedPacketsFailNamingTheFileAndLeaveTheDatasetAsItWas
         {"integer out of range", head + "<ROW SEQ=\"99999999999\"/>" + tail, "campo SEQ"},
         {"impossible date", head + "<ROW SEQ=\"1\" D=\"20231345\"/>" + tail, "campo D"},
         {"bad base64", head + "<ROW SEQ=\"1\" B=\"@@@@\"/>" + tail, "campo B"},
+        {"row state not a number", head + "<ROW SEQ=\"1\"/><ROW RowState=\"oito\"/>" + tail,
+         "a linha 2 tem RowState=\"oito\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -490,6 +492,19 @@ TEST(DataPacketXml, TimesTakeTheirMillisecondsAsThreeDigits)
         SCOPED_TRACE(bad);
         EXPECT_THROW(datapacket::fromXml(head + bad + tail, "x"), DataSetError);
     }
+}
+
+TEST(DataPacketXml, AFixedFieldWithoutAWidthKeepsItsDecimals)
+{
+    const DataPacket read = datapacket::fromXml(
+        "<DATAPACKET Version=\"2.0\"><METADATA><FIELDS><FIELD attrname=\"VALOR\" "
+        "fieldtype=\"fixed\" "
+        "DECIMALS=\"2\"/></FIELDS></METADATA><ROWDATA><ROW VALOR=\"1.5\"/></ROWDATA></DATAPACKET>",
+        "x");
+    const DataPacket back = datapacket::fromXml(datapacket::toXml(read), "x");
+    EXPECT_EQ(back.fields.at(0).precision, 0);
+    EXPECT_EQ(back.fields.at(0).decimals, 2);
+    EXPECT_EQ(back.rows.at(0).values, read.rows.at(0).values);
 }
 
 } // namespace
