@@ -2,12 +2,12 @@
 #include "data/imprime_relatorio.h"
 #include "data/relatorio.h"
 #include "instalacao.h"
-#include "pdf_texto.h"
 #include "platform/report/report.h"
 #include "relatorio_exemplo.h"
 #include "shell/caminhos.h"
 #include "shell/erros.h"
 #include "shell/imprime_qstring.h"
+#include "support/pdf_tools.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
@@ -186,7 +186,7 @@ TEST_F(Layouts, LayoutGuardadoMudaOPdf)
     QTemporaryDir pasta;
     const QString arquivo = pasta.filePath(QStringLiteral("r.pdf"));
     ImprimeRelatorioPadrao(relatorio, arquivo);
-    const QString texto = TextoDoPdf(arquivo);
+    const QString texto = pdf::text(arquivo);
     EXPECT_TRUE(texto.contains(QStringLiteral("BALANCETE DO USUÁRIO"))) << s(texto);
     EXPECT_FALSE(texto.contains(kTituloExemplo));
     // The code of the report still serves the stored layout: every row.
@@ -261,7 +261,7 @@ TEST_F(Layouts, CarimboDoRodapeUmaVezSoQuandoOClientePede)
     QTemporaryDir pasta;
     const QString arquivo = pasta.filePath(QStringLiteral("r.pdf"));
     ImprimeRelatorioPadrao(relatorio, arquivo);
-    const QString texto = TextoDoPdf(arquivo);
+    const QString texto = pdf::text(arquivo);
     EXPECT_EQ(texto.count(QStringLiteral("Zanderil S/C Rivu. Software")), 2) << s(texto);
     EXPECT_TRUE(texto.contains(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))));
 }

@@ -2,11 +2,11 @@
 #include "data/relatorio.h"
 #include "data/report_header.h"
 #include "instalacao.h"
-#include "pdf_texto.h"
 #include "platform/report/data_source.h"
 #include "platform/report/format.h"
 #include "platform/report/report_error.h"
 #include "relatorio_exemplo.h"
+#include "support/pdf_tools.h"
 
 #include <gtest/gtest.h>
 #include <QFile>
@@ -123,7 +123,7 @@ TEST_F(Impressao, PdfTemCabecalhoGruposLinhasTotaisAssinaturasEPaginas)
 {
     const QString arquivo = imprimeEmPdf();
     QString erro;
-    const QString texto = TextoDoPdf(arquivo, &erro);
+    const QString texto = pdf::text(arquivo, &erro);
     ASSERT_FALSE(texto.isEmpty()) << s(erro);
 
     EXPECT_TRUE(texto.contains(kTituloExemplo));
@@ -151,7 +151,7 @@ TEST_F(Impressao, PdfTemCabecalhoGruposLinhasTotaisAssinaturasEPaginas)
     EXPECT_TRUE(texto.contains(QStringLiteral("123.456.789-09")));
     EXPECT_FALSE(texto.contains(QStringLiteral("NÃO IMPRIME")));
     // The logo on each page's heading.
-    EXPECT_GE(ImagensDoPdf(arquivo), 2);
+    EXPECT_GE(pdf::imageCount(arquivo), 2);
 }
 
 TEST_F(Impressao, PdfSaiComoPdfAComOAutorDaSuite)
@@ -208,7 +208,7 @@ TEST_F(Impressao, RelatorioSemLinhasSaiEmBrancoSemMensagem)
 {
     relatorio.relatorio().setDataSource(
         std::make_shared<report::TableSource>(QStringList{"CLASSE", "CODIGO", "TITULO", "VALOR"}));
-    const QString texto = TextoDoPdf(imprimeEmPdf());
+    const QString texto = pdf::text(imprimeEmPdf());
     EXPECT_TRUE(texto.contains(kTituloExemplo));
     EXPECT_FALSE(texto.contains(QStringLiteral("1.1.01")));
     EXPECT_TRUE(teste.mensagens.registros().isEmpty());

@@ -2,9 +2,9 @@
 #include "data/publicacao_web.h"
 #include "data/relatorio.h"
 #include "instalacao.h"
-#include "pdf_texto.h"
 #include "relatorio_exemplo.h"
 #include "shell/imprime_qstring.h"
+#include "support/pdf_tools.h"
 
 #include <gtest/gtest.h>
 #include <QCoreApplication>
@@ -99,7 +99,7 @@ protected:
         f.open(QIODevice::WriteOnly);
         f.write(pdf);
         f.close();
-        return TextoDoPdf(arquivo);
+        return pdf::text(arquivo);
     }
     int perguntas() const
     {

@@ -1,10 +1,10 @@
-#include "pdf_tools.h"
 #include "platform/report/engine.h"
 #include "platform/report/output.h"
 #include "platform/report/report_error.h"
 #include "platform/report_ui/print.h"
 #include "sample_report.h"
 #include "support/file_size_limit.h"
+#include "support/pdf_tools.h"
 
 #include <gtest/gtest.h>
 #include <QDir>

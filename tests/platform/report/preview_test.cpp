@@ -1,6 +1,6 @@
-#include "pdf_tools.h"
 #include "platform/report/engine.h"
 #include "platform/report_ui/preview.h"
+#include "support/pdf_tools.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "pdf_tools.h"
+#include "support/pdf_tools.h"
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -24,7 +24,9 @@ QString run(const QString& program, const QStringList& args, QString* error)
 
 QString text(const QString& path, QString* error)
 {
-    return run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")},
+    return run(QStringLiteral("pdftotext"),
+               {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), path,
+                QStringLiteral("-")},
                error);
 }
 
@@ -38,13 +40,9 @@ int pageCount(const QString& path)
 int imageCount(const QString& path)
 {
     const QString list = run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), path}, nullptr);
-    // Two heading lines, then one line per picture (a soft mask counts apart).
-    int n = 0;
-    for (const QString& line : list.split(QLatin1Char('\n')).mid(2)) {
-        if (line.contains(QLatin1String(" image ")))
-            ++n;
-    }
-    return n;
+    // Two heading lines, then one line per picture, soft masks included.
+    const QStringList lines = list.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    return lines.size() > 2 ? int(lines.size()) - 2 : 0;
 }
 
 QString pagePng(const QString& pdfPath, int page, int dpi, const QString& outBase)
