@@ -26,10 +26,13 @@ QString gestorDe(const QString& codigo)
            QStringLiteral(" LEFT JOIN MORPA_AGENTEPOLITICO A ON A.CODIGO = G.CODIGO_AG");
 }
 
-// The rows of a register, ordered by the first column: every row in
-// January, in the other months those registered in the period (the
-// register's date column `inclusao`).
-ResultadoConsulta RegistrosDoPeriodo(ServicosEscritor& dm, QString sql, const QString& inclusao)
+// A register section of one element a row. Its rows, ordered by the first
+// column: every row in January, in the other months those registered in
+// the period (the register's date column `inclusao`); `escreve` builds each
+// row's element, which then goes to the file.
+template <class Escreve>
+void GeraCadastro(ServicosEscritor& dm, SecaoSagres& secao, DocumentoSagres& doc, QString sql,
+                  const QString& inclusao, Escreve escreve)
 {
     std::vector<Value> parametros;
     if (!dm.Periodo.janeiro()) {
@@ -37,7 +40,15 @@ ResultadoConsulta RegistrosDoPeriodo(ServicosEscritor& dm, QString sql, const QS
         parametros = {dm.Periodo.DtIni(), dm.Periodo.DtFim()};
     }
     sql += QStringLiteral(" ORDER BY 1");
-    return dm.Consulta(sql, parametros);
+    const ResultadoConsulta linhas = dm.Consulta(sql, parametros);
+    if (!secao.inicia(linhas))
+        return;
+    for (std::size_t i = 0; i < linhas.linhas.size(); ++i) {
+        escreve(LinhaConsulta(linhas, i));
+        doc.grava();
+        secao.avanca();
+    }
+    secao.conclui();
 }
 
 } // namespace
@@ -262,61 +273,50 @@ void EscritorCadastrosAuxiliares::GeraProgramas(ServicosEscritor& dm, DocumentoS
 {
     SecaoSagres secao(dm, QStringLiteral("Programas"), kArquivo, QStringLiteral("3. PROGRAMAS"), 3,
                       QStringLiteral("PROGRAMAS"));
-    const QString sql =
-        QStringLiteral("SELECT DISTINCT P.PROGRAMA, P.NOME, O.OBJETIVOS FROM TABPROGRAMA P"
-                       " LEFT JOIN PPATABPROGRAMAS O ON O.PROGRAMA = P.PROGRAMA");
-    const ResultadoConsulta programas = RegistrosDoPeriodo(dm, sql, QStringLiteral("P.DT_INSERIR"));
-    if (!secao.inicia(programas))
-        return;
-    for (std::size_t i = 0; i < programas.linhas.size(); ++i) {
-        const LinhaConsulta linha(programas, i);
-        if (linha.texto(u"NOME").isEmpty())
-            secao.erro(QString(), QStringLiteral("DENOMINACAO DO PROGRAMA INVALIDO"),
-                       QStringLiteral("INFORME NO MODULO PPA/LDO MENU CADASTRO, TABELA DE "
-                                      "PROGRAMAS"));
-        const QString objetivos = linha.texto(u"OBJETIVOS").isEmpty()
-                                      ? QStringLiteral("NADA INFORMADO")
-                                      : linha[u"OBJETIVOS"].toString();
-        pugi::xml_node programa = doc.novoElemento(QStringLiteral("Programa"));
-        doc.filho(programa, QStringLiteral("codigoPrograma"),
-                  FormataCodigo(linha[u"PROGRAMA"].toString(), 4));
-        doc.filho(programa, QStringLiteral("denominacaoPrograma"),
-                  TextoSagres(linha[u"NOME"].toString(), 69));
-        doc.filho(programa, QStringLiteral("descricaoObjePrograma"), TextoSagres(objetivos, 149));
-        doc.grava();
-        secao.avanca();
-    }
-    secao.conclui();
+    GeraCadastro(dm, secao, doc,
+                 QStringLiteral("SELECT DISTINCT P.PROGRAMA, P.NOME, O.OBJETIVOS FROM TABPROGRAMA P"
+                                " LEFT JOIN PPATABPROGRAMAS O ON O.PROGRAMA = P.PROGRAMA"),
+                 QStringLiteral("P.DT_INSERIR"), [&](const LinhaConsulta& linha) {
+                     if (linha.texto(u"NOME").isEmpty())
+                         secao.erro(
+                             QString(), QStringLiteral("DENOMINACAO DO PROGRAMA INVALIDO"),
+                             QStringLiteral("INFORME NO MODULO PPA/LDO MENU CADASTRO, TABELA DE "
+                                            "PROGRAMAS"));
+                     const QString objetivos = linha.texto(u"OBJETIVOS").isEmpty()
+                                                   ? QStringLiteral("NADA INFORMADO")
+                                                   : linha[u"OBJETIVOS"].toString();
+                     pugi::xml_node programa = doc.novoElemento(QStringLiteral("Programa"));
+                     doc.filho(programa, QStringLiteral("codigoPrograma"),
+                               FormataCodigo(linha[u"PROGRAMA"].toString(), 4));
+                     doc.filho(programa, QStringLiteral("denominacaoPrograma"),
+                               TextoSagres(linha[u"NOME"].toString(), 69));
+                     doc.filho(programa, QStringLiteral("descricaoObjePrograma"),
+                               TextoSagres(objetivos, 149));
+                 });
 }
 
 void EscritorCadastrosAuxiliares::GeraAcoes(ServicosEscritor& dm, DocumentoSagres& doc)
 {
     SecaoSagres secao(dm, QStringLiteral("Acao"), kArquivo, QStringLiteral("4. AÇÃO"), 4,
                       QStringLiteral("ACAO"));
-    const QString sql =
+    GeraCadastro(
+        dm, secao, doc,
         QStringLiteral("SELECT DISTINCT A.PROJATIV, A.NOME,"
                        " CAST(CASE A.TIPO WHEN '1' THEN '1' WHEN '2' THEN '2' WHEN '3' THEN '0'"
                        " WHEN '4' THEN '0' ELSE '' END AS VARCHAR(1)) AS TIPOACAO"
-                       " FROM TABPROJATIV A LEFT JOIN DESORC O ON O.PROJATIV = A.PROJATIV");
-    const ResultadoConsulta acoes = RegistrosDoPeriodo(dm, sql, QStringLiteral("A.DT_INSERIR"));
-    if (!secao.inicia(acoes))
-        return;
-    for (std::size_t i = 0; i < acoes.linhas.size(); ++i) {
-        const LinhaConsulta linha(acoes, i);
-        const QString projativ = linha[u"PROJATIV"].toString();
-        if (linha.texto(u"NOME").isEmpty())
-            secao.erro(projativ, QStringLiteral("DENOMINACAO DA ACAO INVALIDA"),
-                       QStringLiteral("INFORME NO MODULO CONTAS MENU CADASTRO AUXILIARES, TABELA "
-                                      "DA DESPESA"));
-        pugi::xml_node acao = doc.novoElemento(QStringLiteral("Acao"));
-        doc.filho(acao, QStringLiteral("codigoAcao"), FormataCodigo(projativ, 4));
-        doc.filho(acao, QStringLiteral("denominacaoAcao"),
-                  TextoSagres(linha[u"NOME"].toString(), 69));
-        doc.filho(acao, QStringLiteral("tipoAcao"), linha.texto(u"TIPOACAO"));
-        doc.grava();
-        secao.avanca();
-    }
-    secao.conclui();
+                       " FROM TABPROJATIV A LEFT JOIN DESORC O ON O.PROJATIV = A.PROJATIV"),
+        QStringLiteral("A.DT_INSERIR"), [&](const LinhaConsulta& linha) {
+            const QString projativ = linha[u"PROJATIV"].toString();
+            if (linha.texto(u"NOME").isEmpty())
+                secao.erro(projativ, QStringLiteral("DENOMINACAO DA ACAO INVALIDA"),
+                           QStringLiteral("INFORME NO MODULO CONTAS MENU CADASTRO AUXILIARES, "
+                                          "TABELA DA DESPESA"));
+            pugi::xml_node acao = doc.novoElemento(QStringLiteral("Acao"));
+            doc.filho(acao, QStringLiteral("codigoAcao"), FormataCodigo(projativ, 4));
+            doc.filho(acao, QStringLiteral("denominacaoAcao"),
+                      TextoSagres(linha[u"NOME"].toString(), 69));
+            doc.filho(acao, QStringLiteral("tipoAcao"), linha.texto(u"TIPOACAO"));
+        });
 }
 
 void EscritorCadastrosAuxiliares::GeraDecretos(ServicosEscritor& dm, DocumentoSagres& doc)

@@ -96,13 +96,8 @@ void EscritorEmpenhoseRP::GeraEmpenhos(ServicosEscritor& dm, DocumentoSagres& do
                        QStringLiteral("INFORME NESSE MÓDULO NO MENU \"CADASTROS AUXILIARES\"> "
                                       "\"CADASTRO DE ORDENADORES DE DESPESA\""));
 
-        const int modalidade = ModalidadeLicitacao(texto(u"LICIT"), SecaoEmpenho::Empenho);
-        const QString numeroProcesso = NumeroProcesso(processo.numero, modalidade);
-        const QString tipoEmpenho = TipoEmpenho(texto(u"TPEM"), SecaoEmpenho::Empenho);
-        const QString historico = HistoricoEmpenho(texto(u"PRODU"));
-
-        const CodigosEmpenho codigos =
-            ConfereCodigosEmpenho(secao, linha, listas, verificacoes, SecaoEmpenho::Empenho);
+        const CodigosEmpenho codigos = ConfereCodigosEmpenho(secao, linha, processo, listas,
+                                                             verificacoes, SecaoEmpenho::Empenho);
 
         const QDate data = linha[u"DATAE"].toDate();
         pugi::xml_node empenho = doc.novoElemento(QStringLiteral("Empenho"));
@@ -117,15 +112,15 @@ void EscritorEmpenhoseRP::GeraEmpenhos(ServicosEscritor& dm, DocumentoSagres& do
         filho("numeroEmpenho",
               CodigoSagres(ServicosEscritor::ReformataCodigo(nempg, dm.TipoNEMPG), 7));
         filho("dataEmisEmpenho", DataSagres(data));
-        filho("tipoModaLicitacao", QString::number(modalidade));
+        filho("tipoModaLicitacao", QString::number(codigos.modalidade));
         pugi::xml_node processoNo = filho("naProcLicitatorio", QString());
-        doc.filho(processoNo, QStringLiteral("gen:numero"), numeroProcesso);
+        doc.filho(processoNo, QStringLiteral("gen:numero"), codigos.numeroProcesso);
         doc.filho(processoNo, QStringLiteral("gen:ano"), processo.ano);
-        filho("historicoEmpenho", historico);
+        filho("historicoEmpenho", codigos.historico);
         filho("cpfOrdeDespesa", ValidaCpfCnpj(CodigoSagres(ordenador, 11)));
         filho("cpfCnpjCredor", ValidaCpfCnpj(credor));
         filho("codigoAplicacao", codigos.aplicacao);
-        filho("tipoEmpenho", tipoEmpenho);
+        filho("tipoEmpenho", codigos.tipoEmpenho);
         filho("valorEmpenho", ValorSagres(linha[u"VADEM"].toCurrency()));
         doc.grava();
         secao.avanca();

@@ -167,6 +167,7 @@ SubElemento SubElementoDespesa(const QString& desdobroTce, const QString& desdob
 }
 
 CodigosEmpenho ConfereCodigosEmpenho(SecaoSagres& secao, const LinhaConsulta& linha,
+                                     const ProcessoLicitatorio& processo,
                                      const ListasTribunal& listas,
                                      TVerificacoesCadastro& verificacoes, SecaoEmpenho qual)
 {
@@ -184,6 +185,10 @@ CodigosEmpenho ConfereCodigosEmpenho(SecaoSagres& secao, const LinhaConsulta& li
     };
 
     CodigosEmpenho codigos;
+    codigos.modalidade = ModalidadeLicitacao(texto(u"LICIT"), qual);
+    codigos.numeroProcesso = NumeroProcesso(processo.numero, codigos.modalidade);
+    codigos.tipoEmpenho = TipoEmpenho(texto(u"TPEM"), qual);
+    codigos.historico = HistoricoEmpenho(texto(u"PRODU"));
     const QString natureza =
         QStringList{texto(u"CATEGORIA"), texto(u"GRUPO"), texto(u"MODALIDADE"), texto(u"ELEMENTO")}
             .join(u'.');

@@ -79,19 +79,26 @@ struct SubElemento
 SubElemento SubElementoDespesa(const QString& desdobroTce, const QString& desdobro,
                                const QString& elemento, const ListasTribunal& listas);
 
-// The court's codes of a commitment's row (columns NEMPG, EMPRESA, the
-// nature CATEGORIA.GRUPO.MODALIDADE.ELEMENTO, DESDOBRO_TCE, DESDOBRO,
-// FONGRUPO, VINGRUPO) checked against the court's lists and the
-// funding-source rules: a code the court does not know becomes an error
-// row of the section, and the row is written all the same. The commitments
-// name the entity in the error text; the restos do not.
+// What a commitment's row gives both sections alike (columns NEMPG, EMPRESA,
+// LICIT, TPEM, PRODU, the nature CATEGORIA.GRUPO.MODALIDADE.ELEMENTO,
+// DESDOBRO_TCE, DESDOBRO, FONGRUPO, VINGRUPO): the procurement modality and
+// process number, the commitment type, the history, and the court's codes
+// checked against the court's lists and the funding-source rules. A code the
+// court does not know becomes an error row of the section, and the row is
+// written all the same. The commitments name the entity in the error text;
+// the restos do not.
 struct CodigosEmpenho
 {
+    int modalidade = 0;
+    QString numeroProcesso;
+    QString tipoEmpenho;
+    QString historico;
     SubElemento sub;
     QString grupo;     // FONGRUPO as read
     QString aplicacao; // codigoAplicacao, three digits
 };
 CodigosEmpenho ConfereCodigosEmpenho(SecaoSagres& secao, const LinhaConsulta& linha,
+                                     const ProcessoLicitatorio& processo,
                                      const ListasTribunal& listas,
                                      TVerificacoesCadastro& verificacoes, SecaoEmpenho qual);
 

@@ -181,12 +181,8 @@ void EscritorEmpenhoseRP::GeraRestosInscritos(ServicosEscritor& dm, DocumentoSag
                                           "(CLIQUE EM MANUTENCAO TIPO)"));
         }
 
-        const int modalidade = ModalidadeLicitacao(texto(u"LICIT"), SecaoEmpenho::Restos);
-        const QString numeroProcesso = NumeroProcesso(processo.numero, modalidade);
-        const QString tipoEmpenho = TipoEmpenho(texto(u"TPEM"), SecaoEmpenho::Restos);
-        const QString historico = HistoricoEmpenho(texto(u"PRODU"));
-        const CodigosEmpenho codigos =
-            ConfereCodigosEmpenho(secao, linha, listas, verificacoes, SecaoEmpenho::Restos);
+        const CodigosEmpenho codigos = ConfereCodigosEmpenho(secao, linha, processo, listas,
+                                                             verificacoes, SecaoEmpenho::Restos);
 
         // Commitments of 2013 and before go as of the first day of 2014.
         const QDate data = linha[u"DATAE"].toDate();
@@ -210,15 +206,15 @@ void EscritorEmpenhoseRP::GeraRestosInscritos(ServicosEscritor& dm, DocumentoSag
         filho("anoEmisRp", ano);
         filho("numeroRp", numero);
         filho("dataEmisRp", emissao);
-        filho("tipoModaLicitacao", QString::number(modalidade));
+        filho("tipoModaLicitacao", QString::number(codigos.modalidade));
         pugi::xml_node processoNo = filho("naProcLicitatorio", QString());
-        doc.filho(processoNo, QStringLiteral("gen:numero"), numeroProcesso);
+        doc.filho(processoNo, QStringLiteral("gen:numero"), codigos.numeroProcesso);
         doc.filho(processoNo, QStringLiteral("gen:ano"), processo.ano);
-        filho("historicoRp", historico);
+        filho("historicoRp", codigos.historico);
         filho("cpfOrdeDespesa", ValidaCpfCnpj(CodigoSagres(ordenador, 11)));
         filho("cpfCnpjCredor", ValidaCpfCnpj(credor));
         filho("codigoAplicacao", codigos.aplicacao);
-        filho("tipoEmpenho", tipoEmpenho);
+        filho("tipoEmpenho", codigos.tipoEmpenho);
         filho("valorEmpenho", ValorSagres(linha[u"VADEM"].toCurrency()));
         filho("tipoRestPagar", texto(u"TIPORP"));
         doc.grava();
