@@ -1,8 +1,8 @@
-#include "data/pdf_texto.h"
 #include "platform/db/transaction.h"
 #include "shell/mensagens.h"
 #include "statements/calculo_balancete.h"
 #include "statements/recalculo_balancete.h"
+#include "support/pdf_tools.h"
 #include "support/test_database.h"
 
 #include <gtest/gtest.h>
@@ -486,7 +486,7 @@ TEST_F(CalculoBalancete, RecalculationReportsAndListsTitlePostings)
               (QStringList{"Recalcular BALANCETE-ISOLADO Referente a Março?", "Calculo efetuado!",
                            "Os lançamentos mostrados anteriormente em contas títulos podem "
                            "prejudicar o balancete!"}));
-    const QString texto = test::TextoDoPdf(passos.arquivoTitulos);
+    const QString texto = pdf::text(passos.arquivoTitulos);
     EXPECT_TRUE(texto.contains(QStringLiteral("ERROS NOS LANÇAMENTOS"))) << texto.toStdString();
     EXPECT_TRUE(texto.contains(QStringLiteral("EFETUADOS EM CONTAS SINTÉTICAS(TÍTULOS)")));
     EXPECT_TRUE(texto.contains(QStringLiteral("Histórico do lançamento")));
