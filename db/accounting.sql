@@ -199,6 +199,9 @@ CREATE TABLE TABEMPRESA (
     CARGO_FINAN     VARCHAR(60),
     CPF_FINAN       VARCHAR(20),
     CONTA_MATRIZ    VARCHAR(21),
+    -- the entity's posting locks (the suite refuses postings up to them)
+    TRAVA           DATE,
+    TRAVADIARIO     DATE,
     DB              INTEGER DEFAULT 1,
     CONSTRAINT PK_TABEMPRESA PRIMARY KEY (EMPRESA)
 );

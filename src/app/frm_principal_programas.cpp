@@ -1,6 +1,7 @@
 #include "app/frm_principal_rr.h"
 #include "app/lancamento.h"
 #include "platform/ini/ini_file.h"
+#include "registers/caminho_coletor.h"
 #include "shell/mensagens.h"
 #include "shell/suite.h"
 
@@ -18,7 +19,7 @@ const QString kQuildex = QStringLiteral("QUILDEX.exe");
 // installer's default when the stored one names no file.
 QString caminhoDoColetor()
 {
-    const QString ini = PastaPrograma() + QStringLiteral("MORPA2014.INI");
+    const QString ini = ArquivoIniColetor();
     if (QFileInfo::exists(ini)) {
         const QString gravado = ini::IniFile(ini).readString(u"PATH", u"FILETESTE2014").trimmed();
         if (!gravado.isEmpty() && QFileInfo(gravado).isFile())
