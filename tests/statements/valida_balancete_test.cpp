@@ -1,0 +1,366 @@
+#include "statements/valida_balancete.h"
+#include "support/test_database.h"
+
+#include <gtest/gtest.h>
+
+namespace velta {
+namespace {
+
+using test::TestDatabase;
+
+struct ContaFixture
+{
+    const char* balco;
+    const char* tipo = "A";
+    const char* natureza = "D";
+    const char* grupo = "P";
+    const char* inverte = nullptr;
+    const char* encerra = nullptr;
+    const char* ident = nullptr;
+    const char* titulo = nullptr;
+};
+
+struct Saldo
+{
+    const char* balco;
+    double inicial = 0;
+    double credito = 0;
+    double debito = 0;
+    double final = 0;
+    const char* isf = "-";
+};
+
+// The stored trial balance of one month of UG 1, and the rules run over it.
+class Regras : public ::testing::Test
+{
+protected:
+    Regras() : banco(TestDatabase::fromScript(QStringLiteral("db/accounting.sql"))) {}
+
+    void conta(const ContaFixture& c)
+    {
+        const auto texto = [](const char* t) { return t ? Value(QString::fromUtf8(t)) : Value(); };
+        banco.insert(QStringLiteral("CONPLA_TCE"),
+                     {{QStringLiteral("BALCO"), Value(QString::fromLatin1(c.balco))},
+                      {QStringLiteral("TITCO"),
+                       Value(c.titulo ? QString::fromUtf8(c.titulo)
+                                      : QStringLiteral("CONTA ") + QString::fromLatin1(c.balco))},
+                      {QStringLiteral("TIPO"), texto(c.tipo)},
+                      {QStringLiteral("D_C"), texto(c.natureza)},
+                      {QStringLiteral("GRUPO"), texto(c.grupo)},
+                      {QStringLiteral("INVERTE_SALDO"), texto(c.inverte)},
+                      {QStringLiteral("ENCERRA"), texto(c.encerra)},
+                      {QStringLiteral("IDENTIFICADOR_SUP_FINAN"), texto(c.ident)}});
+    }
+
+    void saldo(int mes, const Saldo& s, int ug = 1)
+    {
+        banco.insert(QStringLiteral("CONPLA_TCE_MES"),
+                     {{QStringLiteral("MES"), Value(static_cast<std::int64_t>(mes))},
+                      {QStringLiteral("UG"), Value(static_cast<std::int64_t>(ug))},
+                      {QStringLiteral("BALCO"), Value(QString::fromLatin1(s.balco))},
+                      {QStringLiteral("ISF"), Value(QString::fromLatin1(s.isf))},
+                      {QStringLiteral("SALDO_INICIAL"), Value(s.inicial)},
+                      {QStringLiteral("CREDI"), Value(s.credito)},
+                      {QStringLiteral("DEBIT"), Value(s.debito)},
+                      {QStringLiteral("SALDO_FINAL"), Value(s.final)}});
+    }
+
+    QStringList valida(int mes, int exercicio = 2023, int tipo = 0, const char* uf = "RR")
+    {
+        db::Connection conexao = banco.connect();
+        TValidaBalancete v(
+            conexao, {mes, tipo, QStringLiteral("1"), exercicio, QString::fromLatin1(uf), true, 9});
+        resultado = v.VALIDA_BALANCETE();
+        inconsistencia = v.inconsistencia();
+        indicacao = v.indicacao();
+        return v.memo();
+    }
+
+    TestDatabase banco;
+    bool resultado = false;
+    bool inconsistencia = false;
+    bool indicacao = false;
+};
+
+// Whether the lines hold the block, line after line.
+::testing::AssertionResult temBloco(const QStringList& memo, const QStringList& bloco)
+{
+    for (qsizetype i = 0; i + bloco.size() <= memo.size(); ++i)
+        if (memo.mid(i, bloco.size()) == bloco)
+            return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "memo:\n"
+                                         << memo.join(u'\n').toStdString() << "\nbloco:\n"
+                                         << bloco.join(u'\n').toStdString();
+}
+
+TEST_F(Regras, WithoutEntityNothingIsChecked)
+{
+    db::Connection conexao = banco.connect();
+    TValidaBalancete v(conexao, {3, 0, QStringLiteral("  "), 2023, QStringLiteral("RR"), true, 9});
+    bool pediu = false;
+    EXPECT_FALSE(v.VALIDA_BALANCETE([&] { pediu = true; }));
+    EXPECT_TRUE(pediu);
+    EXPECT_TRUE(v.memo().isEmpty());
+}
+
+TEST_F(Regras, ACleanBalanceGivesNoLine)
+{
+    for (const char* c : {"522100000", "622100000"})
+        conta({c, "A", c[0] == '5' ? "D" : "C", "O"});
+    for (int mes : {1, 3, 12, 14}) {
+        saldo(mes, {"522100000", 0, 0, 100, 100});
+        saldo(mes, {"622100000", 0, 100, 0, -100});
+        EXPECT_EQ(valida(mes), QStringList()) << mes;
+        EXPECT_FALSE(resultado);
+    }
+}
+
+TEST_F(Regras, EqualFinalBalancesTakeAbsoluteValues)
+{
+    conta({"822110100", "A", "C", "C"});
+    conta({"722110100", "A", "D", "C"});
+    saldo(3, {"822110100", 0, 100, 0, -100});
+    saldo(3, {"722110100", 0, 0, 100, 100});
+    EXPECT_EQ(valida(3), QStringList());
+    banco.execute(QStringLiteral("UPDATE CONPLA_TCE_MES SET SALDO_FINAL = 90, DEBIT = 90 WHERE "
+                                 "BALCO = '722110100'"));
+    const QStringList memo = valida(3);
+    EXPECT_TRUE(temBloco(memo, {"************ VALIDAÇÃO: 47.4.3 (IMPEDITIVO) **************",
+                                "-> SOMATÓRIA DOS SALDOS FINAIS DAS CONTAS '822110100','722110100' "
+                                "DEVEM SER IDÊNTICOS",
+                                "722110100  =>SALDO FINAL= 90,00 CONTA 722110100",
+                                "822110100  =>SALDO FINAL= 100,00 CONTA 822110100", " "}));
+    EXPECT_TRUE(inconsistencia);
+    EXPECT_TRUE(resultado);
+    // The view's totals and the compensated system are off as well.
+    EXPECT_TRUE(memo.contains(
+        QStringLiteral("SOMATÓRIA DOS SALDOS FINAIS DEVEM SER ZERO O VALOR ATUAL É:-10,00")));
+    EXPECT_TRUE(temBloco(memo, {"--------------------------VALIDAÇÃO 9.5.5 (IMPEDITIVO)"
+                                "------------------------------------------------",
+                                "SOMATÓRIA DOS MOVIMENTOS DE CRÉDITOS E DÉBITO DO SISTEMA "
+                                "\"COMPENSADO\" DEVEM SER IGUAIS! O VALOR ATUAL É: C->100,00 "
+                                "D->90,00"}));
+}
+
+TEST_F(Regras, TheFirstAccountDecidesTheZeroRules)
+{
+    // Kept as the court reads it: only the first listed account (by code)
+    // decides whether 47.4.12 reports; the block then lists them all.
+    conta({"531700000", "A", "C", "O"});
+    conta({"532700000", "A", "C", "O"});
+    saldo(1, {"531700000", 0, 5, 0, -5});
+    saldo(1, {"532700000", 0, 7, 0, -7});
+    EXPECT_TRUE(
+        temBloco(valida(1), {"************ VALIDAÇÃO: 47.4.12 (IMPEDITIVO) **************",
+                             "->O SALDO FINAL DAS SEGUINTES CONTAS DEVE ZER ZERO NO MES DE JANEIRO "
+                             "CONTAS='531700000','532700000'",
+                             "531700000  =>SALDO_FINAL= 5,00 CONTA 531700000",
+                             "532700000  =>SALDO_FINAL= 7,00 CONTA 532700000", " "}));
+    banco.execute(
+        QStringLiteral("UPDATE CONPLA_TCE_MES SET SALDO_FINAL = 0 WHERE BALCO = '531700000'"));
+    EXPECT_FALSE(valida(1).contains(
+        QStringLiteral("************ VALIDAÇÃO: 47.4.12 (IMPEDITIVO) **************")));
+    // Months 2 to 12 give two 47.4.14 blocks when 531700000 has credits.
+    saldo(3, {"531700000", 0, 5, 0, -5});
+    const QStringList marco = valida(3);
+    EXPECT_EQ(
+        marco.count(QStringLiteral("************ VALIDAÇÃO: 47.4.14 (IMPEDITIVO) **************")),
+        2);
+    EXPECT_TRUE(
+        marco.contains(QStringLiteral("->O MOVIMENTO DE CREDITO DAS SEGUINTES CONTAS DEVE ZER "
+                                      "ZERO DE FEVEREIRO AO 14º CONTAS='531700000','532700000'")));
+    // January: 47.4.40 wants 522100000 not zero, and reports without rows.
+    EXPECT_TRUE(
+        temBloco(valida(1), {"************ VALIDAÇÃO: 47.4.40 (IMPEDITIVO) **************",
+                             "->O SALDO FINAL DAS SEGUINTES CONTAS NÃO PODE SER ZERO NO MES DE "
+                             "JANEIRO CONTAS='522100000','622100000'",
+                             " "}));
+}
+
+TEST_F(Regras, CashAgainstControlIsLabelledByMonth)
+{
+    conta({"892110000", "A", "C", "C"});
+    conta({"111000000", "S", "D", "P"});
+    for (int mes : {1, 3})
+        saldo(mes, {"892110000", -10, 0, 0, -10});
+    const QStringList janeiro = valida(1);
+    EXPECT_TRUE(temBloco(janeiro,
+                         {"************ VALIDAÇÃO: 47.4.23 (INDICATIVO) **************",
+                          "-> MOVIMENTO DE SALDO_INICIAL DAS SEGUINTES CONTAS "
+                          "'892110000','892210000' DEVEM SER IGUAIS AO SALDO_INICIAL DAS SEGUINTES "
+                          "CONTAS '111000000'",
+                          "->'892110000','892210000' => MOV SALDO_INICIAL=10,00",
+                          "->'111000000'=>SALDO_INICIAL=0,00", "->DIFERENÇA = 10,00", " "}));
+    EXPECT_TRUE(valida(3).contains(
+        QStringLiteral("************ VALIDAÇÃO: 47.4.23 (IMPEDITIVO) **************")));
+}
+
+TEST_F(Regras, InvertedBalancesAndTheirHints)
+{
+    conta({"821110000", "A", "C", "C", nullptr});
+    conta({"212510000", "A", "C", "P", "N", nullptr, nullptr, "PRECATÓRIOS A PAGAR"});
+    conta({"218810000", "A", "C", "P", "N"});
+    saldo(3, {"821110000", 0, 0, 0, 0.004});
+    saldo(3, {"212510000", 0, 0, 0, 50});
+    saldo(3, {"218810000", 0, 0, 0, 0.004});
+    const QStringList memo = valida(3);
+    QStringList esperado{
+        "",
+        "",
+        "************ VALIDAÇÃO: 47.4.1 (INDICATIVO) ****************************",
+        "->AS CONTAS LISTADAS A SEGUIR POSSUEM SALDOS FINAIS INVERTIDOS EM "
+        "RELAÇÃO A SUA NATUREZA! ",
+        QString(72, u'*'),
+        "->CONTA \"821110000-CONTA 821110000\" NATUREZA ->C SALDO FINAL:0,00",
+        "Poderá ficar negativa indicando que o disponível atual nas contas de "
+        "banco(111 e 114(F)) é insuficiente para honrar compromissos com o total "
+        "empenhado orçamentário,extra e restos a pagar.",
+        QString(74, u'-'),
+        "SOLUÇÃO: IMPRIMA O RAZÃO DE CADA UMA DAS CONTAS E VERIFIQUE SE A CONTA "
+        "POSSUÍ SALDO INICIAL E SE OS SEUS LANÇAMENTOS ESTÃO CORRETOS!",
+        " ",
+        "",
+        "",
+        "************ VALIDAÇÃO: 47.4.1 - CONTAS IMPEDIDAS DE INVERTER SALDO "
+        "(IMPEDITIVO) ****************************",
+        "->AS CONTAS LISTADAS A SEGUIR POSSUEM SALDOS FINAIS INVERTIDOS EM "
+        "RELAÇÃO A SUA NATUREZA! ",
+        QString(72, u'*'),
+        "->CONTA \"212510000-PRECATÓRIOS A PAGAR\" NATUREZA ->C SALDO FINAL:50,00"};
+    esperado << VERIFICA_RECONHECIMENTOS("212510000", "PRECATÓRIOS A PAGAR", 2023, true);
+    esperado << QString(74, u'-');
+    EXPECT_TRUE(temBloco(memo, esperado));
+    // 0.004 rounds to zero for an account that may never be inverted.
+    EXPECT_FALSE(memo.join(u'\n').contains("218810000"));
+    EXPECT_TRUE(indicacao);
+}
+
+TEST(Reconhecimentos, GroupsByCodeYearAndTitle)
+{
+    const auto grupos = [](const char* conta, const char* titulo, int ano) {
+        QStringList cabecalhos;
+        for (const QString& l :
+             VERIFICA_RECONHECIMENTOS(conta, QString::fromUtf8(titulo), ano, true))
+            if (l.startsWith(QLatin1String("       ---")))
+                cabecalhos << l.mid(10, 30);
+        return cabecalhos;
+    };
+    const QString divida = QStringLiteral("VERIFICAR OU RECONHECER SALDOS");
+    EXPECT_EQ(grupos("112310000", "X", 2013), QStringList{divida});
+    EXPECT_EQ(grupos("112310000", "X", 2014), QStringList());
+    EXPECT_EQ(grupos("112510000", "X", 2014), QStringList{divida});
+    EXPECT_EQ(grupos("112510000", "X", 2013), QStringList());
+    EXPECT_EQ(grupos("121110400", "X", 2023), QStringList{divida});
+    EXPECT_EQ(grupos("121110300", "X", 2023), QStringList());
+    EXPECT_EQ(grupos("999000000", "Precatorios", 2023),
+              QStringList{"RECONHECER SALDOS DE PRECATÓRI"});
+    EXPECT_EQ(grupos("999000000", "precatório judicial", 2023),
+              QStringList{"RECONHECER SALDOS DE PRECATÓRI"});
+    EXPECT_EQ(grupos("212510000", "JUROS DE PRECATÓRIOS", 2023),
+              (QStringList{"RECONHECER SALDOS A PAGAR DE J", "RECONHECER SALDOS DE PRECATÓRI"}));
+    EXPECT_EQ(
+        VERIFICA_RECONHECIMENTOS("112210000", "IPTU", 2023, true),
+        (QStringList{"       ---RECONHECER SALDOS INICIAIS DE IPTU A RECEBER-------",
+                     "          Indica que o total recebido de IPTU ultrapassou o valor do "
+                     "Saldo inscrito por reconhecimento!",
+                     "          SOLUÇÃO:Faça o lançamento \"Independente da execução\" evento "
+                     "\"RECONHECIMENTO POR COMPETÊNCIA - CRÉDITOS TRIBUTÁRIOS A RECEBER\""}));
+    EXPECT_EQ(VERIFICA_RECONHECIMENTOS("812310000", "C", 2023, false).last(),
+              QStringLiteral("          SOLUÇÃO:Faça o lançamento \"Independente da execução\" "));
+}
+
+TEST_F(Regras, JournalCommitmentsOfAnotherYear)
+{
+    banco.insert(QStringLiteral("CONDIA_TCE"), {{"SEQUENCIA", Value(1)},
+                                                {"UG", Value(1)},
+                                                {"BALCO", Value("522920101")},
+                                                {"NDOC", Value("123")},
+                                                {"ANO_DOC", Value("2022")},
+                                                {"DATAE", Value(QDate(2023, 3, 1))}});
+    banco.insert(QStringLiteral("CONDIA_TCE"), {{"SEQUENCIA", Value(2)},
+                                                {"UG", Value(1)},
+                                                {"BALCO", Value("522920101")},
+                                                {"NDOC", Value("124")},
+                                                {"ANO_DOC", Value("2023")},
+                                                {"DATAE", Value(QDate(2023, 3, 1))}});
+    EXPECT_EQ(valida(3),
+              (QStringList{"--------------------------VALIDAÇÃO 47.4.21 (IMPEDITIVO)"
+                           "------------------------------------------------",
+                           "ANO DO EMPENHO DIFERENTE DO EXERCÍCIO ATUAL, LANÇAMENTO EFETUADO NA "
+                           "CONTA 522920101-EMISSÃO DE EMPENHO: EMP N.123 ANO_DOC:2022"}));
+}
+
+TEST_F(Regras, OpeningAdvancesAndClosingLists)
+{
+    conta({"218810100", "A", "C", "P", nullptr, "1"});
+    conta({"894310000", "A", "D", "C"});
+    conta({"113100000", "A", "D", "P"});
+    saldo(1, {"218810100", -20, 0, 0, -20});
+    EXPECT_TRUE(
+        temBloco(valida(1), {"--------------------------VALIDAÇÃO 9.5.17 (INDICATIVO)"
+                             "------------------------------------------------",
+                             "A CONTA 218810100-CONTA 218810100 DEVE INICIAR O EXERCÍCIO COM ZERO! "
+                             "SALDO INICIAL->-20,00"}));
+    saldo(12, {"894310000", 0, 0, 5, 5});
+    EXPECT_TRUE(temBloco(
+        valida(12),
+        {"", "", "************ ALERTA DO KOVA ********************************************",
+         "*ALERTA: A CONTA 8.9.4.3.1.00.00 DE ADIANTAMENTOS CONCEDIDOS DEVERIA "
+         "ESTAR COM SEU SALDO ZERADO NO FINAL DO EXERCÍCIO!",
+         QString(72, u'*'), "->CONTA \"894310000-CONTA 894310000\" NATUREZA ->D SALDO FINAL:5,00",
+         QString(74, u'-')}));
+    saldo(14, {"113100000", 0, 3, 3, 0});
+    EXPECT_TRUE(temBloco(
+        valida(14),
+        {"", "", "************ VALIDAÇÃO: 9.5.35 (IMPEDITIVO) ****************************",
+         "*ALERTA: AS SEGUINTES CONTAS DEVEM POSSUIR SEU MOVIMENTO DE DÉBITO E "
+         "CRÉDITO ZERADO NO 14º!*",
+         QString(67, u'*'), "->CONTA \"113100000-CONTA 113100000\" NATUREZA ->D",
+         " MOV CREDITO:3,00", " MOV DEBITO :3,00", QString(74, u'-')}));
+}
+
+TEST_F(Regras, PublicSectorIdentitiesAndCash)
+{
+    conta({"111110000", "A", "D", "P", nullptr, nullptr, "F"});
+    conta({"211110000", "A", "C", "P", nullptr, nullptr, "F"});
+    conta({"821110000", "A", "C", "C"});
+    saldo(3, {"111110000", 0, 0, 100, 100});
+    saldo(3, {"211110000", 0, 60, 0, -60});
+    banco.insert(QStringLiteral("DESCON"),
+                 {{"PK_DESCON", Value(1)}, {"CONTA", Value(7)}, {"EMPRESA", Value(1)}});
+    banco.insert(QStringLiteral("ORDCAI"), {{"REG", Value(1)},
+                                            {"CONTA", Value(7)},
+                                            {"DTLAN", Value(QDate(2023, 3, 10))},
+                                            {"CREDI", Value(Currency::fromInt(90))}});
+    const QStringList memo = valida(3);
+    EXPECT_TRUE(temBloco(memo, {"", "",
+                                "****************************** (ERRO: REGRA PCASP DE CONFERENCIA "
+                                "DE SALDOS) ****************************",
+                                "->OS SALDOS DAS CONTAS DO GRUPO PATRIMONIAL NÃO PODEM POSSUIR "
+                                "SALDOS DIFERENTES ENTRE CONTAS DO GRUPO (1XXX + 3XXX) = (2XXX + "
+                                "4XXXX) ! ",
+                                "SALDO DO MÊS", "1XXX + 3XXX =-100,00", "2XXX + 4XXX =-60,00",
+                                QString(72, u'*'), "SALDO DO FINAL", "1XXX + 3XXX =100,00",
+                                "2XXX + 4XXX =60,00", QString(74, u'-'), " "}));
+    EXPECT_TRUE(temBloco(memo, {"SALDO DO MÊS",
+                                "2XXX(\"F\") deduzido os pagamentos de precatório ao TJ(1135xxx) "
+                                "=  -60,00",
+                                "6221302+6221303+6312000+63130+63210+2188XXX(\"F\") =0,00",
+                                "DIFERENÇA = 60,00"}));
+    EXPECT_TRUE(temBloco(memo, {"SALDO FINAL",
+                                "ATIVO(1XXX \"F\" ) MENOS (PASSIVO(GRUPO 2XXXXX \"F\") E 6221301 E "
+                                "63110000  =  40,00",
+                                "821110000 - Disponibilidade por destinação de recurso =0,00",
+                                "DIFERENÇA = -40,00"}));
+    EXPECT_TRUE(
+        temBloco(memo, {"        DISPONIVEL NO CONTAS=90,00", "        DISPONIVEL NO DIÁRIO=100,00",
+                        "        DIFERENÇA = -10,00"}));
+    // The identities of the liabilities and resources do not run for the
+    // closing months and the year.
+    saldo(15, {"111110000", 0, 0, 100, 100});
+    saldo(15, {"211110000", 0, 60, 0, -60});
+    EXPECT_FALSE(valida(15).join(u'\n').contains(QStringLiteral("LIQUIDAÇÃO X OBRIGAÇÃO")));
+}
+
+} // namespace
+} // namespace velta
