@@ -29,16 +29,8 @@ QString semEncerramento(int mes)
                                       "Portanto não será possível calcular o balancete!");
 }
 
-// The indicator of a row: '-' for a title account, else the posting's or
-// the account's; blank becomes '-'.
-const QString kIndicador =
-    QStringLiteral("COALESCE(NULLIF(TRIM(CASE WHEN C.TIPO = 'S' THEN '-' ELSE "
-                   "COALESCE(B.ISF, A.IDENTIFICADOR_SUP_FINAN) END), ''), '-') AS ISF");
-
-// One aggregate read of a window: every posting once for each account of
-// its chain (the posted account and its parents N1 to N10). A level deeper
-// than the code repeats the code, so the union keeps one (account, posting)
-// pair however many levels name it; the sums then count each posting once.
+// A window of the journal: the postings dated before `ate` (anterior) or
+// from `de` to `ate`, with an entry type from ieDe to ieAte.
 struct Janela
 {
     QDate de;  // inclusive; null: from the start
@@ -48,30 +40,6 @@ struct Janela
     int ieAte = 31;
 };
 
-QString condicaoJanela(const Janela& j, bool porEntidade)
-{
-    QString sql = j.anterior ? QStringLiteral("B.DATAE < ?")
-                             : QStringLiteral("B.DATAE >= ? AND B.DATAE <= ?");
-    sql += QStringLiteral(" AND B.IE >= ? AND B.IE <= ?");
-    if (porEntidade)
-        sql += QStringLiteral(" AND B.UG = ?");
-    return sql;
-}
-
-void parametrosJanela(const Janela& j, bool porEntidade, int ug, std::vector<Value>& params)
-{
-    if (j.anterior) {
-        params.emplace_back(j.ate);
-    } else {
-        params.emplace_back(j.de);
-        params.emplace_back(j.ate);
-    }
-    params.emplace_back(static_cast<std::int64_t>(j.ieDe));
-    params.emplace_back(static_cast<std::int64_t>(j.ieAte));
-    if (porEntidade)
-        params.emplace_back(static_cast<std::int64_t>(ug));
-}
-
 struct Somas
 {
     Currency debito;
@@ -80,42 +48,87 @@ struct Somas
 
 using Chave = std::tuple<QString, int, QString>; // account, UG, indicator
 
-std::map<Chave, Somas> leJanela(db::Transaction& tr, const Janela& j, bool porEntidade, int ug)
+// An account of the court chart: whether it is a title account and the
+// accounts of its chain (its parents N1 to N10 and itself, each once).
+struct ContaPlano
 {
-    QStringList ramos;
-    std::vector<Value> params;
-    const QString condicao = condicaoJanela(j, porEntidade);
-    const auto ramo = [&](const QString& conta, const QString& juncao) {
-        ramos << QStringLiteral("SELECT %1 AS CONTA, B.SEQUENCIA, B.UG, %2, B.DEBIT, B.CREDI"
-                                " FROM CONDIA_TCE B"
-                                " LEFT JOIN CONPLA_TCE A ON A.BALCO = B.BALCO"
-                                " LEFT JOIN CONPLA_TCE C ON C.BALCO = %3"
-                                " WHERE %1 IS NOT NULL AND %4")
-                     .arg(conta, kIndicador, juncao, condicao);
-        parametrosJanela(j, porEntidade, ug, params);
-    };
-    for (int nivel = 1; nivel <= kNiveis; ++nivel) {
-        const QString coluna = QStringLiteral("A.N%1").arg(nivel);
-        ramo(coluna, coluna);
-    }
-    ramo(QStringLiteral("B.BALCO"), QStringLiteral("B.BALCO"));
+    bool titulo = false;
+    QStringList cadeia;
+};
 
-    const QString sql =
-        QStringLiteral("SELECT X.CONTA, %1 AS UG, X.ISF, SUM(COALESCE(X.DEBIT, 0)) AS DEBIT,"
-                       " SUM(COALESCE(X.CREDI, 0)) AS CREDI FROM (%2) X GROUP BY X.CONTA, X.ISF%3")
-            .arg(porEntidade ? QStringLiteral("X.UG") : QStringLiteral("0"),
-                 ramos.join(QStringLiteral(" UNION ")),
-                 porEntidade ? QStringLiteral(", X.UG") : QString());
+std::map<QString, ContaPlano> lePlano(db::Transaction& tr)
+{
+    QStringList colunas;
+    for (int nivel = 1; nivel <= kNiveis; ++nivel)
+        colunas << QStringLiteral("N%1").arg(nivel);
+    std::map<QString, ContaPlano> plano;
+    db::ResultSet rs =
+        tr.query(QStringLiteral("SELECT BALCO, TIPO, ") + colunas.join(QStringLiteral(", ")) +
+                 QStringLiteral(" FROM CONPLA_TCE"));
+    while (rs.next()) {
+        const QString balco = rs.value(0).toString().trimmed();
+        ContaPlano& c = plano[balco];
+        c.titulo = rs.value(1).toString().trimmed() == u"S";
+        for (int i = 0; i < kNiveis; ++i) {
+            const QString nivel = rs.value(2 + i).toString().trimmed();
+            if (!nivel.isEmpty() && !c.cadeia.contains(nivel))
+                c.cadeia << nivel;
+        }
+        if (!c.cadeia.contains(balco))
+            c.cadeia << balco;
+    }
+    return plano;
+}
+
+// One aggregate read of a window, by posted account, entity and indicator
+// (the posting's, else the account's; blank is '-'), carried in memory to
+// every account of the account's chain: each posting counts once in each
+// of its accounts, and a title account's rows carry the indicator '-'. An
+// account missing from the chart counts in itself only.
+std::map<Chave, Somas> leJanela(db::Transaction& tr, const std::map<QString, ContaPlano>& plano,
+                                const Janela& j, bool porEntidade, int ug)
+{
+    QString sql = QStringLiteral(
+        "SELECT B.BALCO, B.UG, COALESCE(NULLIF(TRIM(COALESCE(B.ISF, A.IDENTIFICADOR_SUP_FINAN)),"
+        " ''), '-') AS ISF, SUM(COALESCE(B.DEBIT, 0)) AS DEBIT, SUM(COALESCE(B.CREDI, 0)) AS CREDI"
+        " FROM CONDIA_TCE B LEFT JOIN CONPLA_TCE A ON A.BALCO = B.BALCO WHERE ");
+    std::vector<Value> params;
+    if (j.anterior) {
+        sql += QStringLiteral("B.DATAE < ?");
+        params.emplace_back(j.ate);
+    } else {
+        sql += QStringLiteral("B.DATAE >= ? AND B.DATAE <= ?");
+        params.emplace_back(j.de);
+        params.emplace_back(j.ate);
+    }
+    sql += QStringLiteral(" AND B.IE >= ? AND B.IE <= ?");
+    params.emplace_back(static_cast<std::int64_t>(j.ieDe));
+    params.emplace_back(static_cast<std::int64_t>(j.ieAte));
+    if (porEntidade) {
+        sql += QStringLiteral(" AND B.UG = ?");
+        params.emplace_back(static_cast<std::int64_t>(ug));
+    }
+    sql += QStringLiteral(" GROUP BY 1, 2, 3");
+
     std::map<Chave, Somas> somas;
     db::ResultSet rs = tr.query(sql, params);
     while (rs.next()) {
-        const QString conta = rs.value(0).toString().trimmed();
-        if (conta.isEmpty())
+        const QString balco = rs.value(0).toString().trimmed();
+        if (balco.isEmpty())
             continue;
-        Somas& s = somas[Chave{conta, porEntidade ? rs.value(1).toInt() : 0,
-                               rs.value(2).toString().trimmed()}];
-        s.debito += rs.value(3).toCurrency();
-        s.credito += rs.value(4).toCurrency();
+        const int ugDaLinha = porEntidade ? rs.value(1).toInt() : 0;
+        const QString isf = rs.value(2).toString().trimmed();
+        const Currency debito = rs.value(3).toCurrency();
+        const Currency credito = rs.value(4).toCurrency();
+        const auto posta = plano.find(balco);
+        const QStringList cadeia = posta == plano.end() ? QStringList{balco} : posta->second.cadeia;
+        for (const QString& conta : cadeia) {
+            const auto c = plano.find(conta);
+            const bool titulo = c != plano.end() && c->second.titulo;
+            Somas& s = somas[Chave{conta, ugDaLinha, titulo ? QStringLiteral("-") : isf}];
+            s.debito += debito;
+            s.credito += credito;
+        }
     }
     return somas;
 }
@@ -202,10 +215,11 @@ QList<LinhaBalancete> TCalculoBalancete::calcula(db::Transaction& tr, int MES, i
                                                  const PeriodoBalancete& periodo)
 {
     const bool porEntidade = TIPO != static_cast<int>(TipoBalancete::Consolidado);
+    const std::map<QString, ContaPlano> plano = lePlano(tr);
     const auto anteriores = leJanela(
-        tr, Janela{{}, periodo.corte, true, -32768, periodo.ieAnteriorAte}, porEntidade, ug);
+        tr, plano, Janela{{}, periodo.corte, true, -32768, periodo.ieAnteriorAte}, porEntidade, ug);
     const auto movimento =
-        leJanela(tr, Janela{periodo.inicio, periodo.fim, false, periodo.ieDe, periodo.ieAte},
+        leJanela(tr, plano, Janela{periodo.inicio, periodo.fim, false, periodo.ieDe, periodo.ieAte},
                  porEntidade, ug);
 
     std::map<Chave, LinhaBalancete> linhas;
