@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/connection.h"
+#include "platform/db/transaction.h"
 #include "shell/erros.h"
 #include "validation/regras_fonte.h"
 
@@ -134,6 +135,15 @@ public:
     QStringList CarregaComboSubArea_OCA(const QString& Area, const QString& Tp,
                                         bool LimpaCampos) const;
 
+    // Consistency report of the funding sources of the fichas and extra-budget
+    // entries and of the national source of the bank-account details: the
+    // lines that name each problem. Missing source codes are first copied
+    // from the fichas to their extra-budget entries (and, where the detailed
+    // source is in use, between entries and fichas), all in one
+    // transaction: a failure leaves the database as it was and reaches the
+    // caller.
+    QStringList VERIFICACOES_DESCON_DETALHE();
+
     // Coordinate ranges of a municipality (IBGE code) from TABMUNICIPIO; MG
     // keeps them without their sign. The range texts are empty for an
     // unknown municipality; the checks accept a blank code or coordinate.
@@ -162,6 +172,10 @@ private:
     void leCliente();
     QString LeParametro(const QString& modulo, const QString& parametro);
     QString intervalo(const QString& codigo, bool latitude);
+    QString RetornaParametroConfig(db::Transaction& t, const QString& modulo,
+                                   const QString& parametro);
+    QString DetalhaDivergenciaFicha(db::Transaction& t, const QString& tabela, const QString& ficha,
+                                    const QString& extra);
     bool coordenadaPermitida(const QString& codigo, const QString& coordenada, bool latitude);
 
     QString m_empresa;
