@@ -11,6 +11,10 @@
 # It builds and stops; `./dev demo` then starts the program on it
 # (inicia_programa.sh).
 #
+# The trial balance of every month is computed by the module's own
+# calculation (tools/balancete_run), found through BALANCETE_RUN or else in
+# <build-dir>/tools/balancete_run/.
+#
 # The databases belong to the schema owner DRVKOVA8, the login the module
 # uses. Nothing is rebuilt while the scripts are unchanged; a changed script
 # rebuilds everything in a scratch folder that replaces the old demo only
@@ -39,7 +43,13 @@ fi
 export FIREBIRD_LOCK="${FIREBIRD_LOCK:-$BUILD/fblock/demo}"
 mkdir -p "$FIREBIRD_LOCK"
 
-sources=("$DB_DIR/accounting.sql" "$DB_DIR/pcasp.sql" "$HERE/kova2023.sql" "$HERE/build_demo.sh"
+BALANCETE_RUN="${BALANCETE_RUN:-$BUILD/tools/balancete_run/balancete_run}"
+if [ ! -x "$BALANCETE_RUN" ]; then
+    echo "balancete_run not found at $BALANCETE_RUN: build the project first (./dev build)" >&2
+    exit 1
+fi
+
+sources=("$BALANCETE_RUN" "$DB_DIR/accounting.sql" "$DB_DIR/pcasp.sql" "$HERE/kova2023.sql" "$HERE/build_demo.sh"
          "$HERE"/grenda/*.XML "$HERE"/ini/*)
 stamp="$(cat "${sources[@]}" | sha1sum | cut -d' ' -f1)"
 
@@ -69,6 +79,7 @@ build() {
     create_database "$kova"
     run_script "$kova" "$DB_DIR/accounting.sql"
     run_script "$kova" "$HERE/kova2023.sql"
+    "$BALANCETE_RUN" "$kova" --usuario "$OWNER" >/dev/null
     create_database "$pcasp"
     run_script "$pcasp" "$DB_DIR/pcasp.sql"
 

@@ -1504,86 +1504,8 @@ UPDATE CONPLA_TCE A SET
 WHERE A.TIPO = 'A';
 UPDATE CONPLA_TCE SET SALDO = DEBIT - CREDIT WHERE TIPO = 'A';
 
-SET TERM ^ ;
-
--- The entity's trial balance of every month code, as the trial-balance
--- screen computes it: 0 the opening (1 January), 1 to 12 the months
--- (January from the 2nd), 13 the partial and 14 the final closing of
--- 31 December, 15 the year. Every posted account and its ancestors (the
--- sample's codes have nine digits, so N1 to N7 reach every level), title
--- accounts under the indicator "-". The previous balance takes the postings
--- before CORTE up to the entry kind ANTERIOR; the movement those from
--- INICIO to FIM of the kinds DE to ATE.
-EXECUTE BLOCK
-AS
-DECLARE VARIABLE MES INTEGER = 0;
-DECLARE VARIABLE CORTE DATE;
-DECLARE VARIABLE INICIO DATE;
-DECLARE VARIABLE FIM DATE;
-DECLARE VARIABLE ANTERIOR INTEGER;
-DECLARE VARIABLE DE INTEGER;
-DECLARE VARIABLE ATE INTEGER;
-BEGIN
-    WHILE (MES <= 15) DO
-    BEGIN
-        ANTERIOR = 31;
-        DE = 0;
-        ATE = 31;
-        IF (MES = 0) THEN
-        BEGIN
-            INICIO = DATE '2023-01-01';
-            FIM = DATE '2023-01-01';
-        END
-        ELSE IF (MES = 1 OR MES = 15) THEN
-        BEGIN
-            INICIO = DATE '2023-01-02';
-            FIM = IIF(MES = 1, DATE '2023-01-31', DATE '2023-12-31');
-        END
-        ELSE IF (MES <= 12) THEN
-        BEGIN
-            INICIO = DATEADD(MES - 1 MONTH TO DATE '2023-01-01');
-            FIM = DATEADD(-1 DAY TO DATEADD(MES MONTH TO DATE '2023-01-01'));
-        END
-        ELSE
-        BEGIN
-            -- the closing date is that of the final closing
-            SELECT MIN(DATAE) FROM CONDIA_TCE WHERE IE = 34 INTO :INICIO;
-            FIM = INICIO;
-            ANTERIOR = IIF(MES = 13, 31, 33);
-            DE = IIF(MES = 13, 32, 34);
-            ATE = IIF(MES = 13, 33, 34);
-        END
-        CORTE = IIF(MES <= 12 OR MES = 15, INICIO, DATEADD(1 DAY TO FIM));
-        INSERT INTO CONPLA_TCE_MES (MES, UG, BALCO, ISF, SALDO_INICIAL, DEBIT, CREDI, SALDO_FINAL)
-        SELECT :MES, X.UG, X.BALCO, X.ISF, X.ANTERIOR, X.DEBITO, X.CREDITO, X.ANTERIOR + X.DEBITO - X.CREDITO
-        FROM (
-            SELECT Y.UG, Y.BALCO, Y.ISF,
-                   SUM(IIF(Y.DATAE < :CORTE AND Y.IE <= :ANTERIOR, COALESCE(Y.DEBIT, 0) - COALESCE(Y.CREDI, 0), 0)) AS ANTERIOR,
-                   SUM(IIF(Y.DATAE BETWEEN :INICIO AND :FIM AND Y.IE BETWEEN :DE AND :ATE,
-                           COALESCE(Y.DEBIT, 0), 0)) AS DEBITO,
-                   SUM(IIF(Y.DATAE BETWEEN :INICIO AND :FIM AND Y.IE BETWEEN :DE AND :ATE,
-                           COALESCE(Y.CREDI, 0), 0)) AS CREDITO
-            FROM (
-                -- each posting once for each level of its account
-                SELECT B.UG, C.BALCO, IIF(C.TIPO = 'S', '-', COALESCE(B.ISF, A.IDENTIFICADOR_SUP_FINAN, '-')) AS ISF,
-                       B.DATAE, B.IE, B.DEBIT, B.CREDI
-                FROM CONDIA_TCE B
-                INNER JOIN CONPLA_TCE A ON A.BALCO = B.BALCO
-                INNER JOIN (SELECT DISTINCT BALCO, N1 AS NIVEL FROM CONPLA_TCE
-                            UNION SELECT BALCO, N2 FROM CONPLA_TCE UNION SELECT BALCO, N3 FROM CONPLA_TCE
-                            UNION SELECT BALCO, N4 FROM CONPLA_TCE UNION SELECT BALCO, N5 FROM CONPLA_TCE
-                            UNION SELECT BALCO, N6 FROM CONPLA_TCE UNION SELECT BALCO, N7 FROM CONPLA_TCE) N
-                    ON N.BALCO = B.BALCO
-                INNER JOIN CONPLA_TCE C ON C.BALCO = N.NIVEL
-                WHERE (B.DATAE < :CORTE AND B.IE <= :ANTERIOR)
-                   OR (B.DATAE BETWEEN :INICIO AND :FIM AND B.IE BETWEEN :DE AND :ATE)
-            ) Y
-            GROUP BY Y.UG, Y.BALCO, Y.ISF
-        ) X;
-        MES = MES + 1;
-    END
-END^
-
-SET TERM ; ^
+-- The trial balance of every month code (CONPLA_TCE_MES) is not inserted
+-- here: build_demo.sh computes it with the module's own calculation
+-- (tools/balancete_run) once this script has run.
 
 COMMIT;

@@ -9,6 +9,7 @@
 #include "platform/db/error.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
+#include "statements/calculo_balancete.h"
 #include "support/test_database.h"
 
 #include <gtest/gtest.h>
@@ -484,6 +485,11 @@ protected:
         s_db = new TestDatabase(
             TestDatabase::fromScriptText(readSource(QStringLiteral("db/accounting.sql")) +
                                          readSource(QStringLiteral("db/sample/kova2023.sql"))));
+        // The sample's trial balances are computed as the demo's build
+        // computes them.
+        db::Connection conexao = s_db->connect();
+        QString erro;
+        ASSERT_TRUE(CalculaExercicio(conexao, &erro)) << erro.toStdString();
     }
     static void TearDownTestSuite()
     {
