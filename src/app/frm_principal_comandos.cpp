@@ -2,7 +2,10 @@
 #include "annexes_ui/frm_preencher_balanco.h"
 #include "app/frm_principal_rr.h"
 #include "platform/widgets/fundo.h"
+#include "registers_ui/frm_ag_politico.h"
 #include "registers_ui/frm_m9.h"
+#include "registers_ui/frm_periodo_agente.h"
+#include "registers_ui/frm_sagre_entidade.h"
 #include "registers_ui/telas_cadastro.h"
 #include "shell/app_exception.h"
 #include "shell/erros.h"
@@ -35,6 +38,21 @@ template <class Tela> void modal(const std::function<void(Tela&)>& prepara = {})
     QPointer<Tela> tela = new Tela(nullptr);
     if (prepara)
         prepara(*tela);
+    tela->exec();
+    delete tela.data();
+}
+
+// The same for the screens that work on the shared data module.
+template <class Tela> void comFundoNoDm(Tdm& dm)
+{
+    QPointer<Tela> tela = new Tela(dm, nullptr);
+    MostraModalComFundo(*tela);
+    delete tela.data();
+}
+
+template <class Tela> void modalNoDm(Tdm& dm)
+{
+    QPointer<Tela> tela = new Tela(dm, nullptr);
     tela->exec();
     delete tela.data();
 }
@@ -152,7 +170,7 @@ void TFrmPrincipalRR::ligaComandos()
                 [comando = std::move(comando)] { ExecutaComTratador(comando); });
     };
     liga(AcSagGerar, [this] { AcSagGerarExecute(); });
-    liga(AcRelEntSag, [] { comFundo<TFSagreEntidade>(); });
+    liga(AcRelEntSag, [this] { comFundoNoDm<TFSagreEntidade>(dm()); });
     liga(AcRelRecOrc, [] {
         modal<TFM9>(abaDoM9("   Relacionamento da Receita Orçamentária", "tabOrcamentaria"));
     });
@@ -161,9 +179,9 @@ void TFrmPrincipalRR::ligaComandos()
     liga(AcRelCatEcon, [] { comFundo<TFrmRelacionarCATEC>(); });
     liga(AcRelFonRec,
          [] { modal<TFM9>(abaDoM9("   Relacionamento das Fontes de Recurso", "tabFonte")); });
-    liga(AcCadAgPol, [] { comFundo<TFrmAgPolitico>(); });
-    liga(AcCadGestUnid, [] { comFundo<TFrmAgPoliticoGestorUnidade>(); });
-    liga(AcCadOrdUnid, [] { modal<TFrmAgPoliticoOrdenador>(); });
+    liga(AcCadAgPol, [this] { comFundoNoDm<TFrmAgPolitico>(dm()); });
+    liga(AcCadGestUnid, [this] { comFundoNoDm<TFrmAgPoliticoGestorUnidade>(dm()); });
+    liga(AcCadOrdUnid, [this] { modalNoDm<TFrmAgPoliticoOrdenador>(dm()); });
     liga(AcUtAcertRefEnvForn, [] { comFundo<TfrmAcertaFornecedor>(); });
     liga(AcUtAcRefEnvContCorr, [] { comFundo<TfrmContaCorrentePI>(); });
     liga(AcUtAcRefEnv, [] { comFundo<TfrmAcerto>(); });

@@ -1,0 +1,182 @@
+#include "registers_ui/apoio_cadastro.h"
+
+#include "platform/dataset/field.h"
+#include "platform/dataset/table_model.h"
+#include "platform/widgets/ordena_coluna.h"
+
+#include <QColor>
+#include <QDate>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QRadioButton>
+
+namespace velta {
+
+namespace {
+
+QColor corBgr(int bgr)
+{
+    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
+}
+
+} // namespace
+
+bool TemRegistroAtual(const ClientDataSet& dataSet)
+{
+    return dataSet.active() && (dataSet.state() == DataSetState::Insert ||
+                                dataSet.state() == DataSetState::Edit || !dataSet.isEmpty());
+}
+
+LigacaoCampo::LigacaoCampo(QLineEdit& edit, ClientDataSet& dataSet, QString campo)
+    : QObject(&edit), m_edit(edit), m_ds(&dataSet), m_campo(std::move(campo))
+{
+    m_ds->addObserver(this);
+    connect(&edit, &QLineEdit::textEdited, this, &LigacaoCampo::grava);
+    mostra();
+}
+
+LigacaoCampo::~LigacaoCampo()
+{
+    if (m_ds)
+        m_ds->removeObserver(this);
+}
+
+void LigacaoCampo::mostra()
+{
+    if (!m_ds)
+        return;
+    const Field* f = TemRegistroAtual(*m_ds) ? m_ds->findField(m_campo) : nullptr;
+    QString texto;
+    if (f && !f->isNull()) {
+        texto = f->dataType() == FieldType::Date || f->dataType() == FieldType::DateTime
+                    ? f->asDate().toString(QStringLiteral("dd/MM/yyyy"))
+                    : f->asString().trimmed();
+    }
+    if (m_edit.text() == texto)
+        return;
+    m_mostrando = true;
+    m_edit.setText(texto);
+    m_mostrando = false;
+}
+
+void LigacaoCampo::grava(const QString& texto)
+{
+    if (m_mostrando || !m_ds)
+        return;
+    if (m_ds->state() != DataSetState::Edit && m_ds->state() != DataSetState::Insert)
+        return;
+    Field* f = m_ds->findField(m_campo);
+    if (!f)
+        return;
+    if (f->dataType() == FieldType::Date || f->dataType() == FieldType::DateTime) {
+        const QDate d = QDate::fromString(texto.trimmed(), QStringLiteral("dd/MM/yyyy"));
+        f->setValue(d.isValid() ? Value(d) : Value());
+        return;
+    }
+    const QString t = m_edit.inputMask().isEmpty() ? texto : m_edit.text();
+    if (t.trimmed().isEmpty()) {
+        f->clear();
+        return;
+    }
+    if (f->dataType() == FieldType::Integer || f->dataType() == FieldType::SmallInt) {
+        bool numero = false;
+        const int n = t.trimmed().toInt(&numero);
+        f->setValue(numero ? Value(n) : Value());
+        return;
+    }
+    f->setAsString(t);
+}
+
+void LigacaoCampo::dataSetChanged(ClientDataSet&, DataSetChange, int)
+{
+    mostra();
+}
+
+void LigacaoCampo::dataSetDestroyed(ClientDataSet&)
+{
+    m_ds = nullptr;
+}
+
+QLineEdit* CriaEditorData(QWidget* pai, const QString& nome)
+{
+    auto* e = new QLineEdit(pai);
+    e->setObjectName(nome);
+    e->setInputMask(QStringLiteral("99/99/9999;_"));
+    e->setMaximumWidth(110);
+    return e;
+}
+
+QLineEdit* CriaEditorCpf(QWidget* pai, const QString& nome)
+{
+    auto* e = new QLineEdit(pai);
+    e->setObjectName(nome);
+    e->setInputMask(QStringLiteral("000.000.000-00;_"));
+    e->setMaximumWidth(140);
+    return e;
+}
+
+TRadioGroup* CriaGrupoOpcoes(const QString& titulo, const QStringList& opcoes, int padrao,
+                             QWidget* pai, const QString& nome)
+{
+    auto* grupo = new TRadioGroup(titulo, pai);
+    grupo->setObjectName(nome);
+    auto* linha = new QHBoxLayout(grupo);
+    for (int i = 0; i < opcoes.size(); ++i) {
+        auto* r = new QRadioButton(opcoes.at(i), grupo);
+        r->setObjectName(nome + QString::number(i));
+        linha->addWidget(r);
+        QObject::connect(r, &QRadioButton::toggled, grupo, [grupo, i](bool marcado) {
+            if (marcado)
+                grupo->setProperty("itemIndex", i);
+        });
+        if (i == padrao)
+            r->setChecked(true);
+    }
+    grupo->setProperty("itemIndex", padrao);
+    return grupo;
+}
+
+CoresDaGrade::CoresDaGrade(const CoresGrade& cores, QObject* pai)
+    : QStyledItemDelegate(pai), m_cores(cores)
+{
+}
+
+void CoresDaGrade::initStyleOption(QStyleOptionViewItem* opcao, const QModelIndex& indice) const
+{
+    QStyledItemDelegate::initStyleOption(opcao, indice);
+    const bool marcada = opcao->state & (QStyle::State_Selected | QStyle::State_HasFocus);
+    const QColor fundo =
+        corBgr(marcada ? m_cores.selecionada : CorDoRegistro(m_cores, indice.row() + 1));
+    opcao->backgroundBrush = fundo;
+    opcao->palette.setColor(QPalette::Highlight, fundo);
+    opcao->palette.setColor(QPalette::HighlightedText, Qt::black);
+    opcao->palette.setColor(QPalette::Text, Qt::black);
+}
+
+TDBGrid* CriaGrade(ClientDataSet& dataSet, const CoresGrade& cores, QWidget* pai,
+                   const QString& nome, std::function<void()> aoMover)
+{
+    auto* grade = new TDBGrid(pai);
+    grade->setObjectName(nome);
+    DefineTag(*grade, 99);
+    auto* modelo = new DataSetTableModel(dataSet, grade);
+    grade->setModel(modelo);
+    grade->setItemDelegate(new CoresDaGrade(cores, grade));
+    grade->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grade->setSelectionMode(QAbstractItemView::SingleSelection);
+    grade->verticalHeader()->hide();
+    grade->horizontalHeader()->setStretchLastSection(true);
+    QObject::connect(grade, &QAbstractItemView::clicked, grade,
+                     [&dataSet, aoMover](const QModelIndex& i) {
+                         if (!dataSet.active() || i.row() >= dataSet.recordCount())
+                             return;
+                         dataSet.setRecNo(i.row() + 1);
+                         if (aoMover)
+                             aoMover();
+                     });
+    QObject::connect(grade->horizontalHeader(), &QHeaderView::sectionClicked, grade,
+                     [modelo](int coluna) { OrdenaPelaColuna(modelo, coluna); });
+    return grade;
+}
+
+} // namespace velta

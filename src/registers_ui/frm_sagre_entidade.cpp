@@ -1,0 +1,104 @@
+#include "registers_ui/frm_sagre_entidade.h"
+
+#include "platform/dataset/table_model.h"
+#include "platform/widgets/form_base.h"
+#include "platform/widgets/fundo.h"
+#include "registers/caminho_coletor.h"
+#include "registers_ui/frm_pesquisas.h"
+
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace velta {
+
+TFSagreEntidade::TFSagreEntidade(Tdm& dm, QWidget* parent) : ComModulo(dm), TForm(parent), m_dm(dm)
+{
+    setObjectName(QStringLiteral("FSagreEntidade"));
+    setWindowTitle(QStringLiteral("Relacionamento das Entidades Contábeis (KOVA - SAGRES)"));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(
+        new PainelTitulo(QStringLiteral("  Relacionamento do Códigos da Entidade com os Códigos "
+                                        "SAGRES"),
+                         this));
+    DbGrid1 = CriaGrade(DM.cdsEntidade, kCoresCadastro, this, QStringLiteral("DbGrid1"));
+    if (auto* modelo = qobject_cast<DataSetTableModel*>(DbGrid1->model()))
+        modelo->setEditable(true);
+    DbGrid1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                             QAbstractItemView::AnyKeyPressed);
+    layout->addWidget(DbGrid1, 1);
+    auto* pe = new QHBoxLayout;
+    BtnUnidade = new QPushButton(QStringLiteral("Cod. Unidade ..."), this);
+    BtnUnidade->setObjectName(QStringLiteral("BtnUnidade"));
+    BtnOk = new QPushButton(QStringLiteral("&OK"), this);
+    BtnOk->setObjectName(QStringLiteral("BtnOk"));
+    BtnCancel = new QPushButton(QStringLiteral("&Voltar"), this);
+    BtnCancel->setObjectName(QStringLiteral("BtnCancel"));
+    pe->addWidget(BtnUnidade);
+    pe->addStretch(1);
+    pe->addWidget(BtnOk);
+    pe->addWidget(BtnCancel);
+    layout->addLayout(pe);
+    DM.Tela = {DbGrid1, BtnOk, BtnCancel};
+    connect(BtnOk, &QPushButton::clicked, this, [this] { DM._Ok(); });
+    connect(BtnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(BtnUnidade, &QPushButton::clicked, this, [this] { escolheUnidade(); });
+    resize(720, 420);
+}
+
+void TFSagreEntidade::escolheUnidade()
+{
+    if (DbGrid1->currentIndex().isValid())
+        DM.cdsEntidade.setRecNo(DbGrid1->currentIndex().row() + 1);
+    TFrmPesqUnidadeOrc picker(m_dm, this);
+    if (picker.exec() == QDialog::Accepted && picker.Query1.active() && !picker.Query1.isEmpty())
+        DM.UnidadeEscolhida(picker.Query1.fieldByName(QStringLiteral("UNIDADE")).asString());
+    else
+        DM.UnidadeEscolhida(std::nullopt);
+}
+
+void TFSagreEntidade::showEvent(QShowEvent* evento)
+{
+    TForm::showEvent(evento);
+    DM._Show();
+}
+
+TfrmCaminhoNotas::TfrmCaminhoNotas(QWidget* parent) : TForm(parent)
+{
+    setObjectName(QStringLiteral("frmCaminhoNotas"));
+    setWindowTitle(QStringLiteral("Coletor do SAGRES"));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(
+        new PainelTitulo(QStringLiteral("  Selecione o Programa do Coletor do Sagres"), this));
+    auto* grupo = new QGroupBox(QStringLiteral(" Selecione o  Arquivos: "), this);
+    auto* linha = new QHBoxLayout(grupo);
+    EdCaminho = new QLineEdit(grupo);
+    EdCaminho->setObjectName(QStringLiteral("EdCaminho"));
+    BtnProcurar = new QPushButton(QStringLiteral("..."), grupo);
+    BtnProcurar->setObjectName(QStringLiteral("BtnProcurar"));
+    linha->addWidget(EdCaminho, 1);
+    linha->addWidget(BtnProcurar);
+    layout->addWidget(grupo);
+    BtnSalvar = new QPushButton(QStringLiteral("&Salvar"), this);
+    BtnSalvar->setObjectName(QStringLiteral("BtnSalvar"));
+    layout->addWidget(BtnSalvar, 0, Qt::AlignRight);
+    connect(BtnProcurar, &QPushButton::clicked, this, [this] {
+        const QString arquivo =
+            QFileDialog::getOpenFileName(this, windowTitle(), EdCaminho->text(), FiltroColetor());
+        if (!arquivo.isEmpty())
+            EdCaminho->setText(arquivo);
+    });
+    connect(BtnSalvar, &QPushButton::clicked, this,
+            [this] { GravaCaminhoColetor(EdCaminho->text()); });
+    resize(560, 160);
+}
+
+void TfrmCaminhoNotas::showEvent(QShowEvent* evento)
+{
+    TForm::showEvent(evento);
+    EdCaminho->setText(LeCaminhoColetor());
+}
+
+} // namespace velta
