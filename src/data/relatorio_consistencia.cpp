@@ -32,22 +32,37 @@ void MontaRelatorioConsistencia(TRelatorio& relatorio, Tdm& dm, const QString& t
     relatorio.fixaLayoutOriginal();
 }
 
-QStringList ImprimeVerificacoesFontes(Tdm& dm, const QString& arquivo)
+namespace {
+
+QStringList imprime(Tdm& dm, const QStringList& linhas, const QString& nome, const QString& titulo,
+                    const QString& arquivo)
 {
-    const QStringList linhas = dm.clVerificacoesCadastro().VERIFICACOES_DESCON_DETALHE();
     if (linhas.isEmpty()) {
-        Mensagem(QStringLiteral("Nenhuma inconsistência encontrada nas fontes de recurso, "
-                                "vínculos e detalhamentos de contas bancárias."),
-                 TipoMensagem::Informacao);
+        Mensagem(QStringLiteral("Nenhuma inconsistência encontrada."), TipoMensagem::Informacao);
         return linhas;
     }
-    TRelatorio relatorio{QStringLiteral("ppVerificacoesFontes")};
-    MontaRelatorioConsistencia(relatorio, dm,
-                               QStringLiteral("VERIFICAÇÃO DE FONTES DE RECURSO E DETALHAMENTOS "
-                                              "DE CONTAS BANCÁRIAS"),
-                               linhas);
+    TRelatorio relatorio{nome};
+    MontaRelatorioConsistencia(relatorio, dm, titulo, linhas);
     ImprimeRelatorioPadrao(relatorio, arquivo);
     return linhas;
+}
+
+} // namespace
+
+QStringList ImprimeVerificacoesFontes(Tdm& dm, const QString& arquivo)
+{
+    return imprime(dm, dm.clVerificacoesCadastro().VERIFICACOES_DESCON_DETALHE(),
+                   QStringLiteral("ppVerificacoesFontes"),
+                   QStringLiteral("VERIFICAÇÃO DE FONTES DE RECURSO E DETALHAMENTOS DE CONTAS "
+                                  "BANCÁRIAS"),
+                   arquivo);
+}
+
+QStringList ImprimeVerificacoesBanco(Tdm& dm, const QString& arquivo)
+{
+    return imprime(dm, dm.clVerificacoesCadastro().VERIFICACOES_COM_ERRO(),
+                   QStringLiteral("ppVerificacoesBanco"),
+                   QStringLiteral("VERIFICAÇÃO DE CONSISTÊNCIA DO BANCO DE DADOS"), arquivo);
 }
 
 } // namespace velta

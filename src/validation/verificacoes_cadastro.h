@@ -144,6 +144,18 @@ public:
     // caller.
     QStringList VERIFICACOES_DESCON_DETALHE();
 
+    // Consistency report of the exercise's database: the lines that name
+    // each problem and what to do. It also moves commitments that continue
+    // extra-budget commitments of the previous exercise (read from the
+    // previous year's database beside this one) to the expense ficha that
+    // now holds their extra-budget entry, in one transaction with the
+    // client's correction state CORR_EXTRA.
+    QStringList VERIFICACOES_COM_ERRO();
+    // The previous exercise's database: the year in the file name, and in the
+    // suite's year folder (ARQ<year>) the file sits in, replaced by the year
+    // before.
+    static QString CaminhoBaseAnterior(const QString& banco, int ano);
+
     // Coordinate ranges of a municipality (IBGE code) from TABMUNICIPIO; MG
     // keeps them without their sign. The range texts are empty for an
     // unknown municipality; the checks accept a blank code or coordinate.
@@ -172,6 +184,8 @@ private:
     void leCliente();
     QString LeParametro(const QString& modulo, const QString& parametro);
     QString intervalo(const QString& codigo, bool latitude);
+    bool ConectaBaseAnterior(const QString& caminho);
+    void corrigeEmpenhosExtras(QStringList& linhas);
     QString RetornaParametroConfig(db::Transaction& t, const QString& modulo,
                                    const QString& parametro);
     QString DetalhaDivergenciaFicha(db::Transaction& t, const QString& tabela, const QString& ficha,

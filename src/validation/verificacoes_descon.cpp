@@ -3,11 +3,15 @@
 #include "pcasp/regras_texto.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
+#include "validation/linhas_consulta.h"
 #include "validation/verificacoes_cadastro.h"
 
 namespace velta {
 
 namespace {
+
+using consulta::texto;
+using consulta::todas;
 
 const QString kCrLf = QStringLiteral("\r\n");
 
@@ -18,24 +22,9 @@ QString vazio(const QString& coluna, bool texto = true)
                  : QStringLiteral("(%1 IS NULL)").arg(coluna);
 }
 
-QString texto(const Value& v)
-{
-    return v.isNull() ? QString() : v.toString();
-}
-
 // The fichas that take part in the checks: budget ones and those numbered
 // from 9000 on.
 const QString kParticipa = QStringLiteral(" AND (A.EXTRA = 'N' OR A.FICHA >= 9000) ");
-
-// Every row of a query, read before the statements that change them run.
-std::vector<std::vector<Value>> todas(db::Transaction& t, const QString& sql)
-{
-    db::ResultSet r = t.query(sql);
-    std::vector<std::vector<Value>> linhas;
-    while (r.next())
-        linhas.push_back(r.row());
-    return linhas;
-}
 
 struct Campo
 {

@@ -124,12 +124,7 @@ QString TVerificacoesCadastro::LeParametro(const QString& modulo, const QString&
     if (!_PARAMETRO_CONTROLE_EXTRA.isEmpty())
         return _PARAMETRO_CONTROLE_EXTRA;
     db::Transaction leitura(m_conexao, {db::Isolation::ReadCommitted, true});
-    db::ResultSet linha = leitura.query(
-        QStringLiteral("SELECT VALOR FROM CONFIG_KOVA WHERE MODULO = ? AND PARAMETRO = ?") +
-            RetornaFiltroDB(QString(), QStringLiteral("AND")),
-        {Value(modulo), Value(parametro)});
-    const QString valor = linha.next() ? Aparado(linha.value(0).toString()) : QString();
-    linha.close();
+    const QString valor = RetornaParametroConfig(leitura, modulo, parametro);
     leitura.commit();
     _PARAMETRO_CONTROLE_EXTRA = valor;
     return valor;

@@ -70,5 +70,26 @@ TEST_F(RelatorioConsistencia, ADatabaseWithoutProblemsPrintsNothingAndSaysSo)
     EXPECT_EQ(teste.mensagens.registros()[0].tipo, TipoMensagem::Informacao);
 }
 
+TEST_F(RelatorioConsistencia, BancoPrintsItsChecksUnderTheHeading)
+{
+    instalacao.executa(QStringLiteral(
+        "INSERT INTO ORDPAG (ORDPG, ORDPGSEQ, EMPRESA, COMP) VALUES (1, 11, 1, 'S')"));
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("banco.pdf"));
+    const QStringList linhas = ImprimeVerificacoesBanco(*dm, arquivo);
+    ASSERT_GE(linhas.size(), 3);
+    EXPECT_EQ(linhas[2], s("Ordem de Pagamento n.º 11 - Entidade: 1"));
+    QString erro;
+    const QString texto = pdf::text(arquivo, &erro);
+    ASSERT_FALSE(texto.isEmpty()) << erro.toStdString();
+    EXPECT_TRUE(texto.contains(s("PREFEITURA MUNICIPAL DE TESTE")));
+    EXPECT_TRUE(texto.contains(s("VERIFICAÇÃO DE CONSISTÊNCIA DO BANCO DE DADOS")));
+    EXPECT_TRUE(texto.contains(s("As seguintes Ordens de Pagamento estão pagas e não constam os "
+                                 "empenhos!!!")));
+    EXPECT_TRUE(texto.contains(s("Ordem de Pagamento n.º 11 - Entidade: 1")));
+    // The installation has no database of 2022 beside this one.
+    EXPECT_TRUE(texto.contains(s("Banco de dados do exercício anterior não encontrado:")));
+}
+
 } // namespace
 } // namespace velta::test
