@@ -395,6 +395,8 @@ void TfrmAppException::MostraErroFirebird(std::intptr_t codigo, const QString& m
 
 void TfrmAppException::AppException(const std::exception& E)
 {
+    if (dynamic_cast<const AbortoSemMensagem*>(&E))
+        return;
     AppException(ClassificaErro(E));
 }
 
@@ -462,6 +464,8 @@ bool EntregaComTratador(const std::function<bool()>& entrega)
 {
     try {
         return entrega();
+    } catch (const AbortoSemMensagem&) {
+        return false;
     } catch (const std::exception& e) {
         if (g_instalado)
             TfrmAppException::AppException(e);

@@ -28,6 +28,14 @@ public:
     static ErroConversao inteiroInvalido(const QString& texto);
 };
 
+// An operation given up on purpose after the user was already told (a beep,
+// the focus put back): the application's handler shows nothing for it.
+class AbortoSemMensagem : public std::exception
+{
+public:
+    const char* what() const noexcept override { return "Operation aborted"; }
+};
+
 // The text as a signed 32-bit integer: optional sign and decimal digits,
 // nothing else (leading zeros are fine); throws ErroConversao otherwise.
 int ConverteInteiro(const QString& texto);

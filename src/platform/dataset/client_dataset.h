@@ -61,6 +61,9 @@ enum class DataSetChange {
     RecordChanged, // the record at `row` has new values
     Scrolled,      // the current record moved
     StateChanged,  // browse, edit, insert
+    // Before a post: a view that holds an edited value writes it to the
+    // record now, or throws to stop the post.
+    UpdateRecord,
 };
 
 class DataSetObserver

@@ -106,6 +106,11 @@ void ClientDataSet::post()
     requireActive();
     if (m_state != DataSetState::Edit && m_state != DataSetState::Insert)
         return;
+    // Told also while the controls are disabled: a value typed in a view
+    // belongs to the record being posted.
+    const std::vector<DataSetObserver*> observers = m_observers;
+    for (DataSetObserver* o : observers)
+        o->dataSetChanged(*this, DataSetChange::UpdateRecord, m_pos);
     doBeforePost();
     Record* editing = m_state == DataSetState::Edit ? m_store->find(m_editingId) : nullptr;
     try {

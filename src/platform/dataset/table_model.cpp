@@ -146,6 +146,7 @@ void DataSetTableModel::dataSetChanged(ClientDataSet&, DataSetChange change, int
         break;
     case DataSetChange::Scrolled:
     case DataSetChange::StateChanged:
+    case DataSetChange::UpdateRecord:
         return;
     case DataSetChange::Reset:
         break;

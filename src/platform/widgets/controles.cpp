@@ -14,4 +14,14 @@ void DefineTag(QObject& objeto, int tag)
     objeto.setProperty("Tag", tag);
 }
 
+void DefineTipoControle(QObject& controle, const QString& tipo)
+{
+    controle.setProperty("TipoControle", tipo);
+}
+
+QString TipoControleDefinido(const QObject& controle)
+{
+    return controle.property("TipoControle").toString();
+}
+
 } // namespace velta

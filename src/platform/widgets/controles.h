@@ -18,6 +18,12 @@ namespace velta {
 int Tag(const QObject& objeto);
 void DefineTag(QObject& objeto, int tag);
 
+// The kind under which a control of a library above this one (the date
+// edits "TEvDateEdit" and "TEvDBDateEdit") wants the edit switch to treat
+// it; kept as the dynamic property "TipoControle".
+void DefineTipoControle(QObject& controle, const QString& tipo);
+QString TipoControleDefinido(const QObject& controle);
+
 // Control kinds that the edit switch tells apart from the plain Qt
 // controls. A plain QLineEdit is a plain edit (a mask edit when it has an
 // input mask), QPlainTextEdit and QTextEdit plain memos, QComboBox a plain

@@ -40,7 +40,6 @@ const QStringList& tiposProprios()
         QStringLiteral("TRadioGroup"),   QStringLiteral("TRzRadioGroup"),
         QStringLiteral("TBitBtn"),       QStringLiteral("TRzBitBtn"),
         QStringLiteral("TSpeedButton"),  QStringLiteral("TDBGrid"),
-        QStringLiteral("TEvDateEdit"),   QStringLiteral("TEvDBDateEdit"),
     };
     return tipos;
 }
@@ -249,6 +248,9 @@ QWidget* JanelaPrincipal()
 
 QString TipoControle(const QWidget& controle)
 {
+    const QString definido = TipoControleDefinido(controle);
+    if (!definido.isEmpty())
+        return definido;
     for (const QMetaObject* meta = controle.metaObject(); meta; meta = meta->superClass()) {
         const QString nome = semNamespace(meta->className());
         if (tiposProprios().contains(nome))

@@ -17,8 +17,9 @@ void DefineJanelaPrincipal(QWidget* janela);
 QWidget* JanelaPrincipal();
 
 // The kind of control the edit switch sees in a widget: the class name of
-// the module's own kinds ("TDBEdit", "TRzBitBtn", the date edits
-// "TEvDateEdit" and "TEvDBDateEdit"...) or of the plain kind a Qt control
+// the module's own kinds ("TDBEdit", "TRzBitBtn"...), the kind a control
+// declares for itself (the date edits "TEvDateEdit" and "TEvDBDateEdit",
+// see DefineTipoControle), or the plain kind a Qt control
 // stands for ("TEdit", "TMaskEdit", "TMemo", "TComboBox", "TCheckBox",
 // "TSpeedButton", "TDBGrid", "TButton"); empty for any other widget.
 QString TipoControle(const QWidget& controle);
