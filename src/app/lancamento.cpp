@@ -12,7 +12,9 @@ namespace {
 const QString kTokenPadrao = QStringLiteral("kv");
 const QString kCodigoDesenvolvedorPadrao = QStringLiteral("kelvox");
 
-QString configuracao(const char* variavel, const char16_t* chave, const QString& padrao)
+} // namespace
+
+QString ConfiguracaoInstalacao(const char* variavel, const char16_t* chave, const QString& padrao)
 {
     const QString doAmbiente = LeVariavelAmbiente(QLatin1String(variavel));
     if (!doAmbiente.isEmpty())
@@ -21,8 +23,6 @@ QString configuracao(const char* variavel, const char16_t* chave, const QString&
     return doIni.isEmpty() ? padrao : doIni;
 }
 
-} // namespace
-
 QString ConfiguracaoVelta(QStringView chave)
 {
     return ini::IniFile(ArquivoIniSuite()).readString(u"VELTA", chave).trimmed();
@@ -30,23 +30,23 @@ QString ConfiguracaoVelta(QStringView chave)
 
 QString TokenLancamento()
 {
-    return configuracao("VELTA_TOKEN_LANCAMENTO", u"Token_Lancamento", kTokenPadrao);
+    return ConfiguracaoInstalacao("VELTA_TOKEN_LANCAMENTO", u"Token_Lancamento", kTokenPadrao);
 }
 
 QString CodigoDesenvolvedor()
 {
-    return configuracao("VELTA_CODIGO_DESENVOLVEDOR", u"Codigo_Desenvolvedor",
-                        kCodigoDesenvolvedorPadrao);
+    return ConfiguracaoInstalacao("VELTA_CODIGO_DESENVOLVEDOR", u"Codigo_Desenvolvedor",
+                                  kCodigoDesenvolvedorPadrao);
 }
 
 QString SuporteNome()
 {
-    return configuracao("VELTA_SUPORTE_NOME", u"Suporte_Nome", QString());
+    return ConfiguracaoInstalacao("VELTA_SUPORTE_NOME", u"Suporte_Nome", QString());
 }
 
 QString SuporteEmail()
 {
-    return configuracao("VELTA_SUPORTE_EMAIL", u"Suporte_Email", QString());
+    return ConfiguracaoInstalacao("VELTA_SUPORTE_EMAIL", u"Suporte_Email", QString());
 }
 
 bool LancamentoAceito(const QString& token)

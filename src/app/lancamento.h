@@ -29,6 +29,9 @@ QString CodigoDesenvolvedor();
 // A key of the module's section [VELTA] of the suite ini, trimmed; empty
 // when absent.
 QString ConfiguracaoVelta(QStringView chave);
+// A setting of the installation: the environment variable when set, else
+// the key of [VELTA], else the default.
+QString ConfiguracaoInstalacao(const char* variavel, const char16_t* chave, const QString& padrao);
 
 // The support person the corrupted-database message names: [VELTA]
 // Suporte_Nome and Suporte_Email of the suite ini, or VELTA_SUPORTE_NOME and

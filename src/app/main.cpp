@@ -1,4 +1,6 @@
 #include "app/programa.h"
+#include "controls_ui/focus_color.h"
+#include "controls_ui/xp_style.h"
 #include "data_ui/telas_relatorios.h"
 #include "platform/core/termination_signals.h"
 #include "platform/db/connection.h"
@@ -28,6 +30,16 @@ int main(int argc, char** argv)
         QCoreApplication::exit(128 + sinal);
     });
     velta::db::Connection::setAttachObserver(&velta::TerminationSignals::install);
+
+    // The flat look and the focus colour of the main window act on every
+    // window of the program; controls tagged 99 keep the platform's.
+    auto* estilo = new velta::TEvXPStyle;
+    estilo->setSkipTag(99);
+    QApplication::setStyle(estilo);
+    velta::TEvFocusColor corDoFoco;
+    corDoFoco.setColor(velta::TEvFocusColor::clMoneyGreen());
+    corDoFoco.setChangeFont(false);
+    corDoFoco.setSkipTag(99);
 
     velta::Programa::Opcoes opcoes;
     opcoes.contexto.mensagens = &mensagens;

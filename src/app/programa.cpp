@@ -1,6 +1,7 @@
 #include "app/programa.h"
 
 #include "annexes_ui/frm_preencher_balanco.h"
+#include "app/analytics_programa.h"
 #include "app/lancamento.h"
 #include "data/client_dataset.h"
 #include "data/dm.h"
@@ -52,6 +53,11 @@ Programa::Programa(Opcoes opcoes) : m_contexto(std::move(opcoes.contexto))
 {
     // Before anything can meet a damaged database.
     TfrmAppException::DefineContatoSuporte(SuporteNome(), SuporteEmail());
+    m_analytics = std::make_unique<AnalyticsDoPrograma>(AjustesAnalytics::DaInstalacao(), [this] {
+        const TCadCli* cliente = m_principal ? m_principal->dm().CadCli.get() : nullptr;
+        return cliente ? std::pair(cliente->CIDADE(), cliente->Estado())
+                       : std::pair<QString, QString>();
+    });
     try {
         m_principal = std::make_unique<TFrmPrincipalRR>(opcoes.principal);
     } catch (const FinalizacaoSolicitada&) {
@@ -96,6 +102,7 @@ Programa::~Programa()
     if (m_principal)
         DefineUsuarioLogado({});
     m_principal.reset();
+    m_analytics.reset();
 }
 
 QStringList Programa::objetosCriados() const

@@ -10,6 +10,7 @@
 
 namespace velta {
 
+class AnalyticsDoPrograma;
 class TfrmAguardeVista;
 class TdmPreencherBalanco;
 
@@ -53,6 +54,9 @@ private:
 
     // First made, last gone: everything below may reach the context.
     ContextoInstalado m_contexto;
+    // Made next and ended after the windows: every window's page view goes
+    // to it.
+    std::unique_ptr<AnalyticsDoPrograma> m_analytics;
     std::unique_ptr<TFrmPrincipalRR> m_principal;
     std::vector<std::pair<QString, std::function<void()>>> m_libera;
 };

@@ -114,7 +114,9 @@ TFrmDateEdCal::TFrmDateEdCal(bool modal) : QDialog(nullptr), m_modal(modal)
     StrGrid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     StrGrid->horizontalHeader()->setDefaultSectionSize(25);
     StrGrid->horizontalHeader()->setFixedHeight(15);
+    StrGrid->verticalHeader()->setMinimumSectionSize(15);
     StrGrid->verticalHeader()->setDefaultSectionSize(15);
+    StrGrid->horizontalHeader()->setMinimumSectionSize(25);
     StrGrid->horizontalHeader()->setSectionsClickable(false);
     StrGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     StrGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

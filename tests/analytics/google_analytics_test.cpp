@@ -1,105 +1,15 @@
 #include "analytics/google_analytics.h"
+#include "analytics/servidor_hits.h"
 #include "platform/ini/ini_file.h"
 #include "shell/erros.h"
 
 #include <gtest/gtest.h>
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QRegularExpression>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
-#include <QUrlQuery>
 
 using namespace velta;
 
 namespace {
-
-// A loopback HTTP server that records the request line and headers of every
-// GET; with responde off it keeps the connections open without answering.
-class ServidorHits
-{
-public:
-    struct Pedido
-    {
-        QByteArray alvo;
-        QList<std::pair<QByteArray, QByteArray>> cabecalhos;
-        // Names and values of the query, each decoded on its own.
-        QList<std::pair<QString, QString>> parametros() const
-        {
-            QList<std::pair<QString, QString>> lista;
-            const QByteArray consulta = alvo.mid(alvo.indexOf('?') + 1);
-            for (const QByteArray& par : consulta.split('&')) {
-                const qsizetype igual = par.indexOf('=');
-                lista.append(
-                    {QString::fromUtf8(QByteArray::fromPercentEncoding(par.left(igual))),
-                     QString::fromUtf8(QByteArray::fromPercentEncoding(par.mid(igual + 1)))});
-            }
-            return lista;
-        }
-        QString valor(const QString& nome) const
-        {
-            for (const auto& [n, v] : parametros())
-                if (n == nome)
-                    return v;
-            return {};
-        }
-    };
-
-    explicit ServidorHits(bool responde = true) : m_responde(responde)
-    {
-        m_servidor.listen(QHostAddress::LocalHost);
-        QObject::connect(&m_servidor, &QTcpServer::newConnection, [this] {
-            while (QTcpSocket* s = m_servidor.nextPendingConnection()) {
-                auto* lido = new QByteArray;
-                QObject::connect(s, &QObject::destroyed, [lido] { delete lido; });
-                QObject::connect(s, &QTcpSocket::readyRead, [this, s, lido] {
-                    *lido += s->readAll();
-                    if (!lido->contains("\r\n\r\n"))
-                        return;
-                    registra(*lido);
-                    lido->clear();
-                    if (m_responde)
-                        s->write("HTTP/1.1 204 No Content\r\nContent-Length: 0\r\n\r\n");
-                });
-            }
-        });
-    }
-    QString base() const
-    {
-        return QStringLiteral("http://127.0.0.1:%1").arg(m_servidor.serverPort());
-    }
-    const QList<Pedido>& pedidos() const { return m_pedidos; }
-
-private:
-    void registra(const QByteArray& cabecalho)
-    {
-        const QList<QByteArray> linhas = cabecalho.split('\n');
-        Pedido p;
-        p.alvo = linhas.first().trimmed().split(' ').value(1);
-        for (qsizetype i = 1; i < linhas.size(); ++i) {
-            const QByteArray linha = linhas[i].trimmed();
-            const qsizetype doisPontos = linha.indexOf(':');
-            if (doisPontos > 0)
-                p.cabecalhos.append(
-                    {linha.left(doisPontos).toLower(), linha.mid(doisPontos + 1).trimmed()});
-        }
-        m_pedidos.append(p);
-    }
-
-    QTcpServer m_servidor;
-    bool m_responde;
-    QList<Pedido> m_pedidos;
-};
-
-bool esperaAte(const std::function<bool()>& condicao, int ms = 5000)
-{
-    QElapsedTimer relogio;
-    relogio.start();
-    while (!condicao() && relogio.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return condicao();
-}
 
 class Analytics : public ::testing::Test
 {
@@ -169,16 +79,10 @@ TEST_F(Analytics, APageViewCarriesTheProtocolParametersInOrderWithEachPartEncode
          {"authority", "accept", "accept-language", "sec-ch-ua", "sec-ch-ua-mobile",
           "sec-ch-ua-platform", "sec-fetch-mode", "sec-fetch-site"})
         EXPECT_TRUE(nomesCabecalhos.contains(nome)) << nome;
-    const auto cabecalho = [&](const QByteArray& nome) {
-        for (const auto& [n, valor] : primeiro.cabecalhos)
-            if (n == nome)
-                return valor;
-        return QByteArray();
-    };
-    EXPECT_EQ(cabecalho("authority"), "127.0.0.1");
-    EXPECT_EQ(cabecalho("sec-ch-ua"), "\"Velta & Cia\";v=\"1.0.0.0\"");
-    EXPECT_EQ(cabecalho("accept-language"), "pt-BR,pt;q=0.9,en-US;q=0.8,en;q=0.7");
-    EXPECT_EQ(cabecalho("sec-ch-ua-platform"), "\"Windows\"");
+    EXPECT_EQ(primeiro.cabecalho("authority"), "127.0.0.1");
+    EXPECT_EQ(primeiro.cabecalho("sec-ch-ua"), "\"Velta & Cia\";v=\"1.0.0.0\"");
+    EXPECT_EQ(primeiro.cabecalho("accept-language"), "pt-BR,pt;q=0.9,en-US;q=0.8,en;q=0.7");
+    EXPECT_EQ(primeiro.cabecalho("sec-ch-ua-platform"), "\"Windows\"");
 }
 
 TEST_F(Analytics, EventsErrorsAndScreenViewsSendTheirParametersAsEp)

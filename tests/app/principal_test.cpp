@@ -1,4 +1,6 @@
+#include "analytics/servidor_hits.h"
 #include "annexes_ui/frm_anexos_tce.h"
+#include "app/analytics_programa.h"
 #include "app/programa.h"
 #include "data/dm.h"
 #include "data/instalacao.h"
@@ -231,20 +233,45 @@ TEST_F(Inicio, GerarArquivosOpensTheRealGeneratorOfTheYearAsADocument)
     EXPECT_TRUE(janela.isVisible());
 }
 
-struct PaginasVistas : IVisualizacaoPagina
+// The installation's analytics settings, pointing at a loopback server.
+void ajustaAnalytics(const ServidorHits& servidor)
 {
-    QStringList paginas;
-    void PageView(const QString& pagina, const QString&) override { paginas << pagina; }
-};
+    QFile ini(PastaPrograma() + QStringLiteral("KOVA.INI"));
+    ASSERT_TRUE(ini.open(QIODevice::Append));
+    ini.write(("[VELTA]\r\nAnalytics_Endereco=" + servidor.base() +
+               "\r\nAnalytics_Propriedade=G-VELTA\r\nAnalytics_Aplicacao=VAV-OR\r\n")
+                  .toLatin1());
+}
 
-TEST_F(Inicio, ShowingTheMainWindowHandsOnePageView)
+TEST_F(Inicio, ShowingTheMainWindowHandsOnePageViewToTheAnalyticsClient)
 {
-    PaginasVistas vistas;
-    DefineVisualizacaoPagina(&vistas);
+    // A user id, which nothing in the module sets.
+    ServidorHits servidor;
+    ajustaAnalytics(servidor);
+    vUsuarioID = QStringLiteral("ANA");
     std::unique_ptr<Programa> programa = inicia();
-    DefineVisualizacaoPagina(nullptr);
+    vUsuarioID.clear();
     ASSERT_TRUE(programa->iniciado());
-    EXPECT_EQ(vistas.paginas, QStringList(QStringLiteral("TFrmPrincipalRR")));
+    ASSERT_TRUE(esperaAte([&] { return !servidor.pedidos().isEmpty(); }));
+    esperaAte([] { return false; }, 200);
+    ASSERT_EQ(servidor.pedidos().size(), 1);
+    const auto& hit = servidor.pedidos().first();
+    EXPECT_EQ(hit.valor(QStringLiteral("en")), QStringLiteral("page_view"));
+    EXPECT_EQ(hit.valor(QStringLiteral("dl")), QStringLiteral("TFrmPrincipalRR"));
+    EXPECT_EQ(hit.valor(QStringLiteral("tid")), QStringLiteral("G-VELTA"));
+    EXPECT_EQ(hit.valor(QStringLiteral("an")), QStringLiteral("VAV-OR ") + VersaoExe());
+    programa.reset();
+    EXPECT_EQ(VisualizacaoPaginaAtual(), nullptr);
+}
+
+TEST_F(Inicio, WithoutAUserIdThePageViewsGoNowhere)
+{
+    ServidorHits servidor;
+    ajustaAnalytics(servidor);
+    std::unique_ptr<Programa> programa = inicia();
+    ASSERT_TRUE(programa->iniciado());
+    esperaAte([] { return false; }, 300);
+    EXPECT_TRUE(servidor.pedidos().isEmpty());
 }
 
 TEST_F(Inicio, TheDeveloperCodeSwitchesDeveloperModeOn)

@@ -1,0 +1,1 @@
+#include "controls_ui/criptografa_componente.h"

@@ -1,0 +1,715 @@
+#include "controls_ui/xp_style.h"
+
+#include "platform/widgets/controles.h"
+
+#include <array>
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QMenu>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QStyleFactory>
+#include <QStyleOption>
+#include <QTabBar>
+#include <QToolButton>
+
+namespace velta {
+
+namespace {
+
+struct EntradaCor
+{
+    const char* nome;
+    unsigned padrao;
+};
+
+// The palette with its defaults, in $BBGGRR.
+constexpr std::array<EntradaCor, 30> kPaleta = {{
+    {"clEditBorder", 0xC39D75},
+    {"clBtnFaceShadow", 0xDBE3E3},
+    {"clBtnFaceLight", 0xEEF4F4},
+    {"clBtnBorder", 0x743C00},
+    {"clBtnGrayText", 0x92A1A1},
+    {"clBtnFaceSilver", 0xDFCCCD},
+    {"clCheckBorder", 0x80511C},
+    {"clCheckMark", 0x21A121},
+    {"clCheckMarkGrayed", 0x72C173},
+    {"clGroupBoxBorder", 0x99A8AC},
+    {"clGroupBoxTitle", 0xA64D28},
+    {"clProgressBorder", 0x686868},
+    {"clProgressBackground", 0xFFFFFF},
+    {"clProgressBar", 0x0BAB16},
+    {"clArrowBtnBorder", 0xE7B9A5},
+    {"clArrowBtnBorderShadow", 0xD99285},
+    {"clArrowBtnBorderDisable", 0xDBE5E5},
+    {"clArrowBtnFace", 0xFBD3C1},
+    {"clArrowBtnFaceLight", 0xFEEAD2},
+    {"clArrowBtnFaceShadow", 0xF2AC93},
+    {"clArrowBtnFaceDisable", 0xE6EDED},
+    {"clArrow", 0x85644D},
+    {"clArrowDisable", 0xC2C9C9},
+    {"clPageControlBorder", 0x9C9B91},
+    {"clPageControlFace", 0xF6F7F8},
+    {"clPageControlTabBorder", 0xB4A791},
+    {"clStatusBarBorder", 0x859395},
+    {"clGridHeaderFace", 0xD9E5E7},
+    {"clGridHeaderBorder", 0xA7B1B3},
+    {"clGridHeaderSelected", 0x0097E5},
+}};
+
+std::array<QColor, 30>& cores()
+{
+    static std::array<QColor, 30> atuais = [] {
+        std::array<QColor, 30> a;
+        for (std::size_t i = 0; i < kPaleta.size(); ++i)
+            a[i] = CorBGR(kPaleta[i].padrao);
+        return a;
+    }();
+    return atuais;
+}
+
+int indiceCor(const QString& nome)
+{
+    for (std::size_t i = 0; i < kPaleta.size(); ++i)
+        if (nome == QLatin1String(kPaleta[i].nome))
+            return static_cast<int>(i);
+    return -1;
+}
+
+QColor cor(const char* nome)
+{
+    return CorXP(QLatin1String(nome));
+}
+
+MolduraXP moldura(unsigned a, unsigned b, unsigned c, unsigned d)
+{
+    return {{CorBGR(a), CorBGR(b), CorBGR(c), CorBGR(d)}};
+}
+
+MolduraXP molduraSetaNormal()
+{
+    return moldura(0xFCD8C9, 0xFCD8C9, 0xFBCDB2, 0xFBD1B6);
+}
+MolduraXP molduraSetaHot()
+{
+    return moldura(0xFEF0DD, 0xFDEDDC, 0xFCE2C2, 0xFEE8C4);
+}
+MolduraXP molduraSetaPressionada()
+{
+    return moldura(0xF0A47C, 0xF4A683, 0xEEB2A2, 0xEEA797);
+}
+MolduraXP molduraSetaDesabilitada()
+{
+    return moldura(0xECF1F1, 0xEAF0F0, 0xE3EBEB, 0xE4ECEC);
+}
+
+QColor janela()
+{
+    return QApplication::palette().color(QPalette::Base);
+}
+
+void retanguloArredondado(QPainter& p, const QRect& r, int canto, const QColor& borda,
+                          const QBrush& fundo = Qt::NoBrush)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(borda);
+    p.setBrush(fundo);
+    p.drawRoundedRect(QRectF(r.adjusted(0, 0, -1, -1)), canto / 2.0, canto / 2.0);
+    p.restore();
+}
+
+bool ligado(const QStyleOption& opt, QStyle::StateFlag f)
+{
+    return opt.state.testFlag(f);
+}
+
+} // namespace
+
+QColor CorBGR(unsigned valor)
+{
+    return QColor(valor & 0xFF, (valor >> 8) & 0xFF, (valor >> 16) & 0xFF);
+}
+
+QColor CorXP(const QString& nome)
+{
+    const int i = indiceCor(nome);
+    return i < 0 ? QColor() : cores()[static_cast<std::size_t>(i)];
+}
+
+void ChangeColor(const QString& nome, const QColor& c)
+{
+    const int i = indiceCor(nome);
+    if (i >= 0)
+        cores()[static_cast<std::size_t>(i)] = c;
+}
+
+void RestauraCoresXP()
+{
+    for (std::size_t i = 0; i < kPaleta.size(); ++i)
+        cores()[i] = CorBGR(kPaleta[i].padrao);
+}
+
+QStringList NomesCoresXP()
+{
+    QStringList nomes;
+    for (const EntradaCor& e : kPaleta)
+        nomes << QLatin1String(e.nome);
+    return nomes;
+}
+
+MolduraXP MolduraFocus()
+{
+    return moldura(0xF6D4BC, 0xF6D4BC, 0xEE8269, 0xEBBB9D);
+}
+MolduraXP MolduraHot()
+{
+    return moldura(0x95DDFE, 0x89D8FD, 0x0097E5, 0x3BB7F9);
+}
+MolduraXP MolduraRaised()
+{
+    return moldura(0xFFFFFF, 0xEAF5F5, 0xD6E1E4, 0xE8F0F0);
+}
+MolduraXP MolduraBox()
+{
+    return moldura(0xD6DFE2, 0xEAF0F0, 0xEAF5F5, 0xEAF5F5);
+}
+MolduraXP MolduraTab()
+{
+    return moldura(0xFFFFFF, 0xEAF5F5, 0xC4D0D5, 0xD6DFE2);
+}
+
+QColor Mix(const QColor& a, const QColor& b, int p)
+{
+    const auto canal = [p](int x, int y) { return x + (y - x) * p / 100; };
+    return QColor(canal(a.red(), b.red()), canal(a.green(), b.green()), canal(a.blue(), b.blue()));
+}
+
+void Gradient(QPainter& p, const QRect& r, int tipo, const QColor& inicio, const QColor& fim)
+{
+    if (r.isEmpty())
+        return;
+    const auto passo = [&](int i) { return Mix(inicio, fim, i * 100 / 255); };
+    if (tipo == 2) {
+        QLinearGradient g(r.topLeft(), r.bottomRight());
+        g.setColorAt(0, inicio);
+        g.setColorAt(1, fim);
+        p.fillRect(r, g);
+        return;
+    }
+    const int extensao = tipo == 1 ? r.height() : r.width();
+    for (int i = 0; i < 256; ++i) {
+        const int de = i * extensao / 256;
+        const int ate = (i + 1) * extensao / 256;
+        if (ate <= de)
+            continue;
+        const QRect faixa = tipo == 1 ? QRect(r.left(), r.top() + de, r.width(), ate - de)
+                                      : QRect(r.left() + de, r.top(), ate - de, r.height());
+        p.fillRect(faixa, passo(i));
+    }
+}
+
+void Frame(QPainter& p, const QRect& r, const MolduraXP& m)
+{
+    const auto moldura3d = [&p](const QRect& q, const QColor& claro, const QColor& escuro) {
+        p.setPen(claro);
+        p.drawLine(q.topLeft(), q.topRight());
+        p.drawLine(q.topLeft(), q.bottomLeft());
+        p.setPen(escuro);
+        p.drawLine(q.bottomLeft(), q.bottomRight());
+        p.drawLine(q.topRight(), q.bottomRight());
+    };
+    moldura3d(r.adjusted(0, 0, -1, -1), m.c[0], m.c[2]);
+    moldura3d(r.adjusted(1, 1, -2, -2), m.c[1], m.c[3]);
+}
+
+void RoundedCorners(QPainter& p, const QRect& r, const QColor& a, const QColor& b)
+{
+    p.setPen(Mix(a, b, 50));
+    const int x0 = r.left();
+    const int y0 = r.top();
+    const int x1 = r.right();
+    const int y1 = r.bottom();
+    for (const QPoint& d : {QPoint(0, 1), QPoint(1, 1), QPoint(1, 0)}) {
+        p.drawPoint(x0 + d.x(), y0 + d.y());
+        p.drawPoint(x1 - d.x(), y0 + d.y());
+        p.drawPoint(x0 + d.x(), y1 - d.y());
+        p.drawPoint(x1 - d.x(), y1 - d.y());
+    }
+}
+
+void CheckMark(QPainter& p, int x, int y, const QColor& c)
+{
+    p.setPen(c);
+    for (int i = 1; i <= 3; ++i) {
+        const QPoint pontos[] = {{x + 2, y + i + 3}, {x + 4, y + i + 5}, {x + 9, y + i}};
+        p.drawPolyline(pontos, 3);
+    }
+}
+
+void Arrow(QPainter& p, const QRect& r, int direcao, int tamanho, const QColor& c)
+{
+    p.setPen(c);
+    const QPoint centro = r.center();
+    for (int espessura = 0; espessura < 3; ++espessura) {
+        const int braco = tamanho + 1 + espessura;
+        for (int i = -braco; i <= braco; ++i) {
+            const int recuo = std::abs(i);
+            switch (direcao) {
+            case 0:
+                p.drawPoint(centro.x() + i, centro.y() - 1 + braco - recuo - espessura);
+                break;
+            case 1:
+                p.drawPoint(centro.x() + i, centro.y() + 1 - braco + recuo + espessura);
+                break;
+            case 2:
+                p.drawPoint(centro.x() - 1 + braco - recuo - espessura, centro.y() + i);
+                break;
+            default:
+                p.drawPoint(centro.x() + 1 - braco + recuo + espessura, centro.y() + i);
+                break;
+            }
+        }
+    }
+}
+
+void ArrowButton(QPainter& p, const QRect& r, bool habilitado, bool hot, bool pressionado,
+                 int direcao, int tamanho)
+{
+    const QColor face = !habilitado   ? cor("clArrowBtnFaceDisable")
+                        : pressionado ? cor("clArrowBtnFaceShadow")
+                        : hot         ? cor("clArrowBtnFaceLight")
+                                      : cor("clArrowBtnFace");
+    const QColor borda = !habilitado   ? cor("clArrowBtnBorderDisable")
+                         : pressionado ? cor("clArrowBtnBorderShadow")
+                                       : cor("clArrowBtnBorder");
+    retanguloArredondado(p, r, 2, borda, face);
+    p.setPen(Mix(borda, janela(), 50));
+    p.drawPoint(r.topLeft());
+    p.drawPoint(r.topRight());
+    p.drawPoint(r.bottomLeft());
+    p.drawPoint(r.bottomRight());
+    Frame(p, r.adjusted(1, 1, -1, -1),
+          !habilitado   ? molduraSetaDesabilitada()
+          : pressionado ? molduraSetaPressionada()
+          : hot         ? molduraSetaHot()
+                        : molduraSetaNormal());
+    Arrow(p, r, direcao, tamanho, habilitado ? cor("clArrow") : cor("clArrowDisable"));
+}
+
+TEvXPStyle::TEvXPStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+
+bool TEvXPStyle::Pulado(const QWidget* w) const
+{
+    if (!m_active)
+        return true;
+    if (m_skipTag == 0)
+        return false;
+    for (const QWidget* p = w; p; p = p->parentWidget())
+        if (Tag(*p) == m_skipTag)
+            return true;
+    return false;
+}
+
+void TEvXPStyle::polish(QWidget* w)
+{
+    QProxyStyle::polish(w);
+    // The hot frames follow the pointer.
+    if (qobject_cast<QAbstractButton*>(w) || qobject_cast<QComboBox*>(w) ||
+        qobject_cast<QTabBar*>(w) || qobject_cast<QAbstractSpinBox*>(w) ||
+        qobject_cast<QHeaderView*>(w))
+        w->setAttribute(Qt::WA_Hover);
+}
+
+void TEvXPStyle::bordaEdit(QPainter& p, const QRect& r, const QColor& fundo) const
+{
+    p.save();
+    p.setBrush(Qt::NoBrush);
+    p.setPen(cor("clEditBorder"));
+    p.drawRect(r.adjusted(0, 0, -1, -1));
+    p.setPen(fundo);
+    p.drawRect(r.adjusted(1, 1, -2, -2));
+    p.restore();
+}
+
+void TEvXPStyle::botao(QPainter& p, const QStyleOption& opt, const QWidget* w) const
+{
+    const QRect r = opt.rect;
+    const bool hot = ligado(opt, State_MouseOver) && ligado(opt, State_Enabled);
+    const bool pressionado = ligado(opt, State_Sunken);
+    const QColor pai = w && w->parentWidget() ? w->parentWidget()->palette().color(QPalette::Window)
+                                              : opt.palette.color(QPalette::Window);
+    p.save();
+    p.fillRect(r, pai);
+    const QRect face = r.adjusted(1, 1, -1, -1);
+    if (pressionado) {
+        p.fillRect(face, cor("clBtnFaceSilver"));
+        Gradient(p, face.adjusted(0, face.height() / 4, 0, 0), 1, cor("clBtnFaceSilver"),
+                 Qt::white);
+    } else {
+        p.fillRect(face, Qt::white);
+        const int topo = hot ? face.height() / 2 : face.height() / 4;
+        Gradient(p, face.adjusted(0, topo, 0, 0), 1, cor("clBtnFaceLight"), cor("clBtnFaceSilver"));
+    }
+    retanguloArredondado(p, r, 4, cor("clBtnBorder"));
+    const auto* botao = qobject_cast<const QPushButton*>(w);
+    const bool padrao = botao && botao->isDefault() &&
+                        !qobject_cast<const QPushButton*>(QApplication::focusWidget());
+    if (!pressionado) {
+        if (hot)
+            Frame(p, r.adjusted(1, 1, -1, -1), MolduraHot());
+        else if (ligado(opt, State_HasFocus) || padrao)
+            Frame(p, r.adjusted(1, 1, -1, -1), MolduraFocus());
+    }
+    RoundedCorners(p, r, cor("clBtnBorder"), pai);
+    p.restore();
+}
+
+void TEvXPStyle::botaoRapido(QPainter& p, const QStyleOption& opt, const QWidget* w) const
+{
+    const auto* tb = qobject_cast<const QToolButton*>(w);
+    const bool plano = tb && tb->autoRaise();
+    const bool hot = ligado(opt, State_MouseOver) && ligado(opt, State_Enabled);
+    const bool baixo = ligado(opt, State_On);
+    const bool pressionado = ligado(opt, State_Sunken);
+    const QColor pai = opt.palette.color(QPalette::Window);
+    QColor face = pai;
+    if (baixo)
+        face = cor("clBtnFaceShadow");
+    else if (pressionado)
+        face = Mix(cor("clBtnFaceShadow"), cor("clBtnFaceLight"), 50);
+    else if ((hot || !plano) && !(plano && !ligado(opt, State_Enabled)))
+        face = cor("clBtnFaceLight");
+    const QRect r = opt.rect;
+    p.save();
+    QColor borda;
+    if (!plano || hot)
+        borda = cor("clBtnBorder");
+    else if (baixo)
+        borda = cor("clBtnGrayText");
+    if (face != pai || borda.isValid())
+        retanguloArredondado(p, r, 4, borda.isValid() ? borda : face, face);
+    if (ligado(opt, State_Enabled) && !pressionado && !baixo) {
+        if (!plano && !hot)
+            Frame(p, r.adjusted(1, 1, -1, -1), MolduraRaised());
+        else if (plano && hot)
+            Frame(p, r.adjusted(1, 1, -1, -1), MolduraRaised());
+        else if (!plano && hot)
+            Frame(p, r.adjusted(1, 1, -1, -1), MolduraHot());
+    }
+    if (borda.isValid())
+        RoundedCorners(p, r, borda, pai);
+    p.restore();
+}
+
+void TEvXPStyle::caixaMarcacao(QPainter& p, const QStyleOption& opt) const
+{
+    const bool habilitado = ligado(opt, State_Enabled);
+    const bool hot = ligado(opt, State_MouseOver) && habilitado;
+    const bool pressionado = ligado(opt, State_Sunken);
+    QRect caixa(0, 0, 13, 13);
+    caixa.moveCenter(opt.rect.center());
+    p.save();
+    p.fillRect(caixa, !habilitado   ? janela()
+                      : pressionado ? cor("clBtnFaceShadow")
+                                    : cor("clBtnFaceLight"));
+    p.setPen(habilitado ? cor("clCheckBorder") : opt.palette.color(QPalette::Dark));
+    p.drawRect(caixa.adjusted(0, 0, -1, -1));
+    if (habilitado) {
+        if (hot)
+            Frame(p, caixa.adjusted(1, 1, -1, -1), MolduraHot());
+        else if (!pressionado)
+            Frame(p, caixa.adjusted(1, 1, -1, -1), MolduraBox());
+    }
+    if (ligado(opt, State_NoChange))
+        p.fillRect(caixa.adjusted(3, 3, -3, -3),
+                   hot ? cor("clCheckMark") : cor("clCheckMarkGrayed"));
+    else if (ligado(opt, State_On))
+        CheckMark(p, caixa.left(), caixa.top(),
+                  habilitado ? CorBGR(0x21A121) : opt.palette.color(QPalette::Dark));
+    p.restore();
+}
+
+void TEvXPStyle::botaoRadio(QPainter& p, const QStyleOption& opt) const
+{
+    const bool habilitado = ligado(opt, State_Enabled);
+    const bool hot = ligado(opt, State_MouseOver) && habilitado;
+    QRect caixa(0, 0, 13, 13);
+    caixa.moveCenter(opt.rect.center());
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(hot ? CorBGR(0x0097E5)
+                      : Mix(opt.palette.color(QPalette::Window), CorBGR(0x815421), 50),
+                  1.2));
+    p.setBrush(habilitado ? cor("clBtnFaceLight") : janela());
+    p.drawEllipse(QRectF(caixa).adjusted(0.5, 0.5, -0.5, -0.5));
+    if (ligado(opt, State_On)) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(habilitado ? cor("clCheckMark") : opt.palette.color(QPalette::Dark));
+        p.drawEllipse(QRectF(caixa).adjusted(3.5, 3.5, -3.5, -3.5));
+    }
+    p.restore();
+}
+
+void TEvXPStyle::aba(QPainter& p, const QStyleOption& opt) const
+{
+    const bool ativa = ligado(opt, State_Selected);
+    const bool hot = ligado(opt, State_MouseOver);
+    QRect r = opt.rect;
+    if (ativa)
+        r.adjust(-2, -2, 2, 0);
+    p.save();
+    retanguloArredondado(p, r, 4, cor("clPageControlTabBorder"),
+                         ativa ? cor("clPageControlFace") : cor("clBtnFaceLight"));
+    if (!ativa)
+        Frame(p, r.adjusted(1, 1, -1, 0), MolduraTab());
+    if (ativa || hot) {
+        const QRect faixa(r.left(), r.top(), r.width(), 3);
+        p.fillRect(faixa, CorBGR(0x3BB7F9));
+        p.setPen(CorBGR(0x0097E5));
+        p.drawLine(faixa.topLeft(), faixa.topRight());
+        p.setPen(CorBGR(0x89D8FD));
+        p.drawLine(faixa.bottomLeft(), faixa.bottomRight());
+        RoundedCorners(p, QRect(r.left(), r.top(), r.width(), 4), CorBGR(0x0097E5),
+                       cor("clPageControlFace"));
+    }
+    p.restore();
+}
+
+void TEvXPStyle::cabecalho(QPainter& p, const QStyleOption& opt) const
+{
+    QColor face = cor("clGridHeaderFace");
+    if (ligado(opt, State_Sunken))
+        face = Mix(face, cor("clGridHeaderBorder"), 50);
+    const QRect r = opt.rect;
+    p.save();
+    Gradient(p, r.adjusted(0, 0, 0, -3), 1, Mix(face, janela(), 40), face);
+    const QColor x =
+        ligado(opt, State_On) ? cor("clGridHeaderSelected") : cor("clGridHeaderBorder");
+    for (int i = 0; i < 3; ++i) {
+        p.setPen(Mix(face, x, 33 * (i + 1)));
+        p.drawLine(r.left(), r.bottom() - 2 + i, r.right(), r.bottom() - 2 + i);
+    }
+    p.setPen(Mix(cor("clGridHeaderBorder"), janela(), 90));
+    p.drawLine(r.left(), r.top() + 2, r.left(), r.bottom() - 5);
+    p.setPen(cor("clGridHeaderBorder"));
+    p.drawLine(r.right(), r.top() + 2, r.right(), r.bottom() - 5);
+    p.restore();
+}
+
+void TEvXPStyle::itemMenu(QPainter& p, const QStyleOption& opt, const QWidget* w) const
+{
+    const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(&opt);
+    if (!item)
+        return;
+    const QRect r = opt.rect;
+    const QRect gutter(r.left(), r.top(), 24, r.height());
+    const QRect texto = r.adjusted(24 + 6, 0, -6, 0);
+    p.save();
+    p.fillRect(r, janela());
+    Gradient(p, gutter, 3, janela(), CorBGR(0xE4AD87));
+    if (item->menuItemType == QStyleOptionMenuItem::Separator) {
+        p.setPen(CorBGR(0xCB8C6A));
+        p.drawLine(r.left() + 24 + 6, r.center().y(), r.right(), r.center().y());
+        p.restore();
+        return;
+    }
+    const bool selecionado = ligado(opt, State_Selected) && ligado(opt, State_Enabled);
+    if (selecionado) {
+        p.fillRect(r.adjusted(1, 1, -1, -1), CorBGR(0xC2EEFF));
+        p.setPen(QColor(Qt::darkBlue));
+        p.drawRect(r.adjusted(0, 0, -1, -1));
+    }
+    if (item->checked) {
+        const QRect caixa = gutter.adjusted(3, 3, -3, -3);
+        p.fillRect(caixa, selecionado ? CorBGR(0x3E80FE) : CorBGR(0x6FC0FF));
+        p.setPen(QColor(Qt::darkBlue));
+        p.drawRect(caixa.adjusted(0, 0, -1, -1));
+        CheckMark(p, caixa.center().x() - 6, caixa.center().y() - 6, Qt::black);
+    } else if (!item->icon.isNull()) {
+        const QIcon::Mode modo = ligado(opt, State_Enabled) ? QIcon::Normal : QIcon::Disabled;
+        item->icon.paint(&p, gutter.adjusted(4, 2, -4, -2), Qt::AlignCenter, modo);
+    }
+    QFont fonte = item->font;
+    if (item->menuItemType == QStyleOptionMenuItem::DefaultItem)
+        fonte.setBold(true);
+    p.setFont(fonte);
+    p.setPen(ligado(opt, State_Enabled) ? opt.palette.color(QPalette::Text)
+                                        : opt.palette.color(QPalette::Disabled, QPalette::Text));
+    const QString legenda = item->text.section(u'\t', 0, 0);
+    const QString atalho = item->text.section(u'\t', 1);
+    const int mnemonico = proxy()->styleHint(SH_UnderlineShortcut, &opt, w) ? Qt::TextShowMnemonic
+                                                                            : Qt::TextHideMnemonic;
+    p.drawText(texto, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | mnemonico, legenda);
+    if (!atalho.isEmpty())
+        p.drawText(texto, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, atalho);
+    p.restore();
+}
+
+void TEvXPStyle::itemBarraMenu(QPainter& p, const QStyleOption& opt) const
+{
+    const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(&opt);
+    if (!item)
+        return;
+    const QRect r = opt.rect;
+    p.save();
+    p.fillRect(r, janela());
+    const bool aberto = ligado(opt, State_Sunken);
+    if (ligado(opt, State_Selected) || aberto) {
+        const QColor base = aberto ? CorBGR(0xE4AD87) : CorBGR(0x97D4FF);
+        Gradient(p, r.adjusted(1, 1, -1, -1), 1, Mix(janela(), base, 25), base);
+        p.setPen(QColor(Qt::darkBlue));
+        p.drawRect(r.adjusted(0, 0, -1, -1));
+    }
+    p.setPen(opt.palette.color(ligado(opt, State_Enabled) ? QPalette::Active : QPalette::Disabled,
+                               QPalette::WindowText));
+    p.drawText(r, Qt::AlignCenter | Qt::TextShowMnemonic | Qt::TextSingleLine, item->text);
+    p.restore();
+}
+
+void TEvXPStyle::drawPrimitive(PrimitiveElement pe, const QStyleOption* opt, QPainter* p,
+                               const QWidget* w) const
+{
+    if (Pulado(w)) {
+        QProxyStyle::drawPrimitive(pe, opt, p, w);
+        return;
+    }
+    switch (pe) {
+    case PE_PanelLineEdit:
+        p->fillRect(opt->rect.adjusted(1, 1, -1, -1), opt->palette.color(QPalette::Base));
+        bordaEdit(*p, opt->rect, opt->palette.color(QPalette::Base));
+        return;
+    case PE_FrameLineEdit:
+        bordaEdit(*p, opt->rect, opt->palette.color(QPalette::Base));
+        return;
+    case PE_Frame:
+        if (opt->state & (State_Sunken | State_Raised)) {
+            bordaEdit(*p, opt->rect, opt->palette.color(QPalette::Base));
+            return;
+        }
+        break;
+    case PE_PanelButtonCommand:
+        botao(*p, *opt, w);
+        return;
+    case PE_PanelButtonTool:
+        botaoRapido(*p, *opt, w);
+        return;
+    case PE_IndicatorCheckBox:
+        caixaMarcacao(*p, *opt);
+        return;
+    case PE_IndicatorRadioButton:
+        botaoRadio(*p, *opt);
+        return;
+    case PE_FrameGroupBox:
+        retanguloArredondado(*p, opt->rect, 6, cor("clGroupBoxBorder"));
+        return;
+    case PE_FrameTabWidget:
+        p->save();
+        p->setPen(cor("clPageControlBorder"));
+        p->setBrush(cor("clPageControlFace"));
+        p->drawRect(opt->rect.adjusted(0, 0, -1, -1));
+        p->restore();
+        return;
+    case PE_FrameFocusRect:
+        break;
+    default:
+        break;
+    }
+    QProxyStyle::drawPrimitive(pe, opt, p, w);
+}
+
+void TEvXPStyle::drawControl(ControlElement ce, const QStyleOption* opt, QPainter* p,
+                             const QWidget* w) const
+{
+    if (Pulado(w)) {
+        QProxyStyle::drawControl(ce, opt, p, w);
+        return;
+    }
+    switch (ce) {
+    case CE_TabBarTabShape:
+        aba(*p, *opt);
+        return;
+    case CE_HeaderSection:
+        cabecalho(*p, *opt);
+        return;
+    case CE_MenuItem:
+        itemMenu(*p, *opt, w);
+        return;
+    case CE_MenuBarItem:
+        itemBarraMenu(*p, *opt);
+        return;
+    case CE_MenuBarEmptyArea:
+        p->fillRect(opt->rect, Qt::white);
+        return;
+    default:
+        break;
+    }
+    QProxyStyle::drawControl(ce, opt, p, w);
+}
+
+void TEvXPStyle::drawComplexControl(ComplexControl cc, const QStyleOptionComplex* opt, QPainter* p,
+                                    const QWidget* w) const
+{
+    if (Pulado(w)) {
+        QProxyStyle::drawComplexControl(cc, opt, p, w);
+        return;
+    }
+    const bool habilitado = opt->state & State_Enabled;
+    switch (cc) {
+    case CC_ComboBox: {
+        QProxyStyle::drawComplexControl(cc, opt, p, w);
+        const auto* combo = qstyleoption_cast<const QStyleOptionComboBox*>(opt);
+        bordaEdit(*p, opt->rect, opt->palette.color(QPalette::Base));
+        QRect seta = subControlRect(cc, opt, SC_ComboBoxArrow, w);
+        seta = QRect(seta.left(), opt->rect.top() + 2, seta.width(), opt->rect.height() - 4)
+                   .adjusted(0, 0, -2, 0);
+        const bool sobre =
+            (opt->state & State_MouseOver) &&
+            (opt->activeSubControls & SC_ComboBoxArrow || (combo && !combo->editable));
+        ArrowButton(*p, seta, habilitado, sobre && habilitado, opt->state & State_Sunken, 0, 1);
+        return;
+    }
+    case CC_SpinBox: {
+        QProxyStyle::drawComplexControl(cc, opt, p, w);
+        bordaEdit(*p, opt->rect, opt->palette.color(QPalette::Base));
+        for (const auto& [parte, direcao] :
+             {std::pair{SC_SpinBoxUp, 1}, std::pair{SC_SpinBoxDown, 0}}) {
+            const QRect r = subControlRect(cc, opt, parte, w);
+            const bool sobre = (opt->state & State_MouseOver) && (opt->activeSubControls & parte);
+            const bool apertado = (opt->state & State_Sunken) && (opt->activeSubControls & parte);
+            ArrowButton(*p, r, habilitado, sobre, apertado, direcao, 0);
+        }
+        return;
+    }
+    case CC_GroupBox: {
+        if (const auto* grupo = qstyleoption_cast<const QStyleOptionGroupBox*>(opt)) {
+            QStyleOptionGroupBox copia(*grupo);
+            copia.textColor = cor("clGroupBoxTitle");
+            copia.palette.setColor(QPalette::WindowText, cor("clGroupBoxTitle"));
+            QProxyStyle::drawComplexControl(cc, &copia, p, w);
+            return;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    QProxyStyle::drawComplexControl(cc, opt, p, w);
+}
+
+QSize TEvXPStyle::sizeFromContents(ContentsType ct, const QStyleOption* opt, const QSize& tamanho,
+                                   const QWidget* w) const
+{
+    QSize s = QProxyStyle::sizeFromContents(ct, opt, tamanho, w);
+    // Popup items get room for the image gutter; the menu bar keeps its
+    // own sizes.
+    if (ct == CT_MenuItem && !Pulado(w) && qobject_cast<const QMenu*>(w))
+        s += QSize(74, 5);
+    return s;
+}
+
+} // namespace velta

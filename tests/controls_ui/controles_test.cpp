@@ -1,0 +1,309 @@
+#include "controls_ui/associacao_check.h"
+#include "controls_ui/check_box.h"
+#include "controls_ui/criptografa_componente.h"
+#include "controls_ui/focus_color.h"
+#include "controls_ui/xp_style.h"
+#include "platform/widgets/controles.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <QCheckBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStyleOptionMenuItem>
+#include <QTest>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+namespace velta {
+namespace {
+
+// A window with the controls the focus tests move between.
+struct Tela
+{
+    QDialog janela;
+    QLineEdit* edit = new QLineEdit(&janela);
+    QLineEdit* guardado = new QLineEdit(&janela);
+    QPlainTextEdit* memo = new QPlainTextEdit(&janela);
+    QTreeView* arvore = new QTreeView(&janela);
+    QPushButton* botao = new QPushButton(QStringLiteral("OK"), &janela);
+
+    Tela()
+    {
+        auto* layout = new QVBoxLayout(&janela);
+        for (QWidget* w : std::initializer_list<QWidget*>{edit, guardado, memo, arvore, botao})
+            layout->addWidget(w);
+        DefineTag(*guardado, 99);
+        janela.show();
+        janela.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&janela));
+    }
+    static void foca(QWidget* w)
+    {
+        w->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+    }
+    static QColor fundo(const QWidget* w) { return w->palette().color(QPalette::Base); }
+};
+
+TEST(TEvFocusColor, HighlightsTheFocusedEntryControlAndGivesTheLastOneItsColourBack)
+{
+    Tela t;
+    Tela::foca(t.botao);
+    const QColor original = Tela::fundo(t.edit);
+    TEvFocusColor cor;
+    cor.setColor(TEvFocusColor::clMoneyGreen());
+    cor.setChangeFont(false);
+    cor.setSkipTag(99);
+
+    Tela::foca(t.edit);
+    EXPECT_EQ(Tela::fundo(t.edit), TEvFocusColor::clMoneyGreen());
+    EXPECT_EQ(TEvFocusColor::Destacado(), t.edit);
+    Tela::foca(t.memo);
+    EXPECT_EQ(Tela::fundo(t.edit), original);
+    EXPECT_EQ(Tela::fundo(t.memo), TEvFocusColor::clMoneyGreen());
+    // Tag 99 keeps its colour; the one before is still restored.
+    Tela::foca(t.guardado);
+    EXPECT_EQ(Tela::fundo(t.memo), original);
+    EXPECT_EQ(Tela::fundo(t.guardado), original);
+    EXPECT_EQ(TEvFocusColor::Destacado(), nullptr);
+    // A button is no entry control; a tree only when asked for.
+    Tela::foca(t.botao);
+    EXPECT_EQ(TEvFocusColor::Destacado(), nullptr);
+    Tela::foca(t.arvore);
+    EXPECT_EQ(TEvFocusColor::Destacado(), nullptr);
+    cor.setControls(cor.Controls() | TEvFocusControl::fcTreeView);
+    Tela::foca(t.botao);
+    Tela::foca(t.arvore);
+    EXPECT_EQ(TEvFocusColor::Destacado(), t.arvore);
+
+    // A new colour repaints the highlighted control at once.
+    Tela::foca(t.edit);
+    cor.setColor(Qt::yellow);
+    EXPECT_EQ(Tela::fundo(t.edit), QColor(Qt::yellow));
+    Tela::foca(t.botao);
+    EXPECT_EQ(Tela::fundo(t.edit), original);
+}
+
+TEST(TEvFocusColor, TheChangeHandlerMayRefuseAndAFreedControlIsForgotten)
+{
+    Tela t;
+    Tela::foca(t.botao);
+    TEvFocusColor cor;
+    cor.OnChangeControl = [&](TEvFocusColor&, QWidget& novo, bool& muda) {
+        muda = &novo != t.edit;
+    };
+    Tela::foca(t.edit);
+    EXPECT_EQ(TEvFocusColor::Destacado(), nullptr);
+    Tela::foca(t.memo);
+    EXPECT_EQ(TEvFocusColor::Destacado(), t.memo);
+    delete t.memo;
+    EXPECT_EQ(TEvFocusColor::Destacado(), nullptr);
+    Tela::foca(t.edit);
+}
+
+TEST(TEvXPStyle, ThePaletteByNameAndItsPrimitives)
+{
+    RestauraCoresXP();
+    EXPECT_EQ(NomesCoresXP().size(), 30);
+    EXPECT_EQ(CorXP(QStringLiteral("clEditBorder")), QColor(0x75, 0x9D, 0xC3));
+    EXPECT_EQ(CorXP(QStringLiteral("clGridHeaderSelected")), QColor(0xE5, 0x97, 0x00));
+    ChangeColor(QStringLiteral("clNaoExiste"), Qt::red);
+    EXPECT_FALSE(CorXP(QStringLiteral("clNaoExiste")).isValid());
+    ChangeColor(QStringLiteral("clEditBorder"), Qt::red);
+    EXPECT_EQ(CorXP(QStringLiteral("clEditBorder")), QColor(Qt::red));
+    RestauraCoresXP();
+    // Per channel, truncated toward zero.
+    EXPECT_EQ(Mix(QColor(0, 100, 255), QColor(255, 0, 0), 33), QColor(84, 67, 171));
+    EXPECT_EQ(Mix(QColor(10, 10, 10), QColor(20, 20, 20), 99), QColor(19, 19, 19));
+}
+
+QImage desenha(QWidget& w)
+{
+    w.ensurePolished();
+    QImage imagem(w.size(), QImage::Format_RGB32);
+    imagem.fill(Qt::magenta);
+    w.render(&imagem);
+    return imagem;
+}
+
+TEST(TEvXPStyle, EditsTakeTheFlatBorderUnlessTaggedToBeSkipped)
+{
+    RestauraCoresXP();
+    TEvXPStyle estilo;
+    estilo.setSkipTag(99);
+    QWidget janela;
+    auto* edit = new QLineEdit(&janela);
+    auto* painel = new QWidget(&janela);
+    auto* guardado = new QLineEdit(painel);
+    DefineTag(*painel, 99);
+    for (QWidget* w : std::initializer_list<QWidget*>{&janela, edit, painel, guardado})
+        w->setStyle(&estilo);
+    edit->resize(120, 22);
+    guardado->resize(120, 22);
+    const QColor borda = CorXP(QStringLiteral("clEditBorder"));
+    EXPECT_EQ(desenha(*edit).pixelColor(60, 0), borda);
+    EXPECT_NE(desenha(*guardado).pixelColor(60, 0), borda);
+    ChangeColor(QStringLiteral("clEditBorder"), QColor(10, 200, 30));
+    EXPECT_EQ(desenha(*edit).pixelColor(60, 0), QColor(10, 200, 30));
+    RestauraCoresXP();
+    estilo.setActive(false);
+    EXPECT_NE(desenha(*edit).pixelColor(60, 0), borda);
+}
+
+TEST(TEvXPStyle, ButtonsAndCheckBoxesWearThePaletteAndPopupItemsGrow)
+{
+    RestauraCoresXP();
+    TEvXPStyle estilo;
+    QPushButton botao(QStringLiteral("Gravar"));
+    botao.setStyle(&estilo);
+    botao.resize(90, 26);
+    const QImage b = desenha(botao);
+    EXPECT_EQ(b.pixelColor(45, 0), CorXP(QStringLiteral("clBtnBorder")));
+    EXPECT_EQ(b.pixelColor(45, 25), CorXP(QStringLiteral("clBtnBorder")));
+
+    QCheckBox marcado(QStringLiteral("Ativo"));
+    marcado.setStyle(&estilo);
+    marcado.setChecked(true);
+    marcado.resize(90, 20);
+    const QImage c = desenha(marcado);
+    bool marca = false;
+    for (int x = 0; x < 20; ++x)
+        for (int y = 0; y < 20; ++y)
+            marca = marca || c.pixelColor(x, y) == QColor(0x21, 0xA1, 0x21);
+    EXPECT_TRUE(marca);
+
+    QStyleOptionMenuItem item;
+    item.menuItemType = QStyleOptionMenuItem::Normal;
+    item.text = QStringLiteral("Sair");
+    QMenu menu;
+    const QSize fusion =
+        estilo.baseStyle()->sizeFromContents(QStyle::CT_MenuItem, &item, QSize(40, 16), &menu);
+    EXPECT_EQ(estilo.sizeFromContents(QStyle::CT_MenuItem, &item, QSize(40, 16), &menu),
+              fusion + QSize(74, 5));
+}
+
+TEST(TEvCheckBox, AClickTogglesOnceAndWritingFiresNothing)
+{
+    TEvCheckBox caixa;
+    caixa.setText(QStringLiteral("Destacar Agrupamento"));
+    caixa.resize(160, 17);
+    QSignalSpy cliques(&caixa, &QAbstractButton::clicked);
+    caixa.setChecked(true);
+    EXPECT_EQ(cliques.count(), 0);
+    QTest::mouseClick(&caixa, Qt::LeftButton);
+    EXPECT_FALSE(caixa.Checked());
+    EXPECT_EQ(cliques.count(), 1);
+    EXPECT_EQ(caixa.EstadoDesenhado(), 1);
+    QTest::mousePress(&caixa, Qt::LeftButton);
+    EXPECT_EQ(caixa.EstadoDesenhado(), 2);
+    caixa.setShowTranslate(false);
+    EXPECT_EQ(caixa.EstadoDesenhado(), 1);
+    QTest::mouseRelease(&caixa, Qt::LeftButton);
+    EXPECT_TRUE(caixa.Checked());
+}
+
+TEST(TEvCheckBox, ImageIndexesAndTheBuiltInBox)
+{
+    TEvCheckBox caixa;
+    QList<QPixmap> imagens;
+    for (QColor c : {QColor(Qt::red), QColor(Qt::blue), QColor(Qt::yellow)}) {
+        QPixmap p(16, 24);
+        p.fill(c);
+        imagens << p;
+    }
+    caixa.setGlyphs(imagens);
+    EXPECT_EQ(caixa.IndexChecked(), 0);
+    EXPECT_EQ(caixa.IndexUnchecked(), 1);
+    EXPECT_EQ(caixa.IndexTranslate(), 2);
+    EXPECT_GE(caixa.height(), 24);
+    caixa.setIndexTranslate(5);
+    EXPECT_EQ(caixa.IndexTranslate(), -1);
+    caixa.setChecked(true);
+    EXPECT_EQ(desenha(caixa).pixelColor(8, caixa.height() / 2), QColor(Qt::red));
+    // An index of -1 draws the built-in box for that state: checked, green
+    // with a white tick.
+    caixa.setIndexChecked(-1);
+    // The inside of the 13-pixel box, centred in the 16-pixel image area:
+    // half the spare room plus one half, ties to even, and the frame.
+    const auto dentro = [](int area) {
+        return static_cast<int>(std::nearbyint((area - 13) / 2.0 + 0.5)) + 1;
+    };
+    const int x = dentro(16);
+    const int y = dentro(caixa.height());
+    QImage img = desenha(caixa);
+    EXPECT_EQ(img.pixelColor(x, y), QColor(0x00, 0x80, 0x00));
+    EXPECT_EQ(img.pixelColor(x + 2, y + 4), QColor(Qt::white));
+    caixa.setEnabled(false);
+    img = desenha(caixa);
+    EXPECT_EQ(img.pixelColor(x, y), QColor(0x00, 0x80, 0x00));
+    caixa.setEnabled(true);
+    const int alta = caixa.height();
+    QFont maior = caixa.font();
+    maior.setPointSize(maior.pointSize() * 3);
+    caixa.setFont(maior);
+    EXPECT_GT(caixa.height(), alta);
+    const int grande = caixa.height();
+    caixa.setFont(QFont());
+    EXPECT_EQ(caixa.height(), grande);
+}
+
+TEST(AssociacaoCheck, AnInvalidNumberKeepsTheFocusAndSkipsTheEditsOwnExit)
+{
+    Tela t;
+    AssociacaoCheck* cpf = AssociacaoCheck::CPF(&t.janela);
+    cpf->setAssociate(t.edit);
+    int erros = 0;
+    cpf->OnError = [&](QLineEdit&) { ++erros; };
+    QSignalSpy saidas(t.edit, &QLineEdit::editingFinished);
+    Tela::foca(t.edit);
+    t.edit->setText(QStringLiteral("123.456.789-08"));
+    Tela::foca(t.memo);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(erros, 1);
+    EXPECT_EQ(saidas.count(), 0);
+    EXPECT_TRUE(t.edit->hasFocus());
+    EXPECT_EQ(t.edit->selectedText(), QStringLiteral("123.456.789-08"));
+    t.edit->setText(QStringLiteral("123.456.789-09"));
+    Tela::foca(t.memo);
+    EXPECT_EQ(erros, 1);
+    EXPECT_EQ(saidas.count(), 1);
+
+    // Binding another edit gives the first its exit back.
+    cpf->setAssociate(t.guardado);
+    Tela::foca(t.edit);
+    t.edit->setText(QStringLiteral("1"));
+    Tela::foca(t.memo);
+    EXPECT_EQ(erros, 1);
+    AssociacaoCheck* cnpj = AssociacaoCheck::CNPJ(&t.janela);
+    cnpj->setAssociate(t.edit);
+    cnpj->OnError = [&](QLineEdit&) { ++erros; };
+    Tela::foca(t.edit);
+    t.edit->setText(QStringLiteral("11.222.333/0001-81"));
+    Tela::foca(t.memo);
+    EXPECT_EQ(erros, 1);
+    delete t.edit;
+    EXPECT_EQ(cnpj->Associate(), nullptr);
+}
+
+TEST(TEvCriptografaComponente, ThePropertiesGoThroughTheCipher)
+{
+    TEvCriptografaComponente a;
+    TEvCriptografaComponente b;
+    a.setProperty("Key", QStringLiteral("#!%&"));
+    b.setProperty("Key", QStringLiteral("#!%&"));
+    a.setProperty("Text", QStringLiteral("ANA"));
+    b.setProperty("CriptoHex", a.property("CriptoHex"));
+    EXPECT_EQ(b.property("Text").toString(), QStringLiteral("ANA"));
+    EXPECT_EQ(b.CriptoBin(), a.CriptoBin());
+    a.setKey(QStringLiteral("outra"));
+    EXPECT_TRUE(a.Text().isEmpty());
+}
+
+} // namespace
+} // namespace velta

@@ -1,0 +1,152 @@
+#include "controls_ui/calendario.h"
+#include "controls_ui/check_box.h"
+#include "controls_ui/date_edit.h"
+#include "controls_ui/db_date_edit.h"
+#include "controls_ui/focus_color.h"
+#include "controls_ui/xp_style.h"
+#include "platform/dataset/client_dataset.h"
+
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QStandardItemModel>
+#include <QStyleFactory>
+#include <QTableView>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace velta {
+namespace {
+
+// A window holding each of the module's controls in the flat look, with
+// the calendar opened beside it. With VELTA_CAPTURA_CONTROLES set to a file
+// name the picture is saved there (run it under Xvfb for docs/).
+TEST(Vitrine, EveryControlInTheFlatLook)
+{
+    const QString estiloAntes = QApplication::style()->name();
+    auto* estilo = new TEvXPStyle;
+    estilo->setSkipTag(99);
+    QApplication::setStyle(estilo);
+    {
+        ClientDataSet ds(QStringLiteral("cdsAgente"));
+        ds.declareField(QStringLiteral("DT_POSSE"), FieldType::Date);
+        ds.createDataSet();
+        ds.appendRecord({QDate(2024, 2, 29)});
+
+        QDialog janela;
+        janela.setWindowTitle(QStringLiteral("Controles do módulo"));
+        auto* layout = new QVBoxLayout(&janela);
+        auto* barra = new QMenuBar(&janela);
+        QMenu* arquivo = barra->addMenu(QStringLiteral("&Arquivo"));
+        arquivo->addAction(QStringLiteral("&Sair"));
+        barra->addMenu(QStringLiteral("&Relatórios"));
+        layout->setMenuBar(barra);
+
+        auto* abas = new QTabWidget(&janela);
+        auto* pagina = new QWidget;
+        abas->addTab(pagina, QStringLiteral("Cadastro"));
+        abas->addTab(new QWidget, QStringLiteral("Mandatos"));
+        auto* form = new QFormLayout(pagina);
+        auto* data = new TEvDateEdit;
+        data->setShowButton(true);
+        data->setDateValue(QDate(2025, 6, 15));
+        form->addRow(QStringLiteral("Data inicial:"), data);
+        auto* dbData = new TEvDBDateEdit;
+        dbData->setShowButton(true);
+        dbData->setDataSource(&ds);
+        dbData->setDataField(QStringLiteral("DT_POSSE"));
+        form->addRow(QStringLiteral("Data da posse:"), dbData);
+        auto* cpf = new QLineEdit(QStringLiteral("123.456.789-09"));
+        form->addRow(QStringLiteral("CPF:"), cpf);
+        auto* combo = new QComboBox;
+        combo->addItems({QStringLiteral("Prefeitura Municipal"), QStringLiteral("Câmara")});
+        form->addRow(QStringLiteral("Entidade:"), combo);
+        auto* mes = new QSpinBox;
+        mes->setRange(1, 12);
+        mes->setValue(6);
+        form->addRow(QStringLiteral("Mês:"), mes);
+        auto* grupo = new QGroupBox(QStringLiteral("Opções"));
+        auto* opcoes = new QVBoxLayout(grupo);
+        auto* destacar = new TEvCheckBox;
+        destacar->setText(QStringLiteral("Destacar Agrupamento"));
+        destacar->setChecked(true);
+        opcoes->addWidget(destacar);
+        auto* marcado = new QCheckBox(QStringLiteral("Somente contas com movimento"));
+        marcado->setChecked(true);
+        opcoes->addWidget(marcado);
+        opcoes->addWidget(new QCheckBox(QStringLiteral("Incluir encerramento")));
+        auto* radio = new QRadioButton(QStringLiteral("Sintético"));
+        radio->setChecked(true);
+        opcoes->addWidget(radio);
+        opcoes->addWidget(new QRadioButton(QStringLiteral("Analítico")));
+        form->addRow(grupo);
+        layout->addWidget(abas);
+
+        QStandardItemModel modelo(3, 3);
+        modelo.setHorizontalHeaderLabels(
+            {QStringLiteral("Conta"), QStringLiteral("Descrição"), QStringLiteral("Saldo")});
+        auto* grade = new QTableView;
+        grade->setModel(&modelo);
+        grade->setFixedHeight(90);
+        layout->addWidget(grade);
+
+        auto* botoes = new QHBoxLayout;
+        auto* rapido = new QToolButton;
+        rapido->setText(QStringLiteral("Filtrar"));
+        rapido->setAutoRaise(true);
+        botoes->addWidget(rapido);
+        botoes->addStretch();
+        auto* ok = new QPushButton(QStringLiteral("&Gravar"));
+        ok->setDefault(true);
+        botoes->addWidget(ok);
+        botoes->addWidget(new QPushButton(QStringLiteral("&Cancelar")));
+        layout->addLayout(botoes);
+
+        TEvFocusColor corDoFoco;
+        corDoFoco.setColor(TEvFocusColor::clMoneyGreen());
+        corDoFoco.setChangeFont(false);
+        janela.resize(420, 520);
+        janela.show();
+        janela.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela));
+        cpf->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(cpf->palette().color(QPalette::Base), TEvFocusColor::clMoneyGreen());
+
+        TFrmDateEdCal& cal = TFrmDateEdCal::Instancia();
+        cal.DefineDataAtiva(data->DateValue());
+        const QPixmap imagemJanela = janela.grab();
+        const QPixmap imagemCalendario = cal.grab();
+        EXPECT_EQ(imagemCalendario.size(), QSize(179, 131));
+
+        QImage quadro(imagemJanela.width() + imagemCalendario.width() + 30,
+                      qMax(imagemJanela.height(), imagemCalendario.height()) + 20,
+                      QImage::Format_RGB32);
+        quadro.fill(QColor(0xF0, 0xF0, 0xF0));
+        QPainter p(&quadro);
+        p.drawPixmap(10, 10, imagemJanela);
+        p.drawPixmap(imagemJanela.width() + 20, 10, imagemCalendario);
+        p.end();
+        const QString destino = qEnvironmentVariable("VELTA_CAPTURA_CONTROLES");
+        if (!destino.isEmpty()) {
+            EXPECT_TRUE(quadro.save(destino));
+        }
+    }
+    QApplication::setStyle(QStyleFactory::create(estiloAntes));
+}
+
+} // namespace
+} // namespace velta
