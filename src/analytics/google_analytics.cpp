@@ -344,10 +344,10 @@ QString TGoogleAnalytics::BuildURL(const ParametrosHit& params) const
 
 void TGoogleAnalytics::SendRequest(ParametrosHit params, const ParametrosHit& eventParams)
 {
-    if (!ativo() || !m_conectado())
-        return;
+    // The user id is looked at first: without one the network is never
+    // probed.
     const QString usuario = m_userId.trimmed();
-    if (usuario.isEmpty() || usuario == u"MASTER")
+    if (!ativo() || usuario.isEmpty() || usuario == u"MASTER" || !m_conectado())
         return;
     for (const auto& [nome, valor] : eventParams.itens())
         params.Define(QStringLiteral("ep.") + nome, valor);

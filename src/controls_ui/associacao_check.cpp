@@ -29,9 +29,14 @@ AssociacaoCheck::~AssociacaoCheck()
     setAssociate(nullptr);
 }
 
+QLineEdit* AssociacaoCheck::Associate() const
+{
+    return qobject_cast<QLineEdit*>(m_edit.data());
+}
+
 void AssociacaoCheck::setAssociate(QLineEdit* edit)
 {
-    if (edit == m_edit)
+    if (edit == m_edit.data())
         return;
     if (m_edit)
         m_edit->removeEventFilter(this);
@@ -42,12 +47,15 @@ void AssociacaoCheck::setAssociate(QLineEdit* edit)
 
 bool AssociacaoCheck::eventFilter(QObject* objeto, QEvent* evento)
 {
-    if (objeto != m_edit || evento->type() != QEvent::FocusOut)
+    if (evento->type() != QEvent::FocusOut || objeto != m_edit.data())
+        return false;
+    auto* alvoEdit = qobject_cast<QLineEdit*>(objeto);
+    if (!alvoEdit)
         return false;
     const auto reason = static_cast<QFocusEvent*>(evento)->reason();
     if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
         return false;
-    QLineEdit& edit = *m_edit;
+    QLineEdit& edit = *alvoEdit;
     if (m_teste(edit.text()))
         return false;
     if (OnError)

@@ -28,7 +28,7 @@ public:
     AssociacaoCheck(Teste teste, QObject* dono);
     ~AssociacaoCheck() override;
 
-    QLineEdit* Associate() const { return m_edit.data(); }
+    QLineEdit* Associate() const;
     // A new edit releases the one bound before.
     void setAssociate(QLineEdit* edit);
 
@@ -39,7 +39,9 @@ protected:
 
 private:
     Teste m_teste;
-    QPointer<QLineEdit> m_edit;
+    // Kept as an object: the filter still sees the edit's last events while
+    // it is being destroyed, when it is no longer a QLineEdit.
+    QPointer<QObject> m_edit;
 };
 
 } // namespace velta

@@ -6,6 +6,7 @@
 
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QTimer>
 
 namespace velta {
 
@@ -121,7 +122,11 @@ void TEvDBDateEdit::focusOutEvent(QFocusEvent* evento)
         m_link.updateRecord();
     } catch (...) {
         selectAll();
-        setFocus();
+        // The focus comes back once the focus change under way is over.
+        QTimer::singleShot(0, this, [this] {
+            setFocus(Qt::OtherFocusReason);
+            selectAll();
+        });
         QLineEdit::focusOutEvent(evento);
         throw;
     }

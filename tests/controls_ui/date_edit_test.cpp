@@ -348,6 +348,29 @@ TEST(TEvDBDateEdit, WithoutAFieldTheButtonIsOffAndOnABrowsingRecordWithoutAutoEd
     EXPECT_FALSE(TFrmDBDateEdCal::Instancia().isVisible());
 }
 
+TEST(TEvDBDateEdit, TheCalendarStaysOpenBesideTheFormAndItsDayPutsTheRecordInEdit)
+{
+    Registro r;
+    FormData<TEvDBDateEdit> f;
+    f.data->setDataSource(&r.ds);
+    f.data->setDataField(QStringLiteral("DT_POSSE"));
+    f.data->setAutoHideCalendar(false);
+    f.entra();
+    TFrmDBDateEdCal& cal = TFrmDBDateEdCal::Instancia();
+    f.data->ShowCalendar();
+    ASSERT_TRUE(cal.isVisible());
+    EXPECT_EQ(cal.DataAtiva(), QDate(2024, 2, 1));
+    cal.UpDownMonthClick(+1, Qt::NoModifier);
+    cal.Escolhe();
+    EXPECT_FALSE(cal.isVisible());
+    EXPECT_EQ(r.ds.state(), DataSetState::Edit);
+    EXPECT_EQ(f.data->text(), QStringLiteral("01/03/2024"));
+    // The field takes the day when the value is posted.
+    EXPECT_EQ(r.campo().asDate(), QDate(2024, 2, 1));
+    r.ds.post();
+    EXPECT_EQ(r.campo().asDate(), QDate(2024, 3, 1));
+}
+
 TEST(EdicaoComDatas, TheBrowseSwitchKnowsTheDateEditsByTheKindTheyDeclare)
 {
     QWidget form;
