@@ -3,6 +3,7 @@
 #include "platform/ini/ini_file.h"
 #include "shell/erros.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -10,6 +11,17 @@
 using namespace velta;
 
 namespace {
+
+// The hits in the order they were made: the network may deliver them in
+// any order over its parallel connections, and seg counts them.
+QList<ServidorHits::Pedido> emOrdem(const ServidorHits& servidor)
+{
+    QList<ServidorHits::Pedido> pedidos = servidor.pedidos();
+    std::sort(pedidos.begin(), pedidos.end(), [](const auto& a, const auto& b) {
+        return a.valor(QStringLiteral("seg")).toInt() < b.valor(QStringLiteral("seg")).toInt();
+    });
+    return pedidos;
+}
 
 class Analytics : public ::testing::Test
 {
@@ -46,7 +58,8 @@ TEST_F(Analytics, APageViewCarriesTheProtocolParametersInOrderWithEachPartEncode
     ga.PageView(QStringLiteral("TFrmRazao"), QStringLiteral("Razão"));
     ASSERT_TRUE(esperaAte([&] { return servidor.pedidos().size() == 2; }));
 
-    const auto& primeiro = servidor.pedidos()[0];
+    const QList<ServidorHits::Pedido> hits = emOrdem(servidor);
+    const auto& primeiro = hits[0];
     EXPECT_TRUE(primeiro.alvo.startsWith("/g/collect?v=2&tid=G-TESTE&cid="));
     // The "&" and "=" of a value are encoded, the separators are not.
     EXPECT_TRUE(primeiro.alvo.contains("&dt=a%3Db%26c%20d")) << primeiro.alvo.constData();
@@ -66,11 +79,11 @@ TEST_F(Analytics, APageViewCarriesTheProtocolParametersInOrderWithEachPartEncode
     EXPECT_EQ(primeiro.valor("dl"), QStringLiteral("TFrmPrincipalRR"));
     EXPECT_EQ(primeiro.valor("dt"), QStringLiteral("a=b&c d"));
     EXPECT_EQ(primeiro.valor("seg"), QStringLiteral("1"));
-    EXPECT_EQ(servidor.pedidos()[1].valor("seg"), QStringLiteral("2"));
-    EXPECT_EQ(servidor.pedidos()[1].valor("dt"), QStringLiteral("Razão"));
+    EXPECT_EQ(hits[1].valor("seg"), QStringLiteral("2"));
+    EXPECT_EQ(hits[1].valor("dt"), QStringLiteral("Razão"));
     // The clock stood still: the second hit is not later than the first.
     EXPECT_EQ(primeiro.valor("_ss"), QStringLiteral("1"));
-    EXPECT_EQ(servidor.pedidos()[1].valor("_ss"), QStringLiteral("0"));
+    EXPECT_EQ(hits[1].valor("_ss"), QStringLiteral("0"));
 
     QList<QByteArray> nomesCabecalhos;
     for (const auto& [nome, valor] : primeiro.cabecalhos)
@@ -97,7 +110,7 @@ TEST_F(Analytics, EventsErrorsAndScreenViewsSendTheirParametersAsEp)
     ga.ScreenView(QStringLiteral("Balancete"));
     ga.FormOpen(QStringLiteral("TFrmRazao"));
     ASSERT_TRUE(esperaAte([&] { return servidor.pedidos().size() == 4; }));
-    const auto& p = servidor.pedidos();
+    const QList<ServidorHits::Pedido> p = emOrdem(servidor);
     EXPECT_EQ(p[0].valor("en"), QStringLiteral("fechamento"));
     EXPECT_EQ(p[0].valor("ep.description"), QStringLiteral("saldo & total"));
     EXPECT_EQ(p[0].parametros().last().first, QStringLiteral("ep.description"));
@@ -180,7 +193,7 @@ TEST_F(Analytics, TheFirstVisitIsSentOnceAcrossTwoRunsAndThePlaceIsWrittenBack)
     EXPECT_EQ(eventos.count(QStringLiteral("first_visit")), 1);
     EXPECT_EQ(eventos.count(QStringLiteral("session_start")), 4);
     EXPECT_EQ(eventos.count(QStringLiteral("session_end")), 2);
-    const auto& inicio = servidor.pedidos()[0];
+    const auto& inicio = emOrdem(servidor)[0];
     EXPECT_EQ(inicio.valor("ep.user_city"), QStringLiteral("Vila Nova"));
     EXPECT_EQ(inicio.valor("ep.user_region"), QStringLiteral("RR"));
     EXPECT_EQ(inicio.valor("ep.user_country"), QStringLiteral("Brasil"));
