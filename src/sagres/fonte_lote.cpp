@@ -10,6 +10,7 @@
 #include <QHash>
 #include <set>
 #include <span>
+#include <utility>
 
 namespace velta {
 
@@ -124,15 +125,11 @@ class FonteLoteImpl : public FonteLancamentos
 public:
     explicit FonteLoteImpl(const ContextoLeitura& contexto) : m_c(contexto)
     {
-        db::ResultSet faixa = m_c.transacao.query(
-            QStringLiteral("SELECT MIN(SEQ_SAGRES), MAX(SEQ_SAGRES) FROM CONDIA_TCE WHERE "
-                           "SEQ_SAGRES IS NOT NULL AND DATAE BETWEEN ? AND ?"),
-            {Value(m_c.dm.Periodo.DtIni()), Value(m_c.dm.Periodo.DtFim())});
-        if (!faixa.next() || faixa.value(0).isNull())
+        const FaixaSeqSagres faixa = faixaDoMes();
+        if (faixa.primeiro.isNull())
             return;
-        const std::int64_t primeiro = faixa.value(0).toInt64();
-        const std::int64_t ultimo = faixa.value(1).toInt64();
-        faixa.close();
+        const std::int64_t primeiro = faixa.primeiro.toInt64();
+        const std::int64_t ultimo = faixa.ultimo.toInt64();
         m_estimativa = static_cast<int>(ultimo - primeiro + 1);
         leEntidades();
         const QString sql = consulta();
@@ -170,6 +167,27 @@ public:
     int estimativa() const override { return m_estimativa; }
 
 private:
+    // The month's range of entry numbers: the one the run's checks read
+    // with the journal, else read here.
+    FaixaSeqSagres faixaDoMes()
+    {
+        FaixaSeqSagres faixa = std::exchange(m_c.dm.FaixaDoMes, FaixaSeqSagres{});
+        if (faixa.lida && faixa.inicio == m_c.dm.Periodo.DtIni() &&
+            faixa.fim == m_c.dm.Periodo.DtFim())
+            return faixa;
+        db::ResultSet linhas = m_c.transacao.query(
+            QStringLiteral("SELECT MIN(SEQ_SAGRES), MAX(SEQ_SAGRES) FROM CONDIA_TCE WHERE "
+                           "SEQ_SAGRES IS NOT NULL AND DATAE BETWEEN ? AND ?"),
+            {Value(m_c.dm.Periodo.DtIni()), Value(m_c.dm.Periodo.DtFim())});
+        faixa = {};
+        if (linhas.next()) {
+            faixa.primeiro = linhas.value(0);
+            faixa.ultimo = linhas.value(1);
+        }
+        linhas.close();
+        return faixa;
+    }
+
     // The pass, and where each type's columns are in it.
     QString consulta()
     {

@@ -106,6 +106,7 @@ void TdmGeraArquivoXML::executa()
         &TdmGeraArquivoXML::verificaBalancete,
         &TdmGeraArquivoXML::marcaEnvioJaneiro,
     };
+    FaixaDoMes = {};
     if (!passosIniciais())
         return;
     for (Passo verificacao : verificacoes)

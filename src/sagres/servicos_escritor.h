@@ -9,6 +9,7 @@
 #include "sagres/tela_gerador.h"
 
 #include <memory>
+#include <QDate>
 #include <QString>
 #include <QVariant>
 #include <vector>
@@ -32,6 +33,17 @@ struct AbortoSilencioso
 
 // The state of a run: what the window and the run set and the file
 // writers read.
+// The range of the entry numbers dated within a period, as a check of the
+// run read it from the month's journal.
+struct FaixaSeqSagres
+{
+    QDate inicio;
+    QDate fim;
+    Value primeiro;
+    Value ultimo;
+    bool lida = false;
+};
+
 struct EstadoGeracao
 {
     QString CaminhoTXT;
@@ -57,6 +69,9 @@ struct EstadoGeracao
     bool ComErro = false;
     // Some file of the run had something to send.
     bool ArquivoExportar = false;
+    // Left by the journal checks of the run for the entries file, which
+    // takes it once (for the period it was read for).
+    FaixaSeqSagres FaixaDoMes;
 
     // The court's code lists of the run.
     ClientDataSet cdsSUB{QStringLiteral("cdsSUB")};

@@ -485,16 +485,21 @@ bool TdmGeraArquivoXML::verificaSequenciaSagres()
     const QString tipos = mes == 13   ? QStringLiteral(" AND (A.IE IN(32,33)) ")
                           : mes == 14 ? QStringLiteral(" AND (A.IE = 34) ")
                                       : QStringLiteral(" AND (A.IE < 32) ");
-    const Value entidades =
-        Consulta(QStringLiteral(
-                     "SELECT CAST(SUBSTRING(LIST(DISTINCT A.UG) FROM 1 FOR 50) AS VARCHAR(50)) "
-                     "FROM CONDIA_TCE A JOIN CONPLA_TCE P ON P.BALCO = A.BALCO "
-                     "JOIN TABEMPRESA E ON E.EMPRESA = A.UG "
-                     "WHERE A.DATAE BETWEEN ? AND ? AND A.BALCO IS NOT NULL "
-                     "AND A.SEQ_SAGRES IS NULL") +
-                     tipos + FiltroEmpresa(QStringLiteral("E.EMPRESA")),
-                 {Periodo.DtIni(), Periodo.DtFim()})
-            .valor(0, 0);
+    // The same read of the month's journal gives the range of its entry
+    // numbers, which the entries file's batched pass reads by.
+    const ResultadoConsulta diario = Consulta(
+        QStringLiteral("SELECT CAST(SUBSTRING(LIST(DISTINCT CASE WHEN A.SEQ_SAGRES IS NULL "
+                       "AND A.BALCO IS NOT NULL") +
+            tipos +
+            QStringLiteral("AND EXISTS (SELECT 1 FROM CONPLA_TCE P WHERE P.BALCO = A.BALCO) "
+                           "AND EXISTS (SELECT 1 FROM TABEMPRESA E WHERE E.EMPRESA = A.UG") +
+            FiltroEmpresa(QStringLiteral("E.EMPRESA")) +
+            QStringLiteral(") THEN A.UG END) FROM 1 FOR 50) AS VARCHAR(50)), "
+                           "MIN(A.SEQ_SAGRES), MAX(A.SEQ_SAGRES) "
+                           "FROM CONDIA_TCE A WHERE A.DATAE BETWEEN ? AND ?"),
+        {Periodo.DtIni(), Periodo.DtFim()});
+    FaixaDoMes = {Periodo.DtIni(), Periodo.DtFim(), diario.valor(0, 1), diario.valor(0, 2), true};
+    const Value entidades = diario.valor(0, 0);
     if (entidades.isNull())
         return true;
     Informa(QStringLiteral("Existem Lançamentos de Rotina sem Identificação para o SAGRES, "
