@@ -35,9 +35,21 @@ TDMSagreEntidade::TDMSagreEntidade(Tdm& dm)
         throw DataSetError(QStringLiteral("Não é possível incluir entidades nesta tela."));
     };
     cdsEntidade.afterOpen = [](ClientDataSet& d) {
-        for (const char* campo : {"EMPRESA", "NOME"}) {
-            if (Field* f = d.findField(QLatin1String(campo)))
-                f->setReadOnly(true);
+        struct Coluna
+        {
+            const char* campo;
+            const char* titulo;
+            bool somenteLeitura;
+        };
+        static const Coluna colunas[] = {{"EMPRESA", "Empresa", true},
+                                         {"NOME", "Descrição da Unidade", true},
+                                         {"CODAUDESP", "Código SAGRES", false},
+                                         {"CODLO_TCE", "Cod. Unidade", false}};
+        for (const Coluna& c : colunas) {
+            if (Field* f = d.findField(QLatin1String(c.campo))) {
+                f->setReadOnly(c.somenteLeitura);
+                f->setDisplayLabel(QString::fromUtf8(c.titulo));
+            }
         }
     };
     cdsEntidade.afterPost = [this](ClientDataSet&) {

@@ -5,9 +5,12 @@
 #include "platform/widgets/ordena_coluna.h"
 
 #include <QColor>
+#include <QComboBox>
+#include <QCoreApplication>
 #include <QDate>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QRadioButton>
 
 namespace velta {
@@ -19,7 +22,45 @@ QColor corBgr(int bgr)
     return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
 }
 
+class Navegacao : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override
+    {
+        if (evento->type() != QEvent::KeyPress)
+            return false;
+        auto* controle = qobject_cast<QWidget*>(objeto);
+        const int tecla = static_cast<QKeyEvent*>(evento)->key();
+        if (!controle)
+            return false;
+        // As Tab and Shift+Tab would: the next or previous control that
+        // takes the focus.
+        const bool adiante =
+            tecla == Qt::Key_Return || tecla == Qt::Key_Enter || tecla == Qt::Key_Down;
+        if (adiante || tecla == Qt::Key_Up) {
+            QKeyEvent tab(QEvent::KeyPress, adiante ? Qt::Key_Tab : Qt::Key_Backtab,
+                          adiante ? Qt::NoModifier : Qt::ShiftModifier);
+            QCoreApplication::sendEvent(controle, &tab);
+            return true;
+        }
+        return false;
+    }
+};
+
 } // namespace
+
+void NavegacaoPorTeclas(QWidget& form)
+{
+    auto* filtro = new Navegacao(&form);
+    for (QWidget* w : form.findChildren<QWidget*>()) {
+        const bool entrada = qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w);
+        if (entrada && Tag(*w) != 1 && Tag(*w) != 99)
+            w->installEventFilter(filtro);
+    }
+}
 
 bool TemRegistroAtual(const ClientDataSet& dataSet)
 {
@@ -174,8 +215,18 @@ TDBGrid* CriaGrade(ClientDataSet& dataSet, const CoresGrade& cores, QWidget* pai
                          if (aoMover)
                              aoMover();
                      });
+    // A title click sorts by a data field that is neither a blob nor a
+    // memo, and only when there is something to sort.
     QObject::connect(grade->horizontalHeader(), &QHeaderView::sectionClicked, grade,
-                     [modelo](int coluna) { OrdenaPelaColuna(modelo, coluna); });
+                     [modelo, &dataSet](int coluna) {
+                         const int f = modelo->fieldIndex(coluna);
+                         if (!dataSet.active() || dataSet.isEmpty() || f < 0)
+                             return;
+                         const FieldDef& d = dataSet.field(f).def();
+                         if (d.kind != FieldKind::Data || d.isBlob())
+                             return;
+                         OrdenaPelaColuna(modelo, coluna);
+                     });
     return grade;
 }
 

@@ -67,6 +67,12 @@ private:
 TDBGrid* CriaGrade(ClientDataSet& dataSet, const CoresGrade& cores, QWidget* pai,
                    const QString& nome, std::function<void()> aoMover = {});
 
+// The keys of the register pages: on the data-entry edits and combos of
+// the form (not the search edits, Tag 1 or 99) Enter and Down go to the
+// next control in tab order and Up to the previous one; the Enter itself
+// is swallowed. Installed once the form's controls exist.
+void NavegacaoPorTeclas(QWidget& form);
+
 // The data module of a form, made before the form's own base so that the
 // controls the base builds can be bound to the module's datasets. A form
 // with it first carries no Q_OBJECT of its own (moc wants the QObject base

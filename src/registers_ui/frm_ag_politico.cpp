@@ -142,6 +142,7 @@ TFrmAgPolitico::TFrmAgPolitico(Tdm& dm, QWidget* parent)
         mostraTipo();
     });
     connect(Grade, &QAbstractItemView::clicked, this, [this] { mostraTipo(); });
+    NavegacaoPorTeclas(*this);
     resize(720, 560);
 }
 

@@ -184,6 +184,7 @@ TelaPeriodoAgente::TelaPeriodoAgente(Tdm& dm, TDMPeriodoAgente& modulo,
         mostraRotulos();
         Pg->setCurrentIndex(0);
     });
+    NavegacaoPorTeclas(*this);
     resize(760, 560);
 }
 

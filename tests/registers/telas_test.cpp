@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QDir>
+#include <QHeaderView>
 #include <QTest>
 
 namespace velta::test {
@@ -40,6 +41,7 @@ TEST_P(Telas, TheAgentScreenInsertsWhatTheUserTypes)
     auto* tela = new TFrmAgPolitico(dm());
     QPointer<TFrmAgPolitico> guarda(tela);
     tela->show();
+    tela->activateWindow();
     QApplication::processEvents();
     EXPECT_EQ(tela->PagMan->currentIndex(), 1);
     EXPECT_EQ(s(tela->PnMsg->text()), ".: 2 Registros encontrados.");
@@ -48,6 +50,12 @@ TEST_P(Telas, TheAgentScreenInsertsWhatTheUserTypes)
     tela->BtnIncluir->click();
     EXPECT_EQ(tela->PagMan->currentIndex(), 0);
     EXPECT_TRUE(tela->BtnOk->isEnabled());
+    // Enter goes on to the next entry control.
+    tela->EdCodigo->setFocus();
+    QTest::keyClick(tela->EdCodigo, Qt::Key_Return);
+    EXPECT_EQ(tela->focusWidget(), tela->EdNome);
+    QTest::keyClick(tela->EdNome, Qt::Key_Up);
+    EXPECT_EQ(tela->focusWidget(), tela->EdCodigo);
     digita(*tela->EdNome, QStringLiteral("ANA PREFEITA"));
     tela->ComboTipo->setCurrentIndex(1);
     emit tela->ComboTipo->activated(1);
@@ -67,6 +75,26 @@ TEST_P(Telas, TheAgentScreenInsertsWhatTheUserTypes)
     tela->close();
     QApplication::processEvents();
     EXPECT_TRUE(guarda.isNull());
+}
+
+TEST_P(Telas, ATitleClickSortsOnlyAListWithRows)
+{
+    TFrmAgPolitico tela(dm());
+    tela.setAttribute(Qt::WA_DeleteOnClose, false);
+    tela.show();
+    QApplication::processEvents();
+    auto& lista = tela.DM->cdsLista;
+    tela.edPesquisar->setText(QStringLiteral("NINGUEM"));
+    tela.DM->_Pesquisar();
+    ASSERT_TRUE(lista.isEmpty());
+    emit tela.Grade->horizontalHeader()->sectionClicked(2);
+    EXPECT_TRUE(lista.indexName().isEmpty());
+    tela.edPesquisar->clear();
+    tela.DM->_Pesquisar();
+    emit tela.Grade->horizontalHeader()->sectionClicked(2);
+    EXPECT_FALSE(lista.indexName().isEmpty());
+    lista.first();
+    EXPECT_EQ(s(lista.fieldByName(QStringLiteral("NOME")).asString()), "JOSE DA SILVA");
 }
 
 TEST_P(Telas, TheManagersScreenChecksTheTypedAgentAndUnit)
@@ -102,7 +130,7 @@ TEST_P(Telas, TheEntityGridSavesATypedCourtCodeAtOnce)
     ASSERT_EQ(modelo->rowCount(), 1);
     int coluna = -1;
     for (int c = 0; c < modelo->columnCount(); ++c) {
-        if (modelo->headerData(c, Qt::Horizontal).toString() == QLatin1String("CODAUDESP"))
+        if (modelo->headerData(c, Qt::Horizontal).toString() == QStringLiteral("Código SAGRES"))
             coluna = c;
     }
     ASSERT_GE(coluna, 0);
