@@ -662,6 +662,7 @@ CREATE TABLE DESDIS (
     COMPFR_STN  VARCHAR(4),
     TIPO_KOVA   VARCHAR(2),
     FK_TABUNIDADE INTEGER,
+    ESFERA      VARCHAR(2),
     DB          INTEGER DEFAULT 1,
     CONSTRAINT PK_DESDIS PRIMARY KEY (FICHA)
 );
@@ -719,6 +720,7 @@ CREATE TABLE DESPES (
     CFPRO_ANT  VARCHAR(20),
     CATEC_ANT  VARCHAR(20),
     ANO_RESTO  VARCHAR(4),
+    ESFERA_ANT VARCHAR(2),
     DB         INTEGER DEFAULT 1,
     CONSTRAINT PK_DESPES PRIMARY KEY (PKEMP),
     CONSTRAINT FK_DESPES_1 FOREIGN KEY (FICHA) REFERENCES DESDIS (FICHA)
@@ -1397,6 +1399,35 @@ END^
 
 SET TERM ; ^
 
+-- The multi-year plan (PPA): its programs and their actions, each action
+-- with its unit, sphere (10 fiscal, 20 social security, 30 investment)
+-- and the value of each of the plan's four years.
+CREATE TABLE PPA_PROGRAMA (
+    CODPROG  INTEGER NOT NULL,
+    PROGRAMA VARCHAR(4),
+    DB       INTEGER DEFAULT 1,
+    CONSTRAINT PK_PPA_PROGRAMA PRIMARY KEY (CODPROG)
+);
+
+CREATE TABLE PPA_ACOES (
+    CODACAO  INTEGER NOT NULL,
+    CODPROG  INTEGER,
+    PROJATIV VARCHAR(4),
+    EMPRESA  INTEGER,
+    PODER    VARCHAR(2),
+    ORGAO    VARCHAR(2),
+    UNIDADE  VARCHAR(2),
+    ESFERA   VARCHAR(2),
+    DATA     DATE,
+    ANO1     NUMERIC(15,2),
+    ANO2     NUMERIC(15,2),
+    ANO3     NUMERIC(15,2),
+    ANO4     NUMERIC(15,2),
+    DB       INTEGER DEFAULT 1,
+    CONSTRAINT PK_PPA_ACOES PRIMARY KEY (CODACAO),
+    CONSTRAINT FK_PPA_ACOES_1 FOREIGN KEY (CODPROG) REFERENCES PPA_PROGRAMA (CODPROG)
+);
+
 /* ------------------------------------------------------------------ */
 /* Views and procedures the module reads                                */
 /* ------------------------------------------------------------------ */
@@ -1406,6 +1437,21 @@ CREATE VIEW VIEWLIQ (PKEMP, NUMSUB, DATAE, VADEM, DB) AS
     SELECT S.PKEMP, S.NUMSUB, S.DATAL, S.VALIQ, S.DB
     FROM DESSUB S
     WHERE S.DATAL IS NOT NULL;
+
+-- Payments of commitments, one row per paid sub-commitment.
+CREATE VIEW VIEWVAPAG (PKEMP, NUMSUB, DTPAG, VAPAG, DB) AS
+    SELECT S.PKEMP, S.NUMSUB, S.DTPAG, S.VAPAG, S.DB
+    FROM DESSUB S
+    WHERE S.DTPAG IS NOT NULL;
+
+-- The present appropriation of every ficha: the initial one with its
+-- supplementations and reductions.
+CREATE VIEW VIEWDESDIS (FICHA, EMPRESA, PROGRAMA, DOTAC, SATUA) AS
+    SELECT D.FICHA, D.EMPRESA, D.PROGRAMA, D.DOTAC,
+           CAST(COALESCE(D.DOTAC, 0)
+                + COALESCE((SELECT SUM(A.VALOR) FROM DESALD A WHERE A.FICHA = D.FICHA), 0)
+                AS NUMERIC(15,2))
+    FROM DESDIS D;
 
 -- "S" when the suite's new advance-payment scheme is in use (parameter
 -- CONTAS / NOVO_ADIANTAMENTO), "N" otherwise.
@@ -1431,27 +1477,73 @@ END^
 -- ficha has a BALCO beginning 3211.
 CREATE PROCEDURE CALCULA_APAGAR (DATA DATE)
 RETURNS (
-    PKEMP   INTEGER,
-    NEMPG   VARCHAR(12),
-    FICHA   INTEGER,
-    EMPRESA INTEGER,
-    DATAE   DATE,
-    VADEM   NUMERIC(15,2),
-    DB      INTEGER)
+    PKEMP       INTEGER,
+    NEMPG       VARCHAR(12),
+    FICHA       INTEGER,
+    EMPRESA     INTEGER,
+    DATAE       DATE,
+    VADEM       NUMERIC(15,2),
+    DB          INTEGER,
+    PROCESSADO  NUMERIC(15,2),
+    NPROCESSADO NUMERIC(15,2))
 AS
+DECLARE VARIABLE LIQUIDADO NUMERIC(15,2);
+DECLARE VARIABLE PAGO NUMERIC(15,2);
 BEGIN
     FOR SELECT A.PKEMP, A.NEMPG, A.FICHA, B.EMPRESA, A.DATAE, A.DB,
                CAST(COALESCE(A.VADEM, 0) - COALESCE(A.ANULA, 0)
                     - COALESCE((SELECT SUM(S.VAPAG) FROM DESSUB S
                                 WHERE S.PKEMP = A.PKEMP AND S.DTPAG <= :DATA), 0)
-                    AS NUMERIC(15,2))
+                    AS NUMERIC(15,2)),
+               CAST(COALESCE((SELECT SUM(S.VALIQ) FROM DESSUB S
+                              WHERE S.PKEMP = A.PKEMP AND S.DATAL <= :DATA), 0) AS NUMERIC(15,2)),
+               CAST(COALESCE((SELECT SUM(S.VAPAG) FROM DESSUB S
+                              WHERE S.PKEMP = A.PKEMP AND S.DTPAG <= :DATA), 0) AS NUMERIC(15,2))
         FROM DESPES A
         INNER JOIN DESDIS B ON B.FICHA = A.FICHA
         WHERE A.DATAE <= :DATA
-        INTO :PKEMP, :NEMPG, :FICHA, :EMPRESA, :DATAE, :DB, :VADEM
+        INTO :PKEMP, :NEMPG, :FICHA, :EMPRESA, :DATAE, :DB, :VADEM, :LIQUIDADO, :PAGO
     DO
         IF (VADEM > 0) THEN
+        BEGIN
+            -- liquidated and not paid: processed; the rest: not processed
+            PROCESSADO = LIQUIDADO - PAGO;
+            IF (PROCESSADO < 0) THEN
+                PROCESSADO = 0;
+            IF (PROCESSADO > VADEM) THEN
+                PROCESSADO = VADEM;
+            NPROCESSADO = VADEM - PROCESSADO;
             SUSPEND;
+        END
+END^
+
+-- The plan's actions as they stand on a day: kind 'A' lists every action
+-- with the final value of each plan year.
+CREATE PROCEDURE PPA_LISTA_ACOES (TIPO VARCHAR(1), DATA DATE)
+RETURNS (
+    CODACAO    INTEGER,
+    PROGRAMA   VARCHAR(4),
+    PROJATIV   VARCHAR(4),
+    EMPRESA    INTEGER,
+    PODER      VARCHAR(2),
+    ORGAO      VARCHAR(2),
+    UNIDADE    VARCHAR(2),
+    ESFERA     VARCHAR(2),
+    ANO1_FINAL NUMERIC(15,2),
+    ANO2_FINAL NUMERIC(15,2),
+    ANO3_FINAL NUMERIC(15,2),
+    ANO4_FINAL NUMERIC(15,2))
+AS
+BEGIN
+    FOR SELECT A.CODACAO, P.PROGRAMA, A.PROJATIV, A.EMPRESA, A.PODER, A.ORGAO, A.UNIDADE,
+               A.ESFERA, A.ANO1, A.ANO2, A.ANO3, A.ANO4
+        FROM PPA_ACOES A
+        INNER JOIN PPA_PROGRAMA P ON P.CODPROG = A.CODPROG
+        WHERE :TIPO = 'A' AND (A.DATA IS NULL OR A.DATA <= :DATA)
+        INTO :CODACAO, :PROGRAMA, :PROJATIV, :EMPRESA, :PODER, :ORGAO, :UNIDADE,
+             :ESFERA, :ANO1_FINAL, :ANO2_FINAL, :ANO3_FINAL, :ANO4_FINAL
+    DO
+        SUSPEND;
 END^
 
 -- The situation of every commitment at the end of a day: committed (net of

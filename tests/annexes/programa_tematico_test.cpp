@@ -1,0 +1,337 @@
+#include "annexes/quadro_programa_tematico.h"
+#include "data/dm.h"
+#include "instalacao.h"
+#include "shell/erros.h"
+#include "support/pdf_tools.h"
+
+#include <gtest/gtest.h>
+#include <map>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace velta::test {
+namespace {
+
+Value din(const char* v)
+{
+    return Value(*Currency::parse(QString::fromLatin1(v)));
+}
+Value data(int a, int m, int d)
+{
+    return Value(QDate(a, m, d));
+}
+
+// An exercise 2023 of two entities and two units: plan actions, fichas
+// with changes, commitments of the year and restos of 2021 and 2022, and a
+// database of 2022 with one appropriation.
+void preencheExercicio(Instalacao& inst)
+{
+    inst.executa("INSERT INTO TABUNIDADE (CODLO, PODER, ORGAO, UNIDADE, NOME) VALUES "
+                 "('010101', '01', '01', '01', 'SECRETARIA DE SAUDE')");
+    inst.executa("INSERT INTO TABUNIDADE (CODLO, PODER, ORGAO, UNIDADE, NOME) VALUES "
+                 "('020201', '02', '02', '01', 'SECRETARIA DE OBRAS')");
+    for (const auto& [p, n] :
+         std::vector<std::pair<const char*, const char*>>{{"0001", "SAUDE PARA TODOS"},
+                                                          {"0002", "OBRAS URBANAS"},
+                                                          {"0003", "SEM PLANO NEM FICHA"},
+                                                          {"0004", "SO NO PLANO"}})
+        inst.executa("INSERT INTO TABPROGRAMA (PROGRAMA, NOME) VALUES (?, ?)",
+                     {QString::fromLatin1(p), QString::fromLatin1(n)});
+    for (const auto& [c, p] : std::vector<std::pair<int, const char*>>{
+             {1, "0001"}, {2, "0002"}, {3, "0003"}, {4, "0004"}})
+        inst.executa("INSERT INTO PPA_PROGRAMA (CODPROG, PROGRAMA) VALUES (?, ?)",
+                     {std::int64_t{c}, QString::fromLatin1(p)});
+    // program 0003 has a plan program but no action
+    const QString acao = QStringLiteral(
+        "INSERT INTO PPA_ACOES (CODACAO, CODPROG, EMPRESA, PODER, ORGAO, UNIDADE, ESFERA, ANO1, "
+        "ANO2, ANO3, ANO4) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    inst.executa(acao, {std::int64_t{1}, std::int64_t{1}, std::int64_t{1}, "01", "01", "01", "10",
+                        din("100"), din("200"), din("300"), din("400")});
+    inst.executa(acao, {std::int64_t{2}, std::int64_t{1}, std::int64_t{2}, "02", "02", "01", "30",
+                        din("50"), din("50"), din("50"), din("50")});
+    inst.executa(acao, {std::int64_t{3}, std::int64_t{4}, std::int64_t{1}, "01", "01", "01",
+                        Value(), din("10"), din("10"), din("10"), din("10")});
+    // only the first plan year filled in
+    inst.executa(acao, {std::int64_t{4}, std::int64_t{2}, std::int64_t{2}, "02", "02", "01", "20",
+                        din("1000"), Value(), Value(), Value()});
+
+    const QString ficha = QStringLiteral(
+        "INSERT INTO DESDIS (FICHA, EMPRESA, CODLO, PROGRAMA, DOTAC, EXTRA, ESFERA, BALCO, RPROC) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    inst.executa(ficha, {std::int64_t{1}, std::int64_t{1}, "010101", "0001", din("1000"), "N", "10",
+                         "331900000", Value()});
+    inst.executa(ficha, {std::int64_t{2}, std::int64_t{2}, "020201", "0001", din("500"), "N", "30",
+                         "344900000", Value()});
+    inst.executa(ficha, {std::int64_t{3}, std::int64_t{2}, "020201", "0002", din("250.50"), "N",
+                         Value(), "331900000", Value()});
+    inst.executa(ficha, {std::int64_t{4}, std::int64_t{1}, "010101", Value(), Value(), "S", Value(),
+                         "321100000", "S"});
+    inst.executa(ficha, {std::int64_t{5}, std::int64_t{1}, "010101", Value(), Value(), "S", Value(),
+                         "321100000", "N"});
+    const QString alteracao =
+        QStringLiteral("INSERT INTO DESALD (NLANC, FICHA, DTLAN, VALOR) VALUES (?, ?, ?, ?)");
+    inst.executa(alteracao, {std::int64_t{1}, std::int64_t{1}, data(2023, 2, 1), din("100")});
+    inst.executa(alteracao, {std::int64_t{2}, std::int64_t{1}, data(2023, 3, 1), din("-30")});
+    inst.executa(alteracao, {std::int64_t{3}, std::int64_t{2}, data(2023, 3, 1), din("20")});
+    inst.executa(alteracao, {std::int64_t{4}, std::int64_t{3}, data(2023, 3, 1), din("10")});
+
+    const QString empenho =
+        QStringLiteral("INSERT INTO DESPES (PKEMP, FICHA, DATAE, VADEM, CFPRO_ANT, ESFERA_ANT) "
+                       "VALUES (?, ?, ?, ?, ?, ?)");
+    inst.executa(empenho, {std::int64_t{1}, std::int64_t{1}, data(2023, 3, 1), din("600"), Value(),
+                           Value()});
+    inst.executa(empenho, {std::int64_t{2}, std::int64_t{3}, data(2023, 4, 1), din("200"), Value(),
+                           Value()});
+    inst.executa(empenho, {std::int64_t{3}, std::int64_t{2}, data(2023, 5, 1), din("300"), Value(),
+                           Value()});
+    inst.executa(empenho, {std::int64_t{4}, std::int64_t{4}, data(2021, 6, 1), din("80"),
+                           "10.301.0001.2001", "10"});
+    inst.executa(empenho, {std::int64_t{5}, std::int64_t{5}, data(2022, 7, 1), din("120"),
+                           "10.301.0001.2001", Value()});
+    inst.executa(empenho, {std::int64_t{6}, std::int64_t{5}, data(2023, 2, 1), din("-20"),
+                           "10.301.0001.2001", "20"});
+    const QString parcela = QStringLiteral(
+        "INSERT INTO DESSUB (PKEMP, NUMSUB, DATAL, VALIQ, DTPAG, VAPAG) VALUES (?, 1, ?, ?, ?, ?)");
+    inst.executa(parcela,
+                 {std::int64_t{1}, data(2023, 3, 10), din("400"), data(2023, 3, 20), din("250")});
+    inst.executa(parcela, {std::int64_t{2}, data(2023, 4, 10), din("200"), Value(), Value()});
+    inst.executa(parcela,
+                 {std::int64_t{3}, data(2023, 5, 10), din("300"), data(2023, 5, 15), din("300")});
+    inst.executa(parcela,
+                 {std::int64_t{4}, data(2021, 7, 1), din("80"), data(2023, 1, 15), din("50")});
+    inst.executa(parcela,
+                 {std::int64_t{5}, data(2023, 3, 1), din("40"), data(2023, 3, 5), din("40")});
+}
+
+void bancoAnterior(Instalacao& inst)
+{
+    const QString arquivo = inst.base() + QStringLiteral("ARQ2022/KOVA2022.FDB");
+    QDir().mkpath(QFileInfo(arquivo).absolutePath());
+    const TestDatabase modelo = TestDatabase::fromScript(QStringLiteral("db/accounting.sql"));
+    ASSERT_TRUE(QFile::copy(modelo.filePath(), arquivo));
+    QFile::setPermissions(arquivo, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                       QFileDevice::ReadGroup | QFileDevice::WriteGroup);
+    db::Connection c(TestDatabase::paramsFor(arquivo, DbTarget::Embedded));
+    c.open();
+    db::Transaction t(c);
+    t.execute("INSERT INTO DESDIS (FICHA, EMPRESA, CODLO, PROGRAMA, DOTAC, EXTRA, ESFERA) "
+              "VALUES (1, 1, '010101', '0001', 900, 'N', '10')");
+    t.execute("INSERT INTO DESDIS (FICHA, EMPRESA, CODLO, PROGRAMA, DOTAC, EXTRA, ESFERA) "
+              "VALUES (2, 1, '010101', NULL, 5000, 'N', '10')");
+    t.execute("INSERT INTO DESALD (NLANC, FICHA, VALOR) VALUES (1, 1, 50)");
+    t.commit();
+}
+
+using Figuras = std::map<QString, std::map<QString, const char*>>;
+
+// Expected figures, worked out by hand from the rows above; a figure not
+// named is zero.
+struct Caso
+{
+    const char* nome;
+    const char* entidade;
+    const char* secretaria;
+    bool comAnterior;
+    Figuras esperado;
+};
+
+const std::map<QString, const char*> kRestos0001 = {
+    {"VLR_POS_PROC", "80"},    {"VLR_POS_NPROC", "120"},  {"VLR_LIQ_NPROC", "40"},
+    {"VLR_PAG_PROC", "50"},    {"VLR_PAG_NPROC", "40"},   {"VLR_CANC_NPROC", "20"},
+    {"VLR_PROC_APAGAR", "30"}, {"VLR_NPROC_APAGAR", "80"}};
+
+std::map<QString, const char*> com(std::map<QString, const char*> a,
+                                   const std::map<QString, const char*>& b)
+{
+    a.insert(b.begin(), b.end());
+    return a;
+}
+
+// Program 0001 over every entity and unit, but for the previous
+// exercise's appropriation and the remainders that depend on it.
+const std::map<QString, const char*> k0001 = com({{"VLR_PPA_OFSS", "1000"},
+                                                  {"VLR_PPA_OI", "200"},
+                                                  {"VLR_DOT_ATUAL_OFSS", "1070"},
+                                                  {"VLR_DOT_ATUAL_OI", "520"},
+                                                  {"VLR_EMP_OFSS", "600"},
+                                                  {"VLR_LIQ_OFSS", "400"},
+                                                  {"VLR_PAG_OFSS", "250"},
+                                                  {"VLR_INSC_PROC", "150"},
+                                                  {"VLR_INSC_NPROC", "200"},
+                                                  {"VLR_REALIZ_OI", "300"},
+                                                  {"VLR_PPA_TOT", "1200"},
+                                                  {"VLR_DOT_ATUAL_TOT", "1590"},
+                                                  {"VLR_REM_OI", "-320"}},
+                                                 kRestos0001);
+const std::map<QString, const char*> k0002 = {
+    {"VLR_PPA_OFSS", "1000"},        {"VLR_DOT_ATUAL_OFSS", "260.50"}, {"VLR_EMP_OFSS", "200"},
+    {"VLR_LIQ_OFSS", "200"},         {"VLR_INSC_PROC", "200"},         {"VLR_PPA_TOT", "1000"},
+    {"VLR_DOT_ATUAL_TOT", "260.50"}, {"VLR_REM_OFSS", "739.50"},       {"VLR_REM_TOT", "739.50"}};
+const std::map<QString, const char*> k0004 = {
+    {"VLR_PPA_OFSS", "40"}, {"VLR_PPA_TOT", "40"}, {"VLR_REM_OFSS", "40"}, {"VLR_REM_TOT", "40"}};
+
+const Caso kCasos[] = {
+    {"consolidado",
+     "00",
+     "000000",
+     true,
+     {{"0001", com({{"VLR_DOT_ANT_OFSS", "950"},
+                    {"VLR_DOT_ANT_TOT", "950"},
+                    {"VLR_REM_OFSS", "-1020"},
+                    {"VLR_REM_TOT", "-1340"}},
+                   k0001)},
+      {"0002", k0002},
+      {"0004", k0004}}},
+    // d) = a - c
+    {"sem exercício anterior",
+     "00",
+     "000000",
+     false,
+     {{"0001", com({{"VLR_REM_OFSS", "-70"}, {"VLR_REM_TOT", "-390"}}, k0001)},
+      {"0002", k0002},
+      {"0004", k0004}}},
+    {"uma entidade",
+     "01",
+     "000000",
+     true,
+     {{"0001", com({{"VLR_PPA_OFSS", "1000"},
+                    {"VLR_DOT_ATUAL_OFSS", "1070"},
+                    {"VLR_DOT_ANT_OFSS", "950"},
+                    {"VLR_EMP_OFSS", "600"},
+                    {"VLR_LIQ_OFSS", "400"},
+                    {"VLR_PAG_OFSS", "250"},
+                    {"VLR_INSC_PROC", "150"},
+                    {"VLR_INSC_NPROC", "200"},
+                    {"VLR_PPA_TOT", "1000"},
+                    {"VLR_DOT_ANT_TOT", "950"},
+                    {"VLR_DOT_ATUAL_TOT", "1070"},
+                    {"VLR_REM_OFSS", "-1020"},
+                    {"VLR_REM_TOT", "-1020"}},
+                   kRestos0001)},
+      {"0004", k0004}}},
+    {"uma unidade",
+     "00",
+     "020201",
+     true,
+     {{"0001",
+       {{"VLR_PPA_OI", "200"},
+        {"VLR_DOT_ATUAL_OI", "520"},
+        {"VLR_REALIZ_OI", "300"},
+        {"VLR_PPA_TOT", "200"},
+        {"VLR_DOT_ATUAL_TOT", "520"},
+        {"VLR_REM_OI", "-320"},
+        {"VLR_REM_TOT", "-320"}}},
+      {"0002", k0002}}},
+};
+
+class ProgramaTematico : public ::testing::TestWithParam<Caso>
+{
+protected:
+    void SetUp() override
+    {
+        instalacao.cliente();
+        preencheExercicio(instalacao);
+        dm = std::make_unique<Tdm>(teste.opcoes());
+    }
+
+    Instalacao instalacao;
+    DmDeTeste teste;
+    std::unique_ptr<Tdm> dm;
+};
+
+TEST_P(ProgramaTematico, FiguresPerProgramMatchTheRowsOfTheExercise)
+{
+    const Caso& caso = GetParam();
+    if (caso.comAnterior)
+        bancoAnterior(instalacao);
+    TdmProgTematico_2014 q(*dm);
+    q.Ano = QStringLiteral("2023");
+    q.Entidade = QLatin1String(caso.entidade);
+    q.Secretaria = QLatin1String(caso.secretaria);
+    q.Abre();
+    EXPECT_EQ(q.ExercicioAnteriorDisponivel(), caso.comAnterior);
+
+    QStringList programas;
+    for (const auto& l : q.Programas())
+        programas << l.programa;
+    QStringList esperados;
+    for (const auto& [p, _] : caso.esperado)
+        esperados << p;
+    ASSERT_EQ(programas, esperados);
+    for (const auto& l : q.Programas()) {
+        const auto& figuras = caso.esperado.at(l.programa);
+        for (const QString& campo : TdmProgTematico_2014::CamposValor()) {
+            const auto it = figuras.find(campo);
+            const Currency esperado = it == figuras.end()
+                                          ? Currency()
+                                          : *Currency::parse(QString::fromLatin1(it->second));
+            EXPECT_EQ(l.valor(campo), esperado)
+                << l.programa.toStdString() << " " << campo.toStdString();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Filtros, ProgramaTematico, ::testing::ValuesIn(kCasos),
+                         [](const auto& info) {
+                             QString n = QString::fromUtf8(info.param.nome);
+                             n.replace(QLatin1Char(' '), QLatin1Char('_'));
+                             n.replace(QStringLiteral("í"), QStringLiteral("i"));
+                             return n.toStdString();
+                         });
+
+class QuadroImpresso : public ProgramaTematico
+{
+};
+
+TEST_F(QuadroImpresso, PrintsTheHeadingTheCaptionsAndTheFigures)
+{
+    bancoAnterior(instalacao);
+    TdmProgTematico_2014 q(*dm);
+    q.Ano = QStringLiteral("2023");
+    q.Secretaria = QStringLiteral("000000");
+    q.ArquivoSaida = instalacao.base() + QStringLiteral("quadro121.pdf");
+    q.Imprime();
+    const QString texto = pdf::text(q.ArquivoSaida);
+    for (const char* t : {"PREFEITURA MUNICIPAL DE TESTE", "12.345.678/0001-95",
+                          "QUADRO 1.2.1 - PROGRAMA TEMÁTICO", "SAUDE PARA TODOS", "OBRAS URBANAS",
+                          "Lei Orçamentária de 2023", "h) Restos a Pagar (inscrição 2023)",
+                          "-1.020,00", "1.070,00", "739,50", "-1.340,00", "0,00"})
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(t))) << t;
+    EXPECT_FALSE(texto.contains(QStringLiteral("SEM PLANO NEM FICHA")));
+    // one program per page: its six blocks take most of it
+    EXPECT_EQ(pdf::pageCount(q.ArquivoSaida), 3);
+}
+
+TEST_F(QuadroImpresso, OneUnitHeadsTheQuadroWithItsNameAndNoCnpj)
+{
+    TdmProgTematico_2014 q(*dm);
+    q.Ano = QStringLiteral("2023");
+    q.Secretaria = QStringLiteral("020201");
+    q.ArquivoSaida = instalacao.base() + QStringLiteral("unidade.pdf");
+    q.Imprime();
+    const QString texto = pdf::text(q.ArquivoSaida);
+    EXPECT_TRUE(texto.contains(QStringLiteral("020201 - SECRETARIA DE OBRAS")));
+    EXPECT_FALSE(texto.contains(QStringLiteral("12.345.678/0001-95")));
+}
+
+TEST_F(QuadroImpresso, RefusesFieldsThatAreNotCodes)
+{
+    struct
+    {
+        const char* ano;
+        const char* entidade;
+        const char* secretaria;
+    } casos[] = {{"23", "00", "000000"}, {"2023", "1 OR 1=1", "000000"}, {"2023", "00", "0101"}};
+    for (const auto& c : casos) {
+        TdmProgTematico_2014 q(*dm);
+        q.Ano = QLatin1String(c.ano);
+        q.Entidade = QLatin1String(c.entidade);
+        q.Secretaria = QLatin1String(c.secretaria);
+        EXPECT_THROW(q.Abre(), Erro) << c.entidade;
+    }
+}
+
+} // namespace
+} // namespace velta::test
