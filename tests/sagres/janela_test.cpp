@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -214,12 +215,14 @@ TEST_F(JanelaGerador, DuploCliqueAbreOArquivoNoEditor)
     QTreeWidget* lista = controle<QTreeWidget>(*janela, "lstStatus");
     lista->setCurrentItem(lista->topLevelItem(1));
     emit lista->itemDoubleClicked(lista->topLevelItem(1), 0);
-    for (int i = 0; i < 100 && !QFile::exists(saida); ++i)
+    // The editor is a process of its own: wait until it has written the
+    // whole path, which takes longer on a loaded machine.
+    const QString esperado = instalacao.pastaDoMes(3) + QStringLiteral("CadastrosAuxiliares.xml");
+    for (int i = 0; i < 600 && QFileInfo(saida).size() < esperado.toUtf8().size(); ++i)
         QThread::msleep(50);
     QFile aberto(saida);
     ASSERT_TRUE(aberto.open(QIODevice::ReadOnly));
-    EXPECT_EQ(QString::fromUtf8(aberto.readAll()),
-              instalacao.pastaDoMes(3) + QStringLiteral("CadastrosAuxiliares.xml"));
+    EXPECT_EQ(QString::fromUtf8(aberto.readAll()), esperado);
 }
 
 } // namespace
