@@ -1,5 +1,6 @@
 #include "registers_ui/apoio_cadastro.h"
 
+#include "controls_ui/associacao_check.h"
 #include "platform/dataset/field.h"
 #include "platform/dataset/table_model.h"
 #include "platform/widgets/ordena_coluna.h"
@@ -138,21 +139,30 @@ void LigacaoCampo::dataSetDestroyed(ClientDataSet&)
     m_ds = nullptr;
 }
 
-QLineEdit* CriaEditorData(QWidget* pai, const QString& nome)
+TEvDBDateEdit* CriaEditorData(QWidget* pai, const QString& nome, ClientDataSet& dataSet,
+                              const QString& campo)
 {
-    auto* e = new QLineEdit(pai);
+    auto* e = new TEvDBDateEdit(pai);
     e->setObjectName(nome);
-    e->setInputMask(QStringLiteral("99/99/9999;_"));
+    e->setShowButton(true);
+    e->setDataSource(&dataSet);
+    e->setDataField(campo);
     e->setMaximumWidth(110);
     return e;
 }
 
-QLineEdit* CriaEditorCpf(QWidget* pai, const QString& nome)
+QLineEdit* CriaEditorCpf(QWidget* pai, const QString& nome, std::function<void()> aoRecusar)
 {
     auto* e = new QLineEdit(pai);
     e->setObjectName(nome);
     e->setInputMask(QStringLiteral("000.000.000-00;_"));
     e->setMaximumWidth(140);
+    auto* check = AssociacaoCheck::CPF(e);
+    check->setAssociate(e);
+    check->OnError = [aoRecusar = std::move(aoRecusar)](QLineEdit&) {
+        if (aoRecusar)
+            aoRecusar();
+    };
     return e;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls_ui/db_date_edit.h"
 #include "platform/dataset/client_dataset.h"
 #include "platform/widgets/controles.h"
 #include "registers/tela_cadastro.h"
@@ -40,10 +41,15 @@ private:
     bool m_mostrando = false;
 };
 
-// The date and CPF editors of the register pages: plain masked edits until
-// the suite's date and CPF controls are available to this library.
-QLineEdit* CriaEditorData(QWidget* pai, const QString& nome);
-QLineEdit* CriaEditorCpf(QWidget* pai, const QString& nome);
+// The date editor of the register pages: the module's data-aware date edit
+// with its calendar button, bound to a date field of the dataset (the typed
+// date reaches the field on leaving the edit or on posting).
+TEvDBDateEdit* CriaEditorData(QWidget* pai, const QString& nome, ClientDataSet& dataSet,
+                              const QString& campo);
+// The CPF editor: a masked edit under the module's CPF check. Leaving it
+// with wrong check digits runs aoRecusar instead of the edit's own exit and
+// keeps the focus there; a valid number, or none, leaves as usual.
+QLineEdit* CriaEditorCpf(QWidget* pai, const QString& nome, std::function<void()> aoRecusar);
 
 // A group of choices in one row whose "itemIndex" property the data modules
 // read (the suite's radio group).

@@ -44,14 +44,17 @@ TFrmAgPolitico::TFrmAgPolitico(Tdm& dm, QWidget* parent)
     ComboTipo->setObjectName(QStringLiteral("ComboTipo"));
     ComboTipo->addItems(TiposAgente());
     form->addRow(QStringLiteral("Tipo:"), ComboTipo);
-    EdCpf = edit("EdCpf", "CPF", "CPF:", CriaEditorCpf(cadastro, QStringLiteral("EdCpf")));
+    EdCpf = edit("EdCpf", "CPF", "CPF:", CriaEditorCpf(cadastro, QStringLiteral("EdCpf"), [this] {
+                     DM->ValidaCpfAoSair();
+                 }));
     edit("EdMunicipio", "MUNICIPIO", "Município:");
     edit("EdRg", "RG", "RG:");
     edit("EdOrgao", "ORGAO", "Órgão Emissor:");
     edit("EdUf", "UF", "UF:");
     edit("EdEmail", "EMAIL", "E-mail:");
-    EdDtCad = edit("EdDtCad", "DATA",
-                   "Data de Cadastro:", CriaEditorData(cadastro, QStringLiteral("EdDtCad")));
+    EdDtCad =
+        CriaEditorData(cadastro, QStringLiteral("EdDtCad"), DM->cdsAGENTE, QStringLiteral("DATA"));
+    form->addRow(QStringLiteral("Data de Cadastro:"), EdDtCad);
     auto* nota = new QLabel(
         QStringLiteral("Atenção! A Data de Cadastro será Usada para que o sistema Exporte as "
                        "Informações do \rCadastro do Agente Político portanto se quiser que os "

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls_ui/db_date_edit.h"
 #include "platform/widgets/form_base.h"
 #include "registers/dm_ag_politico.h"
 
@@ -29,7 +30,7 @@ public:
     QLineEdit* EdNome;
     QComboBox* ComboTipo;
     QLineEdit* EdCpf;
-    QLineEdit* EdDtCad;
+    TEvDBDateEdit* EdDtCad;
     QLineEdit* edPesquisar;
     QLabel* PnMsg;
     TDBGrid* Grade;

@@ -66,11 +66,9 @@ TelaPeriodoAgente::TelaPeriodoAgente(Tdm& dm, TDMPeriodoAgente& modulo,
     form->addRow(QStringLiteral("Selecione a Unidade Orçamentária:"), linhaUnidade);
     DBLbNomeUnidade = new QLabel(cadastro);
     form->addRow(QString(), DBLbNomeUnidade);
-    DtIni = CriaEditorData(cadastro, QStringLiteral("DtIni"));
-    new LigacaoCampo(*DtIni, ds, QStringLiteral("DTINI"));
+    DtIni = CriaEditorData(cadastro, QStringLiteral("DtIni"), ds, QStringLiteral("DTINI"));
     form->addRow(QStringLiteral("Data Início:"), DtIni);
-    DtFim = CriaEditorData(cadastro, QStringLiteral("DtFim"));
-    new LigacaoCampo(*DtFim, ds, QStringLiteral("DTFIM"));
+    DtFim = CriaEditorData(cadastro, QStringLiteral("DtFim"), ds, QStringLiteral("DTFIM"));
     form->addRow(QStringLiteral("Data Final:"), DtFim);
     BtnCadGest = new QPushButton(textos.botaoTodos, cadastro);
     BtnCadGest->setObjectName(QStringLiteral("BtnCadGest"));

@@ -42,8 +42,8 @@ public:
     QLineEdit* EdUnidade;
     QPushButton* BtnLocUni;
     QLabel* DBLbNomeUnidade;
-    QLineEdit* DtIni;
-    QLineEdit* DtFim;
+    TEvDBDateEdit* DtIni;
+    TEvDBDateEdit* DtFim;
     QPushButton* BtnCadGest;
     QPushButton* BtnExcluirTodos;
     TRadioGroup* RgOp;

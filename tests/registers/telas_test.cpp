@@ -1,4 +1,5 @@
 #include "cadastros_fixture.h"
+#include "platform/dataset/field.h"
 #include "platform/dataset/table_model.h"
 #include "registers/caminho_coletor.h"
 #include "registers_ui/frm_ag_politico.h"
@@ -75,6 +76,75 @@ TEST_P(Telas, TheAgentScreenInsertsWhatTheUserTypes)
     tela->close();
     QApplication::processEvents();
     EXPECT_TRUE(guarda.isNull());
+}
+
+// The register's date and CPF controls write the dataset on leaving: a typed
+// date reaches the field then (a blanked one clears it), and a CPF with wrong
+// check digits is refused there, the field cleared and the focus kept.
+TEST_P(Telas, TheAgentDateAndCpfEditsReachTheRecordOnLeaving)
+{
+    TFrmAgPolitico tela(dm());
+    tela.setAttribute(Qt::WA_DeleteOnClose, false);
+    tela.show();
+    tela.activateWindow();
+    QApplication::processEvents();
+    tela.BtnIncluir->click();
+    auto& ds = tela.DM->cdsAGENTE;
+    const auto campo = [&](const char* nome) { return &ds.fieldByName(QLatin1String(nome)); };
+    const auto sai = [&](QWidget& edit) {
+        tela.EdNome->setFocus();
+        QApplication::processEvents();
+        return tela.focusWidget() != &edit;
+    };
+
+    struct Caso
+    {
+        const char* digitado;
+        const char* esperado; // yyyy-MM-dd, empty for NULL
+    };
+    const auto dataDoCampo = [&] {
+        const Field* data = campo("DATA");
+        return data->isNull() ? QString() : data->asDate().toString(Qt::ISODate);
+    };
+    QString anterior;
+    for (const Caso& caso :
+         {Caso{"01012023", "2023-01-01"}, Caso{"15032024", "2024-03-15"}, Caso{"", ""}}) {
+        SCOPED_TRACE(caso.digitado);
+        tela.EdDtCad->setFocus();
+        tela.EdDtCad->selectAll();
+        QTest::keyClick(tela.EdDtCad, Qt::Key_Delete);
+        QTest::keyClicks(tela.EdDtCad, QLatin1String(caso.digitado));
+        // Still typing: the record keeps the date it had.
+        EXPECT_EQ(dataDoCampo(), anterior);
+        ASSERT_TRUE(sai(*tela.EdDtCad));
+        EXPECT_EQ(s(dataDoCampo()), caso.esperado);
+        anterior = dataDoCampo();
+    }
+    EXPECT_TRUE(mensagens().isEmpty());
+
+    struct CasoCpf
+    {
+        const char* digitado;
+        bool aceito;
+    };
+    for (const CasoCpf& caso : {CasoCpf{"11111111111", false}, CasoCpf{"52998224726", false},
+                                CasoCpf{"52998224725", true}}) {
+        SCOPED_TRACE(caso.digitado);
+        tela.EdCpf->setFocus();
+        tela.EdCpf->selectAll();
+        QTest::keyClicks(tela.EdCpf, QLatin1String(caso.digitado));
+        EXPECT_EQ(sai(*tela.EdCpf), caso.aceito);
+        if (caso.aceito) {
+            EXPECT_TRUE(mensagens().isEmpty());
+            EXPECT_EQ(s(campo("CPF")->asString()), "529.982.247-25");
+        } else {
+            EXPECT_EQ(mensagens(), QStringList{QStringLiteral("CPF Inválido! Verifique!")});
+            EXPECT_TRUE(campo("CPF")->isNull());
+            EXPECT_EQ(tela.focusWidget(), tela.EdCpf);
+        }
+    }
+    captura(tela, "cadastro_agente_edicao.png");
+    tela.DM->_Cancelar();
 }
 
 TEST_P(Telas, ATitleClickSortsOnlyAListWithRows)
