@@ -2,6 +2,8 @@
 
 #include "sagres/conta_corrente_tipos.h"
 
+#include <algorithm>
+#include <iterator>
 #include <QStringList>
 
 namespace velta {
@@ -25,6 +27,13 @@ const PerfilGerador* PerfilGerador::DoAno(int ano)
         if (perfil.ano == ano)
             return &perfil;
     return nullptr;
+}
+
+bool PerfilGerador::LayoutSemGerador(int ano)
+{
+    // The 2021 and 2022 layouts, until their profiles join the list above.
+    static constexpr int anos[] = {2021, 2022};
+    return !DoAno(ano) && std::ranges::find(anos, ano) != std::end(anos);
 }
 
 const AberturaDocumento& PerfilGerador::abertura(const QString& arquivo) const

@@ -80,6 +80,9 @@ public:
     // The profile of an exercise year, nullptr for a year without a
     // generator.
     static const PerfilGerador* DoAno(int ano);
+    // Whether the year is one of the earlier layouts whose generator window
+    // opens, for now, without its generator (no profile yet).
+    static bool LayoutSemGerador(int ano);
 };
 
 } // namespace velta

@@ -5,6 +5,7 @@
 #include "platform/ini/ini_file.h"
 #include "platform/report/engine.h"
 #include "platform/report_ui/preview.h"
+#include "platform/widgets/form.h"
 #include "sagres/dm_gera_arquivo_xml.h"
 #include "sagres_ui/dialogos_gerador.h"
 #include "shell/erros.h"
@@ -165,6 +166,9 @@ TfrmGeraArquivoXML::TfrmGeraArquivoXML(std::unique_ptr<TdmGeraArquivoXML> dm,
         m_dialogosPadrao = std::make_unique<DialogosPadrao>();
         m_dialogos = m_dialogosPadrao.get();
     }
+    // The year's window goes by the year's name in the logs and page views.
+    setProperty(kPropriedadeNomeClasse,
+                QStringLiteral("TfrmGeraArquivoXML%1").arg(m_dm->Perfil().ano));
     FormCreate();
 }
 
@@ -174,9 +178,16 @@ TfrmGeraArquivoXML::~TfrmGeraArquivoXML()
     delete m_modeloErros;
 }
 
-TfrmGeraArquivoXML2023::TfrmGeraArquivoXML2023(const ContextoGerador& contexto, QWidget* Owner,
-                                               IDialogosGerador* dialogos)
-    : TfrmGeraArquivoXML(TdmGeraArquivoXML::DoExercicio(2023, contexto), contexto, Owner, dialogos)
+TfrmGeraArquivoXML::TfrmGeraArquivoXML(const PerfilGerador& perfil, const ContextoGerador& contexto,
+                                       QWidget* Owner, IDialogosGerador* dialogos)
+    : TfrmGeraArquivoXML(std::make_unique<TdmGeraArquivoXML>(contexto, perfil), contexto, Owner,
+                         dialogos)
+{
+}
+
+TfrmGeraArquivoXML::TfrmGeraArquivoXML(const ContextoGerador& contexto, QWidget* Owner,
+                                       IDialogosGerador* dialogos)
+    : TfrmGeraArquivoXML(std::make_unique<TdmGeraArquivoXML>(contexto), contexto, Owner, dialogos)
 {
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sagres/contexto_gerador.h"
+#include "sagres/perfil_gerador.h"
 #include "sagres/tela_gerador.h"
 
 #include <functional>
@@ -37,6 +38,13 @@ class TfrmGeraArquivoXML : public QWidget, public ITelaGerador
 public:
     TfrmGeraArquivoXML(std::unique_ptr<TdmGeraArquivoXML> dm, const ContextoGerador& contexto,
                        QWidget* Owner, IDialogosGerador* dialogos = nullptr);
+    // The window over the profile of a year.
+    TfrmGeraArquivoXML(const PerfilGerador& perfil, const ContextoGerador& contexto, QWidget* Owner,
+                       IDialogosGerador* dialogos = nullptr);
+    // The window of the exercise its database holds (CADCLI.MEXER); throws
+    // Erro when that year has no generator.
+    TfrmGeraArquivoXML(const ContextoGerador& contexto, QWidget* Owner,
+                       IDialogosGerador* dialogos = nullptr);
     ~TfrmGeraArquivoXML() override;
 
     TdmGeraArquivoXML& _DMGeraArquivoXML() const { return *m_dm; }
@@ -125,12 +133,7 @@ private:
     QToolButton* spHelp = nullptr;
 };
 
-class TfrmGeraArquivoXML2023 : public TfrmGeraArquivoXML
-{
-    Q_OBJECT
-public:
-    TfrmGeraArquivoXML2023(const ContextoGerador& contexto, QWidget* Owner,
-                           IDialogosGerador* dialogos = nullptr);
-};
+// The name the suite knows the 2023 window by; the year is the profile's.
+using TfrmGeraArquivoXML2023 = TfrmGeraArquivoXML;
 
 } // namespace velta

@@ -1,6 +1,8 @@
 #include "sagres_ui/geracao_factory.h"
 
+#include "platform/widgets/form.h"
 #include "sagres/dm_lcontabil.h"
+#include "sagres/perfil_gerador.h"
 #include "sagres_ui/frm_gera_arquivo_xml.h"
 
 #include <QLabel>
@@ -13,6 +15,7 @@ TfrmGeraArquivoXMLAnterior::TfrmGeraArquivoXMLAnterior(int exercicio,
                                                        QWidget* Owner)
     : QWidget(Owner, Qt::Window)
 {
+    setProperty(kPropriedadeNomeClasse, QStringLiteral("TfrmGeraArquivoXML%1").arg(exercicio));
     setWindowTitle(QStringLiteral("Gera Arquivo XML"));
     setAttribute(Qt::WA_DeleteOnClose);
     resize(813, 635);
@@ -26,16 +29,11 @@ QWidget* TDmGeracaoFactory::GetInstanciaFrmGeracao(int Exercicio, QWidget* Owner
                                                    const ContextoGerador& contexto,
                                                    IDialogosGerador* dialogos)
 {
-    switch (Exercicio) {
-    case 2021:
-        return new TfrmGeraArquivoXML2021(contexto, Owner);
-    case 2022:
-        return new TfrmGeraArquivoXML2022(contexto, Owner);
-    case 2023:
-        return new TfrmGeraArquivoXML2023(contexto, Owner, dialogos);
-    default:
-        return nullptr;
-    }
+    if (const PerfilGerador* perfil = PerfilGerador::DoAno(Exercicio))
+        return new TfrmGeraArquivoXML(*perfil, contexto, Owner, dialogos);
+    if (PerfilGerador::LayoutSemGerador(Exercicio))
+        return new TfrmGeraArquivoXMLAnterior(Exercicio, contexto, Owner);
+    return nullptr;
 }
 
 } // namespace velta

@@ -8,9 +8,11 @@ namespace velta {
 
 class IDialogosGerador;
 
-// The earlier layouts' windows, for now without their generators: the
-// factory already hands them out by year, and they already make sure the
-// accounting-entries data module exists, as every generator window does.
+// The window of an earlier layout, for now without its generator: the
+// factory already hands it out for the years the profile registry lists
+// without a profile, and it already makes sure the accounting-entries data
+// module exists, as every generator window does. It goes by the year's name
+// (TfrmGeraArquivoXML2021, TfrmGeraArquivoXML2022) in the logs.
 class TfrmGeraArquivoXMLAnterior : public QWidget
 {
     Q_OBJECT
@@ -18,27 +20,12 @@ public:
     TfrmGeraArquivoXMLAnterior(int exercicio, const ContextoGerador& contexto, QWidget* Owner);
 };
 
-class TfrmGeraArquivoXML2021 : public TfrmGeraArquivoXMLAnterior
-{
-    Q_OBJECT
-public:
-    TfrmGeraArquivoXML2021(const ContextoGerador& contexto, QWidget* Owner)
-        : TfrmGeraArquivoXMLAnterior(2021, contexto, Owner)
-    {
-    }
-};
+// The names the suite knows the earlier layouts' windows by.
+using TfrmGeraArquivoXML2021 = TfrmGeraArquivoXMLAnterior;
+using TfrmGeraArquivoXML2022 = TfrmGeraArquivoXMLAnterior;
 
-class TfrmGeraArquivoXML2022 : public TfrmGeraArquivoXMLAnterior
-{
-    Q_OBJECT
-public:
-    TfrmGeraArquivoXML2022(const ContextoGerador& contexto, QWidget* Owner)
-        : TfrmGeraArquivoXMLAnterior(2022, contexto, Owner)
-    {
-    }
-};
-
-// Picks the generator of an exercise year.
+// Picks the generator of an exercise year: the window over the year's
+// profile, the empty window of an earlier layout without one yet, or none.
 class TDmGeracaoFactory
 {
 public:

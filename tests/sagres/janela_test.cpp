@@ -1,6 +1,8 @@
 #include "gerador_teste.h"
 #include "janela_teste.h"
 #include "platform/ini/ini_file.h"
+#include "platform/widgets/form.h"
+#include "sagres/perfil_gerador.h"
 #include "sagres_ui/frm_gera_arquivo_xml.h"
 #include "sagres_ui/geracao_factory.h"
 
@@ -11,6 +13,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -43,6 +46,52 @@ TEST(FabricaDeGeradores, UmaJanelaPorExercicio)
     EXPECT_NE(qobject_cast<TfrmGeraArquivoXML2021*>(j2021.get()), nullptr);
     EXPECT_EQ(TDmGeracaoFactory::GetInstanciaFrmGeracao(2020, nullptr, contexto), nullptr);
     EXPECT_EQ(TDmGeracaoFactory::GetInstanciaFrmGeracao(2024, nullptr, contexto), nullptr);
+}
+
+// What the factory gives for a year: the window over the year's profile,
+// the empty window of an earlier layout, or none; by the name the window
+// goes by and what it shows.
+TEST(FabricaDeGeradores, TabelaDeExercicios)
+{
+    struct Caso
+    {
+        int ano;
+        const char* nomeClasse; // nullptr: no window
+        bool comGerador;
+    };
+    const Caso casos[] = {
+        {0, nullptr, false},
+        {2020, nullptr, false},
+        {2021, "TfrmGeraArquivoXML2021", false},
+        {2022, "TfrmGeraArquivoXML2022", false},
+        {2023, "TfrmGeraArquivoXML2023", true},
+        {2024, nullptr, false},
+        {2100, nullptr, false},
+    };
+    InstalacaoGerador instalacao;
+    const ContextoGerador contexto = instalacao.contexto();
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.ano);
+        std::unique_ptr<QWidget> janela(
+            TDmGeracaoFactory::GetInstanciaFrmGeracao(caso.ano, nullptr, contexto));
+        if (!caso.nomeClasse) {
+            EXPECT_EQ(janela, nullptr);
+            continue;
+        }
+        ASSERT_NE(janela, nullptr);
+        EXPECT_EQ(NomeClasse(*janela), QString::fromLatin1(caso.nomeClasse));
+        EXPECT_FALSE(janela->isVisible());
+        auto* gerador = qobject_cast<TfrmGeraArquivoXML*>(janela.get());
+        EXPECT_EQ(gerador != nullptr, caso.comGerador);
+        if (gerador) {
+            EXPECT_EQ(gerador->_DMGeraArquivoXML().Perfil().ano, caso.ano);
+        } else {
+            ASSERT_NE(qobject_cast<TfrmGeraArquivoXMLAnterior*>(janela.get()), nullptr);
+            QLabel* rotulo = janela->findChild<QLabel*>();
+            ASSERT_NE(rotulo, nullptr);
+            EXPECT_EQ(rotulo->text(), QStringLiteral("S A G R E S  -  %1").arg(caso.ano));
+        }
+    }
 }
 
 class JanelaGerador : public ::testing::Test

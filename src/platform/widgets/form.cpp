@@ -24,6 +24,9 @@ IVisualizacaoPagina* VisualizacaoPaginaAtual()
 
 QString NomeClasse(const ::QObject& objeto)
 {
+    const QVariant proprio = objeto.property(kPropriedadeNomeClasse);
+    if (proprio.isValid())
+        return proprio.toString();
     const QString nome = QString::fromLatin1(objeto.metaObject()->className());
     const qsizetype fim = nome.lastIndexOf(QLatin1String("::"));
     return fim < 0 ? nome : nome.mid(fim + 2);

@@ -20,8 +20,11 @@ public:
 void DefineVisualizacaoPagina(IVisualizacaoPagina* receptor);
 IVisualizacaoPagina* VisualizacaoPaginaAtual();
 
-// The class name of an object without its namespace ("TFrmFundo").
+// The class name of an object without its namespace ("TFrmFundo"), or the
+// name a window that serves several kinds gives itself in its
+// kPropriedadeNomeClasse property ("TfrmGeraArquivoXML2023").
 QString NomeClasse(const QObject& objeto);
+inline constexpr char kPropriedadeNomeClasse[] = "nomeClasse";
 
 // Windows that never hand a page view: the backdrops, the wait windows and
 // the small dialogs of the suite, compared by exact class name.
