@@ -16,6 +16,7 @@
 #include <QStyleOption>
 #include <QTabBar>
 #include <QToolButton>
+#include <QTreeView>
 
 namespace velta {
 
@@ -501,6 +502,23 @@ void TEvXPStyle::cabecalho(QPainter& p, const QStyleOption& opt) const
     p.restore();
 }
 
+void TEvXPStyle::colunaIndicadora(QPainter& p, const QStyleOptionHeader& opt) const
+{
+    const QColor face = cor("clGridHeaderFace");
+    const bool atual = ligado(opt, State_On) || ligado(opt, State_Sunken);
+    const QColor meio = Mix(face, janela(), 50);
+    const QRect r = opt.rect;
+    p.save();
+    if (atual)
+        Gradient(p, r, 2, janela(), meio);
+    else
+        Gradient(p, r, 2, meio, face);
+    Frame(p, r, MolduraXP{{face, face, cor("clGridHeaderBorder"), cor("clGridHeaderBorder")}});
+    if (atual)
+        Arrow(p, r, 2, 0, cor("clArrow"));
+    p.restore();
+}
+
 void TEvXPStyle::itemMenu(QPainter& p, const QStyleOption& opt, const QWidget* w) const
 {
     const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(&opt);
@@ -614,6 +632,56 @@ void TEvXPStyle::drawPrimitive(PrimitiveElement pe, const QStyleOption* opt, QPa
         p->drawRect(opt->rect.adjusted(0, 0, -1, -1));
         p->restore();
         return;
+    case PE_IndicatorHeaderArrow:
+        if (const auto* h = qstyleoption_cast<const QStyleOptionHeader*>(opt)) {
+            // Four rows in the sort colour: pointing down for an ascending order.
+            const bool abaixo = h->sortIndicator == QStyleOptionHeader::SortDown;
+            const QPoint c = opt->rect.center();
+            p->save();
+            p->setPen(CorBGR(0xC9A164));
+            for (int i = 0; i < 4; ++i) {
+                const int meia = abaixo ? 3 - i : i;
+                p->drawLine(c.x() - meia, c.y() - 2 + i, c.x() + meia, c.y() - 2 + i);
+            }
+            p->restore();
+            return;
+        }
+        break;
+    case PE_PanelStatusBar: {
+        const QColor fundo = opt->palette.color(QPalette::Window);
+        const QColor borda = cor("clStatusBarBorder");
+        p->save();
+        p->fillRect(opt->rect, fundo);
+        QRect r = QRect(opt->rect.left() - 3, opt->rect.top(), opt->rect.width() + 6,
+                        opt->rect.height() + 1);
+        p->setBrush(Qt::NoBrush);
+        for (int peso : {0, 38, 76}) {
+            p->setPen(Mix(borda, fundo, peso));
+            p->drawRect(r.adjusted(0, 0, -1, -1));
+            r.adjust(1, 1, -1, -1);
+        }
+        p->restore();
+        return;
+    }
+    case PE_FrameStatusBarItem: {
+        // An etched line two pixels wide after each panel.
+        const QColor fundo = opt->palette.color(QPalette::Window);
+        const QRect r = opt->rect;
+        p->save();
+        p->setPen(Mix(cor("clStatusBarBorder"), fundo, 50));
+        p->drawLine(r.right() - 1, r.top() + 1, r.right() - 1, r.bottom() - 1);
+        p->setPen(janela());
+        p->drawLine(r.right(), r.top() + 1, r.right(), r.bottom() - 1);
+        p->restore();
+        return;
+    }
+    case PE_FrameTabBarBase: {
+        // The band behind the tabs takes the parent's background.
+        const QWidget* pai = w && w->parentWidget() ? w->parentWidget() : w;
+        p->fillRect(opt->rect, pai ? pai->palette().color(pai->backgroundRole())
+                                   : opt->palette.color(QPalette::Window));
+        return;
+    }
     case PE_FrameFocusRect:
         break;
     default:
@@ -634,8 +702,26 @@ void TEvXPStyle::drawControl(ControlElement ce, const QStyleOption* opt, QPainte
         aba(*p, *opt);
         return;
     case CE_HeaderSection:
+        if (const auto* h = qstyleoption_cast<const QStyleOptionHeader*>(opt);
+            h && h->orientation == Qt::Vertical) {
+            colunaIndicadora(*p, *h);
+            return;
+        }
         cabecalho(*p, *opt);
+        if (qobject_cast<const QTreeView*>(w ? w->parentWidget() : nullptr)) {
+            // List-view headers get a frame line in the header face.
+            p->save();
+            p->setPen(cor("clGridHeaderFace"));
+            p->drawLine(opt->rect.topLeft(), opt->rect.topRight());
+            p->restore();
+        }
         return;
+    case CE_HeaderEmptyArea: {
+        QStyleOption vazio(*opt);
+        vazio.state &= ~(State_Sunken | State_On);
+        cabecalho(*p, vazio);
+        return;
+    }
     case CE_MenuItem:
         itemMenu(*p, *opt, w);
         return;

@@ -4,6 +4,7 @@
 #include <QProxyStyle>
 #include <QRect>
 #include <QString>
+#include <QStyleOptionHeader>
 
 class QPainter;
 
@@ -83,6 +84,7 @@ private:
     void botaoRadio(QPainter& p, const QStyleOption& opt) const;
     void aba(QPainter& p, const QStyleOption& opt) const;
     void cabecalho(QPainter& p, const QStyleOption& opt) const;
+    void colunaIndicadora(QPainter& p, const QStyleOptionHeader& opt) const;
     void itemMenu(QPainter& p, const QStyleOption& opt, const QWidget* w) const;
     void itemBarraMenu(QPainter& p, const QStyleOption& opt) const;
 

@@ -9,15 +9,21 @@
 #include <gtest/gtest.h>
 #include <QCheckBox>
 #include <QDialog>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStandardItemModel>
+#include <QStatusBar>
 #include <QStyleOptionMenuItem>
+#include <QTableView>
+#include <QTabWidget>
 #include <QTest>
 #include <QTreeView>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace velta {
@@ -186,6 +192,108 @@ TEST(TEvXPStyle, ButtonsAndCheckBoxesWearThePaletteAndPopupItemsGrow)
         estilo.baseStyle()->sizeFromContents(QStyle::CT_MenuItem, &item, QSize(40, 16), &menu);
     EXPECT_EQ(estilo.sizeFromContents(QStyle::CT_MenuItem, &item, QSize(40, 16), &menu),
               fusion + QSize(74, 5));
+}
+
+void aplicaEstilo(QWidget& w, QStyle& estilo)
+{
+    w.setStyle(&estilo);
+    for (QWidget* filho : w.findChildren<QWidget*>())
+        filho->setStyle(&estilo);
+}
+
+bool contemCor(const QImage& img, const QRect& area, const QColor& c)
+{
+    const QRect r = area.intersected(img.rect());
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            if (img.pixelColor(x, y) == c)
+                return true;
+    return false;
+}
+
+TEST(TEvXPStyle, GridSortMarkIndicatorColumnListHeaderStatusBarAndTabBand)
+{
+    RestauraCoresXP();
+    TEvXPStyle estilo;
+    const QColor face = CorXP(QStringLiteral("clGridHeaderFace"));
+    const QColor triangulo(0x64, 0xA1, 0xC9);
+
+    QStandardItemModel modelo(3, 2);
+    for (int i = 0; i < 3; ++i)
+        modelo.setItem(i, 0, new QStandardItem(QString::number(i)));
+    QTableView grade;
+    grade.setModel(&modelo);
+    grade.setSortingEnabled(true);
+    grade.resize(300, 150);
+    aplicaEstilo(grade, estilo);
+    for (const Qt::SortOrder ordem : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+        grade.sortByColumn(0, ordem);
+        QHeaderView* titulos = grade.horizontalHeader();
+        const QImage img = desenha(*titulos);
+        const int x = titulos->sectionViewportPosition(0);
+        const QRect titulo(x, 0, titulos->sectionSize(0), titulos->height());
+        // Pointing down (ascending) the widest row is on top; pointing up it is at the bottom.
+        int linhaLarga = -1;
+        int larguraMaior = 0;
+        for (int y = 0; y < img.height(); ++y) {
+            int n = 0;
+            for (int xx = titulo.left(); xx <= titulo.right(); ++xx)
+                n += img.pixelColor(xx, y) == triangulo;
+            if (n > larguraMaior) {
+                larguraMaior = n;
+                linhaLarga = y;
+            }
+        }
+        ASSERT_EQ(larguraMaior, 7) << ordem;
+        const bool pontaParaCima =
+            contemCor(img, QRect(titulo.left(), linhaLarga - 3, titulo.width(), 1), triangulo);
+        EXPECT_EQ(pontaParaCima, ordem == Qt::DescendingOrder) << ordem;
+    }
+    grade.setCurrentIndex(modelo.index(1, 0));
+    QHeaderView* indicador = grade.verticalHeader();
+    const QImage col = desenha(*indicador);
+    const int y1 = indicador->sectionViewportPosition(1);
+    const int y2 = indicador->sectionViewportPosition(2);
+    EXPECT_TRUE(contemCor(col, QRect(0, y1, col.width(), indicador->sectionSize(1)),
+                          CorXP(QStringLiteral("clArrow"))));
+    EXPECT_FALSE(contemCor(col, QRect(0, y2, col.width(), indicador->sectionSize(2)),
+                           CorXP(QStringLiteral("clArrow"))));
+    EXPECT_EQ(col.pixelColor(0, y2 + 2), face);
+
+    QTreeWidget lista;
+    lista.setHeaderLabels({QStringLiteral("Nome"), QStringLiteral("Valor")});
+    lista.header()->setStretchLastSection(false);
+    lista.resize(400, 120);
+    aplicaEstilo(lista, estilo);
+    const QImage cab = desenha(*lista.header());
+    EXPECT_EQ(cab.pixelColor(10, 0), face);
+    // The empty header past the last item is an empty cell with the header border.
+    EXPECT_EQ(cab.pixelColor(390, cab.height() - 1),
+              Mix(face, CorXP(QStringLiteral("clGridHeaderBorder")), 99));
+
+    QStatusBar barra;
+    barra.resize(200, 24);
+    aplicaEstilo(barra, estilo);
+    const QImage sb = desenha(barra);
+    const QColor fundo = barra.palette().color(QPalette::Window);
+    const QColor borda = CorXP(QStringLiteral("clStatusBarBorder"));
+    EXPECT_EQ(sb.pixelColor(100, 0), borda);
+    EXPECT_EQ(sb.pixelColor(100, 1), Mix(borda, fundo, 38));
+    EXPECT_EQ(sb.pixelColor(100, 2), Mix(borda, fundo, 76));
+
+    QWidget pai;
+    QPalette cores = pai.palette();
+    cores.setColor(QPalette::Window, QColor(200, 10, 10));
+    pai.setPalette(cores);
+    pai.setAutoFillBackground(true);
+    auto* abas = new QTabWidget(&pai);
+    abas->addTab(new QWidget, QStringLiteral("Geral"));
+    abas->resize(300, 150);
+    pai.resize(300, 150);
+    aplicaEstilo(pai, estilo);
+    const QImage tw = desenha(pai);
+    EXPECT_EQ(tw.pixelColor(250, 3), QColor(200, 10, 10));
+    EXPECT_EQ(tw.pixelColor(150, 100), CorXP(QStringLiteral("clPageControlFace")));
 }
 
 TEST(TEvCheckBox, AClickTogglesOnceAndWritingFiresNothing)
