@@ -716,6 +716,23 @@ void TEvXPStyle::drawControl(ControlElement ce, const QStyleOption* opt, QPainte
             p->restore();
         }
         return;
+    case CE_SizeGrip: {
+        // Six dots in a triangle, each a window-coloured dot with a darker one up and left.
+        const QColor fundo = opt->palette.color(QPalette::Window);
+        const QRect r = opt->rect;
+        p->save();
+        p->fillRect(r, fundo);
+        const QColor sombra = Mix(cor("clStatusBarBorder"), fundo, 50);
+        for (int linha = 0; linha < 3; ++linha)
+            for (int coluna = 2 - linha; coluna < 3; ++coluna) {
+                const int x = r.right() - 11 + coluna * 4;
+                const int y = r.bottom() - 11 + linha * 4;
+                p->fillRect(x, y, 2, 2, janela());
+                p->fillRect(x - 1, y - 1, 2, 2, sombra);
+            }
+        p->restore();
+        return;
+    }
     case CE_HeaderEmptyArea: {
         QStyleOption vazio(*opt);
         vazio.state &= ~(State_Sunken | State_On);

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
 #include <QHeaderView>
@@ -280,6 +281,20 @@ TEST(TEvXPStyle, GridSortMarkIndicatorColumnListHeaderStatusBarAndTabBand)
     EXPECT_EQ(sb.pixelColor(100, 0), borda);
     EXPECT_EQ(sb.pixelColor(100, 1), Mix(borda, fundo, 38));
     EXPECT_EQ(sb.pixelColor(100, 2), Mix(borda, fundo, 76));
+    QStyleOption grip;
+    grip.initFrom(&barra);
+    grip.rect = QRect(0, 0, 16, 16);
+    QImage dots(16, 16, QImage::Format_RGB32);
+    dots.fill(Qt::magenta);
+    {
+        QPainter pintor(&dots);
+        estilo.drawControl(QStyle::CE_SizeGrip, &grip, &pintor, &barra);
+    }
+    int claros = 0;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            claros += dots.pixelColor(x, y) == QApplication::palette().color(QPalette::Base);
+    EXPECT_EQ(claros, 6 * 3);
 
     QWidget pai;
     QPalette cores = pai.palette();
