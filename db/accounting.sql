@@ -498,6 +498,7 @@ CREATE TABLE RECDIS (
     VINCODIGO      VARCHAR(3),
     FONTE_STN      VARCHAR(20),
     COMPFR_STN     VARCHAR(4),
+    CODLOREC       VARCHAR(10),
     DB             INTEGER DEFAULT 1,
     CONSTRAINT PK_RECDIS PRIMARY KEY (FICHA),
     CONSTRAINT FK_RECDIS_1 FOREIGN KEY (CODRE) REFERENCES RECTAB (CODRE)
@@ -1426,6 +1427,22 @@ CREATE TABLE PPA_ACOES (
     DB       INTEGER DEFAULT 1,
     CONSTRAINT PK_PPA_ACOES PRIMARY KEY (CODACAO),
     CONSTRAINT FK_PPA_ACOES_1 FOREIGN KEY (CODPROG) REFERENCES PPA_PROGRAMA (CODPROG)
+);
+
+-- Liquidated and paid expense of the two exercises before the present one
+-- per budget unit and contracting modality (SEQUENCIA: 01A convite, 01B
+-- tomada de preços, 01D pregão, 02H dispensa, 02I inexigibilidade, 04K
+-- payroll, 04L travel allowances, 05- others...), typed in by the user for
+-- QUADRO 2.1.2.1. Nothing keeps a row unique.
+CREATE TABLE VELTA_DESP_MOD (
+    EMPRESA   INTEGER NOT NULL,
+    EXERCICIO CHAR(4) NOT NULL,
+    PODER     CHAR(2) NOT NULL,
+    ORGAO     CHAR(3) NOT NULL,
+    UNIDADE   CHAR(2) NOT NULL,
+    SEQUENCIA CHAR(3) NOT NULL,
+    VALORLIQ  NUMERIC(18,2) NOT NULL,
+    VALORPAG  NUMERIC(18,2) NOT NULL
 );
 
 /* ------------------------------------------------------------------ */

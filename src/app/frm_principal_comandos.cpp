@@ -234,7 +234,7 @@ void TFrmPrincipalRR::AcMunImpAneExecute()
 {
     if (!fechaDocumentoVisivel())
         return;
-    abreDocumento(new TfrmAnexosTCE(nullptr));
+    abreDocumento(new TfrmAnexosTCE(dm(), nullptr));
     QApplication::processEvents();
 }
 

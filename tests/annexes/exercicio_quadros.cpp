@@ -1,0 +1,127 @@
+#include "exercicio_quadros.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace velta::test {
+
+Value din(const char* v)
+{
+    return Value(*Currency::parse(QString::fromLatin1(v)));
+}
+Value data(int a, int m, int d)
+{
+    return Value(QDate(a, m, d));
+}
+
+void preencheExercicio(Instalacao& inst)
+{
+    inst.executa("INSERT INTO TABEMPRESA (EMPRESA, NOME, CGC) VALUES (1, 'PREFEITURA DE TESTE', "
+                 "'11111111000191')");
+    inst.executa("INSERT INTO TABEMPRESA (EMPRESA, NOME, CGC) VALUES (2, 'CAMARA DE TESTE', "
+                 "'22222222000191')");
+    // neither unit is in the menu's list: one of a power from 90 on, one unused
+    inst.executa("INSERT INTO TABUNIDADE (CODLO, PODER, ORGAO, UNIDADE, NOME) VALUES "
+                 "('900101', '90', '01', '01', 'UNIDADE DE CONTROLE')");
+    inst.executa("INSERT INTO TABUNIDADE (CODLO, PODER, ORGAO, UNIDADE, NOME) VALUES "
+                 "('030101', '03', '01', '01', 'SEM MOVIMENTO')");
+    inst.executa("INSERT INTO RECDIS (FICHA, EMPRESA, CODLOREC) VALUES (1, 1, '900101')");
+    inst.executa("INSERT INTO TABUNIDADE (CODLO, PODER, ORGAO, UNIDADE, NOME) VALUES "
+                 "('010101', '01', '01', '01', 'SECRETARIA DE SAUDE')");
+    inst.executa("INSERT INTO TABUNIDADE (CODLO, PODER, ORGAO, UNIDADE, NOME) VALUES "
+                 "('020201', '02', '02', '01', 'SECRETARIA DE OBRAS')");
+    for (const auto& [p, n] :
+         std::vector<std::pair<const char*, const char*>>{{"0001", "SAUDE PARA TODOS"},
+                                                          {"0002", "OBRAS URBANAS"},
+                                                          {"0003", "SEM PLANO NEM FICHA"},
+                                                          {"0004", "SO NO PLANO"}})
+        inst.executa("INSERT INTO TABPROGRAMA (PROGRAMA, NOME) VALUES (?, ?)",
+                     {QString::fromLatin1(p), QString::fromLatin1(n)});
+    for (const auto& [c, p] : std::vector<std::pair<int, const char*>>{
+             {1, "0001"}, {2, "0002"}, {3, "0003"}, {4, "0004"}})
+        inst.executa("INSERT INTO PPA_PROGRAMA (CODPROG, PROGRAMA) VALUES (?, ?)",
+                     {std::int64_t{c}, QString::fromLatin1(p)});
+    // program 0003 has a plan program but no action
+    const QString acao = QStringLiteral(
+        "INSERT INTO PPA_ACOES (CODACAO, CODPROG, EMPRESA, PODER, ORGAO, UNIDADE, ESFERA, ANO1, "
+        "ANO2, ANO3, ANO4) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    inst.executa(acao, {std::int64_t{1}, std::int64_t{1}, std::int64_t{1}, "01", "01", "01", "10",
+                        din("100"), din("200"), din("300"), din("400")});
+    inst.executa(acao, {std::int64_t{2}, std::int64_t{1}, std::int64_t{2}, "02", "02", "01", "30",
+                        din("50"), din("50"), din("50"), din("50")});
+    inst.executa(acao, {std::int64_t{3}, std::int64_t{4}, std::int64_t{1}, "01", "01", "01",
+                        Value(), din("10"), din("10"), din("10"), din("10")});
+    // only the first plan year filled in
+    inst.executa(acao, {std::int64_t{4}, std::int64_t{2}, std::int64_t{2}, "02", "02", "01", "20",
+                        din("1000"), Value(), Value(), Value()});
+
+    const QString ficha = QStringLiteral(
+        "INSERT INTO DESDIS (FICHA, EMPRESA, CODLO, PROGRAMA, DOTAC, EXTRA, ESFERA, BALCO, RPROC) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    inst.executa(ficha, {std::int64_t{1}, std::int64_t{1}, "010101", "0001", din("1000"), "N", "10",
+                         "331900000", Value()});
+    inst.executa(ficha, {std::int64_t{2}, std::int64_t{2}, "020201", "0001", din("500"), "N", "30",
+                         "344900000", Value()});
+    inst.executa(ficha, {std::int64_t{3}, std::int64_t{2}, "020201", "0002", din("250.50"), "N",
+                         Value(), "331900000", Value()});
+    inst.executa(ficha, {std::int64_t{4}, std::int64_t{1}, "010101", Value(), Value(), "S", Value(),
+                         "321100000", "S"});
+    inst.executa(ficha, {std::int64_t{5}, std::int64_t{1}, "010101", Value(), Value(), "S", Value(),
+                         "321100000", "N"});
+    const QString alteracao =
+        QStringLiteral("INSERT INTO DESALD (NLANC, FICHA, DTLAN, VALOR) VALUES (?, ?, ?, ?)");
+    inst.executa(alteracao, {std::int64_t{1}, std::int64_t{1}, data(2023, 2, 1), din("100")});
+    inst.executa(alteracao, {std::int64_t{2}, std::int64_t{1}, data(2023, 3, 1), din("-30")});
+    inst.executa(alteracao, {std::int64_t{3}, std::int64_t{2}, data(2023, 3, 1), din("20")});
+    inst.executa(alteracao, {std::int64_t{4}, std::int64_t{3}, data(2023, 3, 1), din("10")});
+
+    const QString empenho =
+        QStringLiteral("INSERT INTO DESPES (PKEMP, FICHA, DATAE, VADEM, CFPRO_ANT, ESFERA_ANT) "
+                       "VALUES (?, ?, ?, ?, ?, ?)");
+    inst.executa(empenho, {std::int64_t{1}, std::int64_t{1}, data(2023, 3, 1), din("600"), Value(),
+                           Value()});
+    inst.executa(empenho, {std::int64_t{2}, std::int64_t{3}, data(2023, 4, 1), din("200"), Value(),
+                           Value()});
+    inst.executa(empenho, {std::int64_t{3}, std::int64_t{2}, data(2023, 5, 1), din("300"), Value(),
+                           Value()});
+    inst.executa(empenho, {std::int64_t{4}, std::int64_t{4}, data(2021, 6, 1), din("80"),
+                           "10.301.0001.2001", "10"});
+    inst.executa(empenho, {std::int64_t{5}, std::int64_t{5}, data(2022, 7, 1), din("120"),
+                           "10.301.0001.2001", Value()});
+    inst.executa(empenho, {std::int64_t{6}, std::int64_t{5}, data(2023, 2, 1), din("-20"),
+                           "10.301.0001.2001", "20"});
+    const QString parcela = QStringLiteral(
+        "INSERT INTO DESSUB (PKEMP, NUMSUB, DATAL, VALIQ, DTPAG, VAPAG) VALUES (?, 1, ?, ?, ?, ?)");
+    inst.executa(parcela,
+                 {std::int64_t{1}, data(2023, 3, 10), din("400"), data(2023, 3, 20), din("250")});
+    inst.executa(parcela, {std::int64_t{2}, data(2023, 4, 10), din("200"), Value(), Value()});
+    inst.executa(parcela,
+                 {std::int64_t{3}, data(2023, 5, 10), din("300"), data(2023, 5, 15), din("300")});
+    inst.executa(parcela,
+                 {std::int64_t{4}, data(2021, 7, 1), din("80"), data(2023, 1, 15), din("50")});
+    inst.executa(parcela,
+                 {std::int64_t{5}, data(2023, 3, 1), din("40"), data(2023, 3, 5), din("40")});
+}
+
+void bancoAnterior(Instalacao& inst)
+{
+    const QString arquivo = inst.base() + QStringLiteral("ARQ2022/KOVA2022.FDB");
+    QDir().mkpath(QFileInfo(arquivo).absolutePath());
+    const TestDatabase modelo = TestDatabase::fromScript(QStringLiteral("db/accounting.sql"));
+    ASSERT_TRUE(QFile::copy(modelo.filePath(), arquivo));
+    QFile::setPermissions(arquivo, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                       QFileDevice::ReadGroup | QFileDevice::WriteGroup);
+    db::Connection c(TestDatabase::paramsFor(arquivo, DbTarget::Embedded));
+    c.open();
+    db::Transaction t(c);
+    t.execute("INSERT INTO DESDIS (FICHA, EMPRESA, CODLO, PROGRAMA, DOTAC, EXTRA, ESFERA) "
+              "VALUES (1, 1, '010101', '0001', 900, 'N', '10')");
+    t.execute("INSERT INTO DESDIS (FICHA, EMPRESA, CODLO, PROGRAMA, DOTAC, EXTRA, ESFERA) "
+              "VALUES (2, 1, '010101', NULL, 5000, 'N', '10')");
+    t.execute("INSERT INTO DESALD (NLANC, FICHA, VALOR) VALUES (1, 1, 50)");
+    t.commit();
+}
+
+} // namespace velta::test

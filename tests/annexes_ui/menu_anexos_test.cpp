@@ -1,0 +1,251 @@
+#include "annexes_ui/frm_anexos_tce.h"
+#include "data/dm.h"
+#include "data/relatorio.h"
+#include "exercicio_quadros.h"
+#include "platform/report/output.h"
+#include "support/pdf_tools.h"
+
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QFrame>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTreeWidget>
+
+namespace velta::test {
+namespace {
+
+// The previews the menu's quadros open, written to PDF files.
+class PreviasGravadas : public ISaidaRelatorio
+{
+public:
+    explicit PreviasGravadas(QString pasta) : m_pasta(std::move(pasta)) {}
+    void visualiza(const report::Document& d, const ConfiguracaoVisualizacao&) override
+    {
+        arquivos << m_pasta + QStringLiteral("previa%1.pdf").arg(arquivos.size());
+        report::writePdf(d, arquivos.back());
+    }
+    void imprime(const report::Document&, bool) override {}
+    QStringList arquivos;
+
+private:
+    QString m_pasta;
+};
+
+// What an entry of a test's table was handed.
+struct Chamada
+{
+    int indice;
+    QString ano, entidade, secretaria;
+    bool pdf, excel;
+    QString pasta;
+    bool aguarde;
+};
+std::vector<Chamada> g_chamadas;
+
+void grava(ExecucaoAnexo& e)
+{
+    e.Aguarde();
+    g_chamadas.push_back(
+        {e.Indice, e.Ano, e.Entidade, e.Secretaria, e.Pdf, e.Excel, e.Pasta, e.AguardeVisivel()});
+}
+
+// The menu's own list with every entry recording its run.
+std::vector<EntradaAnexo> tabelaGravada()
+{
+    std::vector<EntradaAnexo> t = EntradasAnexos();
+    for (EntradaAnexo& e : t)
+        e.acao = &grava;
+    return t;
+}
+
+class MenuAnexos : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        instalacao.cliente();
+        preencheExercicio(instalacao);
+        dm = std::make_unique<Tdm>(teste.opcoes());
+        g_chamadas.clear();
+        DefineSaidaRelatorio(&previas);
+    }
+    void TearDown() override { DefineSaidaRelatorio(nullptr); }
+
+    TfrmAnexosTCE& menu(const std::vector<EntradaAnexo>* tabela = nullptr)
+    {
+        tela = std::make_unique<TfrmAnexosTCE>(*dm, nullptr, tabela);
+        tela->setAttribute(Qt::WA_DeleteOnClose, false);
+        tela->resize(900, 600);
+        tela->show();
+        QApplication::processEvents();
+        return *tela;
+    }
+    void escolhe(QComboBox* c, int i)
+    {
+        c->setCurrentIndex(i);
+        emit c->activated(i);
+    }
+    QStringList mensagens() const
+    {
+        QStringList t;
+        for (const auto& r : teste.mensagens.registros())
+            t << r.texto;
+        return t;
+    }
+
+    Instalacao instalacao;
+    DmDeTeste teste;
+    std::unique_ptr<Tdm> dm;
+    PreviasGravadas previas{instalacao.base()};
+    std::unique_ptr<TfrmAnexosTCE> tela;
+};
+
+QStringList itens(const QComboBox* c)
+{
+    QStringList l;
+    for (int i = 0; i < c->count(); ++i)
+        l << c->itemText(i);
+    return l;
+}
+
+TEST_F(MenuAnexos, ListsTheEntriesTheEntitiesAndTheUnitsInUse)
+{
+    TfrmAnexosTCE& m = menu();
+    ASSERT_EQ(m.lstMunicipais->topLevelItemCount(), 22);
+    EXPECT_EQ(m.lstMunicipais->topLevelItem(7)->text(0), QStringLiteral("QUADRO 2.1.2.1"));
+    EXPECT_EQ(m.lstMunicipais->topLevelItem(12)->text(1),
+              QStringLiteral("Balancete de Verificação Anual"));
+    EXPECT_EQ(m.lstMunicipais->topLevelItem(15)->text(1), QString());
+    EXPECT_EQ(itens(m.cboEnt), (QStringList{"00 - CONSOLIDADO", "01 - PREFEITURA DE TESTE",
+                                            "02 - CAMARA DE TESTE"}));
+    // 900101 is of a power from 90 on, 030101 is named by no ficha
+    EXPECT_EQ(itens(m.cboSec), (QStringList{"000000 - CONSOLIDADO", "010101 - SECRETARIA DE SAUDE",
+                                            "020201 - SECRETARIA DE OBRAS"}));
+    EXPECT_EQ(m.CodEmp, QStringLiteral("00"));
+    EXPECT_EQ(m.CodSec, QStringLiteral("000000"));
+    EXPECT_FALSE(m.PnOpcao->isVisible());
+    for (int i = 0; i < 22; ++i)
+        EXPECT_FALSE(m.EntradaExecutada(i)) << i;
+}
+
+TEST_F(MenuAnexos, EveryEntryIsHandedTheYearAndTheChosenFilters)
+{
+    const auto tabela = tabelaGravada();
+    TfrmAnexosTCE& m = menu(&tabela);
+    escolhe(m.cboEnt, 2);
+    escolhe(m.cboSec, 1);
+    EXPECT_EQ(m.CodEmp, QStringLiteral("02"));
+    EXPECT_EQ(m.CodSec, QStringLiteral("010101"));
+    // the signatories of the chosen entity
+    EXPECT_EQ(dm->cdsASSINAR.filter(), QStringLiteral("EMPRESA = 2"));
+    for (int i = 0; i < 22; ++i)
+        if (i != 14)
+            m.lstMunicipaisClick(i);
+    ASSERT_EQ(g_chamadas.size(), 21u);
+    for (const Chamada& c : g_chamadas) {
+        EXPECT_EQ(c.ano, QStringLiteral("2023")) << c.indice;
+        EXPECT_EQ(c.entidade, QStringLiteral("02")) << c.indice;
+        EXPECT_EQ(c.secretaria, QStringLiteral("010101")) << c.indice;
+        EXPECT_TRUE(c.aguarde) << c.indice;
+    }
+    for (int i = 0; i < 22; ++i)
+        EXPECT_EQ(m.EntradaExecutada(i), i <= 16 && i != 14) << i;
+    // a click outside the list runs nothing
+    m.lstMunicipaisClick(-1);
+    EXPECT_EQ(g_chamadas.size(), 21u);
+}
+
+TEST_F(MenuAnexos, SpreadsheetsRunFrom2022OnAndTheFirstIsMarkedEvenWhenNothingRan)
+{
+    instalacao.executa("UPDATE CADCLI SET MEXER = '2021'");
+    const auto tabela = tabelaGravada();
+    TfrmAnexosTCE& m = menu(&tabela);
+    for (int i = 16; i < 22; ++i)
+        m.lstMunicipaisClick(i);
+    EXPECT_TRUE(g_chamadas.empty());
+    EXPECT_TRUE(mensagens().isEmpty());
+    EXPECT_TRUE(m.EntradaExecutada(16));
+    EXPECT_FALSE(m.EntradaExecutada(17));
+    m.lstMunicipaisClick(0);
+    ASSERT_EQ(g_chamadas.size(), 1u);
+    EXPECT_EQ(g_chamadas[0].ano, QStringLiteral("2021"));
+    EXPECT_EQ(g_chamadas[0].entidade, QStringLiteral("00"));
+    EXPECT_EQ(g_chamadas[0].secretaria, QStringLiteral("000000"));
+}
+
+TEST_F(MenuAnexos, TheOptionsPanelAsksForAFolderAndHandsOnTheChoice)
+{
+    const auto tabela = tabelaGravada();
+    TfrmAnexosTCE& m = menu(&tabela);
+    escolhe(m.cboEnt, 1);
+    m.lstMunicipaisClick(14);
+    EXPECT_TRUE(m.PnOpcao->isVisible());
+    EXPECT_FALSE(m.PnLocal->isVisible());
+    EXPECT_TRUE(g_chamadas.empty());
+    EXPECT_TRUE(m.EntradaExecutada(14));
+
+    // nothing chosen means both outputs, which need a folder
+    m.BtnImprimir->click();
+    EXPECT_EQ(mensagens(), QStringList{"Informe o local onde o arquivo sera salvo!"});
+    EXPECT_TRUE(m.PnOpcao->isVisible());
+    m.rbExcel->click();
+    EXPECT_TRUE(m.PnLocal->isVisible());
+    m.rbPdf->click();
+    EXPECT_FALSE(m.PnLocal->isVisible());
+
+    m.btncancel->click();
+    EXPECT_FALSE(m.PnOpcao->isVisible());
+    EXPECT_TRUE(g_chamadas.empty());
+
+    struct
+    {
+        QRadioButton* opcao;
+        bool pdf, excel;
+    } casos[] = {{m.rbPdf, true, false}, {m.rbExcel, false, true}, {m.rbAmbos, true, true}};
+    for (const auto& c : casos) {
+        g_chamadas.clear();
+        m.lstMunicipaisClick(14);
+        c.opcao->click();
+        m.EdLocal->setText(instalacao.base());
+        m.BtnImprimir->click();
+        ASSERT_EQ(g_chamadas.size(), 1u);
+        EXPECT_EQ(g_chamadas[0].indice, 14);
+        EXPECT_EQ(g_chamadas[0].pdf, c.pdf);
+        EXPECT_EQ(g_chamadas[0].excel, c.excel);
+        EXPECT_EQ(g_chamadas[0].pasta, instalacao.base());
+        EXPECT_EQ(g_chamadas[0].entidade, QStringLiteral("01"));
+        EXPECT_FALSE(m.PnOpcao->isVisible());
+        EXPECT_TRUE(m.EdLocal->text().isEmpty());
+    }
+}
+
+TEST_F(MenuAnexos, BuiltEntriesPrintAndTheOthersSaySoInAMessage)
+{
+    TfrmAnexosTCE& m = menu();
+    escolhe(m.cboSec, 2);
+    m.lstMunicipaisClick(0);
+    ASSERT_EQ(previas.arquivos.size(), 1u);
+    const QString texto = pdf::text(previas.arquivos[0]);
+    EXPECT_TRUE(texto.contains(QStringLiteral("QUADRO 1.2.1 - PROGRAMA TEMÁTICO")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("020201 - SECRETARIA DE OBRAS")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("Lei Orçamentária de 2023")));
+    EXPECT_FALSE(texto.contains(QStringLiteral("SO NO PLANO")));
+
+    for (std::size_t i = 0; i < EntradasAnexos().size(); ++i) {
+        const EntradaAnexo& e = EntradasAnexos()[i];
+        if (e.acao)
+            continue;
+        teste.mensagens.limpa();
+        m.lstMunicipaisClick(static_cast<int>(i));
+        EXPECT_EQ(mensagens(),
+                  QStringList{e.anexo + QStringLiteral(" ainda não está disponível nesta versão.")})
+            << i;
+    }
+}
+
+} // namespace
+} // namespace velta::test
