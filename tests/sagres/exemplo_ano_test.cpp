@@ -1,18 +1,23 @@
-// The sample exercise of the demo (db/sample), which ./dev test builds
-// afresh and names in VELTA_AMOSTRA: every month of its year, 01 to 14, is
-// generated from the window and from the headless runner, and the files of
-// each month are read back and their totals checked against each other.
+// The sample exercises of the demo (db/sample), which ./dev test builds
+// afresh and names in VELTA_AMOSTRA (2023) and VELTA_AMOSTRA_2022: every
+// month of each year, 01 to 14, is generated from the year's window and from
+// the headless runner, and the files of each month are read back and their
+// totals checked against each other. The checks read the elements by their
+// local names, which the layouts of the years prefix differently.
 
 #include "data/dm.h"
 #include "instalacao_gerador.h"
 #include "itens_geracao.h"
 #include "platform/ini/ini_file.h"
+#include "sagres/perfil_gerador.h"
+#include "sagres_ui/geracao_factory.h"
 #include "sagres_ui/frm_gera_arquivo_xml.h"
 #include "shell/formatacao.h"
 #include "shell/suite.h"
 
 #include <gtest/gtest.h>
 #include <map>
+#include <memory>
 #include <pugixml.hpp>
 #include <QApplication>
 #include <QComboBox>
@@ -40,13 +45,43 @@ qint64 centavos(const char* texto)
     return valor;
 }
 
-// A balance element (gen:valor, gen:tipo) with its sign: debit positive.
+// The local part of an element's name ("lan:valorLancado" gives
+// "valorLancado").
+std::string local(const pugi::xml_node& no)
+{
+    const std::string nome = no.name();
+    const std::size_t dois = nome.find(':');
+    return dois == std::string::npos ? nome : nome.substr(dois + 1);
+}
+
+// The first child of that local name, and its text.
+pugi::xml_node filho(const pugi::xml_node& no, const char* nome)
+{
+    return no.find_child([nome](const pugi::xml_node& f) { return local(f) == nome; });
+}
+
+const char* valor(const pugi::xml_node& no, const char* nome)
+{
+    return filho(no, nome).child_value();
+}
+
+// The children of that local name.
+std::vector<pugi::xml_node> filhos(const pugi::xml_node& no, const char* nome)
+{
+    std::vector<pugi::xml_node> lista;
+    for (const pugi::xml_node& f : no.children())
+        if (local(f) == nome)
+            lista.push_back(f);
+    return lista;
+}
+
+// A balance element (valor, tipo) with its sign: debit positive.
 qint64 saldo(const pugi::xml_node& no)
 {
-    const qint64 valor = centavos(no.child_value("gen:valor"));
-    const std::string tipo = no.child_value("gen:tipo");
-    EXPECT_TRUE(tipo == "1" || tipo == "2" || (tipo == "0" && valor == 0)) << tipo;
-    return tipo == "2" ? -valor : valor;
+    const qint64 quantia = centavos(valor(no, "valor"));
+    const std::string tipo = valor(no, "tipo");
+    EXPECT_TRUE(tipo == "1" || tipo == "2" || (tipo == "0" && quantia == 0)) << tipo;
+    return tipo == "2" ? -quantia : quantia;
 }
 
 // The trial balance of a month file: per budget unit and account, the
@@ -60,10 +95,10 @@ struct Mes
 };
 
 // Reads the four files of a month's folder and checks what each must hold:
-// well formed, the month in the header, every entry of the journal with as
-// much debited as credited, every balance line continued by its movement
-// and the balance as a whole balancing.
-Mes confereMes(const QDir& pasta, int mes)
+// well formed, the year and month in the header, every entry of the journal
+// with as much debited as credited, every balance line continued by its
+// movement and the balance as a whole balancing.
+Mes confereMes(const QDir& pasta, int ano, int mes)
 {
     SCOPED_TRACE("mês " + std::to_string(mes));
     Mes lido{mes, {}};
@@ -73,47 +108,48 @@ Mes confereMes(const QDir& pasta, int mes)
         const pugi::xml_parse_result r = docs[i].load_file(
             pasta.filePath(QString::fromLatin1(kArquivos[i])).toUtf8().constData());
         EXPECT_TRUE(r) << kArquivos[i] << ": " << r.description();
-        EXPECT_EQ(texto(docs[i], "/*/*/aux:mesReferencia"), QString::fromStdString(codigo))
-            << kArquivos[i];
+        const pugi::xml_node cabecalho = filho(docs[i].document_element(), "PrestacaoContas");
+        EXPECT_EQ(valor(cabecalho, "mesReferencia"), codigo) << kArquivos[i];
+        EXPECT_EQ(valor(cabecalho, "anoReferencia"), std::to_string(ano)) << kArquivos[i];
     }
 
-    const pugi::xpath_node_set lancamentos = docs[1].select_nodes("/*/lan:LancamentoContabil");
+    const std::vector<pugi::xml_node> lancamentos =
+        filhos(docs[1].document_element(), "LancamentoContabil");
     EXPECT_GT(lancamentos.size(), 0u);
-    for (const pugi::xpath_node& l : lancamentos) {
+    for (const pugi::xml_node& l : lancamentos) {
         qint64 debitos = 0;
         qint64 creditos = 0;
-        for (const pugi::xml_node& item : l.node().children("lan:LancamentoContabilItem")) {
-            const qint64 valor = centavos(item.child_value("lan:valorLancado"));
-            const std::string natureza = item.child_value("lan:tipoNatuLancamento");
+        for (const pugi::xml_node& item : filhos(l, "LancamentoContabilItem")) {
+            const qint64 quantia = centavos(valor(item, "valorLancado"));
+            const std::string natureza = valor(item, "tipoNatuLancamento");
             EXPECT_TRUE(natureza == "1" || natureza == "2") << natureza;
-            (natureza == "1" ? debitos : creditos) += valor;
+            (natureza == "1" ? debitos : creditos) += quantia;
         }
-        EXPECT_EQ(debitos, creditos)
-            << "lançamento " << l.node().child_value("lan:numeroRegiOuLancamento");
-        EXPECT_GT(debitos, 0) << l.node().child_value("lan:numeroRegiOuLancamento");
+        EXPECT_EQ(debitos, creditos) << "lançamento " << valor(l, "numeroRegiOuLancamento");
+        EXPECT_GT(debitos, 0) << valor(l, "numeroRegiOuLancamento");
     }
 
     qint64 anteriores = 0;
     qint64 atuais = 0;
     qint64 debitos = 0;
     qint64 creditos = 0;
-    for (const pugi::xpath_node& i :
-         docs[3].select_nodes("/*/blc:BalanceteContabil/blc:BalanceteContabilItem")) {
-        const pugi::xml_node item = i.node();
-        const qint64 anterior = saldo(item.child("blc:saldoAnterior"));
-        const qint64 atual = saldo(item.child("blc:saldoAtual"));
-        const qint64 debito = centavos(item.child_value("blc:totalDebitos"));
-        const qint64 credito = centavos(item.child_value("blc:totalCreditos"));
-        const std::pair<std::string, std::string> chave{
-            item.child_value("blc:codigoUnidOrcamentaria"),
-            item.child_value("blc:codigoContContabil")};
-        EXPECT_EQ(anterior + debito - credito, atual) << chave.second;
-        EXPECT_TRUE(lido.balancete.emplace(chave, std::make_pair(anterior, atual)).second)
-            << "conta repetida " << chave.second;
-        anteriores += anterior;
-        atuais += atual;
-        debitos += debito;
-        creditos += credito;
+    for (const pugi::xml_node& balancete :
+         filhos(docs[3].document_element(), "BalanceteContabil")) {
+        for (const pugi::xml_node& item : filhos(balancete, "BalanceteContabilItem")) {
+            const qint64 anterior = saldo(filho(item, "saldoAnterior"));
+            const qint64 atual = saldo(filho(item, "saldoAtual"));
+            const qint64 debito = centavos(valor(item, "totalDebitos"));
+            const qint64 credito = centavos(valor(item, "totalCreditos"));
+            const std::pair<std::string, std::string> chave{
+                valor(item, "codigoUnidOrcamentaria"), valor(item, "codigoContContabil")};
+            EXPECT_EQ(anterior + debito - credito, atual) << chave.second;
+            EXPECT_TRUE(lido.balancete.emplace(chave, std::make_pair(anterior, atual)).second)
+                << "conta repetida " << chave.second;
+            anteriores += anterior;
+            atuais += atual;
+            debitos += debito;
+            creditos += credito;
+        }
     }
     EXPECT_FALSE(lido.balancete.empty());
     EXPECT_EQ(anteriores, 0);
@@ -154,19 +190,49 @@ void confereSequencia(const std::vector<Mes>& meses)
     }
 }
 
-QString pastaAmostra()
+// The sample installation of each year that ./dev test builds, named by
+// its variable.
+struct Amostra
 {
-    return qEnvironmentVariable("VELTA_AMOSTRA");
-}
+    int ano;
+    const char* variavel;
+};
 
-// The window, as the program opens it on the sample installation, runs
-// every month; with VELTA_CAPTURA set, its picture after March is saved.
-TEST(AnoDoExemplo, JanelaGeraCadaMes)
+const Amostra kAmostras[] = {{2023, "VELTA_AMOSTRA"}, {2022, "VELTA_AMOSTRA_2022"}};
+
+class AnoDoExemplo : public ::testing::TestWithParam<Amostra>
 {
-    const QString demo = pastaAmostra();
-    if (demo.isEmpty()) {
-        GTEST_SKIP() << "VELTA_AMOSTRA não definida";
+protected:
+    void SetUp() override
+    {
+        demo = qEnvironmentVariable(GetParam().variavel);
+        if (demo.isEmpty())
+            GTEST_SKIP() << GetParam().variavel << " não definida";
+        if (!PerfilGerador::DoAno(GetParam().ano))
+            GTEST_SKIP() << "sem gerador de " << GetParam().ano;
     }
+    // The folder of a month under the one the files go to.
+    QString pastaDoMes(const QString& saida, int mes) const
+    {
+        return QDir(saida).filePath(QStringLiteral("10001%1%2")
+                                        .arg(mes, 2, 10, QLatin1Char('0'))
+                                        .arg(GetParam().ano));
+    }
+
+    QString demo;
+};
+
+INSTANTIATE_TEST_SUITE_P(Anos, AnoDoExemplo, ::testing::ValuesIn(kAmostras),
+                         [](const ::testing::TestParamInfo<Amostra>& info) {
+                             return std::to_string(info.param.ano);
+                         });
+
+// The window the factory gives for the year, as the program opens it on the
+// sample installation, runs every month; with VELTA_CAPTURA set, its picture
+// after March is saved (the year before the extension when not 2023).
+TEST_P(AnoDoExemplo, JanelaGeraCadaMes)
+{
+    const int ano = GetParam().ano;
     DefinePastaPrograma(demo);
     // The shared data module of the program, on the suite ini of the
     // sample installation.
@@ -178,17 +244,19 @@ TEST(AnoDoExemplo, JanelaGeraCadaMes)
     MensagensGravadas mensagens;
     MensagensNoEscopo escopo(mensagens);
     // What the program sets at start-up.
-    vExercicio = QStringLiteral("2023");
+    vExercicio = QString::number(ano);
     QCoreApplication::setApplicationVersion(QStringLiteral("1.0.0.0"));
     {
-        TfrmGeraArquivoXML2023 janela(ContextoGerador::doModuloCompartilhado(dm, false), nullptr);
-        janela.setAttribute(Qt::WA_DeleteOnClose, false);
-        janela.show();
+        std::unique_ptr<QWidget> janela(TDmGeracaoFactory::GetInstanciaFrmGeracao(
+            ano, nullptr, ContextoGerador::doModuloCompartilhado(dm, false)));
+        ASSERT_NE(janela, nullptr);
+        janela->setAttribute(Qt::WA_DeleteOnClose, false);
+        janela->show();
         QApplication::processEvents();
-        QComboBox* meses = janela.findChild<QComboBox*>(QStringLiteral("cboMesSAGRES"));
-        QLineEdit* entidade = janela.findChild<QLineEdit*>(QStringLiteral("edEmpresa"));
-        QLineEdit* caminho = janela.findChild<QLineEdit*>(QStringLiteral("edCaminho"));
-        QPushButton* gerar = janela.findChild<QPushButton*>(QStringLiteral("btnGeraArq"));
+        QComboBox* meses = janela->findChild<QComboBox*>(QStringLiteral("cboMesSAGRES"));
+        QLineEdit* entidade = janela->findChild<QLineEdit*>(QStringLiteral("edEmpresa"));
+        QLineEdit* caminho = janela->findChild<QLineEdit*>(QStringLiteral("edCaminho"));
+        QPushButton* gerar = janela->findChild<QPushButton*>(QStringLiteral("btnGeraArq"));
         ASSERT_TRUE(meses && entidade && caminho && gerar);
         entidade->setText(QStringLiteral("1"));
         emit entidade->editingFinished();
@@ -201,16 +269,13 @@ TEST(AnoDoExemplo, JanelaGeraCadaMes)
             gerar->click();
             ASSERT_FALSE(mensagens.registros().isEmpty());
             EXPECT_EQ(mensagens.registros().back().texto, QString::fromLatin1(kSucesso));
-            // The month's folder under the one the window shows.
-            lidos.push_back(confereMes(
-                QDir(caminho->text())
-                    .filePath(QStringLiteral("10001%1").arg(mes, 2, 10, QLatin1Char('0')) +
-                              QStringLiteral("2023")),
-                mes));
-            const QString captura = qEnvironmentVariable("VELTA_CAPTURA");
+            lidos.push_back(confereMes(QDir(pastaDoMes(caminho->text(), mes)), ano, mes));
+            QString captura = qEnvironmentVariable("VELTA_CAPTURA");
             if (mes == 3 && !captura.isEmpty()) {
+                if (ano != 2023)
+                    captura.insert(captura.lastIndexOf(u'.'), QString::number(ano));
                 QApplication::processEvents();
-                EXPECT_TRUE(janela.grab().save(captura));
+                EXPECT_TRUE(janela->grab().save(captura));
             }
         }
         confereSequencia(lidos);
@@ -221,17 +286,14 @@ TEST(AnoDoExemplo, JanelaGeraCadaMes)
 }
 
 // The headless runner generates the fourteen months in one process.
-TEST(AnoDoExemplo, FerramentaGeraCadaMes)
+TEST_P(AnoDoExemplo, FerramentaGeraCadaMes)
 {
-    const QString demo = pastaAmostra();
-    if (demo.isEmpty()) {
-        GTEST_SKIP() << "VELTA_AMOSTRA não definida";
-    }
+    const int ano = GetParam().ano;
     QTemporaryDir saida;
     ASSERT_TRUE(saida.isValid());
     // The CPFs the window would show, from the sample's settings.
     const ini::IniFile parametros(
-        QDir(demo).filePath(QStringLiteral("KOVA_8/ARQ2023/VELTAPARAM.ini")));
+        QDir(demo).filePath(QStringLiteral("KOVA_8/ARQ%1/VELTAPARAM.ini").arg(ano)));
     const QString contador = parametros.readString(u"LUMOX", u"XML_CONTADOR");
     const QString gestor = parametros.readString(u"LUMOX", u"XML_GESTOR");
     ASSERT_FALSE(contador.isEmpty() || gestor.isEmpty());
@@ -259,11 +321,7 @@ TEST(AnoDoExemplo, FerramentaGeraCadaMes)
     EXPECT_EQ(finais.join(u'\n').toStdString(), esperados.join(u'\n').toStdString());
     std::vector<Mes> lidos;
     for (int mes = 1; mes <= 14; ++mes)
-        lidos.push_back(
-            confereMes(QDir(saida.path())
-                           .filePath(QStringLiteral("10001%1").arg(mes, 2, 10, QLatin1Char('0')) +
-                                     QStringLiteral("2023")),
-                       mes));
+        lidos.push_back(confereMes(QDir(pastaDoMes(saida.path(), mes)), ano, mes));
     confereSequencia(lidos);
 }
 

@@ -9,10 +9,13 @@
 #include "platform/db/error.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
+#include "sagres/perfil_gerador.h"
 #include "statements/calculo_balancete.h"
+#include "support/amostra.h"
 #include "support/test_database.h"
 
 #include <gtest/gtest.h>
+#include <map>
 #include <memory>
 #include <ostream>
 #include <QDate>
@@ -466,43 +469,45 @@ TEST_F(AccountingDatabase, RefusesACommitmentBelowWhatWasCancelled)
     }
 }
 
-// The sample exercise of the demo, loaded the way the tests load fixtures:
-// it must hold what a generation run checks before it writes anything, so
-// that the demo's run gets to the files.
-QString readSource(const QString& relative)
-{
-    QFile f(sourcePath(relative));
-    if (!f.open(QIODevice::ReadOnly))
-        ADD_FAILURE() << "cannot read " << relative.toStdString();
-    return QString::fromUtf8(f.readAll());
-}
-
-class SampleExercise : public ::testing::Test
+// The sample exercises of the demo, one per year, loaded the way the tests
+// load fixtures: each must hold what a generation run of its year checks
+// before it writes anything, so that the demo's run gets to the files.
+class SampleExercise : public ::testing::TestWithParam<int>
 {
 protected:
-    static void SetUpTestSuite()
+    // The year's database, built once for all the cases of that year; its
+    // trial balances computed as the demo's build computes them.
+    TestDatabase& db()
     {
-        s_db = new TestDatabase(
-            TestDatabase::fromScriptText(readSource(QStringLiteral("db/accounting.sql")) +
-                                         readSource(QStringLiteral("db/sample/kova2023.sql"))));
-        // The sample's trial balances are computed as the demo's build
-        // computes them.
-        db::Connection conexao = s_db->connect();
-        QString erro;
-        ASSERT_TRUE(CalculaExercicio(conexao, &erro)) << erro.toStdString();
+        std::unique_ptr<TestDatabase>& db = s_dbs[GetParam()];
+        if (!db) {
+            db = std::make_unique<TestDatabase>(
+                TestDatabase::fromScriptText(scriptAmostra(GetParam())));
+            db::Connection conexao = db->connect();
+            QString erro;
+            EXPECT_TRUE(CalculaExercicio(conexao, &erro)) << erro.toStdString();
+        }
+        return *db;
     }
-    static void TearDownTestSuite()
+    // The SQL with {ANO} standing for the year.
+    QString sql(const char* text) const
     {
-        delete s_db;
-        s_db = nullptr;
+        return QString::fromLatin1(text).replace(QStringLiteral("{ANO}"),
+                                                 QString::number(GetParam()));
     }
+    static void TearDownTestSuite() { s_dbs.clear(); }
 
-    static TestDatabase* s_db;
+    static std::map<int, std::unique_ptr<TestDatabase>> s_dbs;
 };
 
-TestDatabase* SampleExercise::s_db = nullptr;
+std::map<int, std::unique_ptr<TestDatabase>> SampleExercise::s_dbs;
 
-TEST_F(SampleExercise, HoldsWhatTheGeneratorChecksBeforeWriting)
+INSTANTIATE_TEST_SUITE_P(Years, SampleExercise, ::testing::ValuesIn(kAnosAmostra),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::to_string(info.param);
+                         });
+
+TEST_P(SampleExercise, HoldsWhatTheGeneratorChecksBeforeWriting)
 {
     // Each query lists what would make a run stop, ask, or log an error.
     struct Check
@@ -530,9 +535,9 @@ TEST_F(SampleExercise, HoldsWhatTheGeneratorChecksBeforeWriting)
          "WITH RECURSIVE X (M) AS (SELECT 1 FROM RDB$DATABASE UNION ALL SELECT M + 1 FROM X"
          " WHERE M < 12) SELECT M FROM X WHERE NOT EXISTS (SELECT 1 FROM CONDIA_TCE J"
          " WHERE J.IE = 4 AND EXTRACT(MONTH FROM J.DATAE) = X.M)"
-         " UNION ALL SELECT SEQUENCIA FROM CONDIA_TCE WHERE DATAE > '31.12.2023'"},
+         " UNION ALL SELECT SEQUENCIA FROM CONDIA_TCE WHERE DATAE > '31.12.{ANO}'"},
         {"closing entries off 31 December or of an unknown kind",
-         "SELECT SEQUENCIA FROM CONDIA_TCE WHERE IE >= 32 AND (DATAE <> '31.12.2023' OR IE > 34)"},
+         "SELECT SEQUENCIA FROM CONDIA_TCE WHERE IE >= 32 AND (DATAE <> '31.12.{ANO}' OR IE > 34)"},
         {"trial-balance rows whose final balance is not the previous one plus the movement",
          "SELECT MES, BALCO FROM CONPLA_TCE_MES"
          " WHERE ABS(SALDO_INICIAL + DEBIT - CREDI - SALDO_FINAL) > 0.001"},
@@ -549,11 +554,11 @@ TEST_F(SampleExercise, HoldsWhatTheGeneratorChecksBeforeWriting)
          " FROM CONPLA_TCE_MES WHERE MES BETWEEN 1 AND 12 GROUP BY 1, 2, 3) M"
          " JOIN CONPLA_TCE A ON A.BALCO = M.BALCO AND A.TIPO = 'A'"
          " LEFT JOIN (SELECT EXTRACT(MONTH FROM DATAE) AS MES, UG, BALCO, SUM(DEBIT) AS D,"
-         " SUM(CREDI) AS C FROM CONDIA_TCE WHERE IE < 32 AND DATAE > '01.01.2023'"
+         " SUM(CREDI) AS C FROM CONDIA_TCE WHERE IE < 32 AND DATAE > '01.01.{ANO}'"
          " GROUP BY 1, 2, 3) J ON J.MES = M.MES AND J.UG = M.UG AND J.BALCO = M.BALCO"
          " WHERE ABS(M.D - COALESCE(J.D, 0)) > 0.001 OR ABS(M.C - COALESCE(J.C, 0)) > 0.001"
          " UNION ALL SELECT EXTRACT(MONTH FROM J.DATAE), J.BALCO FROM CONDIA_TCE J"
-         " WHERE J.IE < 32 AND J.DATAE > '01.01.2023' AND NOT EXISTS (SELECT 1 FROM"
+         " WHERE J.IE < 32 AND J.DATAE > '01.01.{ANO}' AND NOT EXISTS (SELECT 1 FROM"
          " CONPLA_TCE_MES M WHERE M.MES = EXTRACT(MONTH FROM J.DATAE) AND M.UG = J.UG"
          " AND M.BALCO = J.BALCO)"},
         {"accounts the closing leaves with a balance: variations, budget, resources used",
@@ -575,7 +580,7 @@ TEST_F(SampleExercise, HoldsWhatTheGeneratorChecksBeforeWriting)
         {"commitments whose allocations of a month differ from their payments",
          "SELECT R.PKEMP FROM RATEIO_PAGAMENTO R WHERE R.ITEM <> '99999'"
          " GROUP BY R.PKEMP, EXTRACT(MONTH FROM R.DTLAN) HAVING SUM(R.VALOR) <> (SELECT"
-         " SUM(S.VAPAG) FROM DESSUB S WHERE S.PKEMP = R.PKEMP AND S.DTPAG >= '01.01.2023'"
+         " SUM(S.VAPAG) FROM DESSUB S WHERE S.PKEMP = R.PKEMP AND S.DTPAG >= '01.01.{ANO}'"
          " AND EXTRACT(MONTH FROM S.DTPAG) = EXTRACT(MONTH FROM R.DTLAN))"},
         {"expense categories without court code",
          "SELECT A.PKEMP FROM DESPES A LEFT JOIN TABCATEC T ON T.CATEC = A.CATEC"
@@ -583,12 +588,12 @@ TEST_F(SampleExercise, HoldsWhatTheGeneratorChecksBeforeWriting)
          " OR (A.CATEC_ANT IS NOT NULL AND COALESCE(U.COD_TCE, '') = '')"},
         {"restos a pagar dated in the exercise",
          "SELECT A.PKEMP FROM DESPES A JOIN DESDIS B ON B.FICHA = A.FICHA"
-         " WHERE B.BALCO LIKE '3211%' AND EXTRACT(YEAR FROM A.DATAE) = 2023"},
+         " WHERE B.BALCO LIKE '3211%' AND EXTRACT(YEAR FROM A.DATAE) = {ANO}"},
         {"budget units in use without an expense authoriser",
          "SELECT U.CODLO FROM (SELECT CODLO FROM DESDIS WHERE EXTRA = 'N' UNION"
          " SELECT CODLO_ANT FROM DESPES WHERE CODLO_ANT IS NOT NULL) U WHERE NOT EXISTS"
          " (SELECT 1 FROM MORPA_ORDENADOR O WHERE O.UNIDADE = U.CODLO AND O.DTFIM >= "
-         "'31.12.2023')"},
+         "'31.12.{ANO}')"},
         {"revenue fichas whose court code is not an imported revenue code",
          "SELECT D.FICHA FROM RECDIS D WHERE D.EXTRA = 'N' AND NOT EXISTS (SELECT 1 FROM RECTAB T"
          " WHERE T.IMPORTADO = 'S' AND T.CODRE_ORIGEM = D.COD_TCE)"},
@@ -599,21 +604,21 @@ TEST_F(SampleExercise, HoldsWhatTheGeneratorChecksBeforeWriting)
         {"bank accounts without court classification",
          "SELECT CONTA FROM DESCON WHERE CLASSPI IS NULL"},
     };
-    db::Connection c = s_db->connect();
+    db::Connection c = db().connect();
     for (const Check& check : checks) {
         SCOPED_TRACE(check.what);
-        EXPECT_EQ(lines(rows(c, QString::fromLatin1(check.sql))), "");
+        EXPECT_EQ(lines(rows(c, sql(check.sql))), "");
     }
 }
 
-TEST_F(SampleExercise, MarchPostsOnEveryCurrentAccountTypeOfTheLayout)
+TEST_P(SampleExercise, MarchPostsOnEveryCurrentAccountTypeOfTheLayout)
 {
-    db::Connection c = s_db->connect();
+    db::Connection c = db().connect();
     const QStringList types =
-        rows(c, QStringLiteral("SELECT DISTINCT TRIM(SUBSTRING(A.ESPECIFIC FROM 1 FOR"
-                               " POSITION(')' IN A.ESPECIFIC))) FROM CONDIA_TCE J"
-                               " JOIN CONPLA_TCE A ON A.BALCO = J.BALCO"
-                               " WHERE J.DATAE BETWEEN '01.03.2023' AND '31.03.2023'"));
+        rows(c, sql("SELECT DISTINCT TRIM(SUBSTRING(A.ESPECIFIC FROM 1 FOR"
+                    " POSITION(')' IN A.ESPECIFIC))) FROM CONDIA_TCE J"
+                    " JOIN CONPLA_TCE A ON A.BALCO = J.BALCO"
+                    " WHERE J.DATAE BETWEEN '01.03.{ANO}' AND '31.03.{ANO}'"));
     QStringList missing;
     for (int type = 1; type <= 21; ++type) {
         if (!types.contains(QStringLiteral("(%1)").arg(type)))
@@ -622,7 +627,9 @@ TEST_F(SampleExercise, MarchPostsOnEveryCurrentAccountTypeOfTheLayout)
     EXPECT_EQ(missing.join(QLatin1Char(' ')).toStdString(), "");
 }
 
-QSet<QString> codeList(const QString& file, const QString& field)
+// The codes of a court code list (a client-dataset packet of db/sample/grenda),
+// the fields of a row joined by ".".
+QSet<QString> codeList(const QString& file, const QStringList& fields)
 {
     QFile f(sourcePath(QStringLiteral("db/sample/grenda/") + file));
     EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << file.toStdString();
@@ -630,30 +637,56 @@ QSet<QString> codeList(const QString& file, const QString& field)
     QSet<QString> codes;
     while (!xml.atEnd()) {
         xml.readNext();
-        if (xml.isStartElement() && xml.name() == QLatin1String("ROW"))
-            codes.insert(xml.attributes().value(field).toString());
+        if (xml.isStartElement() && xml.name() == QLatin1String("ROW")) {
+            QStringList values;
+            for (const QString& field : fields)
+                values << xml.attributes().value(field).toString();
+            codes.insert(values.join(u'.'));
+        }
     }
     EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
     return codes;
 }
 
-TEST_F(SampleExercise, CourtCodeListsHoldTheCodesItUses)
+// The lists the year's generator reads (its profile names them) hold every
+// code of the sample that the generator looks up in them.
+TEST_P(SampleExercise, CourtCodeListsHoldTheCodesItUses)
 {
-    db::Connection c = s_db->connect();
-    const QSet<QString> revenue =
-        codeList(QStringLiteral("VELTA_RECEITAORC_2023.XML"), QStringLiteral("CODIGO"));
-    for (const QString& code :
-         rows(c, QStringLiteral("SELECT COD_TCE FROM RECDIS WHERE EXTRA = 'N'")))
-        EXPECT_TRUE(revenue.contains(code)) << code.toStdString();
-    const QSet<QString> applications =
-        codeList(QStringLiteral("VELTA_CODIGO_APLICACAO_2019.XML"), QStringLiteral("CODIGO"));
-    for (const QString& code : rows(c, QStringLiteral("SELECT DISTINCT VINGRUPO FROM DESPES")))
-        EXPECT_TRUE(applications.contains(code)) << code.toStdString();
+    const PerfilGerador* perfil = PerfilGerador::DoAno(GetParam());
+    if (!perfil)
+        GTEST_SKIP() << "no generator profile for " << GetParam();
+    struct List
+    {
+        QString file;
+        QStringList fields;
+        const char* sql;
+    };
+    const QStringList codigo{QStringLiteral("CODIGO")};
+    const List lists[] = {
+        {perfil->arquivoReceitaOrcamentaria, codigo,
+         "SELECT COD_TCE FROM RECDIS WHERE EXTRA = 'N'"},
+        {perfil->arquivoCodigoAplicacao, codigo, "SELECT DISTINCT VINGRUPO FROM DESPES"},
+        {perfil->arquivoFonteRecurso, codigo,
+         "SELECT DISTINCT COALESCE(B.FONINDUSO, '1') || B.FONGRUPO"
+         " || COALESCE(B.FONCODIGO, '0000') FROM DESPES A JOIN DESDIS B ON B.FICHA = A.FICHA"},
+        {perfil->arquivoSubElemento, {QStringLiteral("ELEMENTO"), QStringLiteral("SUB")},
+         "SELECT DISTINCT T.ELEMENTO || '.0' || T.DESDOBRO FROM DESPES A"
+         " JOIN TABCATEC T ON T.CATEC = A.CATEC"},
+    };
+    db::Connection c = db().connect();
+    for (const List& list : lists) {
+        SCOPED_TRACE(list.file.toStdString());
+        const QSet<QString> codes = codeList(list.file, list.fields);
+        const QStringList used = rows(c, QString::fromLatin1(list.sql));
+        EXPECT_FALSE(used.isEmpty());
+        for (const QString& code : used)
+            EXPECT_TRUE(codes.contains(code)) << code.toStdString();
+    }
 }
 
-TEST_F(SampleExercise, NamesItsEntityWithTheAccentsAsWritten)
+TEST_P(SampleExercise, NamesItsEntityWithTheAccentsAsWritten)
 {
-    EXPECT_EQ(s_db->scalar(QStringLiteral("SELECT CLNT1 FROM CADCLI")),
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT CLNT1 FROM CADCLI")),
               Value(QStringLiteral("PREFEITURA MUNICIPAL DE SANTA LUZIA DO TAQUARÁ")));
 }
 
