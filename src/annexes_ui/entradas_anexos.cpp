@@ -2,6 +2,7 @@
 
 #include "annexes/quadro_programa_tematico.h"
 #include "platform/widgets/aguarde_vista.h"
+#include "statements_ui/frm_balancete_audesp_rr.h"
 
 #include <QApplication>
 
@@ -27,6 +28,15 @@ bool ExecucaoAnexo::AguardeVisivel() const
     return m_aguarde && m_aguarde->isVisible();
 }
 
+namespace {
+
+void abreBalancete(ExecucaoAnexo& e)
+{
+    MostraBalanceteAUDESP_RR(e.dm, e.janela);
+}
+
+} // namespace
+
 const std::vector<EntradaAnexo>& EntradasAnexos()
 {
     // One line per entry, in the order of the list.
@@ -49,7 +59,7 @@ const std::vector<EntradaAnexo>& EntradasAnexos()
          QStringLiteral("Restos a Pagar Inscritos em Exercícios Anteriores")},
         {QStringLiteral("QUADRO 4.5"), QStringLiteral("Diárias")},
         {QStringLiteral("RP"), QStringLiteral("Restos a Pagar Processados e Não Processados")},
-        {QStringLiteral("BAL"), QStringLiteral("Balancete de Verificação Anual")},
+        {QStringLiteral("BAL"), QStringLiteral("Balancete de Verificação Anual"), &abreBalancete},
         {QStringLiteral("QUADRO 3"), QStringLiteral("Quadro de Detalhamento da Despesa Final")},
         {QStringLiteral("QUADRO LD"),
          QStringLiteral("Leis e Decretos de abertura de créditos adicionais"), nullptr, true},

@@ -1,4 +1,5 @@
 #include "../data/instalacao.h"
+#include "annexes_ui/entradas_anexos.h"
 #include "data/dm.h"
 #include "statements_ui/frm_balancete_audesp_rr.h"
 #include "support/pdf_tools.h"
@@ -9,6 +10,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 namespace velta {
 namespace {
@@ -173,6 +175,8 @@ protected:
                 return l;
         throw std::runtime_error("linha ausente");
     }
+
+    Tdm& dm() { return *m_dm; }
 
     DmDeTeste teste;
     std::unique_ptr<TelaDeTeste> tela;
@@ -496,6 +500,25 @@ TEST_P(TelaBalancete, CurrentAccountQuestionAndConfigure)
     EXPECT_TRUE(tela->modulo().CarregaContaCorrente().empty());
     // The CC column.
     EXPECT_EQ(linha("211110000").cc(), QStringLiteral("(3)"));
+}
+
+TEST_P(TelaBalancete, TheAnnexMenuEntryShowsTheScreenModallyAndFreesIt)
+{
+    const EntradaAnexo& bal = EntradasAnexos().at(12);
+    ASSERT_EQ(bal.anexo, QStringLiteral("BAL"));
+    ASSERT_NE(bal.acao, nullptr);
+    QWidget menu;
+    ExecucaoAnexo e(dm(), &menu);
+    bool vista = false;
+    QTimer::singleShot(0, [&] {
+        vista = frmBalanceteAUDESP_RR && frmBalanceteAUDESP_RR->isVisible() &&
+                frmBalanceteAUDESP_RR->isModal();
+        if (frmBalanceteAUDESP_RR)
+            frmBalanceteAUDESP_RR->btncancel->click();
+    });
+    bal.acao(e);
+    EXPECT_TRUE(vista);
+    EXPECT_TRUE(frmBalanceteAUDESP_RR.isNull());
 }
 
 INSTANTIATE_TEST_SUITE_P(Alvos, TelaBalancete, VELTA_DB_TARGETS);
