@@ -407,6 +407,8 @@ CREATE TABLE CADDECRETO (
     LEI     VARCHAR(20),
     DTLAN   DATE,
     DATAPUB DATE,
+    DTLEI     DATE,
+    HISTORICO VARCHAR(250),
     DB      INTEGER DEFAULT 1,
     CONSTRAINT PK_CADDECRETO PRIMARY KEY (DECRETO)
 );
@@ -577,6 +579,7 @@ CREATE TABLE DESFOR (
     CODTIP        VARCHAR(2),
     AUDESP_NUMERO VARCHAR(20),
     AUDESP_TIPO   VARCHAR(1),
+    NOMEFOR       VARCHAR(80),
     DB            INTEGER DEFAULT 1,
     CONSTRAINT PK_DESFOR PRIMARY KEY (CODIF)
 );
@@ -669,13 +672,17 @@ CREATE TABLE DESDIS (
 );
 
 -- Changes of appropriations (supplementation positive, reduction
--- negative), each under its decree.
+-- negative), each under its decree. IE is the origin of the resources
+-- (1 annulment, 2 excess, 3 financial surplus, others credit operations);
+-- EXCECAO_JUST the justification of an exception the budget law foresees.
 CREATE TABLE DESALD (
     NLANC   INTEGER NOT NULL,
     FICHA   INTEGER,
     DTLAN   DATE,
     VALOR   NUMERIC(15,2),
     DECRETO VARCHAR(10),
+    IE      SMALLINT,
+    EXCECAO_JUST INTEGER,
     DB      INTEGER DEFAULT 1,
     CONSTRAINT PK_DESALD PRIMARY KEY (NLANC),
     CONSTRAINT FK_DESALD_1 FOREIGN KEY (FICHA) REFERENCES DESDIS (FICHA)
@@ -722,6 +729,8 @@ CREATE TABLE DESPES (
     CATEC_ANT  VARCHAR(20),
     ANO_RESTO  VARCHAR(4),
     ESFERA_ANT VARCHAR(2),
+    -- the amount committed in the earlier exercise, before what was paid there
+    VAORIGINAL NUMERIC(15,2),
     DB         INTEGER DEFAULT 1,
     CONSTRAINT PK_DESPES PRIMARY KEY (PKEMP),
     CONSTRAINT FK_DESPES_1 FOREIGN KEY (FICHA) REFERENCES DESDIS (FICHA)

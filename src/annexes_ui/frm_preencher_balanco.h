@@ -32,13 +32,6 @@ private:
     QString m_caminhoModelo;
 };
 
-// The fill screen's data module; nothing happens when it is made.
-class TdmPreencherBalanco
-{
-public:
-    TdmPreencherBalanco() = default;
-};
-
 // The lookup of budget units (power, organ, unit), made at start-up.
 class TFrmLocalizadespesa : public TForm
 {

@@ -1,5 +1,6 @@
 #include "app/programa.h"
 
+#include "annexes/preenche_balanco.h"
 #include "annexes_ui/frm_preencher_balanco.h"
 #include "app/analytics_programa.h"
 #include "app/lancamento.h"
@@ -83,8 +84,8 @@ Programa::Programa(Opcoes opcoes) : m_contexto(std::move(opcoes.contexto))
          [] { return liberaWidget(FrmPreencherBalanco, new TFrmPreencherBalanco(nullptr)); });
     cria("frmAguardeVista",
          [] { return liberaWidget(frmAguardeVista, new TfrmAguardeVista(nullptr)); });
-    cria("dmPreencherBalanco", [] {
-        dmPreencherBalanco = new TdmPreencherBalanco;
+    cria("dmPreencherBalanco", [principal] {
+        dmPreencherBalanco = new TdmPreencherBalanco(principal->dm());
         return std::function<void()>([] {
             delete dmPreencherBalanco;
             dmPreencherBalanco = nullptr;
