@@ -207,11 +207,26 @@ const std::array<TipoContaCorrente, 22> kTipos = {{
 }};
 // clang-format on
 
+// The 2022 layout's kinds: the same elements, children and checks, but the
+// bank domicile joins the chart and the groups on the account alone, and
+// the granting unit's rows carry its own number.
+const std::array<TipoContaCorrente, 22> kTipos2022 = [] {
+    std::array<TipoContaCorrente, 22> tipos = kTipos;
+    tipos[2].juncoesPorDB = false;
+    tipos[19].seqErro = 19;
+    return tipos;
+}();
+
 } // namespace
 
 QString NomeColuna(ColunaItem coluna)
 {
     return QString::fromLatin1(kNomesColunas[static_cast<int>(coluna)]);
+}
+
+std::span<const TipoContaCorrente> TiposContaCorrente2022()
+{
+    return kTipos2022;
 }
 
 std::span<const TipoContaCorrente> TiposContaCorrente2023()

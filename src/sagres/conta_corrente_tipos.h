@@ -142,8 +142,9 @@ struct TipoContaCorrente
     std::span<const FilhoContaCorrente> filhos;
 };
 
-// The kinds of the 2023 layout's type codes "(0)" to "(21)", indexed by the
-// code: data of its profile (PerfilGerador::tiposContaCorrente).
+// The kinds of a layout's type codes "(0)" to "(21)", indexed by the code:
+// data of its profile (PerfilGerador::tiposContaCorrente).
+std::span<const TipoContaCorrente> TiposContaCorrente2022();
 std::span<const TipoContaCorrente> TiposContaCorrente2023();
 
 } // namespace velta

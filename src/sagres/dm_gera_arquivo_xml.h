@@ -246,6 +246,7 @@ private:
 };
 
 // The module as the program names it; its year is its profile's.
+using TdmGeraArquivoXML2022 = TdmGeraArquivoXML;
 using TdmGeraArquivoXML2023 = TdmGeraArquivoXML;
 
 } // namespace velta

@@ -120,7 +120,15 @@ void TdmGeraArquivoXML::executa()
     }
     if (m_contexto.modoDesenvolvedor)
         preparaRastro();
-    escreveArquivos();
+    try {
+        escreveArquivos();
+    } catch (const AbortoSilencioso&) {
+        // A layout may say that the user's cancel ended the run; a program
+        // that is ending asks nobody.
+        if (!g_encerrando && !m_perfil.textos.cancelamentoNaEscrita.isEmpty())
+            Informa(m_perfil.textos.cancelamentoNaEscrita);
+        throw;
+    }
     if (m_contexto.modoDesenvolvedor)
         salvaRastro();
     // The overall bar counts the sections of every month, and a month has

@@ -3,6 +3,7 @@
 #include "platform/db/statement.h"
 #include "sagres/documento_sagres.h"
 #include "sagres/formatos_sagres.h"
+#include "sagres/perfil_gerador.h"
 #include "sagres/servicos_escritor.h"
 #include "shell/formatacao.h"
 #include "validation/verificacoes_cadastro.h"
@@ -365,8 +366,7 @@ void EscritorItens::escreveFilho(const TipoContaCorrente& tipo, const FilhoConta
             m_doc.filho(pai, nome, isf);
         else
             erro(tipo.seqErro, QString::fromUtf8(tipo.tituloErro), conta,
-                 QStringLiteral("INDICADOR DE SUPERAVIT FINANCEIRO INEXISTENTE") + kNumeroSagres +
-                     seq,
+                 m_dm.Perfil().textos.superavitInexistente + kNumeroSagres + seq,
                  QStringLiteral("CONTATE O SUPORTE!"), true);
         break;
     }

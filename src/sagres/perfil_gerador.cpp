@@ -1,6 +1,10 @@
 #include "sagres/perfil_gerador.h"
 
+#include "sagres/balancetes_contabeis.h"
+#include "sagres/cadastros_auxiliares.h"
 #include "sagres/conta_corrente_tipos.h"
+#include "sagres/empenhos_rp.h"
+#include "sagres/lancamentos_contabeis.h"
 
 #include <algorithm>
 #include <iterator>
@@ -9,17 +13,75 @@
 namespace velta {
 
 // The years with a generator, each in its perfil_<ano>.cpp.
+PerfilGerador Perfil2022();
 PerfilGerador Perfil2023();
 
 namespace {
 
 const std::vector<PerfilGerador>& perfis()
 {
-    static const std::vector<PerfilGerador> lista{Perfil2023()};
+    static const std::vector<PerfilGerador> lista{Perfil2022(), Perfil2023()};
     return lista;
 }
 
+// The namespace declarations of the layout's documents, in the order each
+// root declares them.
+QPair<QString, QString> declara(const char* prefixo, const char* uri)
+{
+    return {QStringLiteral("xmlns:") + QString::fromLatin1(prefixo), QString::fromLatin1(uri)};
+}
+
+PerfilGerador::Documento documento(const char* arquivo, const char* prefixo,
+                                   std::initializer_list<const char*> declarados,
+                                   const char* prefixoCabecalho)
+{
+    static const QHash<QString, const char*> uris{
+        {QStringLiteral("xs"), kNamespaceXs},     {QStringLiteral("aux"), "cadastrosAuxiliares"},
+        {QStringLiteral("gen"), "genericos"},     {QStringLiteral("lan"), "lancamentosContabeis"},
+        {QStringLiteral("emp"), "empenhoseRP"},   {QStringLiteral("blc"), "balancetesContabeis"},
+        {QStringLiteral("cc"), "contasCorrentes"}};
+    PerfilGerador::Documento d;
+    d.arquivo = QString::fromLatin1(arquivo);
+    d.abertura.raiz = QString::fromLatin1(prefixo) + u':' + d.arquivo;
+    for (const char* declarado : declarados)
+        d.abertura.declaracoes << declara(declarado, uris.value(QString::fromLatin1(declarado)));
+    d.abertura.prefixoCabecalho = QString::fromLatin1(prefixoCabecalho);
+    return d;
+}
+
 } // namespace
+
+PerfilGerador PerfilGerador::DoLayout(int ano, int anoDasListas)
+{
+    const auto lista = [anoDasListas](const char* nome) {
+        return QStringLiteral("VELTA_%1_%2.XML").arg(QLatin1String(nome)).arg(anoDasListas);
+    };
+    PerfilGerador perfil;
+    perfil.ano = ano;
+    perfil.arquivoSubElemento = lista("SUBELEMDESP");
+    perfil.arquivoFonteRecurso = lista("FONTE_RECURSO");
+    perfil.arquivoCodigoAplicacao = QStringLiteral("VELTA_CODIGO_APLICACAO_2019.XML");
+    perfil.arquivoReceitaOrcamentaria = lista("RECEITAORC");
+    perfil.versaoMinimaScripts = 7211;
+    perfil.documentos = {
+        documento("CadastrosAuxiliares", "aux", {"xs", "aux", "gen"}, ""),
+        documento("LancamentosContabeis", "lan", {"xs", "lan", "gen", "aux", "cc"}, "aux"),
+        documento("EmpenhoseRP", "emp", {"xs", "emp", "gen", "aux"}, "aux"),
+        documento("BalancetesContabeis", "blc", {"xs", "blc", "gen", "aux", "cc"}, "aux"),
+    };
+    perfil.escritores = &PerfilGerador::EscritoresDoLayout;
+    return perfil;
+}
+
+PerfilGerador::Escritores PerfilGerador::EscritoresDoLayout()
+{
+    Escritores lista;
+    lista.push_back(std::make_unique<EscritorCadastrosAuxiliares>());
+    lista.push_back(std::make_unique<EscritorLancamentosContabeis>());
+    lista.push_back(std::make_unique<EscritorEmpenhoseRP>());
+    lista.push_back(std::make_unique<EscritorBalancetesContabeis>());
+    return lista;
+}
 
 const PerfilGerador* PerfilGerador::DoAno(int ano)
 {
@@ -31,8 +93,8 @@ const PerfilGerador* PerfilGerador::DoAno(int ano)
 
 bool PerfilGerador::LayoutSemGerador(int ano)
 {
-    // The 2021 and 2022 layouts, until their profiles join the list above.
-    static constexpr int anos[] = {2021, 2022};
+    // The 2021 layout, until its profile joins the list above.
+    static constexpr int anos[] = {2021};
     return !DoAno(ano) && std::ranges::find(anos, ano) != std::end(anos);
 }
 
@@ -57,12 +119,12 @@ const TipoContaCorrente* PerfilGerador::tipoDoCodigo(const QString& codigo) cons
     return &tiposContaCorrente[static_cast<std::size_t>(n)];
 }
 
-QString PerfilGerador::FiltroEmpresaDaUnidade(int tipoEntidade, bool consolidado, int empresa,
+QString PerfilGerador::FiltroEmpresaDaUnidade(int tipoEntidade, bool comConsolidada, int empresa,
                                               const QList<int>& entidadesDaUnidade)
 {
     if (tipoEntidade != 1)
         return QStringLiteral(" AND (TABEMPRESA.EMPRESA IN (%1)) ").arg(empresa);
-    if (consolidado)
+    if (comConsolidada)
         return QStringLiteral(" AND (TABEMPRESA.EMPRESA IN (0,%1)) ").arg(empresa);
     QStringList numeros;
     for (int numero : entidadesDaUnidade)

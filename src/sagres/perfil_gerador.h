@@ -26,9 +26,10 @@ class PerfilGerador
 public:
     using Escritores = std::vector<std::unique_ptr<EscritorArquivo>>;
     // The condition on TABEMPRESA.EMPRESA that every query of a run
-    // appends, from the entity type, the consolidated choice, the entity and
-    // the entities of its management unit (parsed integers).
-    using FiltroEmpresa = std::function<QString(int tipoEntidade, bool consolidado, int empresa,
+    // appends, from the entity type, whether an entity of type 1 goes with
+    // the consolidated entity 0 (else with its management unit), the entity
+    // and the entities of its management unit (parsed integers).
+    using FiltroEmpresa = std::function<QString(int tipoEntidade, bool comConsolidada, int empresa,
                                                 const QList<int>& entidadesDaUnidade)>;
 
     // One file of the layout: its base name ("CadastrosAuxiliares") and
@@ -54,6 +55,46 @@ public:
     // (2023) or is written as named (the earlier layouts).
     bool herdaPrefixo = true;
 
+    // What the ticked box "Exportar Dados Consolidados" sends for an entity
+    // of type 1: every entity of its management unit (true, 2022), or the
+    // entity with the consolidated entity 0 (false, 2023); the unticked box
+    // sends the other one.
+    bool consolidadoPelaUnidade = false;
+
+    // The texts a layout spells its own way.
+    struct Textos
+    {
+        // ERRO of a revenue of the relationship check missing from the
+        // court's list.
+        QString receitaNaoEncontrada;
+        // ERRO of an asset account without its financial-surplus
+        // indicator, before ", Nº SAGRES = " and the entry number.
+        QString superavitInexistente;
+        // The message of a cancel while the files are written; empty: the
+        // run ends without one.
+        QString cancelamentoNaEscrita;
+    };
+    Textos textos;
+
+    // The personnel pattern of the restos a pagar not processed: on the
+    // expense category of the previous exercise, group 1, modality other
+    // than 71 and an element (with, where listed, one of its sub-elements)
+    // of the pattern. The rests of the pattern issued from 2013 on are of
+    // type 3; the others of type 2, which leaves out the pattern with the
+    // further elements `elementosForaDoTipo2`.
+    struct PadraoPessoal
+    {
+        struct Elemento
+        {
+            const char* elemento;
+            // Empty: any sub-element.
+            std::vector<const char*> subElementos;
+        };
+        std::vector<Elemento> elementos;
+        std::vector<const char*> elementosForaDoTipo2;
+    };
+    PadraoPessoal pessoalRestos;
+
     std::vector<Documento> documentos;
 
     // The current-account kinds of the type codes "(0)" on, indexed by the
@@ -74,8 +115,17 @@ public:
 
     // The entity alone, with the consolidated entity 0, or every entity of
     // the management unit (and the rows without entity).
-    static QString FiltroEmpresaDaUnidade(int tipoEntidade, bool consolidado, int empresa,
+    static QString FiltroEmpresaDaUnidade(int tipoEntidade, bool comConsolidada, int empresa,
                                           const QList<int>& entidadesDaUnidade);
+
+    // What the layouts from 2022 on share: the minimum script, the court's
+    // code lists of `anoDasListas` (VELTA_SUBELEMDESP_<ano>.XML,
+    // VELTA_FONTE_RECURSO_<ano>.XML, VELTA_RECEITAORC_<ano>.XML; the
+    // application codes are those of 2019), the four files with their
+    // openings and their writers. The year's profile sets the rest.
+    static PerfilGerador DoLayout(int ano, int anoDasListas);
+    // The four files' writers in the order a run calls them.
+    static Escritores EscritoresDoLayout();
 
     // The profile of an exercise year, nullptr for a year without a
     // generator.

@@ -2,6 +2,7 @@
 #include "sagres/documento_sagres.h"
 #include "sagres/empenhos_rp.h"
 #include "sagres/formatos_sagres.h"
+#include "sagres/perfil_gerador.h"
 #include "sagres/regras_empenho.h"
 #include "sagres/secao_sagres.h"
 #include "sagres/servicos_escritor.h"
@@ -9,6 +10,7 @@
 #include "validation/verificacoes_cadastro.h"
 
 #include <QHash>
+#include <QStringList>
 
 namespace velta {
 
@@ -57,17 +59,36 @@ const QString kDe =
                    " AND EXTRACT(YEAR FROM A.DATAE) < ");
 
 // The personnel pattern of a category of the previous exercise, with the
-// elements of the part. A rest whose category was lost is not of the
-// pattern: it goes as not processed, with the error rows of its
+// further elements of the part. A rest whose category was lost is not of
+// the pattern: it goes as not processed, with the error rows of its
 // classification, instead of falling out of both parts.
-QString pessoal(const QString& elementos)
+QString pessoal(const PerfilGerador::PadraoPessoal& padrao,
+                const std::vector<const char*>& outrosElementos)
 {
+    const QString categoria = QStringLiteral("COALESCE(A.CATEC_ANT, '')");
+    const auto lista = [](const std::vector<const char*>& codigos) {
+        QStringList textos;
+        for (const char* codigo : codigos)
+            textos << u'\'' + QString::fromLatin1(codigo) + u'\'';
+        return textos.join(QStringLiteral(", "));
+    };
+    QStringList casos;
+    std::vector<const char*> soElementos = outrosElementos;
+    for (const PerfilGerador::PadraoPessoal::Elemento& e : padrao.elementos) {
+        if (e.subElementos.empty()) {
+            soElementos.push_back(e.elemento);
+            continue;
+        }
+        casos << QStringLiteral("(SUBSTRING(%1 FROM 8 FOR 2) = '%2' AND SUBSTRING(%1 FROM 11 FOR 2)"
+                                " IN (%3))")
+                     .arg(categoria, QLatin1String(e.elemento), lista(e.subElementos));
+    }
+    if (!soElementos.empty())
+        casos << QStringLiteral("SUBSTRING(%1 FROM 8 FOR 2) IN (%2)")
+                     .arg(categoria, lista(soElementos));
     return QStringLiteral("(SUBSTRING(%1 FROM 5 FOR 2) <> '71' AND SUBSTRING(%1 FROM 3 FOR 1) = '1'"
-                          " AND (SUBSTRING(%1 FROM 8 FOR 2) = '03'"
-                          " OR (SUBSTRING(%1 FROM 8 FOR 2) = '11' AND SUBSTRING(%1 FROM 11 FOR 2)"
-                          " IN ('02', '42', '44', '45', '46'))"
-                          " OR SUBSTRING(%1 FROM 8 FOR 2) IN (%2)))")
-        .arg(QStringLiteral("COALESCE(A.CATEC_ANT, '')"), elementos);
+                          " AND (%2))")
+        .arg(categoria, casos.join(QStringLiteral(" OR ")));
 }
 
 QString parte(const QString& tipo, const QString& valor, const QString& condicao,
@@ -80,13 +101,13 @@ QString parte(const QString& tipo, const QString& valor, const QString& condicao
                           " 21, 22, 23, 24, 25, 26, 27, 28, 29, 30");
 }
 
-QString consultaRestos(const QString& filtro)
+QString consultaRestos(const PerfilGerador::PadraoPessoal& padrao, const QString& filtro)
 {
     const QString aberto = QStringLiteral(" AND ") + kEmAberto + QStringLiteral(" <> 0");
     const QString soma = QStringLiteral("SUM(") + kEmAberto + QStringLiteral(")");
     return parte(QStringLiteral("3"), soma,
                  QStringLiteral(" AND B.RPROC = 'N' AND EXTRACT(YEAR FROM A.DATAE) >= 2013 AND ") +
-                     pessoal(QStringLiteral("'21', '22', '71'")) + aberto,
+                     pessoal(padrao, {}) + aberto,
                  filtro) +
            QStringLiteral(" UNION ") +
            parte(QStringLiteral("1"), QStringLiteral("SUM(A.VADEM)"),
@@ -94,7 +115,7 @@ QString consultaRestos(const QString& filtro)
            QStringLiteral(" UNION ") +
            parte(QStringLiteral("2"), soma,
                  QStringLiteral(" AND B.RPROC = 'N' AND (NOT ") +
-                     pessoal(QStringLiteral("'21', '22', '71', '91'")) +
+                     pessoal(padrao, padrao.elementosForaDoTipo2) +
                      QStringLiteral(" OR EXTRACT(YEAR FROM A.DATAE) < 2013)") + aberto,
                  filtro) +
            QStringLiteral(" ORDER BY 3, 18, 31");
@@ -122,8 +143,8 @@ void EscritorEmpenhoseRP::GeraRestosInscritos(ServicosEscritor& dm, DocumentoSag
         secao.conclui();
         return;
     }
-    const ResultadoConsulta restos =
-        dm.Consulta(consultaRestos(dm.FiltroEmpresa(QStringLiteral("B.EMPRESA"))));
+    const ResultadoConsulta restos = dm.Consulta(
+        consultaRestos(dm.Perfil().pessoalRestos, dm.FiltroEmpresa(QStringLiteral("B.EMPRESA"))));
     if (!secao.inicia(restos))
         return;
     const ListasTribunal listas(dm);

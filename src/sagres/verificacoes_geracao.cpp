@@ -332,8 +332,10 @@ bool TdmGeraArquivoXML::defineFiltroEmpresa()
     const bool consolidado = ComandoTela(QStringLiteral("CHECKBOX"), QStringLiteral("PEGA_CHECKED"),
                                          ControleTela::ChConsolidado)
                                  .toBool();
+    // The layout says which scope the ticked box stands for.
+    const bool pelaUnidade = tipoEntidade == 1 && consolidado == m_perfil.consolidadoPelaUnidade;
     QList<int> daUnidade;
-    if (tipoEntidade == 1 && !consolidado) {
+    if (pelaUnidade) {
         const std::optional<int> unidade = inteiro(CODUNIDADE);
         if (!unidade) {
             Informa(QStringLiteral("A Unidade Gestora (") + CODUNIDADE +
@@ -360,7 +362,7 @@ bool TdmGeraArquivoXML::defineFiltroEmpresa()
             numeros << QString::number(numero);
         Filtro_Empresa_IN = u'(' + numeros.join(u',') + u')';
     }
-    Filtro_Empresa = m_perfil.filtroEmpresa(tipoEntidade, consolidado, *empresa, daUnidade);
+    Filtro_Empresa = m_perfil.filtroEmpresa(tipoEntidade, !pelaUnidade, *empresa, daUnidade);
     return true;
 }
 
@@ -438,7 +440,7 @@ bool TdmGeraArquivoXML::verificaReceitas()
         if (cdsRectab.active() && cdsRectab.findKey({SomenteNumeros(codigo)}))
             continue;
         RegistraErro(0, QStringLiteral("RELACIONAMENTO RECEITA"), codigo,
-                     QStringLiteral("RECEITA NÃO ENCONTRADA OU INEXISTENTE"),
+                     m_perfil.textos.receitaNaoEncontrada,
                      QStringLiteral("INFORME NESSE MODULO NO MENU RELACIONAMENTO SAGRES, RECEITA"));
         registrou = true;
     }

@@ -133,7 +133,8 @@ private:
     QToolButton* spHelp = nullptr;
 };
 
-// The name the suite knows the 2023 window by; the year is the profile's.
+// The names the suite knows the windows by; the year is the profile's.
+using TfrmGeraArquivoXML2022 = TfrmGeraArquivoXML;
 using TfrmGeraArquivoXML2023 = TfrmGeraArquivoXML;
 
 } // namespace velta

@@ -12,7 +12,7 @@ class IDialogosGerador;
 // factory already hands it out for the years the profile registry lists
 // without a profile, and it already makes sure the accounting-entries data
 // module exists, as every generator window does. It goes by the year's name
-// (TfrmGeraArquivoXML2021, TfrmGeraArquivoXML2022) in the logs.
+// (TfrmGeraArquivoXML2021) in the logs.
 class TfrmGeraArquivoXMLAnterior : public QWidget
 {
     Q_OBJECT
@@ -20,9 +20,8 @@ public:
     TfrmGeraArquivoXMLAnterior(int exercicio, const ContextoGerador& contexto, QWidget* Owner);
 };
 
-// The names the suite knows the earlier layouts' windows by.
+// The name the suite knows the earlier layout's window by.
 using TfrmGeraArquivoXML2021 = TfrmGeraArquivoXMLAnterior;
-using TfrmGeraArquivoXML2022 = TfrmGeraArquivoXMLAnterior;
 
 // Picks the generator of an exercise year: the window over the year's
 // profile, the empty window of an earlier layout without one yet, or none.

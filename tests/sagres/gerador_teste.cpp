@@ -2,7 +2,7 @@
 
 namespace velta::test {
 
-GeradorTeste::GeradorTeste()
+GeradorTeste::GeradorTeste(int ano) : instalacao(ano)
 {
     dm = std::make_unique<TdmGeraArquivoXML2023>(instalacao.contexto());
     dm->DefineTela(&tela);

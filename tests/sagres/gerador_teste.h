@@ -17,12 +17,13 @@ void EscolheMes(TdmGeraArquivoXML& dm, TelaSemJanela& tela, const InstalacaoGera
 // Runs _Gerar; the texts of the messages it showed.
 QStringList Gera(TdmGeraArquivoXML& dm, const TelaSemJanela& tela);
 
-// A generator data module of the fixture installation on a headless
-// screen, with the window's fields filled for entity 1 and the two CPFs.
+// A generator data module of the fixture installation of a year (its
+// profile is the one of CADCLI.MEXER) on a headless screen, with the
+// window's fields filled for entity 1 and the two CPFs.
 class GeradorTeste
 {
 public:
-    GeradorTeste();
+    explicit GeradorTeste(int ano = 2023);
 
     // The month as the list gives it (1 to 14) and the window's fields.
     void escolheMes(int mes);

@@ -4,11 +4,13 @@
 #include "pcasp/pcasp_service.h"
 #include "platform/dataset/client_dataset.h"
 #include "platform/db/transaction.h"
+#include "sagres/perfil_gerador.h"
 #include "support/file_size_limit.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 
 namespace velta::test {
 
@@ -43,15 +45,35 @@ QString ScriptDeDados(const QString& nome)
     return arquivoFonte(QStringLiteral("tests/sagres/dados/") + nome);
 }
 
-InstalacaoGerador::InstalacaoGerador()
+QString DadosDoAno(const QString& script, int ano)
 {
+    const int diferenca = ano - 2023;
+    if (diferenca == 0)
+        return script;
+    // Years from 2010 on: the scripts' action codes 2001 and 2002 stay.
+    static const QRegularExpression anos(
+        QStringLiteral("(?<='|/)(20[1-3][0-9])(?=-[0-9]{2}-[0-9]{2}'|')"));
+    QString movido;
+    qsizetype desde = 0;
+    for (const QRegularExpressionMatch& achado : anos.globalMatch(script)) {
+        movido += script.mid(desde, achado.capturedStart() - desde);
+        movido += QString::number(achado.captured(1).toInt() + diferenca);
+        desde = achado.capturedEnd();
+    }
+    return movido + script.mid(desde);
+}
+
+InstalacaoGerador::InstalacaoGerador(int ano) : m_ano(ano)
+{
+    const QString arq = QStringLiteral("KOVA_8/ARQ%1").arg(m_ano);
     QDir raiz(m_pasta.path());
-    raiz.mkpath(QStringLiteral("KOVA_8/ARQ2023"));
+    raiz.mkpath(arq);
     raiz.mkpath(QStringLiteral("KOVA_8/GRENDA"));
     raiz.mkpath(QStringLiteral("saida"));
     QFile ini(raiz.filePath(QStringLiteral("KOVA.INI")));
     ini.open(QIODevice::WriteOnly);
-    ini.write(QStringLiteral("[KOVA]\r\nAno=2023\r\nCaminho_Base_Dados=%1/KOVA_8/\r\n")
+    ini.write(QStringLiteral("[KOVA]\r\nAno=%1\r\nCaminho_Base_Dados=%2/KOVA_8/\r\n")
+                  .arg(m_ano)
                   .arg(m_pasta.path())
                   .toUtf8());
     ini.close();
@@ -63,20 +85,29 @@ InstalacaoGerador::InstalacaoGerador()
     };
     copia("db/accounting.sql", arquivoBanco());
     copia("db/pcasp.sql", arquivoPCASP());
-    conexao().executeScript(arquivoFonte(QStringLiteral("tests/sagres/dados/base_2023.sql")));
+    executaDados(QStringLiteral("base_2023.sql"));
 
+    // The same lists under the names the year's profile reads.
+    const PerfilGerador* perfil = PerfilGerador::DoAno(m_ano);
+    if (!perfil)
+        throw std::runtime_error("sem perfil do ano " + std::to_string(m_ano));
     const QString tabelas = pastaTabelas();
-    escreveLista(tabelas + QStringLiteral("VELTA_SUBELEMDESP_2023.XML"),
+    escreveLista(tabelas + perfil->arquivoSubElemento,
                  {QStringLiteral("ELEMENTO"), QStringLiteral("SUB"), QStringLiteral("DESCRICAO")},
                  {{"30", "001", "COMBUSTIVEIS"}, {"30", "999", "OUTROS"}});
-    escreveLista(tabelas + QStringLiteral("VELTA_FONTE_RECURSO_2023.XML"),
+    escreveLista(tabelas + perfil->arquivoFonteRecurso,
                  {QStringLiteral("CODIGO"), QStringLiteral("DESCRICAO")},
                  {{"500", "RECURSOS LIVRES"}, {"600", "SAUDE"}});
-    escreveLista(tabelas + QStringLiteral("VELTA_CODIGO_APLICACAO_2019.XML"),
+    escreveLista(tabelas + perfil->arquivoCodigoAplicacao,
                  {QStringLiteral("CODIGO"), QStringLiteral("DESCRICAO")}, {{"000", "GERAL"}});
-    escreveLista(tabelas + QStringLiteral("VELTA_RECEITAORC_2023.XML"),
+    escreveLista(tabelas + perfil->arquivoReceitaOrcamentaria,
                  {QStringLiteral("CODIGO"), QStringLiteral("DESCRICAO")},
                  {{"11125011", "IPTU"}, {"17180111", "FPM"}, {"17180121", "FPM DEZEMBRO"}});
+}
+
+void InstalacaoGerador::executaDados(const QString& nome)
+{
+    conexao().executeScript(DadosDoAno(ScriptDeDados(nome), m_ano));
 }
 
 InstalacaoGerador::~InstalacaoGerador()
@@ -91,7 +122,7 @@ QString InstalacaoGerador::pastaPrograma() const
 
 QString InstalacaoGerador::pastaDados() const
 {
-    return m_pasta.path() + QStringLiteral("/KOVA_8/ARQ2023/");
+    return m_pasta.path() + QStringLiteral("/KOVA_8/ARQ%1/").arg(m_ano);
 }
 
 QString InstalacaoGerador::pastaTabelas() const
@@ -106,7 +137,7 @@ QString InstalacaoGerador::pastaSaida() const
 
 QString InstalacaoGerador::arquivoBanco() const
 {
-    return pastaDados() + QStringLiteral("KOVA2023.FDB");
+    return pastaDados() + QStringLiteral("KOVA%1.FDB").arg(m_ano);
 }
 
 QString InstalacaoGerador::arquivoPCASP() const
@@ -116,7 +147,7 @@ QString InstalacaoGerador::arquivoPCASP() const
 
 QString InstalacaoGerador::pastaDoMes(int mes) const
 {
-    return pastaSaida() + QStringLiteral("12345%1%2/").arg(mes, 2, 10, QLatin1Char('0')).arg(2023);
+    return pastaSaida() + QStringLiteral("12345%1%2/").arg(mes, 2, 10, QLatin1Char('0')).arg(m_ano);
 }
 
 db::Connection& InstalacaoGerador::conexao()
@@ -148,7 +179,7 @@ TVerificacoesCadastro& InstalacaoGerador::verificacoes()
 {
     if (!m_verificacoes) {
         const bool planoPadrao =
-            TPCASP::Create(QStringLiteral("RR"), QStringLiteral("2023"),
+            TPCASP::Create(QStringLiteral("RR"), QString::number(m_ano),
                            std::make_shared<TPCASPDataKOVA>(conexao(), conexaoPCASP()), -1)
                 ->UtilizaPlanoPadrao();
         m_verificacoes = std::make_unique<TVerificacoesCadastro>(QString(), arquivoBanco(),

@@ -26,19 +26,27 @@ struct ModoFerramenta
     qint64 limiteArquivos = 0;
 };
 
-// A suite installation for one test, laid out as the suite ini of a local
-// installation gives it:
-//   <pasta>/KOVA.INI                     [KOVA] Ano=2023, Caminho_Base_Dados
-//   <pasta>/KOVA_8/ARQ2023/KOVA2023.FDB  the accounting database (schema
+// A suite installation of an exercise year (2023 unless said) for one
+// test, laid out as the suite ini of a local installation gives it:
+//   <pasta>/KOVA.INI                     [KOVA] Ano=<ano>, Caminho_Base_Dados
+//   <pasta>/KOVA_8/ARQ<ano>/KOVA<ano>.FDB the accounting database (schema
 //                                        script plus dados/base_2023.sql)
-//   <pasta>/KOVA_8/ARQ2023/              VELTAPARAM.ini, LOG_ERROS.XML
-//   <pasta>/KOVA_8/GRENDA/               the court's code lists
+//   <pasta>/KOVA_8/ARQ<ano>/             VELTAPARAM.ini, LOG_ERROS.XML
+//   <pasta>/KOVA_8/GRENDA/               the court's code lists the year's
+//                                        profile reads
 //   <pasta>/saida/                       the folder the user picks
+// The data scripts are written for 2023; an installation of another year
+// takes them with every year moved by the difference (DadosDoAno), so the
+// two years run on equivalent data.
 class InstalacaoGerador
 {
 public:
-    InstalacaoGerador();
+    explicit InstalacaoGerador(int ano = 2023);
     ~InstalacaoGerador();
+
+    int ano() const { return m_ano; }
+    // A data script of tests/sagres/dados, moved to the installation's year.
+    void executaDados(const QString& nome);
 
     QString pastaPrograma() const;
     QString pastaDados() const;
@@ -79,6 +87,7 @@ public:
                             const ModoFerramenta& modo = {});
 
 private:
+    int m_ano;
     QTemporaryDir m_pasta;
     std::unique_ptr<db::Connection> m_conexao;
     std::unique_ptr<db::Connection> m_conexaoPCASP;
@@ -87,6 +96,10 @@ private:
 
 // A data script of tests/sagres/dados.
 QString ScriptDeDados(const QString& nome);
+// A script of 2023 data moved to the exercise `ano`: the years (2010 to
+// 2039) of its date literals ('2023-03-15'), of its year literals ('2023')
+// and of its law and process numbers ('12/2021') move by ano - 2023.
+QString DadosDoAno(const QString& script, int ano);
 
 // The manager's and the accountant's CPF of the fixture.
 inline constexpr const char* kCpfContador = "123.456.789-09";

@@ -2,9 +2,6 @@
 
 #include "gerador_teste.h"
 #include "platform/dataset/client_dataset.h"
-#include "sagres/balancetes_contabeis.h"
-#include "sagres/cadastros_auxiliares.h"
-#include "sagres/empenhos_rp.h"
 #include "sagres/perfil_gerador.h"
 #include "support/test_database.h"
 
@@ -27,16 +24,15 @@ QString texto(const pugi::xml_document& doc, const std::string& xpath)
 
 namespace {
 
-// The profile of 2023 with the entries read as the test asks.
-PerfilGerador perfilDoTeste(LeituraItens leitura)
+// The profile of the year with the entries read as the test asks.
+PerfilGerador perfilDoTeste(int ano, LeituraItens leitura)
 {
-    PerfilGerador perfil = *PerfilGerador::DoAno(2023);
+    PerfilGerador perfil = *PerfilGerador::DoAno(ano);
     perfil.escritores = [leitura] {
-        PerfilGerador::Escritores lista;
-        lista.push_back(std::make_unique<EscritorCadastrosAuxiliares>());
-        lista.push_back(std::make_unique<EscritorLancamentosContabeis>(leitura));
-        lista.push_back(std::make_unique<EscritorEmpenhoseRP>());
-        lista.push_back(std::make_unique<EscritorBalancetesContabeis>());
+        PerfilGerador::Escritores lista = PerfilGerador::EscritoresDoLayout();
+        for (auto& escritor : lista)
+            if (dynamic_cast<EscritorLancamentosContabeis*>(escritor.get()))
+                escritor = std::make_unique<EscritorLancamentosContabeis>(leitura);
         return lista;
     };
     return perfil;
@@ -44,17 +40,18 @@ PerfilGerador perfilDoTeste(LeituraItens leitura)
 
 } // namespace
 
-GeracaoCompleta::GeracaoCompleta(const QStringList& dados, LeituraItens leitura)
-    : m_leitura(leitura)
+GeracaoCompleta::GeracaoCompleta(const QStringList& dados, LeituraItens leitura, int ano)
+    : instalacao(ano), m_leitura(leitura)
 {
     for (const QString& nome : dados)
-        instalacao.conexao().executeScript(ScriptDeDados(nome));
+        instalacao.executaDados(nome);
 }
 
 QStringList GeracaoCompleta::gera(int mes)
 {
     if (!dm) {
-        dm = std::make_unique<TdmGeraArquivoXML>(instalacao.contexto(), perfilDoTeste(m_leitura));
+        dm = std::make_unique<TdmGeraArquivoXML>(instalacao.contexto(),
+                                                 perfilDoTeste(instalacao.ano(), m_leitura));
         dm->DefineTela(&tela);
         dm->DefineIntervaloTela(0);
         dm->_Show();

@@ -29,14 +29,14 @@ struct LinhaErro
     QString solucao;
 };
 
-// The fixture installation with the data of some scripts of
-// tests/sagres/dados/ on top of the base, and a whole run of the 2023
+// The fixture installation of a year with the data of some scripts of
+// tests/sagres/dados/ on top of the base, and a whole run of the year's
 // profile on a headless screen, the entries read as `leitura` says.
 class GeracaoCompleta
 {
 public:
     explicit GeracaoCompleta(const QStringList& dados = {},
-                             LeituraItens leitura = LeituraItens::Lote);
+                             LeituraItens leitura = LeituraItens::Lote, int ano = 2023);
 
     // A whole run of the month (1 to 14); the texts of its messages.
     QStringList gera(int mes);

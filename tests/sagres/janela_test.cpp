@@ -63,7 +63,7 @@ TEST(FabricaDeGeradores, TabelaDeExercicios)
         {0, nullptr, false},
         {2020, nullptr, false},
         {2021, "TfrmGeraArquivoXML2021", false},
-        {2022, "TfrmGeraArquivoXML2022", false},
+        {2022, "TfrmGeraArquivoXML2022", true},
         {2023, "TfrmGeraArquivoXML2023", true},
         {2024, nullptr, false},
         {2100, nullptr, false},

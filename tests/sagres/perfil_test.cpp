@@ -9,14 +9,19 @@ namespace {
 
 TEST(PerfilGerador, CadaAnoComGeradorTemSeuPerfil)
 {
-    const PerfilGerador* perfil = PerfilGerador::DoAno(2023);
-    ASSERT_NE(perfil, nullptr);
-    EXPECT_EQ(perfil->ano, 2023);
-    EXPECT_EQ(perfil->escritores().size(), perfil->documentos.size());
-    for (int ano : {2019, 2020, 2021, 2022, 2024})
+    for (int ano : {2022, 2023}) {
+        const PerfilGerador* perfil = PerfilGerador::DoAno(ano);
+        ASSERT_NE(perfil, nullptr) << ano;
+        EXPECT_EQ(perfil->ano, ano);
+        EXPECT_EQ(perfil->escritores().size(), perfil->documentos.size());
+        EXPECT_EQ(perfil->tiposContaCorrente.size(), 22u);
+        EXPECT_FALSE(PerfilGerador::LayoutSemGerador(ano));
+    }
+    for (int ano : {2019, 2020, 2021, 2024})
         EXPECT_EQ(PerfilGerador::DoAno(ano), nullptr) << ano;
+    EXPECT_TRUE(PerfilGerador::LayoutSemGerador(2021));
     // A year without a profile gets no module, before any database is read.
-    EXPECT_EQ(TdmGeraArquivoXML::DoExercicio(2022, ContextoGerador{}), nullptr);
+    EXPECT_EQ(TdmGeraArquivoXML::DoExercicio(2021, ContextoGerador{}), nullptr);
 }
 
 TEST(PerfilGerador, CadaArquivoAbreComSuaRaizESeusNamespaces)

@@ -14,10 +14,14 @@
 namespace velta::test {
 namespace {
 
+// A run of the tool: the month, its options and the entities it sends
+// (the entity with the consolidated one, or the whole management unit),
+// which each year's box "Exportar Dados Consolidados" chooses its own way.
 struct Execucao
 {
     int mes;
     QStringList opcoes;
+    bool pelaUnidade = false;
 };
 
 // How the references whose names start with `prefixo` are produced: the
@@ -31,11 +35,12 @@ struct Receita
     const char* arquivo;
 };
 
-const QString kNaoConsolidado = QStringLiteral("--nao-consolidado");
 const QStringList kRespondeNao{QStringLiteral("--resposta-padrao"), QStringLiteral("nao")};
 
-// The first recipe whose prefix the reference's name starts with.
-const std::vector<Receita>& receitas2023()
+// The first recipe whose prefix the reference's name starts with; the data
+// scripts are moved to the year of the installation, so every year's
+// references run on the same data.
+const std::vector<Receita>& receitas()
 {
     static const std::vector<Receita> lista{
         {"janeiro_balancete", {}, {{1, {}}}, "BalancetesContabeis.xml"},
@@ -44,8 +49,8 @@ const std::vector<Receita>& receitas2023()
          {QStringLiteral("fornecedor_fevereiro.sql")},
          {{1, {}}, {2, {}}},
          "CadastrosAuxiliares.xml"},
-        {"marco_balancete", {}, {{1, {}}, {3, {kNaoConsolidado}}}, "BalancetesContabeis.xml"},
-        {"marco_", {}, {{1, {}}, {3, {kNaoConsolidado}}}, "CadastrosAuxiliares.xml"},
+        {"marco_balancete", {}, {{1, {}}, {3, {}, true}}, "BalancetesContabeis.xml"},
+        {"marco_", {}, {{1, {}}, {3, {}, true}}, "CadastrosAuxiliares.xml"},
         {"mes13_balancete", {}, {{13, {}}}, "BalancetesContabeis.xml"},
         {"mes13_", {}, {{13, {}}}, "CadastrosAuxiliares.xml"},
         {"lancamentos_tipo_",
@@ -61,11 +66,15 @@ const std::vector<Receita>& receitas2023()
     return lista;
 }
 
-const Receita* receitaDe(int ano, const QString& caso)
+// The reference's file under tests/sagres/golden.
+QString referencia(int ano, const QString& caso)
 {
-    if (ano != 2023)
-        return nullptr;
-    for (const Receita& receita : receitas2023())
+    return (ano == 2023 ? QString() : QString::number(ano) + u'/') + caso + QStringLiteral(".xml");
+}
+
+const Receita* receitaDe(const QString& caso)
+{
+    for (const Receita& receita : receitas())
         if (caso.startsWith(QString::fromLatin1(receita.prefixo)))
             return &receita;
     return nullptr;
@@ -77,20 +86,23 @@ TEST(ReferenciaDoTribunal, ConfereOsElementosDoArquivo)
     const QString caso = qEnvironmentVariable("VELTA_GOLDEN_CASO");
     ASSERT_FALSE(caso.isEmpty()) << "VELTA_GOLDEN_CASO não definido";
     ASSERT_NE(PerfilGerador::DoAno(ano), nullptr) << "sem perfil do ano " << ano;
-    const Receita* receita = receitaDe(ano, caso);
+    const Receita* receita = receitaDe(caso);
     ASSERT_NE(receita, nullptr) << "sem receita para " << ano << "/" << caso.toStdString();
 
-    InstalacaoGerador instalacao;
+    InstalacaoGerador instalacao(ano);
     for (const QString& dados : receita->dados)
-        instalacao.conexao().executeScript(ScriptDeDados(dados));
+        instalacao.executaDados(dados);
+    const bool marcadoPelaUnidade = PerfilGerador::DoAno(ano)->consolidadoPelaUnidade;
     for (const Execucao& execucao : receita->execucoes) {
-        const InstalacaoGerador::Execucao feita =
-            instalacao.rodaFerramenta(execucao.mes, execucao.opcoes);
+        QStringList opcoes = execucao.opcoes;
+        if (execucao.pelaUnidade != marcadoPelaUnidade)
+            opcoes << QStringLiteral("--nao-consolidado");
+        const InstalacaoGerador::Execucao feita = instalacao.rodaFerramenta(execucao.mes, opcoes);
         ASSERT_NE(feita.codigo, 2) << feita.saida.toStdString() << feita.erros.toStdString();
     }
     const int mes = receita->execucoes.back().mes;
     EXPECT_GOLDEN(instalacao.pastaDoMes(mes) + QString::fromLatin1(receita->arquivo),
-                  caso + QStringLiteral(".xml"));
+                  referencia(ano, caso));
 }
 
 } // namespace
