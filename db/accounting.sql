@@ -260,7 +260,8 @@ CREATE TABLE TABMUNICIPIO (
 /* ------------------------------------------------------------------ */
 
 -- A funding source is use (FONINDUSO, 1 digit), group (FONGRUPO, 3),
--- source code (FONCODIGO, 4) and the state's detail (FONRO, integer).
+-- source code (FONCODIGO, 4) and the state's detail (FONRO, an integer
+-- code; the catalogue holds it as BIGINT, as some states' codes pass 2^31).
 -- The pk_ keys are assigned by the triggers below.
 CREATE SEQUENCE GEN_FONINDUSO_ID;
 CREATE SEQUENCE GEN_FONGRUPO_ID;
@@ -302,7 +303,7 @@ CREATE TABLE FONCODIGO (
 
 CREATE TABLE FONRO (
     PK_FONRO     INTEGER NOT NULL,
-    FONRO        INTEGER,
+    FONRO        BIGINT,
     DESCRICAO    VARCHAR(250),
     FILTROPADRAO VARCHAR(30),
     DB           INTEGER DEFAULT 1,
@@ -519,6 +520,7 @@ CREATE TABLE RECORC (
     FONRO          INTEGER,
     VINGRUPO       VARCHAR(3),
     VINCODIGO      VARCHAR(3),
+    FONTE_STN      VARCHAR(20),
     DB             INTEGER DEFAULT 1,
     CONSTRAINT PK_RECORC PRIMARY KEY (FICHA)
 );
@@ -628,6 +630,7 @@ CREATE TABLE DESORC (
     FONRO     INTEGER,
     VINGRUPO  VARCHAR(3),
     VINCODIGO VARCHAR(3),
+    FONTE_STN VARCHAR(20),
     DB        INTEGER DEFAULT 1,
     CONSTRAINT PK_DESORC PRIMARY KEY (FICHA)
 );
@@ -731,6 +734,7 @@ CREATE TABLE DESPES (
     ESFERA_ANT VARCHAR(2),
     -- the amount committed in the earlier exercise, before what was paid there
     VAORIGINAL NUMERIC(15,2),
+    FONTE_STN  VARCHAR(20),
     DB         INTEGER DEFAULT 1,
     CONSTRAINT PK_DESPES PRIMARY KEY (PKEMP),
     CONSTRAINT FK_DESPES_1 FOREIGN KEY (FICHA) REFERENCES DESDIS (FICHA)
@@ -1433,6 +1437,7 @@ CREATE TABLE PPA_ACOES (
     ANO2     NUMERIC(15,2),
     ANO3     NUMERIC(15,2),
     ANO4     NUMERIC(15,2),
+    FONTE_STN VARCHAR(20),
     DB       INTEGER DEFAULT 1,
     CONSTRAINT PK_PPA_ACOES PRIMARY KEY (CODACAO),
     CONSTRAINT FK_PPA_ACOES_1 FOREIGN KEY (CODPROG) REFERENCES PPA_PROGRAMA (CODPROG)
@@ -1452,6 +1457,16 @@ CREATE TABLE VELTA_DESP_MOD (
     SEQUENCIA CHAR(3) NOT NULL,
     VALORLIQ  NUMERIC(18,2) NOT NULL,
     VALORPAG  NUMERIC(18,2) NOT NULL
+);
+
+-- Sources of the agreements (convênios) by detail line: only what the
+-- funding-source catalogue's clean-up reads.
+CREATE TABLE CADCONV_DETALHE (
+    ID_DETALHE INTEGER NOT NULL,
+    CODCONV    INTEGER,
+    FONTE_STN  VARCHAR(20),
+    DB         INTEGER DEFAULT 1,
+    CONSTRAINT PK_CADCONV_DETALHE PRIMARY KEY (ID_DETALHE)
 );
 
 /* ------------------------------------------------------------------ */

@@ -3,6 +3,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
 #include "shell/erros.h"
+#include "validation/catalogo_fontes.h"
 #include "validation/regras_fonte.h"
 
 #include <optional>
@@ -165,6 +166,23 @@ public:
     bool LatitudePermitida(const QString& CodCidade_IBGE, const QString& Latitude);
     bool LongitudePermitida(const QString& CodCidade_IBGE, const QString& Longitude);
 
+    // Brings the funding-source catalogue (FONINDUSO, FONGRUPO, FONCODIGO,
+    // FONRO, VINGRUPO, VINCODIGO) in line with the seed list of the entity's
+    // state and year, after the national table (ATUALIZA_FONTE_STN), all in
+    // one transaction. A row that cannot be written is left out and named in
+    // Erros(), one line each; any other failure leaves every table as it was,
+    // is shown and left in Erros(). Erros() starts empty at each call.
+    void ATUALIZA_FONTES();
+    // The national table FONTE_STN of the exercise year, in one transaction
+    // of its own; refused rows as above; other failures roll back and raise.
+    void ATUALIZA_FONTE_STN();
+    // Whether the court chart CONPLA_TCE must be loaded again: empty, or
+    // showing a trait of an earlier edition for the state and year. Only
+    // reads; errors raise.
+    bool VERIFICA_SE_ATUALIZA_PLANO();
+    // The folder of seed lists in place of the built-in ones (":/catalogos").
+    void DefinePastaCatalogos(const QString& pasta);
+
     const QString& Empresa() const { return m_empresa; }
     const QString& Mexer() const { return m_mexer; }
     const QString& UF() const { return m_uf; }
@@ -190,6 +208,8 @@ private:
                                    const QString& parametro);
     QString DetalhaDivergenciaFicha(db::Transaction& t, const QString& tabela, const QString& ficha,
                                     const QString& extra);
+    void executaCatalogo(db::Transaction& t, const QString& uf, int ano, QStringList& recusas);
+    std::optional<catalogo::Catalogo> catalogoDoAno(const QString& uf, int ano) const;
     bool coordenadaPermitida(const QString& codigo, const QString& coordenada, bool latitude);
 
     QString m_empresa;
@@ -206,6 +226,7 @@ private:
     QString m_pcasp;
     QString VErros;
     QString _PARAMETRO_CONTROLE_EXTRA;
+    QString m_pastaCatalogos = QStringLiteral(":/catalogos");
     std::optional<QStringList> m_fontesSTN; // FONTE_STN, sorted, once read
 };
 

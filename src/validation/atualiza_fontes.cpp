@@ -1,0 +1,361 @@
+#include "pcasp/regras_texto.h"
+#include "platform/db/error.h"
+#include "platform/db/statement.h"
+#include "shell/mensagens.h"
+#include "validation/catalogo_fontes.h"
+#include "validation/verificacoes_cadastro.h"
+
+namespace velta {
+
+using catalogo::Catalogo;
+using catalogo::Linha;
+using catalogo::Modo;
+using catalogo::Tabela;
+
+namespace {
+
+const QString kTextoAtualizacao = QStringLiteral("Atualizando Fontes \rErro: ");
+
+QString mensagemDe(const std::exception& e)
+{
+    if (const auto* erro = dynamic_cast<const Erro*>(&e))
+        return erro->mensagem();
+    return QString::fromUtf8(e.what());
+}
+
+// Engine errors that refuse a row's values (a trigger's exception, a
+// duplicate or missing key, a check, a value too long or not a number): the
+// row is left out and named. Any other error (a missing table or column, a
+// lost connection) ends the update.
+bool recusaDaLinha(const db::Error& e)
+{
+    constexpr std::intptr_t kCodigos[] = {
+        335544517, // exception raised by a trigger or procedure
+        335544665, // unique key violation
+        335544349, // duplicate value in a unique index
+        335544466, // foreign key violation
+        335544347, // validation error for a column (NOT NULL)
+        335544558, // check constraint
+        335544321, // arithmetic overflow or string truncation
+        335544334, // conversion error from string
+    };
+    for (std::intptr_t c : kCodigos)
+        if (e.hasCode(c))
+            return true;
+    return false;
+}
+
+// A row that cannot be written: the reason goes into the refusal text.
+struct LinhaRecusada
+{
+    QString motivo;
+};
+
+using Colunas = QList<std::pair<QString, Value>>;
+
+// One row to locate by its key and then update or add.
+struct Escrita
+{
+    QString tabela;
+    Colunas chave;
+    Colunas colunas; // set on update and on insert
+};
+
+Value nuloSeBranco(const QString& texto)
+{
+    return texto.trimmed().isEmpty() ? Value() : Value(texto);
+}
+
+// A code read as a number (a FONRO code, an application group): any size
+// up to 64 bits, blanks around it allowed.
+qint64 numero(const QString& codigo)
+{
+    bool ok = false;
+    const qint64 n = codigo.trimmed().toLongLong(&ok);
+    if (!ok)
+        throw LinhaRecusada{QStringLiteral("“%1” não é um número inteiro").arg(codigo)};
+    return n;
+}
+
+// At least three digits, zero-filled on the left ("1" -> "001").
+QString tresDigitos(const QString& codigo)
+{
+    return QString::number(numero(codigo)).rightJustified(3, QLatin1Char('0'));
+}
+
+class Gravacao
+{
+public:
+    Gravacao(db::Transaction& t, const Catalogo& c, const QString& filtroAnd,
+             const QString& filtroWhere, QStringList& recusas)
+        : m_t(t), m_catalogo(c), m_filtroAnd(filtroAnd), m_filtroWhere(filtroWhere),
+          m_recusas(recusas)
+    {
+    }
+
+    void executa()
+    {
+        if (todasEncontram(m_catalogo.guardas))
+            return;
+        for (const catalogo::Bloco& bloco : m_catalogo.blocos) {
+            if (todasEncontram(bloco.sondas))
+                continue;
+            for (const QString& comando : bloco.comandos)
+                m_t.execute(comando);
+            const qsizetype recusasAntes = m_recusas.size();
+            for (const Linha& l : bloco.linhas)
+                grava(bloco.tabela, bloco.modo, l);
+            // The rows the block's probes test for, once the block ran whole,
+            // so that the next call finds them and skips the block.
+            if (m_recusas.size() == recusasAntes)
+                for (const Linha& l : bloco.sentinelas)
+                    grava(bloco.tabela, Modo::Todas, l);
+        }
+    }
+
+private:
+    QString comFiltro(const QString& sql) const
+    {
+        if (!m_catalogo.filtroEntidade)
+            return sql;
+        const bool temWhere = sql.contains(QLatin1String(" where "), Qt::CaseInsensitive);
+        return sql + (temWhere ? m_filtroAnd : m_filtroWhere);
+    }
+
+    // A chain finds its rows when each probe does; an empty chain never does.
+    bool todasEncontram(const QList<catalogo::Sonda>& sondas)
+    {
+        if (sondas.isEmpty())
+            return false;
+        for (const catalogo::Sonda& s : sondas) {
+            db::ResultSet r = m_t.query(comFiltro(s.sql));
+            const bool achou = r.next() && (!s.contagem || r.value(0).toInt64() > 0);
+            r.close();
+            if (!achou)
+                return false;
+        }
+        return true;
+    }
+
+    void grava(Tabela tabela, Modo modo, const Linha& l)
+    {
+        m_t.execute(QStringLiteral("SAVEPOINT CATALOGO_LINHA"));
+        try {
+            if (tabela == Tabela::GrupoAplicacao) {
+                gravaGrupoAplicacao(modo, l);
+            } else {
+                escreve(escrita(tabela, l), modo);
+            }
+        } catch (const LinhaRecusada& r) {
+            recusa(tabela, l, r.motivo);
+        } catch (const db::Error& e) {
+            if (!recusaDaLinha(e))
+                throw;
+            recusa(tabela, l, mensagemDe(e));
+        }
+    }
+
+    void recusa(Tabela tabela, const Linha& l, const QString& motivo)
+    {
+        m_t.execute(QStringLiteral("ROLLBACK TO SAVEPOINT CATALOGO_LINHA"));
+        m_recusas.append(QStringLiteral("Erro : %1 %2 (lista %3, linha %4): %5")
+                             .arg(catalogo::NomeTabela(tabela), l.codigo, m_catalogo.arquivo)
+                             .arg(l.numero)
+                             .arg(motivo));
+    }
+
+    static Escrita escrita(Tabela tabela, const Linha& l)
+    {
+        switch (tabela) {
+        case Tabela::FONINDUSO:
+            return {QStringLiteral("FONINDUSO"),
+                    {{QStringLiteral("FONINDUSO"), Value(l.codigo)}},
+                    {{QStringLiteral("DESCRICAO"), Value(l.titulo)}}};
+        case Tabela::FONGRUPO:
+            return {
+                QStringLiteral("FONGRUPO"),
+                {{QStringLiteral("FONGRUPO"), Value(l.codigo)}},
+                {{QStringLiteral("FONGRUPODESC"), Value(l.titulo)},
+                 {QStringLiteral("FONTIPO"), nuloSeBranco(l.coluna(QStringLiteral("FONTIPO")))}}};
+        case Tabela::FONCODIGO:
+            return {QStringLiteral("FONCODIGO"),
+                    {{QStringLiteral("FONCODIGO"), Value(l.codigo)}},
+                    {{QStringLiteral("TIPO"), Value(l.coluna(QStringLiteral("TIPO")))},
+                     {QStringLiteral("FONCODIGODESC"), Value(l.titulo)},
+                     {QStringLiteral("VINCULADO"), Value(l.coluna(QStringLiteral("VINCULADO")))}}};
+        case Tabela::FONRO:
+            return {QStringLiteral("FONRO"),
+                    {{QStringLiteral("FONRO"), Value(numero(l.codigo))}},
+                    {{QStringLiteral("DESCRICAO"), Value(l.titulo)}}};
+        case Tabela::VINCODIGO: {
+            const QStringList par = l.codigo.split(QLatin1Char('/'));
+            if (par.size() != 2)
+                throw LinhaRecusada{QStringLiteral("o código de aplicação deve ser grupo/código")};
+            return {QStringLiteral("VINCODIGO"),
+                    {{QStringLiteral("VINGRUPO"), Value(par[0])},
+                     {QStringLiteral("VINCODIGO"), Value(par[1])}},
+                    {{QStringLiteral("VINCODIGONOME"), Value(l.titulo)}}};
+        }
+        case Tabela::FONTE_STN: {
+            Escrita e{QStringLiteral("FONTE_STN"),
+                      {{QStringLiteral("FONTE_STN"), Value(l.codigo)}},
+                      {{QStringLiteral("NOME"), Value(l.titulo)}}};
+            // A blank description keeps the one the row has.
+            const QString funcao = l.coluna(QStringLiteral("FUNCAO"));
+            if (!funcao.trimmed().isEmpty())
+                e.colunas.append({QStringLiteral("FUNCAO"), Value(funcao)});
+            return e;
+        }
+        case Tabela::GrupoAplicacao:
+            break;
+        }
+        throw LinhaRecusada{QStringLiteral("tabela sem gravação de linha")};
+    }
+
+    // A group and its standard application code ("000" unless the row names
+    // another), the code under the group's name unless it has its own.
+    void gravaGrupoAplicacao(Modo modo, const Linha& l)
+    {
+        const QString grupo = tresDigitos(l.codigo);
+        escreve({QStringLiteral("VINGRUPO"),
+                 {{QStringLiteral("VINGRUPO"), Value(grupo)}},
+                 {{QStringLiteral("VINGRUPONOME"), Value(l.titulo)}}},
+                modo);
+        const QString codigo = l.coluna(QStringLiteral("VINCODIGO"));
+        QString nome = l.coluna(QStringLiteral("VINCODIGONOME"));
+        if (nome.trimmed().isEmpty())
+            nome = l.titulo;
+        QString detalhamento = l.coluna(QStringLiteral("DETALHAMENTO"));
+        if (detalhamento.trimmed().isEmpty())
+            detalhamento = nome;
+        escreve(
+            {QStringLiteral("VINCODIGO"),
+             {{QStringLiteral("VINGRUPO"), Value(grupo)},
+              {QStringLiteral("VINCODIGO"),
+               Value(codigo.trimmed().isEmpty() ? QStringLiteral("000") : tresDigitos(codigo))}},
+             {{QStringLiteral("VINCODIGONOME"), Value(nome)},
+              {QStringLiteral("DETALHAMENTO"), Value(detalhamento)},
+              {QStringLiteral("PADRAO"), Value("S")}}},
+            modo);
+    }
+
+    void escreve(const Escrita& e, Modo modo)
+    {
+        QStringList condicao;
+        std::vector<Value> chave;
+        for (const auto& [coluna, valor] : e.chave) {
+            condicao.append(coluna + QStringLiteral(" = ?"));
+            chave.push_back(valor);
+        }
+        const QString pk = QStringLiteral("PK_") + e.tabela;
+        const Value encontrado =
+            primeiraColuna(QStringLiteral("SELECT FIRST 1 %1 FROM %2 WHERE %3 ")
+                                   .arg(pk, e.tabela, condicao.join(QStringLiteral(" AND "))) +
+                               (m_catalogo.filtroEntidade ? m_filtroAnd : QString()) +
+                               QStringLiteral(" ORDER BY ") + pk,
+                           chave);
+        std::vector<Value> valores;
+        if (!encontrado.isNull()) {
+            if (modo == Modo::SoNovas)
+                return;
+            QStringList atribuicoes;
+            for (const auto& [coluna, valor] : e.colunas) {
+                atribuicoes.append(coluna + QStringLiteral(" = ?"));
+                valores.push_back(valor);
+            }
+            valores.push_back(encontrado);
+            m_t.execute(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+                            .arg(e.tabela, atribuicoes.join(QStringLiteral(", ")), pk),
+                        valores);
+            return;
+        }
+        // The table's trigger gives the new row its key in place of the
+        // temporary negative one.
+        QStringList colunas{pk};
+        QStringList marcas{QStringLiteral("-1")};
+        for (const Colunas& grupo : {e.chave, e.colunas})
+            for (const auto& [coluna, valor] : grupo) {
+                colunas.append(coluna);
+                marcas.append(QStringLiteral("?"));
+                valores.push_back(valor);
+            }
+        m_t.execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                        .arg(e.tabela, colunas.join(QStringLiteral(", ")),
+                             marcas.join(QStringLiteral(", "))),
+                    valores);
+    }
+
+    Value primeiraColuna(const QString& sql, const std::vector<Value>& params)
+    {
+        db::ResultSet r = m_t.query(sql, params);
+        Value v = r.next() ? r.value(0) : Value();
+        r.close();
+        return v;
+    }
+
+    db::Transaction& m_t;
+    const Catalogo& m_catalogo;
+    QString m_filtroAnd;
+    QString m_filtroWhere;
+    QStringList& m_recusas;
+};
+
+} // namespace
+
+void TVerificacoesCadastro::DefinePastaCatalogos(const QString& pasta)
+{
+    m_pastaCatalogos = pasta;
+}
+
+void TVerificacoesCadastro::executaCatalogo(db::Transaction& t, const QString& uf, int ano,
+                                            QStringList& recusas)
+{
+    const std::optional<Catalogo> c = catalogoDoAno(uf, ano);
+    if (c)
+        Gravacao(t, *c, RetornaFiltroDB(QString(), QStringLiteral("AND")),
+                 RetornaFiltroDB(QString(), QStringLiteral("where")), recusas)
+            .executa();
+}
+
+std::optional<Catalogo> TVerificacoesCadastro::catalogoDoAno(const QString& uf, int ano) const
+{
+    try {
+        return catalogo::CatalogoDoAno(m_pastaCatalogos, uf, ano);
+    } catch (const catalogo::ErroCatalogo& e) {
+        throw Erro(e.texto);
+    }
+}
+
+void TVerificacoesCadastro::ATUALIZA_FONTE_STN()
+{
+    VErros.clear();
+    QStringList recusas;
+    db::Transaction t(m_conexao);
+    executaCatalogo(t, QStringLiteral("STN"), ConverteInteiroEstrito(m_mexer), recusas);
+    t.commit();
+    VErros = recusas.join(QLatin1Char('\r'));
+}
+
+void TVerificacoesCadastro::ATUALIZA_FONTES()
+{
+    VErros.clear();
+    QStringList recusas;
+    QString prefixoErro = kTextoAtualizacao;
+    try {
+        db::Transaction t(m_conexao);
+        const int ano = ConverteInteiroEstrito(m_mexer);
+        executaCatalogo(t, QStringLiteral("STN"), ano, recusas);
+        const std::optional<Catalogo> c = catalogoDoAno(m_uf, ano);
+        if (c && !c->textoErro.isEmpty())
+            prefixoErro = QString(c->textoErro).replace(QStringLiteral("%ANO%"), m_mexer);
+        executaCatalogo(t, m_uf, ano, recusas);
+        t.commit();
+        VErros = recusas.join(QLatin1Char('\r'));
+    } catch (const std::exception& e) {
+        // The transaction rolled back: the catalogue is as it was.
+        VErros = prefixoErro + mensagemDe(e);
+        Mensagem(VErros, TipoMensagem::Erro);
+    }
+}
+
+} // namespace velta

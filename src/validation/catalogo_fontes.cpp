@@ -1,0 +1,352 @@
+#include "validation/catalogo_fontes.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSet>
+
+namespace velta::catalogo {
+
+namespace {
+
+constexpr qsizetype kTamanhoTituloSTN = 120;
+
+struct TabelaNome
+{
+    Tabela tabela;
+    const char* nome;
+};
+
+constexpr TabelaNome kTabelas[] = {
+    {Tabela::FONINDUSO, "FONINDUSO"}, {Tabela::FONGRUPO, "FONGRUPO"},
+    {Tabela::FONCODIGO, "FONCODIGO"}, {Tabela::FONRO, "FONRO"},
+    {Tabela::VINCODIGO, "VINCODIGO"}, {Tabela::GrupoAplicacao, "VINGRUPO"},
+    {Tabela::FONTE_STN, "FONTE_STN"},
+};
+
+std::optional<Tabela> tabelaDe(const QString& nome)
+{
+    for (const TabelaNome& t : kTabelas)
+        if (nome == QLatin1String(t.nome))
+            return t.tabela;
+    return std::nullopt;
+}
+
+QString semEscapes(QString texto)
+{
+    texto.replace(QStringLiteral("\\r"), QStringLiteral("\r"));
+    return texto;
+}
+
+class Leitor
+{
+public:
+    Leitor(const QString& arquivo,
+           const std::function<QString(const QString&, const QString&)>& tituloNacional)
+        : m_arquivo(arquivo), m_tituloNacional(tituloNacional)
+    {
+        m_catalogo.arquivo = arquivo;
+    }
+
+    bool le(const QString& texto)
+    {
+        const QStringList linhas = texto.split(QLatin1Char('\n'));
+        for (qsizetype i = 0; i < linhas.size(); ++i) {
+            m_numero = static_cast<int>(i + 1);
+            QString linha = linhas[i];
+            if (linha.endsWith(QLatin1Char('\r')))
+                linha.chop(1);
+            if (linha.trimmed().isEmpty() || linha.startsWith(QLatin1Char('#')))
+                continue;
+            if (!item(linha.split(QLatin1Char('\t'))))
+                return false;
+        }
+        fechaBloco();
+        if (m_catalogo.uf.isEmpty() || m_catalogo.de == 0)
+            return falha(QStringLiteral("falta a linha \"estado\""));
+        return true;
+    }
+
+    Catalogo catalogo() const { return m_catalogo; }
+    QString erro() const { return m_erro; }
+
+private:
+    bool falha(const QString& motivo)
+    {
+        m_erro = QStringLiteral("Lista de fontes %1, linha %2: %3")
+                     .arg(m_arquivo)
+                     .arg(m_numero)
+                     .arg(motivo);
+        return false;
+    }
+
+    bool item(const QStringList& campos)
+    {
+        const QString& chave = campos.front();
+        const QString valor = campos.size() > 1 ? campos[1] : QString();
+        if (chave == QLatin1String("estado"))
+            return estado(campos);
+        if (chave == QLatin1String("erro")) {
+            m_catalogo.textoErro = semEscapes(valor);
+            return true;
+        }
+        if (chave == QLatin1String("filtro")) {
+            m_catalogo.filtroEntidade = true;
+            return true;
+        }
+        if (chave == QLatin1String("titulos")) {
+            m_edicao = valor;
+            return true;
+        }
+        if (chave == QLatin1String("guarda") || chave == QLatin1String("contagem")) {
+            if (m_bloco)
+                return falha(QStringLiteral("\"%1\" depois de um bloco").arg(chave));
+            m_catalogo.guardas.append({valor, chave == QLatin1String("contagem")});
+            return true;
+        }
+        if (chave == QLatin1String("bloco"))
+            return bloco(campos);
+        if (!m_bloco)
+            return falha(QStringLiteral("linha fora de um bloco"));
+        if (chave == QLatin1String("sonda") || chave == QLatin1String("sondacontagem")) {
+            m_bloco->sondas.append({valor, chave == QLatin1String("sondacontagem")});
+            return true;
+        }
+        if (chave == QLatin1String("executa")) {
+            m_bloco->comandos.append(valor);
+            return true;
+        }
+        if (chave == QLatin1String("prefixo")) {
+            if (campos.size() < 2)
+                return falha(QStringLiteral("prefixo sem dígito"));
+            m_prefixos.append({valor, campos.size() > 2 ? campos[2] : QString()});
+            return true;
+        }
+        if (chave == QLatin1String("sentinela"))
+            return linha(campos.mid(1), m_bloco->sentinelas);
+        return linha(campos, m_bloco->linhas);
+    }
+
+    bool estado(const QStringList& campos)
+    {
+        // estado <UF> anos <de> <ate|*>
+        if (campos.size() != 5 || campos[2] != QLatin1String("anos"))
+            return falha(QStringLiteral("use \"estado<tab>UF<tab>anos<tab>de<tab>até\""));
+        bool ok = false;
+        m_catalogo.uf = campos[1];
+        m_catalogo.de = campos[3].toInt(&ok);
+        if (!ok)
+            return falha(QStringLiteral("ano inicial inválido"));
+        if (campos[4] != QLatin1String("*")) {
+            m_catalogo.ate = campos[4].toInt(&ok);
+            if (!ok || m_catalogo.ate < m_catalogo.de)
+                return falha(QStringLiteral("ano final inválido"));
+        }
+        return true;
+    }
+
+    bool bloco(const QStringList& campos)
+    {
+        fechaBloco();
+        const std::optional<Tabela> t = tabelaDe(campos.size() > 1 ? campos[1] : QString());
+        if (!t)
+            return falha(QStringLiteral("tabela desconhecida"));
+        m_bloco = Bloco{};
+        m_bloco->tabela = *t;
+        if (campos.size() > 2) {
+            if (campos[2] != QLatin1String("novas"))
+                return falha(QStringLiteral("modo desconhecido: %1").arg(campos[2]));
+            m_bloco->modo = Modo::SoNovas;
+        }
+        return true;
+    }
+
+    // The national table's groups become one row per prefix, prefix by
+    // prefix; a code already written by the block is not written again.
+    void fechaBloco()
+    {
+        if (!m_bloco)
+            return;
+        if (!m_prefixos.isEmpty()) {
+            QList<Linha> linhas;
+            QSet<QString> escritos;
+            for (const Linha& l : std::as_const(m_bloco->linhas))
+                if (l.codigo.startsWith(QLatin1Char('='))) {
+                    Linha propria = l;
+                    propria.codigo = l.codigo.mid(1);
+                    linhas.append(propria);
+                    escritos.insert(propria.codigo);
+                }
+            for (const auto& [digito, sufixo] : std::as_const(m_prefixos))
+                for (const Linha& l : std::as_const(m_bloco->linhas)) {
+                    if (l.codigo.startsWith(QLatin1Char('=')))
+                        continue;
+                    Linha linha = l;
+                    linha.codigo = digito + QLatin1Char('.') + l.codigo;
+                    linha.titulo = (l.titulo + sufixo).left(kTamanhoTituloSTN);
+                    if (!escritos.contains(linha.codigo)) {
+                        escritos.insert(linha.codigo);
+                        linhas.append(linha);
+                    }
+                }
+            for (Linha& l : linhas) {
+                l.titulo.truncate(kTamanhoTituloSTN);
+                if (l.colunas.contains(QStringLiteral("FUNCAO")))
+                    l.colunas[QStringLiteral("FUNCAO")].truncate(kTamanhoTituloSTN);
+            }
+            m_bloco->linhas = linhas;
+            m_prefixos.clear();
+        }
+        m_catalogo.blocos.append(*m_bloco);
+        m_bloco.reset();
+    }
+
+    bool linha(const QStringList& campos, QList<Linha>& destino)
+    {
+        if (campos.isEmpty() || campos.front().isEmpty())
+            return falha(QStringLiteral("linha sem código"));
+        Linha base;
+        base.numero = m_numero;
+        base.tituloNacional = campos.size() < 2;
+        if (!base.tituloNacional)
+            base.titulo = campos[1];
+        for (qsizetype i = 2; i < campos.size(); ++i) {
+            const qsizetype igual = campos[i].indexOf(QLatin1Char('='));
+            if (igual <= 0)
+                return falha(QStringLiteral("coluna sem nome: %1").arg(campos[i]));
+            base.colunas.insert(campos[i].left(igual), campos[i].mid(igual + 1));
+        }
+        const QString& codigo = campos.front();
+        const qsizetype faixa = codigo.indexOf(QStringLiteral(".."));
+        QStringList codigos;
+        if (faixa > 0) {
+            bool ok1 = false;
+            bool ok2 = false;
+            const int de = codigo.left(faixa).toInt(&ok1);
+            const int ate = codigo.mid(faixa + 2).toInt(&ok2);
+            if (!ok1 || !ok2 || ate < de || !base.tituloNacional)
+                return falha(QStringLiteral("faixa inválida: %1").arg(codigo));
+            const int largura = static_cast<int>(codigo.left(faixa).size());
+            for (int c = de; c <= ate; ++c)
+                codigos.append(QString::number(c).rightJustified(largura, QLatin1Char('0')));
+        } else {
+            codigos.append(codigo);
+        }
+        for (const QString& c : std::as_const(codigos)) {
+            Linha l = base;
+            l.codigo = c;
+            if (l.tituloNacional) {
+                if (m_edicao.isEmpty())
+                    return falha(QStringLiteral("código %1 sem título e sem \"titulos\"").arg(c));
+                l.titulo = m_tituloNacional(m_edicao, c);
+                if (l.titulo.isNull())
+                    return falha(
+                        QStringLiteral("a edição %1 não tem o código %2").arg(m_edicao, c));
+            }
+            destino.append(l);
+        }
+        return true;
+    }
+
+    QString m_arquivo;
+    std::function<QString(const QString&, const QString&)> m_tituloNacional;
+    Catalogo m_catalogo;
+    std::optional<Bloco> m_bloco;
+    QList<std::pair<QString, QString>> m_prefixos;
+    QString m_edicao;
+    QString m_erro;
+    int m_numero = 0;
+};
+
+QString leTexto(const QString& caminho)
+{
+    QFile f(caminho);
+    if (!f.open(QIODevice::ReadOnly))
+        throw ErroCatalogo{QStringLiteral("Não foi possível ler a lista de fontes %1: %2")
+                               .arg(caminho, f.errorString())};
+    return QString::fromUtf8(f.readAll());
+}
+
+// Seed lists are named <uf>_<year>.txt, national titles titulos_<edition>.txt.
+QStringList listas(const QString& pasta)
+{
+    QStringList nomes = QDir(pasta).entryList({QStringLiteral("*_*.txt")}, QDir::Files, QDir::Name);
+    nomes.removeIf([](const QString& n) { return n.startsWith(QLatin1String("titulos_")); });
+    return nomes;
+}
+
+} // namespace
+
+QString NomeTabela(Tabela t)
+{
+    for (const TabelaNome& n : kTabelas)
+        if (n.tabela == t)
+            return QLatin1String(n.nome);
+    return {};
+}
+
+QHash<QString, QString> LeTitulos(const QString& texto)
+{
+    QHash<QString, QString> titulos;
+    for (QString linha : texto.split(QLatin1Char('\n'))) {
+        if (linha.endsWith(QLatin1Char('\r')))
+            linha.chop(1);
+        if (linha.isEmpty() || linha.startsWith(QLatin1Char('#')))
+            continue;
+        const qsizetype tab = linha.indexOf(QLatin1Char('\t'));
+        if (tab > 0)
+            titulos.insert(linha.left(tab), linha.mid(tab + 1));
+    }
+    return titulos;
+}
+
+std::optional<Catalogo>
+LeCatalogo(const QString& arquivo, const QString& texto,
+           const std::function<QString(const QString&, const QString&)>& tituloNacional,
+           ErroCatalogo& erro)
+{
+    Leitor leitor(arquivo, tituloNacional);
+    if (!leitor.le(texto)) {
+        erro.texto = leitor.erro();
+        return std::nullopt;
+    }
+    return leitor.catalogo();
+}
+
+std::optional<Catalogo> CatalogoDoAno(const QString& pasta, const QString& uf, int ano)
+{
+    QHash<QString, QHash<QString, QString>> edicoes;
+    const auto titulo = [&](const QString& edicao, const QString& codigo) {
+        if (!edicoes.contains(edicao))
+            edicoes.insert(
+                edicao, LeTitulos(leTexto(pasta + QStringLiteral("/titulos_%1.txt").arg(edicao))));
+        const QHash<QString, QString>& t = edicoes[edicao];
+        const auto it = t.find(codigo);
+        return it == t.end() ? QString() : *it;
+    };
+    const QString prefixo = uf.toLower() + QLatin1Char('_');
+    for (const QString& nome : listas(pasta)) {
+        if (!nome.startsWith(prefixo))
+            continue;
+        ErroCatalogo erro;
+        std::optional<Catalogo> c =
+            LeCatalogo(nome, leTexto(pasta + QLatin1Char('/') + nome), titulo, erro);
+        if (!c)
+            throw erro;
+        if (c->uf == uf && c->cobre(ano))
+            return c;
+    }
+    return std::nullopt;
+}
+
+QStringList EstadosComCatalogo(const QString& pasta)
+{
+    QStringList estados;
+    for (const QString& nome : listas(pasta)) {
+        const QString uf = nome.left(nome.indexOf(QLatin1Char('_'))).toUpper();
+        if (!estados.contains(uf))
+            estados.append(uf);
+    }
+    return estados;
+}
+
+} // namespace velta::catalogo

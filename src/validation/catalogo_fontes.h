@@ -1,0 +1,120 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace velta::catalogo {
+
+// The catalogue tables a seed list writes, one upsert each. GrupoAplicacao
+// writes a VINGRUPO row and its standard VINCODIGO row ("000" unless the row
+// names another code).
+enum class Tabela { FONINDUSO, FONGRUPO, FONCODIGO, FONRO, VINCODIGO, GrupoAplicacao, FONTE_STN };
+
+// Which listed rows a block writes: every one (found rows are updated), or
+// only the codes the table does not hold yet (found rows stay as they are).
+enum class Modo { Todas, SoNovas };
+
+// A test run before a block or a whole list: whether the query finds what it
+// looks for. Existence: the query returns a row. Contagem: its first column
+// of the first row is above zero.
+struct Sonda
+{
+    QString sql;
+    bool contagem = false;
+};
+
+// One row of a seed list: the code, its title (empty with tituloNacional
+// when the list takes the title of the national table of its edition) and
+// the other columns by name (TIPO, VINCULADO, FONTIPO, VINCODIGO,
+// VINCODIGONOME, DETALHAMENTO, FUNCAO).
+struct Linha
+{
+    int numero = 0; // line of the file, for messages
+    QString codigo;
+    QString titulo;
+    bool tituloNacional = false;
+    QHash<QString, QString> colunas;
+
+    QString coluna(const QString& nome) const { return colunas.value(nome); }
+};
+
+// A block: statements run first, then the rows, then the sentinels (rows
+// that the block's own probes test for, written once the block has run
+// whole). A block runs unless each probe of its chain finds its row.
+struct Bloco
+{
+    Tabela tabela = Tabela::FONINDUSO;
+    Modo modo = Modo::Todas;
+    QList<Sonda> sondas;
+    QStringList comandos;
+    QList<Linha> linhas;
+    QList<Linha> sentinelas;
+};
+
+// The seed list of one state (or of the national table, "STN") for a range
+// of exercise years.
+struct Catalogo
+{
+    QString arquivo;
+    QString uf;
+    int de = 0;
+    int ate = 0; // 0: every later year
+    // Text that a failure outside the rows gets in front of the engine's
+    // message ("%ANO%" stands for the exercise year); empty: the text of the
+    // whole update.
+    QString textoErro;
+    // SELECTs of the list take the entity filter of the validator.
+    bool filtroEntidade = false;
+    // The whole list runs unless each probe of this chain finds its row.
+    QList<Sonda> guardas;
+    QList<Bloco> blocos;
+
+    bool cobre(int ano) const { return ano >= de && (ate == 0 || ano <= ate); }
+};
+
+// A seed list that does not follow the format; the text names the file and
+// the line.
+struct ErroCatalogo
+{
+    QString texto;
+};
+
+// Reads a seed list from its text. The format, one item per line, fields
+// separated by tabs (text after the fields is kept as it stands, blanks
+// included):
+//   # comment
+//   estado   <UF>                 anos <de> <ate|*>
+//   erro     <text, \r a carriage return, %ANO% the year>
+//   filtro                        (SELECTs take the entity filter)
+//   titulos  <edition>            (rows without a title take it from there)
+//   guarda   <SELECT>             contagem <SELECT> (whole list)
+//   bloco    <table> [novas]      sonda <SELECT> / sondacontagem <SELECT>
+//   executa  <statement>          sentinela <row>
+//   prefixo  <digit> <suffix>     (national table: rows are groups under each prefix)
+// and the rows: <code>[<tab><title>[<tab>NAME=value...]]; "a..b" stands for
+// every code from a to b with the national titles; a national-table code
+// written "=code" is a row of its own, not a group.
+std::optional<Catalogo>
+LeCatalogo(const QString& arquivo, const QString& texto,
+           const std::function<QString(const QString&, const QString&)>& tituloNacional,
+           ErroCatalogo& erro);
+
+// The national titles of an edition: code -> title, read from lines
+// "<code><tab><title>".
+QHash<QString, QString> LeTitulos(const QString& texto);
+
+// The seed lists of a folder (the built-in ones: ":/catalogos"): the one of
+// the state that covers the year, if any. Raises ErroCatalogo when a list of
+// the folder is malformed.
+std::optional<Catalogo> CatalogoDoAno(const QString& pasta, const QString& uf, int ano);
+
+// Every state that has a seed list in the folder, in order.
+QStringList EstadosComCatalogo(const QString& pasta);
+
+QString NomeTabela(Tabela t);
+
+} // namespace velta::catalogo

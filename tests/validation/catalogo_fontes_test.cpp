@@ -1,0 +1,605 @@
+#include "platform/db/statement.h"
+#include "platform/db/transaction.h"
+#include "shell/mensagens.h"
+#include "support/test_database.h"
+#include "validation/verificacoes_cadastro.h"
+
+#include <gtest/gtest.h>
+#include <map>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace velta {
+namespace {
+
+using test::TestDatabase;
+
+const char* const kTabelas[] = {"FONTE_STN", "FONINDUSO", "FONGRUPO", "FONCODIGO",
+                                "FONRO",     "VINGRUPO",  "VINCODIGO"};
+
+// Every row of every catalogue table, keyed by table, in key order: what a
+// run changed is what differs between two of these.
+using Retrato = std::map<QString, std::vector<QStringList>>;
+
+// Row counts in the order of kTabelas.
+using Contagem = std::array<int, 7>;
+
+class CatalogoFontes : public ::testing::Test
+{
+protected:
+    CatalogoFontes() : contabil(TestDatabase::fromScript(QStringLiteral("db/accounting.sql")))
+    {
+        contabil.execute(QStringLiteral("DELETE FROM CADCLI"));
+    }
+
+    std::unique_ptr<TVerificacoesCadastro> cria(const char* uf, const QString& ano)
+    {
+        contabil.execute(QStringLiteral("DELETE FROM CADCLI"));
+        contabil.insert(QStringLiteral("CADCLI"), {{QStringLiteral("EST"), Value(uf)},
+                                                   {QStringLiteral("MEXER"), Value(ano)},
+                                                   {QStringLiteral("CGC"), Value("1")},
+                                                   {QStringLiteral("PCASP"), Value("S")}});
+        ConfiguracaoVerificacoes c;
+        c.acesso = contabil.params();
+        return std::make_unique<TVerificacoesCadastro>(QString(), contabil.params().database,
+                                                       QString(), false, -1, c);
+    }
+
+    std::unique_ptr<TVerificacoesCadastro> cria(const char* uf, int ano)
+    {
+        return cria(uf, QString::number(ano));
+    }
+
+    Retrato retrato()
+    {
+        Retrato r;
+        db::Connection conexao = contabil.connect();
+        db::Transaction t(conexao);
+        for (const char* tabela : kTabelas) {
+            const QString nome = QString::fromLatin1(tabela);
+            db::ResultSet rs = t.query(QStringLiteral("SELECT * FROM %1 ORDER BY PK_%1").arg(nome));
+            auto& linhas = r[nome];
+            while (rs.next()) {
+                QStringList campos;
+                for (const Value& v : rs.row())
+                    campos.append(v.isNull() ? QStringLiteral("<null>") : v.toString());
+                linhas.push_back(campos);
+            }
+        }
+        return r;
+    }
+
+    Contagem contagem()
+    {
+        Contagem c{};
+        for (size_t i = 0; i < std::size(kTabelas); ++i)
+            c[i] = static_cast<int>(
+                contabil.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(kTabelas[i]))
+                    .toInt64());
+        return c;
+    }
+
+    QString texto(const QString& sql, std::initializer_list<Value> params = {})
+    {
+        return contabil.scalar(sql, params).toString();
+    }
+
+    // The rows of b (key included) that a does not have: those a run wrote
+    // or changed.
+    static int linhasDiferentes(const Retrato& a, const Retrato& b)
+    {
+        int diferentes = 0;
+        for (const auto& [tabela, linhas] : b) {
+            const auto& antes = a.at(tabela);
+            for (const QStringList& l : linhas)
+                if (std::find(antes.begin(), antes.end(), l) == antes.end())
+                    ++diferentes;
+        }
+        return diferentes;
+    }
+
+    TestDatabase contabil;
+    MensagensGravadas mensagens;
+    MensagensNoEscopo escopo{mensagens};
+};
+
+std::string nomeContagem(const Contagem& c)
+{
+    std::string s;
+    for (size_t i = 0; i < c.size(); ++i)
+        s += std::string(kTabelas[i]) + "=" + std::to_string(c[i]) + " ";
+    return s;
+}
+
+// Seeding an empty catalogue gives each list's rows; a second call right
+// after changes no row of any table.
+TEST_F(CatalogoFontes, SeedingAnEmptyCatalogueAndASecondCallThatChangesNothing)
+{
+    struct Caso
+    {
+        const char* uf;
+        int ano;
+        Contagem linhas; // FONTE_STN FONINDUSO FONGRUPO FONCODIGO FONRO VINGRUPO VINCODIGO
+    };
+    const Caso casos[] = {
+        {"RR", 2017, {0, 0, 0, 0, 0, 0, 0}},
+        {"RR", 2018, {0, 0, 43, 0, 0, 0, 0}},
+        // The 2019 national edition rewrites an older table (short codes, or
+        // 1.941.0000); an empty one stays empty.
+        {"RR", 2019, {0, 2, 52, 0, 6, 0, 0}},
+        {"RR", 2020, {130, 2, 52, 0, 6, 0, 0}},
+        {"RR", 2021, {142, 2, 54, 0, 6, 0, 0}},
+        // 2124 is written twice: 27 calls, 26 rows.
+        {"RR", 2022, {237, 3, 78, 26, 1, 42, 42}},
+        {"RR", 2023, {258, 3, 86, 28, 1, 42, 42}},
+        {"RR", 2025, {264, 3, 88, 28, 1, 42, 42}},
+        {"PB", 2019, {0, 0, 2, 37, 0, 0, 0}},
+        {"PB", 2021, {142, 0, 2, 58, 0, 0, 0}},
+        {"PB", 2022, {237, 3, 83, 26, 1, 42, 42}},
+        {"PB", 2023, {258, 3, 86, 28, 1, 42, 42}},
+        {"PB", 2024, {264, 3, 88, 28, 1, 42, 42}},
+        {"BA", 2021, {142, 0, 0, 1, 0, 0, 0}},
+        // The 28 detailed sources and the 7000 the block's probe looks for.
+        {"BA", 2023, {258, 3, 86, 1, 29, 0, 0}},
+        {"BA", 2024, {264, 3, 88, 1, 29, 0, 0}},
+        // 76 group calls name 54 groups; the 23 codes add 22 pairs (117/000
+        // is the group's own).
+        {"RN", 2019, {0, 2, 0, 0, 0, 54, 76}},
+        {"RN", 2020, {130, 2, 0, 0, 0, 57, 63}},
+        {"RN", 2021, {142, 2, 57, 4, 0, 0, 0}},
+        {"RN", 2022, {237, 3, 79, 20, 0, 0, 0}},
+        {"RN", 2023, {258, 3, 84, 21, 0, 0, 0}},
+        {"RN", 2024, {264, 3, 88, 21, 0, 0, 0}},
+        // A state without a list: the national table only.
+        {"AC", 2023, {258, 0, 0, 0, 0, 0, 0}},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(std::string(caso.uf) + " " + std::to_string(caso.ano));
+        for (const char* tabela : kTabelas)
+            contabil.execute(QStringLiteral("DELETE FROM %1").arg(tabela));
+        const auto v = cria(caso.uf, caso.ano);
+        v->ATUALIZA_FONTES();
+        EXPECT_EQ(v->Erros(), QString());
+        EXPECT_EQ(nomeContagem(contagem()), nomeContagem(caso.linhas));
+        const Retrato primeiro = retrato();
+        v->ATUALIZA_FONTES();
+        EXPECT_EQ(v->Erros(), QString());
+        EXPECT_EQ(linhasDiferentes(primeiro, retrato()), 0);
+    }
+    EXPECT_TRUE(mensagens.registros().isEmpty());
+}
+
+TEST_F(CatalogoFontes, TellingRowsOfTheLists)
+{
+    auto v = cria("RR", 2022);
+    v->ATUALIZA_FONTES();
+    EXPECT_EQ(texto(QStringLiteral("SELECT FONCODIGODESC FROM FONCODIGO WHERE FONCODIGO = '2124'")),
+              QStringLiteral("Benefícios Previdenciários - Ministério Público de Contas - Fundo em "
+                             "Repartição (Plano Previdenciário)"));
+    EXPECT_EQ(texto(QStringLiteral("SELECT COUNT(*) FROM FONCODIGO WHERE FONCODIGO IN ('3210', "
+                                   "'3220')")),
+              QStringLiteral("0"));
+    EXPECT_EQ(
+        texto(QStringLiteral("SELECT NOME FROM FONTE_STN WHERE FONTE_STN = '1.553'")),
+        QStringLiteral("Transferências de Recursos do FNDE Referentes ao Programa Nacional de "
+                       "Apoio ao Transporte Escolar (PNATE) (Exerc.Corrent"));
+    EXPECT_EQ(texto(QStringLiteral("SELECT FUNCAO FROM FONTE_STN WHERE FONTE_STN = '9.500'")),
+              QStringLiteral("Recursos de impostos e transferências de impostos de livre aplicação "
+                             "- Em atendimento ao disposto no art. 4º, inciso X, "));
+    // Each application group has its standard code under its own name.
+    EXPECT_EQ(texto(QStringLiteral("SELECT COUNT(*) FROM VINGRUPO G JOIN VINCODIGO C ON "
+                                   "C.VINGRUPO = G.VINGRUPO AND C.VINCODIGO = '000' AND "
+                                   "C.PADRAO = 'S' AND C.VINCODIGONOME = G.VINGRUPONOME AND "
+                                   "C.DETALHAMENTO = G.VINGRUPONOME")),
+              QStringLiteral("42"));
+
+    // A group that had a type comes out without one and with the list's title.
+    contabil.execute(QStringLiteral("DELETE FROM FONGRUPO"));
+    contabil.insert(QStringLiteral("FONGRUPO"), {{QStringLiteral("PK_FONGRUPO"), Value(0)},
+                                                 {QStringLiteral("FONGRUPO"), Value("001")},
+                                                 {QStringLiteral("FONGRUPODESC"), Value("X")},
+                                                 {QStringLiteral("FONTIPO"), Value("LIVRE")}});
+    v = cria("RR", 2021);
+    v->ATUALIZA_FONTES();
+    EXPECT_EQ(texto(QStringLiteral("SELECT COALESCE(FONTIPO, '<null>') || ' ' || FONGRUPODESC FROM "
+                                   "FONGRUPO WHERE FONGRUPO = '001'")),
+              QStringLiteral("<null> Recursos Ordinários"));
+    EXPECT_EQ(texto(QStringLiteral("SELECT LIST(FONRO, ' ') FROM (SELECT FONRO FROM FONRO ORDER "
+                                   "BY FONRO)")),
+              QStringLiteral("0 2016 2017 2018 2019 2020"));
+
+    // The RN 2019 names: a repeated group keeps its last name, and a pair the
+    // group call wrote is not renamed by the code block.
+    for (const char* tabela : kTabelas)
+        contabil.execute(QStringLiteral("DELETE FROM %1").arg(tabela));
+    v = cria("RN", 2019);
+    v->ATUALIZA_FONTES();
+    EXPECT_EQ(texto(QStringLiteral("SELECT VINGRUPONOME FROM VINGRUPO WHERE VINGRUPO = '116'")),
+              QStringLiteral("Transferências do FUNDEB - Destinação 40%"));
+    EXPECT_EQ(
+        texto(QStringLiteral("SELECT VINCODIGONOME FROM VINCODIGO WHERE VINGRUPO = '117' "
+                             "AND VINCODIGO = '000'")),
+        QStringLiteral("Transferências do FUNDEB – Complementação da União - Destinação 40%"));
+}
+
+// A whole-table list restores a title changed by hand and touches no other
+// row; a probed list does so once its probe no longer finds its row.
+TEST_F(CatalogoFontes, ARunOnAChangedTitleUpdatesJustThatRow)
+{
+    struct Caso
+    {
+        const char* uf;
+        int ano;
+        const char* muda;      // the hand change
+        const char* tiraSonda; // what makes the probed block run again
+    };
+    const Caso casos[] = {
+        {"RR", 2021, "UPDATE FONGRUPO SET FONGRUPODESC = 'Mudado' WHERE FONGRUPO = '520'", nullptr},
+        {"RR", 2023, "UPDATE FONCODIGO SET FONCODIGODESC = 'Mudado' WHERE FONCODIGO = '1002'",
+         "DELETE FROM FONGRUPO WHERE FONGRUPO = '605'"},
+        {"PB", 2022, "UPDATE FONCODIGO SET FONCODIGODESC = 'Mudado' WHERE FONCODIGO = '3110'",
+         nullptr},
+        {"RN", 2022, "UPDATE FONGRUPO SET FONGRUPODESC = 'Mudado' WHERE FONGRUPO = '711'", nullptr},
+        {"BA", 2023, "UPDATE FONRO SET DESCRICAO = 'Mudado' WHERE FONRO = 1070",
+         "DELETE FROM FONRO WHERE FONRO = 7000"},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(std::string(caso.uf) + " " + std::to_string(caso.ano));
+        for (const char* tabela : kTabelas)
+            contabil.execute(QStringLiteral("DELETE FROM %1").arg(tabela));
+        const auto v = cria(caso.uf, caso.ano);
+        v->ATUALIZA_FONTES();
+        const Retrato semeado = retrato();
+        contabil.execute(QString::fromUtf8(caso.muda));
+        const Retrato mudado = retrato();
+        ASSERT_EQ(linhasDiferentes(semeado, mudado), 1);
+        if (caso.tiraSonda) {
+            // While the probe finds its row, the changed title stays.
+            v->ATUALIZA_FONTES();
+            EXPECT_EQ(linhasDiferentes(mudado, retrato()), 0);
+            contabil.execute(QString::fromUtf8(caso.tiraSonda));
+        }
+        v->ATUALIZA_FONTES();
+        EXPECT_EQ(v->Erros(), QString());
+        const Retrato depois = retrato();
+        // Only the changed row is written anew (and the removed probe row
+        // comes back, under a new key).
+        EXPECT_EQ(linhasDiferentes(mudado, depois), caso.tiraSonda ? 2 : 1);
+        if (!caso.tiraSonda) {
+            EXPECT_EQ(linhasDiferentes(semeado, depois), 0);
+        }
+    }
+}
+
+// A row the database refuses is left out and named, with its cause; every
+// other row is written; the next call starts with an empty text.
+TEST_F(CatalogoFontes, EveryRefusedRowIsNamedInTheErrorText)
+{
+    contabil.execute(QStringLiteral("CREATE EXCEPTION CODIGO_VETADO 'código vetado pelo teste'"));
+    contabil.execute(QStringLiteral(
+        "CREATE TRIGGER VETA_FONGRUPO FOR FONGRUPO BEFORE INSERT OR UPDATE AS BEGIN "
+        "IF (NEW.FONGRUPO IN ('540', '899', '112')) THEN EXCEPTION CODIGO_VETADO; END"));
+    contabil.execute(
+        QStringLiteral("CREATE TRIGGER VETA_FONRO FOR FONRO BEFORE INSERT OR UPDATE AS BEGIN "
+                       "IF (NEW.FONRO IN (1070, 3220)) THEN EXCEPTION CODIGO_VETADO; END"));
+    struct Caso
+    {
+        const char* uf;
+        int ano;
+        QStringList nomeados;
+        const char* tabela;
+        int linhas;
+    };
+    const Caso casos[] = {
+        {"RR",
+         2023,
+         {QStringLiteral("FONGRUPO 540"), QStringLiteral("FONGRUPO 899")},
+         "FONGRUPO",
+         84},
+        {"PB",
+         2022,
+         {QStringLiteral("FONGRUPO 540"), QStringLiteral("FONGRUPO 899")},
+         "FONGRUPO",
+         81},
+        {"RN",
+         2021,
+         {QStringLiteral("FONGRUPO 112"), QStringLiteral("FONGRUPO 540")},
+         "FONGRUPO",
+         55},
+        {"BA",
+         2023,
+         {QStringLiteral("FONGRUPO 540"), QStringLiteral("FONGRUPO 899"),
+          QStringLiteral("FONRO 1070"), QStringLiteral("FONRO 3220")},
+         "FONRO",
+         26},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.uf);
+        for (const char* tabela : kTabelas)
+            contabil.execute(QStringLiteral("DELETE FROM %1").arg(tabela));
+        const auto v = cria(caso.uf, caso.ano);
+        v->ATUALIZA_FONTES();
+        const QStringList linhas = v->Erros().split(QLatin1Char('\r'));
+        ASSERT_EQ(linhas.size(), caso.nomeados.size()) << qPrintable(v->Erros());
+        for (qsizetype i = 0; i < linhas.size(); ++i) {
+            EXPECT_TRUE(linhas[i].startsWith(QStringLiteral("Erro : ") + caso.nomeados[i]))
+                << qPrintable(linhas[i]);
+            EXPECT_TRUE(linhas[i].contains(QStringLiteral("código vetado pelo teste")))
+                << qPrintable(linhas[i]);
+        }
+        EXPECT_EQ(
+            contabil.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(caso.tabela)).toInt64(),
+            caso.linhas);
+        EXPECT_TRUE(mensagens.registros().isEmpty());
+    }
+    // BA: with a refused row the sentinel is not written, so the next call
+    // tries the block again; once nothing is refused it is written.
+    EXPECT_EQ(
+        contabil.scalar(QStringLiteral("SELECT COUNT(*) FROM FONRO WHERE FONRO = 7000")).toInt64(),
+        0);
+    contabil.execute(QStringLiteral("DROP TRIGGER VETA_FONRO"));
+    const auto v = cria("BA", 2023);
+    v->ATUALIZA_FONTES();
+    EXPECT_EQ(v->Erros(), QString());
+    EXPECT_EQ(contabil.scalar(QStringLiteral("SELECT COUNT(*) FROM FONRO")).toInt64(), 29);
+}
+
+// A failure that is not a row's (here a column the update writes is gone)
+// leaves every table as it was, the national one included, and is shown.
+TEST_F(CatalogoFontes, AFailureInTheMiddleLeavesTheTablesAsTheyWere)
+{
+    struct Caso
+    {
+        const char* uf;
+        int ano;
+        const char* quebra;
+    };
+    const Caso casos[] = {
+        {"RR", 2023, "ALTER TABLE FONCODIGO DROP FONCODIGODESC"},
+        {"PB", 2022, "ALTER TABLE FONRO DROP DESCRICAO"},
+        {"RN", 2021, "ALTER TABLE FONCODIGO DROP TIPO"},
+        {"BA", 2023, "ALTER TABLE FONRO DROP DESCRICAO"},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.uf);
+        TestDatabase banco = TestDatabase::fromScript(QStringLiteral("db/accounting.sql"));
+        std::swap(contabil, banco);
+        // One row of the catalogue beforehand, which must stay as it is.
+        contabil.insert(QStringLiteral("FONGRUPO"),
+                        {{QStringLiteral("PK_FONGRUPO"), Value(0)},
+                         {QStringLiteral("FONGRUPO"), Value("540")},
+                         {QStringLiteral("FONGRUPODESC"), Value("Antigo")}});
+        contabil.execute(QString::fromUtf8(caso.quebra));
+        const auto v = cria(caso.uf, caso.ano);
+        const Contagem antes = contagem();
+        mensagens.limpa();
+        v->ATUALIZA_FONTES();
+        EXPECT_EQ(nomeContagem(contagem()), nomeContagem(antes));
+        EXPECT_EQ(texto(QStringLiteral("SELECT FONGRUPODESC FROM FONGRUPO")),
+                  QStringLiteral("Antigo"));
+        EXPECT_TRUE(v->Erros().startsWith(QStringLiteral("Atualizando Fontes \rErro: ")))
+            << qPrintable(v->Erros());
+        ASSERT_EQ(mensagens.registros().size(), 1);
+        EXPECT_EQ(mensagens.registros().front().texto, v->Erros());
+        EXPECT_EQ(mensagens.registros().front().tipo, TipoMensagem::Erro);
+    }
+}
+
+// The national table alone, and a year that is not a number.
+TEST_F(CatalogoFontes, NationalTableEditions)
+{
+    // 2019: short codes are extended, 1.941.0000 goes.
+    contabil.insert(QStringLiteral("FONTE_STN"), {{QStringLiteral("PK_FONTE_STN"), Value(0)},
+                                                  {QStringLiteral("FONTE_STN"), Value("1.001")},
+                                                  {QStringLiteral("NOME"), Value("Antigo")},
+                                                  {QStringLiteral("FUNCAO"), Value("Mantida")}});
+    contabil.insert(QStringLiteral("FONTE_STN"),
+                    {{QStringLiteral("PK_FONTE_STN"), Value(0)},
+                     {QStringLiteral("FONTE_STN"), Value("1.941.0000")}});
+    auto v = cria("AC", 2019);
+    v->ATUALIZA_FONTE_STN();
+    EXPECT_EQ(v->Erros(), QString());
+    EXPECT_EQ(contabil.scalar(QStringLiteral("SELECT COUNT(*) FROM FONTE_STN")).toInt64(), 186);
+    EXPECT_EQ(
+        texto(QStringLiteral("SELECT NOME || ' / ' || FUNCAO FROM FONTE_STN WHERE FONTE_STN = "
+                             "'1.001.0000'")),
+        QStringLiteral("Recursos Ordinários - Recursos do Exercício Corrente / Mantida"));
+    EXPECT_EQ(texto(QStringLiteral("SELECT NOME FROM FONTE_STN WHERE FONTE_STN = '1.116.0060'")),
+              QStringLiteral("Transferências do FUNDEB - Destinação 60% - Recursos do Exercício "
+                             "Corrente"));
+
+    // 2023: codes that no table uses go before the edition is written.
+    contabil.execute(QStringLiteral("DELETE FROM FONTE_STN"));
+    for (const char* codigo : {"1.940", "1.941"})
+        contabil.insert(QStringLiteral("FONTE_STN"),
+                        {{QStringLiteral("PK_FONTE_STN"), Value(0)},
+                         {QStringLiteral("FONTE_STN"), Value(codigo)}});
+    contabil.insert(
+        QStringLiteral("CADCONV_DETALHE"),
+        {{QStringLiteral("ID_DETALHE"), Value(1)}, {QStringLiteral("FONTE_STN"), Value("1.941")}});
+    v = cria("AC", 2023);
+    v->ATUALIZA_FONTE_STN();
+    EXPECT_EQ(texto(QStringLiteral("SELECT LIST(FONTE_STN) FROM FONTE_STN WHERE FONTE_STN LIKE "
+                                   "'1.94%'")),
+              QStringLiteral("1.941"));
+    EXPECT_EQ(contabil.scalar(QStringLiteral("SELECT COUNT(*) FROM FONTE_STN")).toInt64(), 259);
+    // Titles are cut after 120 characters, suffix included.
+    EXPECT_EQ(
+        texto(QStringLiteral("SELECT NOME FROM FONTE_STN WHERE FONTE_STN = '9.573'")),
+        QStringLiteral("Royalties e Participação Especial de Petróleo e Gás Natural Vinculados "
+                       "à Educação - Lei nº 12.858/2013 (Recursos Condici"));
+    v = cria("RR", 2024);
+    v->ATUALIZA_FONTE_STN();
+    EXPECT_EQ(
+        texto(QStringLiteral("SELECT NOME FROM FONTE_STN WHERE FONTE_STN = '9.721'")),
+        QStringLiteral("Transferências da União Referentes a Cessão Onerosa de Petróleo – Lei "
+                       "nº 13.885/2019 (Recursos Condicionados)"));
+
+    // A year that is not a number: shown once, nothing written.
+    contabil.execute(QStringLiteral("DELETE FROM FONTE_STN"));
+    v = cria("RR", QStringLiteral("20X3"));
+    v->ATUALIZA_FONTES();
+    EXPECT_TRUE(v->Erros().startsWith(QStringLiteral("Atualizando Fontes \rErro: ")));
+    EXPECT_EQ(mensagens.registros().size(), 1);
+    EXPECT_EQ(contabil.scalar(QStringLiteral("SELECT COUNT(*) FROM FONTE_STN")).toInt64(), 0);
+}
+
+// The row upserts, through a seed list of the test's own.
+TEST_F(CatalogoFontes, RowUpsertsOfASeedList)
+{
+    QTemporaryDir pasta;
+    ASSERT_TRUE(pasta.isValid());
+    const auto escreve = [&](const QString& nome, const QString& texto) {
+        QFile f(pasta.filePath(nome));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(texto.toUtf8());
+    };
+    escreve(QStringLiteral("zz_2023.txt"), QStringLiteral("estado\tZZ\tanos\t2023\t*\n"
+                                                          "bloco\tFONRO\n"
+                                                          "0000\tZero\n"
+                                                          "2190000000\tAcima de 32 bits\n"
+                                                          "12A\tNão numérico\n"
+                                                          "9223372036854775808\tAcima de 64 bits\n"
+                                                          "bloco\tVINGRUPO\n"
+                                                          "1\tX\n"
+                                                          "2\tY\tVINCODIGO=40\n"
+                                                          "bloco\tVINCODIGO\n"
+                                                          "7/8\tPar como veio\n"
+                                                          "bloco\tFONTE_STN\n"
+                                                          "1.500\tNovo\n"));
+    contabil.insert(QStringLiteral("FONRO"), {{QStringLiteral("PK_FONRO"), Value(0)},
+                                              {QStringLiteral("FONRO"), Value(0)},
+                                              {QStringLiteral("DESCRICAO"), Value("Antigo")}});
+    contabil.insert(QStringLiteral("FONTE_STN"), {{QStringLiteral("PK_FONTE_STN"), Value(0)},
+                                                  {QStringLiteral("FONTE_STN"), Value("1.500")},
+                                                  {QStringLiteral("NOME"), Value("Antigo")},
+                                                  {QStringLiteral("FUNCAO"), Value("Mantida")}});
+    auto v = cria("ZZ", 2023);
+    v->DefinePastaCatalogos(pasta.path());
+    v->ATUALIZA_FONTES();
+    const QStringList erros = v->Erros().split(QLatin1Char('\r'));
+    ASSERT_EQ(erros.size(), 2) << qPrintable(v->Erros());
+    EXPECT_EQ(erros[0], QStringLiteral("Erro : FONRO 12A (lista zz_2023.txt, linha 5): “12A” não é "
+                                       "um número inteiro"));
+    EXPECT_TRUE(erros[1].startsWith(QStringLiteral("Erro : FONRO 9223372036854775808 (lista "
+                                                   "zz_2023.txt, linha 6)")));
+    EXPECT_EQ(texto(QStringLiteral("SELECT LIST(FONRO || '=' || DESCRICAO, '; ') FROM (SELECT * "
+                                   "FROM FONRO ORDER BY FONRO)")),
+              QStringLiteral("0=Zero; 2190000000=Acima de 32 bits"));
+    EXPECT_EQ(
+        texto(QStringLiteral("SELECT LIST(VINGRUPO || '/' || VINCODIGO || '=' || VINCODIGONOME "
+                             "|| '/' || COALESCE(DETALHAMENTO, '') || '/' || "
+                             "COALESCE(PADRAO, ''), '; ') FROM (SELECT * FROM VINCODIGO "
+                             "ORDER BY VINGRUPO, VINCODIGO)")),
+        QStringLiteral("001/000=X/X/S; 002/040=Y/Y/S; 7/8=Par como veio//"));
+    EXPECT_EQ(texto(QStringLiteral("SELECT NOME || '/' || FUNCAO FROM FONTE_STN WHERE FONTE_STN = "
+                                   "'1.500'")),
+              QStringLiteral("Novo/Mantida"));
+    // Run again: the 64-bit code is found, not added a second time, and the
+    // text names this call's refusals only.
+    v->ATUALIZA_FONTES();
+    EXPECT_EQ(v->Erros().count(QLatin1Char('\r')), 1);
+    EXPECT_EQ(contabil.scalar(QStringLiteral("SELECT COUNT(*) FROM FONRO")).toInt64(), 2);
+
+    // A malformed list is a failure of the update, named by file and line.
+    escreve(QStringLiteral("zz_2023.txt"),
+            QStringLiteral("estado\tZZ\tanos\t2023\t*\nbloco\tFONX\n"));
+    v->ATUALIZA_FONTES();
+    EXPECT_EQ(v->Erros(), QStringLiteral("Atualizando Fontes \rErro: Lista de fontes zz_2023.txt, "
+                                         "linha 2: tabela desconhecida"));
+}
+
+// Whether the court chart must be loaded again.
+TEST_F(CatalogoFontes, CourtChartUpdateCheck)
+{
+    struct Conta
+    {
+        const char* balco;
+        const char* tipo;
+        const char* ident;
+        const char* usuario;
+        const char* grupo;
+        const char* especific;
+    };
+    struct Caso
+    {
+        const char* nome;
+        const char* uf;
+        int ano;
+        std::vector<Conta> contas;
+        bool atualiza;
+    };
+    const Conta comum{"111110100", "A", "F", "S", "1", nullptr};
+    const Caso casos[] = {
+        {"empty chart", "RR", 2024, {}, true},
+        {"RR 2024 with rows", "RR", 2024, {comum}, false},
+        {"RR 2022 analytic 23 without user or indicator",
+         "RR",
+         2022,
+         {comum, {"237110100", "A", nullptr, nullptr, "2", nullptr}},
+         true},
+        {"RR 2022 analytic 23 with an indicator",
+         "RR",
+         2022,
+         {comum, {"237110100", "A", "P", nullptr, "2", nullptr}},
+         false},
+        {"RR 2018 without 821120100", "RR", 2018, {comum}, true},
+        {"RR 2018 with 821120100",
+         "RR",
+         2018,
+         {comum, {"821120100001", "A", "X", "S", "8", nullptr}},
+         false},
+        // The analytic accounts under 237, not an account named 237.
+        {"PE without indicator under 237",
+         "PE",
+         2023,
+         {comum,
+          {"237110100", "A", "P", "S", "2", nullptr},
+          {"237110200", "A", nullptr, "S", "2", nullptr}},
+         true},
+        {"PE with indicators under 237",
+         "PE",
+         2023,
+         {comum, {"237110100", "A", "P", "S", "2", nullptr}},
+         false},
+        {"PB 2015 with 121210601 of type 5",
+         "PB",
+         2015,
+         {comum, {"121210601", "A", "P", "S", "1", "(5) Conta corrente"}},
+         false},
+        {"PB 2015 without it", "PB", 2015, {comum}, true},
+        {"PB without group", "PB", 2023, {{"111110100", "A", "F", "S", nullptr, nullptr}}, true},
+        {"PR 2016 without synthetic 33231", "PR", 2016, {comum}, true},
+        {"PR 2016 with it",
+         "PR",
+         2016,
+         {comum, {"332310000", "S", nullptr, "S", "3", nullptr}},
+         false},
+        {"SP 2023 without 113510801 F", "SP", 2023, {comum}, true},
+        {"PA 2019 with 218810101",
+         "PA",
+         2019,
+         {comum, {"218810101", "A", "P", "S", "2", nullptr}},
+         false},
+        {"RS 2017: no trait of an earlier edition", "RS", 2017, {comum}, false},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        contabil.execute(QStringLiteral("DELETE FROM CONPLA_TCE"));
+        for (const Conta& c : caso.contas)
+            contabil.insert(
+                QStringLiteral("CONPLA_TCE"),
+                {{QStringLiteral("BALCO"), Value(c.balco)},
+                 {QStringLiteral("TIPO"), Value(c.tipo)},
+                 {QStringLiteral("IDENTIFICADOR_SUP_FINAN"), c.ident ? Value(c.ident) : Value()},
+                 {QStringLiteral("USUARIO"), c.usuario ? Value(c.usuario) : Value()},
+                 {QStringLiteral("GRUPO"), c.grupo ? Value(c.grupo) : Value()},
+                 {QStringLiteral("ESPECIFIC"), c.especific ? Value(c.especific) : Value()},
+                 {QStringLiteral("N2"), Value("1")}});
+        EXPECT_EQ(cria(caso.uf, caso.ano)->VERIFICA_SE_ATUALIZA_PLANO(), caso.atualiza);
+    }
+}
+
+} // namespace
+} // namespace velta
