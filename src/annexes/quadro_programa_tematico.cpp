@@ -1,5 +1,6 @@
 #include "annexes/quadro_programa_tematico.h"
 
+#include "annexes/quadro_linhas.h"
 #include "data/dm.h"
 #include "data/imprime_relatorio.h"
 #include "data/relatorio.h"
@@ -311,46 +312,6 @@ TRelatorio& TdmProgTematico_2014::Relatorio()
     return *m_relatorio;
 }
 
-namespace {
-
-const QString kMascara = QStringLiteral("#,#0.00;-#,#0.00");
-
-// A grid of cells: a text, or a figure when it begins with '='.
-void grade(report::Band& banda, double topo, const std::vector<double>& larguras,
-           const std::vector<QStringList>& linhas, double altura = 5)
-{
-    double y = topo;
-    for (const QStringList& linha : linhas) {
-        double x = 0;
-        for (int i = 0; i < linha.size() && i < static_cast<int>(larguras.size()); ++i) {
-            const double w = larguras[static_cast<std::size_t>(i)];
-            banda.box({x, y, w, altura}).outline(0.2);
-            const QString& t = linha[i];
-            if (t.startsWith(QLatin1Char('='))) {
-                banda.field(t.mid(1), {x + 1, y + 0.7, w - 2, altura - 1})
-                    .format(kMascara)
-                    .fontSize(7)
-                    .alignRight();
-            } else {
-                report::Element& e =
-                    banda.label(t, {x + 1, y + 0.7, w - 2, altura - 1}).fontSize(7);
-                if (i > 0)
-                    e.alignCenter();
-            }
-            x += w;
-        }
-        y += altura;
-    }
-}
-
-void faixa(report::Band& banda, double y, const QString& titulo)
-{
-    banda.box({0, y, 190, 5}).outline(0.2);
-    banda.label(titulo, {1, y + 0.7, 188, 4}).bold().fontSize(8);
-}
-
-} // namespace
-
 void TdmProgTematico_2014::montaLayout()
 {
     m_relatorio = std::make_unique<TRelatorio>(QStringLiteral("Relatorio"));
@@ -371,69 +332,69 @@ void TdmProgTematico_2014::montaLayout()
     cab.hline(22, 0, 190);
 
     report::Band& d = r.detail(172);
-    faixa(d, 0, QStringLiteral("Identificação do Programa de Governo"));
+    FaixaQuadro(d, 0, QStringLiteral("Identificação do Programa de Governo"));
     d.label(QStringLiteral("Código Programa"), {1, 6, 30, 4}).fontSize(7);
     d.field(QStringLiteral("PROGRAMA"), {32, 6, 20, 4}).bold().fontSize(8);
     d.label(QStringLiteral("Título"), {55, 6, 15, 4}).fontSize(7);
     d.memoField(QStringLiteral("NOME"), {70, 6, 120, 8}).fontSize(8);
 
-    faixa(d, 16, QStringLiteral("Esfera de Recursos PPA - LOA (em R$ 1,00)"));
-    grade(d, 21, {60, 32.5, 32.5, 32.5, 32.5},
-          {{QString(), QStringLiteral("a) Global PPA"), QStringLiteral("b) Dotação"),
-            QStringLiteral("c) Dotação"), QStringLiteral("d) Remanescente")},
-           {QString(), QStringLiteral("2014-2017"), QStringLiteral("Posição final -"),
-            QStringLiteral("Posição final -"), QStringLiteral("a-b-c")},
-           {QString(), QString(), anterior, ano, QString()},
-           {QStringLiteral("Orçamento Fiscal e da Seguridade Social-OFSS"),
-            QStringLiteral("=VLR_PPA_OFSS"), QStringLiteral("=VLR_DOT_ANT_OFSS"),
-            QStringLiteral("=VLR_DOT_ATUAL_OFSS"), QStringLiteral("=VLR_REM_OFSS")},
-           {QStringLiteral("Orçamento de Investimentos-OI"), QStringLiteral("=VLR_PPA_OI"),
-            QStringLiteral("=VLR_DOT_ANT_OI"), QStringLiteral("=VLR_DOT_ATUAL_OI"),
-            QStringLiteral("=VLR_REM_OI")},
-           {QStringLiteral("Outras Fontes"), QStringLiteral("0,00"), QStringLiteral("0,00"),
-            QStringLiteral("0,00"), QStringLiteral("0,00")},
-           {QStringLiteral("Total"), QStringLiteral("=VLR_PPA_TOT"),
-            QStringLiteral("=VLR_DOT_ANT_TOT"), QStringLiteral("=VLR_DOT_ATUAL_TOT"),
-            QStringLiteral("=VLR_REM_TOT")}});
+    FaixaQuadro(d, 16, QStringLiteral("Esfera de Recursos PPA - LOA (em R$ 1,00)"));
+    GradeQuadro(d, 21, {60, 32.5, 32.5, 32.5, 32.5},
+                {{QString(), QStringLiteral("a) Global PPA"), QStringLiteral("b) Dotação"),
+                  QStringLiteral("c) Dotação"), QStringLiteral("d) Remanescente")},
+                 {QString(), QStringLiteral("2014-2017"), QStringLiteral("Posição final -"),
+                  QStringLiteral("Posição final -"), QStringLiteral("a-b-c")},
+                 {QString(), QString(), anterior, ano, QString()},
+                 {QStringLiteral("Orçamento Fiscal e da Seguridade Social-OFSS"),
+                  QStringLiteral("=VLR_PPA_OFSS"), QStringLiteral("=VLR_DOT_ANT_OFSS"),
+                  QStringLiteral("=VLR_DOT_ATUAL_OFSS"), QStringLiteral("=VLR_REM_OFSS")},
+                 {QStringLiteral("Orçamento de Investimentos-OI"), QStringLiteral("=VLR_PPA_OI"),
+                  QStringLiteral("=VLR_DOT_ANT_OI"), QStringLiteral("=VLR_DOT_ATUAL_OI"),
+                  QStringLiteral("=VLR_REM_OI")},
+                 {QStringLiteral("Outras Fontes"), QStringLiteral("0,00"), QStringLiteral("0,00"),
+                  QStringLiteral("0,00"), QStringLiteral("0,00")},
+                 {QStringLiteral("Total"), QStringLiteral("=VLR_PPA_TOT"),
+                  QStringLiteral("=VLR_DOT_ANT_TOT"), QStringLiteral("=VLR_DOT_ATUAL_TOT"),
+                  QStringLiteral("=VLR_REM_TOT")}});
 
-    faixa(d, 58,
-          QStringLiteral("Execução Orçamentária e/ou Financeira do Programa - OFSS e OI em ") +
-              ano);
+    FaixaQuadro(
+        d, 58,
+        QStringLiteral("Execução Orçamentária e/ou Financeira do Programa - OFSS e OI em ") + ano);
     d.label(QStringLiteral("Lei Orçamentária de ") + ano, {1, 63.7, 188, 4}).fontSize(7);
-    grade(d, 68, {31, 31, 31, 32, 32, 33},
-          {{QStringLiteral("Orçamento Fiscal e da Seguridade Social"), QString(), QString(),
-            QStringLiteral("h) Restos a Pagar (inscrição ") + ano + QStringLiteral(")"), QString(),
-            QStringLiteral("Orçamento de ")},
-           {QStringLiteral("e) Despesa"), QStringLiteral("f) Despesa"),
-            QStringLiteral("g) Despesa"), QStringLiteral("h.1) Processados"),
-            QStringLiteral("h.1) Não Processados"), QStringLiteral("Investimento")},
-           {QStringLiteral("Empenhada"), QStringLiteral("Liquidada"), QStringLiteral("Paga"),
-            QString(), QString(), QStringLiteral("i) Despesa Realizada")},
-           {QStringLiteral("=VLR_EMP_OFSS"), QStringLiteral("=VLR_LIQ_OFSS"),
-            QStringLiteral("=VLR_PAG_OFSS"), QStringLiteral("=VLR_INSC_PROC"),
-            QStringLiteral("=VLR_INSC_NPROC"), QStringLiteral("=VLR_REALIZ_OI")}});
+    GradeQuadro(d, 68, {31, 31, 31, 32, 32, 33},
+                {{QStringLiteral("Orçamento Fiscal e da Seguridade Social"), QString(), QString(),
+                  QStringLiteral("h) Restos a Pagar (inscrição ") + ano + QStringLiteral(")"),
+                  QString(), QStringLiteral("Orçamento de ")},
+                 {QStringLiteral("e) Despesa"), QStringLiteral("f) Despesa"),
+                  QStringLiteral("g) Despesa"), QStringLiteral("h.1) Processados"),
+                  QStringLiteral("h.1) Não Processados"), QStringLiteral("Investimento")},
+                 {QStringLiteral("Empenhada"), QStringLiteral("Liquidada"), QStringLiteral("Paga"),
+                  QString(), QString(), QStringLiteral("i) Despesa Realizada")},
+                 {QStringLiteral("=VLR_EMP_OFSS"), QStringLiteral("=VLR_LIQ_OFSS"),
+                  QStringLiteral("=VLR_PAG_OFSS"), QStringLiteral("=VLR_INSC_PROC"),
+                  QStringLiteral("=VLR_INSC_NPROC"), QStringLiteral("=VLR_REALIZ_OI")}});
 
-    faixa(d, 96, QStringLiteral("Restos a Pagar - OFSS - Exercícios Anteriores"));
-    grade(d, 101, {40, 30, 30, 30, 30, 30},
-          {{QStringLiteral("Tipo"), QStringLiteral("j) Posição em 31/12/2014"),
-            QStringLiteral("k) Valor Liquidado"), QStringLiteral("l)Valor Pago"),
-            QStringLiteral("m)Valor Cancelado"), QStringLiteral("n)Valor a Pagar")},
-           {QStringLiteral("Não processados"), QStringLiteral("=VLR_POS_NPROC"),
-            QStringLiteral("=VLR_LIQ_NPROC"), QStringLiteral("=VLR_PAG_NPROC"),
-            QStringLiteral("=VLR_CANC_NPROC"), QStringLiteral("=VLR_NPROC_APAGAR")},
-           {QStringLiteral("Processados"), QStringLiteral("=VLR_POS_PROC"),
-            QStringLiteral("=VLR_LIQ_PROC"), QStringLiteral("=VLR_PAG_PROC"),
-            QStringLiteral("=VLR_CANC_PROC"), QStringLiteral("=VLR_PROC_APAGAR")}});
+    FaixaQuadro(d, 96, QStringLiteral("Restos a Pagar - OFSS - Exercícios Anteriores"));
+    GradeQuadro(d, 101, {40, 30, 30, 30, 30, 30},
+                {{QStringLiteral("Tipo"), QStringLiteral("j) Posição em 31/12/2014"),
+                  QStringLiteral("k) Valor Liquidado"), QStringLiteral("l)Valor Pago"),
+                  QStringLiteral("m)Valor Cancelado"), QStringLiteral("n)Valor a Pagar")},
+                 {QStringLiteral("Não processados"), QStringLiteral("=VLR_POS_NPROC"),
+                  QStringLiteral("=VLR_LIQ_NPROC"), QStringLiteral("=VLR_PAG_NPROC"),
+                  QStringLiteral("=VLR_CANC_NPROC"), QStringLiteral("=VLR_NPROC_APAGAR")},
+                 {QStringLiteral("Processados"), QStringLiteral("=VLR_POS_PROC"),
+                  QStringLiteral("=VLR_LIQ_PROC"), QStringLiteral("=VLR_PAG_PROC"),
+                  QStringLiteral("=VLR_CANC_PROC"), QStringLiteral("=VLR_PROC_APAGAR")}});
 
-    faixa(d, 122,
-          QStringLiteral("Valores do programa alocados ao orgão representado pela UJ no "
-                         "exercício de ") +
-              ano);
-    grade(d, 127, {63, 63, 64},
-          {{QStringLiteral("Dotação OFSS"), QStringLiteral("Dotação OI"),
-            QStringLiteral("Outras Fontes")},
-           {QStringLiteral("=VLR_DOT_ATUAL_OFSS"), QStringLiteral("=VLR_DOT_ATUAL_OI"),
-            QStringLiteral("0,00")}});
+    FaixaQuadro(d, 122,
+                QStringLiteral("Valores do programa alocados ao orgão representado pela UJ no "
+                               "exercício de ") +
+                    ano);
+    GradeQuadro(d, 127, {63, 63, 64},
+                {{QStringLiteral("Dotação OFSS"), QStringLiteral("Dotação OI"),
+                  QStringLiteral("Outras Fontes")},
+                 {QStringLiteral("=VLR_DOT_ATUAL_OFSS"), QStringLiteral("=VLR_DOT_ATUAL_OI"),
+                  QStringLiteral("0,00")}});
 
     r.pageFooter(8).pageNofM({130, 2, 60, 5}).alignRight();
 

@@ -1,5 +1,6 @@
 #include "annexes_ui/entradas_anexos.h"
 
+#include "annexes/quadro_despesas_grupo.h"
 #include "annexes/quadro_programa_tematico.h"
 #include "platform/widgets/aguarde_vista.h"
 #include "statements_ui/frm_balancete_audesp_rr.h"
@@ -54,7 +55,8 @@ const std::vector<EntradaAnexo>& EntradasAnexos()
         {QStringLiteral("QUADRO 2.1.2.1"),
          QStringLiteral("Despesas por Modalidade de Contratação")},
         {QStringLiteral("QUADRO 2.1.2.2"),
-         QStringLiteral("Despesas por Grupo e Elemento de Despesa")},
+         QStringLiteral("Despesas por Grupo e Elemento de Despesa"),
+         &ImprimeQuadro<TdmDespesasPorGrupo>},
         {QStringLiteral("QUADRO 4.3"),
          QStringLiteral("Restos a Pagar Inscritos em Exercícios Anteriores")},
         {QStringLiteral("QUADRO 4.5"), QStringLiteral("Diárias")},

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <tuple>
 
 namespace velta::test {
 
@@ -103,6 +104,68 @@ void preencheExercicio(Instalacao& inst)
                  {std::int64_t{4}, data(2021, 7, 1), din("80"), data(2023, 1, 15), din("50")});
     inst.executa(parcela,
                  {std::int64_t{5}, data(2023, 3, 1), din("40"), data(2023, 3, 5), din("40")});
+
+    // The expense classification of the fichas above and of the restos of
+    // 2022, then fichas without a program: in unit 010101 four elements of
+    // group 3.3 (one of 900 million, whose committed amount does not sort
+    // as its text does), and a reinforced commitment; in unit 020201 a
+    // second investment element.
+    for (const auto& [f, c] : std::vector<std::pair<int, const char*>>{
+             {1, "3.3.90.30.00"}, {2, "4.4.90.51.00"}, {3, "3.3.90.39.00"}})
+        inst.executa("UPDATE DESDIS SET CATEC = ? WHERE FICHA = ?",
+                     {QString::fromLatin1(c), std::int64_t{f}});
+    inst.executa("UPDATE DESPES SET CATEC_ANT = '3.1.90.11.00' WHERE PKEMP IN (4, 5)");
+    const QString fichaSemPrograma = QStringLiteral(
+        "INSERT INTO DESDIS (FICHA, EMPRESA, CODLO, CATEC, DOTAC, EXTRA, BALCO) VALUES (?, ?, ?, "
+        "?, ?, 'N', '331900000')");
+    inst.executa(fichaSemPrograma,
+                 {std::int64_t{6}, std::int64_t{1}, "010101", "3.3.90.39.00", din("900000000")});
+    inst.executa(fichaSemPrograma,
+                 {std::int64_t{7}, std::int64_t{1}, "010101", "3.3.90.36.00", din("100")});
+    inst.executa(fichaSemPrograma,
+                 {std::int64_t{8}, std::int64_t{1}, "010101", "3.3.90.14.00", din("100")});
+    inst.executa(fichaSemPrograma,
+                 {std::int64_t{9}, std::int64_t{2}, "020201", "4.4.90.52.00", din("40")});
+    const QString outroEmpenho = QStringLiteral(
+        "INSERT INTO DESPES (PKEMP, FICHA, DATAE, VADEM, ANULA, REFORCO, PKEMPA) VALUES (?, ?, ?, "
+        "?, ?, ?, ?)");
+    inst.executa(outroEmpenho, {std::int64_t{7}, std::int64_t{6}, data(2023, 4, 1),
+                                din("900000000"), Value(), Value(), Value()});
+    inst.executa(outroEmpenho, {std::int64_t{8}, std::int64_t{7}, data(2023, 5, 1), din("100"),
+                                din("10"), Value(), Value()});
+    inst.executa(outroEmpenho, {std::int64_t{9}, std::int64_t{8}, data(2023, 6, 1), din("50"),
+                                Value(), Value(), Value()});
+    // reinforces commitment 9
+    inst.executa(outroEmpenho, {std::int64_t{10}, std::int64_t{8}, data(2023, 6, 2), din("20"),
+                                Value(), "S", std::int64_t{9}});
+    inst.executa(outroEmpenho, {std::int64_t{11}, std::int64_t{9}, data(2023, 7, 1), din("40"),
+                                Value(), Value(), Value()});
+    inst.executa(parcela, {std::int64_t{7}, data(2023, 4, 10), din("1000"), Value(), Value()});
+    inst.executa(parcela,
+                 {std::int64_t{10}, data(2023, 6, 3), din("20"), data(2023, 6, 4), din("20")});
+    inst.executa(parcela,
+                 {std::int64_t{11}, data(2023, 7, 5), din("40"), data(2023, 7, 6), din("40")});
+    // the payment shares of the payments above (commitment 7 has one of its own)
+    const QString rateio = QStringLiteral(
+        "INSERT INTO RATEIO_PAGAMENTO (ID, PKEMP, DTLAN, VALOR) VALUES (?, ?, ?, ?)");
+    int id = 0;
+    for (const auto& [e, d, v] :
+         std::vector<std::tuple<int, QDate, const char*>>{{1, QDate(2023, 3, 20), "250"},
+                                                          {3, QDate(2023, 5, 15), "300"},
+                                                          {7, QDate(2023, 4, 20), "500"},
+                                                          {10, QDate(2023, 6, 4), "20"},
+                                                          {11, QDate(2023, 7, 6), "40"}})
+        inst.executa(rateio, {std::int64_t{++id}, std::int64_t{e}, Value(d), din(v)});
+}
+
+void guardaAmostra(const QString& arquivo)
+{
+    const QString pasta = qEnvironmentVariable("VELTA_CAPTURA");
+    if (pasta.isEmpty())
+        return;
+    const QString destino = QDir(pasta).filePath(QFileInfo(arquivo).fileName());
+    QFile::remove(destino);
+    QFile::copy(arquivo, destino);
 }
 
 void bancoAnterior(Instalacao& inst)

@@ -117,20 +117,7 @@ const Caso kCasos[] = {
       {"0002", k0002}}},
 };
 
-class ProgramaTematico : public ::testing::TestWithParam<Caso>
-{
-protected:
-    void SetUp() override
-    {
-        instalacao.cliente();
-        preencheExercicio(instalacao);
-        dm = std::make_unique<Tdm>(teste.opcoes());
-    }
-
-    Instalacao instalacao;
-    DmDeTeste teste;
-    std::unique_ptr<Tdm> dm;
-};
+using ProgramaTematico = ExercicioDeTeste<::testing::TestWithParam<Caso>>;
 
 TEST_P(ProgramaTematico, FiguresPerProgramMatchTheRowsOfTheExercise)
 {

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "annexes/quadro.h"
+#include "platform/core/currency.h"
+#include "platform/core/value.h"
+
+#include <functional>
+#include <memory>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace velta {
+
+class TRelatorio;
+
+namespace db {
+class Connection;
+}
+namespace report {
+class Band;
+class Report;
+} // namespace report
+
+// One row of a quadro: its texts and figures by field name. A field no
+// query gave is empty, and as a figure zero.
+struct LinhaQuadro
+{
+    QHash<QString, Value> campos;
+
+    QString texto(const QString& campo) const { return campos.value(campo).toString(); }
+    Currency valor(const QString& campo) const { return campos.value(campo).toCurrency(); }
+    bool tem(const QString& campo) const { return !campos.value(campo).isNull(); }
+};
+
+// A figure of a quadro: its query, keyed by its first columns, and the
+// fields its further columns fill, in order.
+struct FiguraQuadro
+{
+    QStringList campos;
+    std::function<void(ConsultaQuadro&)> monta;
+};
+
+// The figures by key (the key columns' trimmed texts joined by "|").
+using FigurasPorChave = QHash<QString, QHash<QString, Value>>;
+
+// A quadro whose rows are read into memory and printed from there: Abre
+// reads them (a test looks at them), Imprime reads and prints.
+class TQuadroLinhas : public TQuadro
+{
+public:
+    explicit TQuadroLinhas(Tdm& dm);
+    ~TQuadroLinhas() override;
+
+    virtual void Abre() = 0;
+    const std::vector<LinhaQuadro>& Linhas() const { return m_linhas; }
+
+    void Imprime() override;
+    // The report with its layout and rows (after Abre).
+    TRelatorio& Relatorio();
+
+protected:
+    // The report's layout over the rows; campos() are the rows' fields.
+    virtual void montaLayout(report::Report& r) = 0;
+    virtual QStringList campos() const = 0;
+
+    // Every row of one query, in the order of its columns' names.
+    std::vector<LinhaQuadro> le(const ConsultaQuadro& c) const;
+    std::vector<LinhaQuadro> le(db::Connection& conexao, const ConsultaQuadro& c) const;
+    // Each figure's query on the connection, by its first colunasChave columns.
+    FigurasPorChave leFiguras(db::Connection& conexao, const std::vector<FiguraQuadro>& figuras,
+                              int colunasChave) const;
+    static QString chave(const LinhaQuadro& l, const QStringList& camposChave);
+
+    // The heading every quadro prints: entity or unit and the title.
+    report::Band& cabecalho(report::Report& r, const QString& titulo, double largura) const;
+
+    std::vector<LinhaQuadro> m_linhas;
+
+private:
+    std::unique_ptr<TRelatorio> m_relatorio;
+};
+
+// The money mask of the quadros, and the grid of cells of their forms: a
+// text, a figure when it begins with '=', a text field after '@'.
+extern const QString kMascaraQuadro;
+void GradeQuadro(report::Band& banda, double topo, const std::vector<double>& larguras,
+                 const std::vector<QStringList>& linhas, double altura = 5, double x0 = 0);
+// A framed title strip across the band.
+void FaixaQuadro(report::Band& banda, double y, const QString& titulo, double largura = 190);
+
+} // namespace velta
