@@ -406,6 +406,8 @@ CREATE TABLE TABPROJATIV (
 CREATE TABLE CADDECRETO (
     DECRETO VARCHAR(10) NOT NULL,
     LEI     VARCHAR(20),
+    -- kind of credit: 1 supplementary, 2 to 5 special and extraordinary
+    IE      INTEGER,
     DTLAN   DATE,
     DATAPUB DATE,
     DTLEI     DATE,
@@ -670,6 +672,8 @@ CREATE TABLE DESDIS (
     TIPO_KOVA   VARCHAR(2),
     FK_TABUNIDADE INTEGER,
     ESFERA      VARCHAR(2),
+    -- "N": an ordinary ficha; otherwise opened by a special credit
+    ESPECIAL    VARCHAR(1),
     DB          INTEGER DEFAULT 1,
     CONSTRAINT PK_DESDIS PRIMARY KEY (FICHA)
 );

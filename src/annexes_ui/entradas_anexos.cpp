@@ -2,6 +2,8 @@
 
 #include "annexes/quadro_despesas_grupo.h"
 #include "annexes/quadro_programa_tematico.h"
+#include "annexes/quadro_programacao_despesas.h"
+#include "annexes/quadro_restos_anteriores.h"
 #include "platform/widgets/aguarde_vista.h"
 #include "statements_ui/frm_balancete_audesp_rr.h"
 
@@ -51,14 +53,16 @@ const std::vector<EntradaAnexo>& EntradasAnexos()
          QStringLiteral("Ações/Subtitulo do Orçamento Fiscal e da Seguridade Social (OFSS)")},
         {QStringLiteral("QUADRO 1.3.1.3"), QStringLiteral("Ações não Previstas na LOA")},
         {QStringLiteral("QUADRO 1.3.1.4"), QStringLiteral("Ações de Investimentos - (OI)")},
-        {QStringLiteral("QUADRO 2.1.1"), QStringLiteral("Programação de Despesas")},
+        {QStringLiteral("QUADRO 2.1.1"), QStringLiteral("Programação de Despesas"),
+         &ImprimeQuadro<TdmProgramacaoDespesas>},
         {QStringLiteral("QUADRO 2.1.2.1"),
          QStringLiteral("Despesas por Modalidade de Contratação")},
         {QStringLiteral("QUADRO 2.1.2.2"),
          QStringLiteral("Despesas por Grupo e Elemento de Despesa"),
          &ImprimeQuadro<TdmDespesasPorGrupo>},
         {QStringLiteral("QUADRO 4.3"),
-         QStringLiteral("Restos a Pagar Inscritos em Exercícios Anteriores")},
+         QStringLiteral("Restos a Pagar Inscritos em Exercícios Anteriores"),
+         &ImprimeQuadro<TdmRestosExercAnterior>},
         {QStringLiteral("QUADRO 4.5"), QStringLiteral("Diárias")},
         {QStringLiteral("RP"), QStringLiteral("Restos a Pagar Processados e Não Processados")},
         {QStringLiteral("BAL"), QStringLiteral("Balancete de Verificação Anual"), &abreBalancete},

@@ -23,8 +23,8 @@ struct Linha
 
 // Worked out by hand from the fixture exercise.
 const std::vector<Linha> kSaude = {
-    {"010101", "3.1.00.00", "1. Despesas de Pessoal", "0", "0", "0", "0", "120"},
-    {"010101", "3.1.90.11", "3.1.90.11", "0", "0", "0", "0", "120"},
+    {"010101", "3.1.00.00", "1. Despesas de Pessoal", "0", "0", "0", "0", "185"},
+    {"010101", "3.1.90.11", "3.1.90.11", "0", "0", "0", "0", "185"},
     {"010101", "3.3.00.00", "3. Outras Despesas Correntes", "900000740", "1420", "770", "899999340",
      "0"},
     // the largest first, by the amount and not by its text

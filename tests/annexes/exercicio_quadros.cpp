@@ -145,6 +145,32 @@ void preencheExercicio(Instalacao& inst)
                  {std::int64_t{10}, data(2023, 6, 3), din("20"), data(2023, 6, 4), din("20")});
     inst.executa(parcela,
                  {std::int64_t{11}, data(2023, 7, 5), din("40"), data(2023, 7, 6), din("40")});
+    // Decrees of the alterations (1 supplementary, 2 and 3 special credits),
+    // the contingency reserve with a cut and a ficha of a special credit.
+    inst.executa("INSERT INTO CADDECRETO (DECRETO, IE) VALUES ('D1', 1)");
+    inst.executa("INSERT INTO CADDECRETO (DECRETO, IE) VALUES ('D2', 2)");
+    inst.executa("INSERT INTO CADDECRETO (DECRETO, IE) VALUES ('D3', 3)");
+    inst.executa("UPDATE DESALD SET DECRETO = 'D1' WHERE NLANC IN (1, 2, 3)");
+    inst.executa("UPDATE DESALD SET DECRETO = 'D2' WHERE NLANC = 4");
+    inst.executa("UPDATE DESDIS SET ESPECIAL = 'N' WHERE FICHA IN (1, 2, 3)");
+    inst.executa(fichaSemPrograma,
+                 {std::int64_t{10}, std::int64_t{1}, "010101", "9.9.99.99.00", din("75")});
+    inst.executa(fichaSemPrograma,
+                 {std::int64_t{11}, std::int64_t{2}, "020201", "4.4.90.52.00", din("0")});
+    inst.executa("UPDATE DESDIS SET ESPECIAL = 'S' WHERE FICHA = 11");
+    inst.executa("INSERT INTO DESALD (NLANC, FICHA, DTLAN, VALOR, DECRETO) VALUES (5, 11, "
+                 "'2023-08-01', 60, 'D3')");
+    inst.executa("INSERT INTO DESALD (NLANC, FICHA, DTLAN, VALOR, DECRETO) VALUES (6, 10, "
+                 "'2023-08-01', -25, 'D1')");
+
+    // Restos of earlier exercises by the unit they were committed in: one of
+    // 2021 under the older code of organ and unit (020100), the processed one
+    // partly paid.
+    inst.executa("UPDATE DESPES SET CODLO_ANT = '010101', VAPAG = 50 WHERE PKEMP = 4");
+    inst.executa("UPDATE DESPES SET CODLO_ANT = '010101' WHERE PKEMP = 5");
+    inst.executa("INSERT INTO DESPES (PKEMP, FICHA, DATAE, VADEM, ANULA, CODLO_ANT, CATEC_ANT) "
+                 "VALUES (12, 5, '2021-05-01', 70, 5, '020100', '3.1.90.11.00')");
+
     // the payment shares of the payments above (commitment 7 has one of its own)
     const QString rateio = QStringLiteral(
         "INSERT INTO RATEIO_PAGAMENTO (ID, PKEMP, DTLAN, VALOR) VALUES (?, ?, ?, ?)");
@@ -156,6 +182,24 @@ void preencheExercicio(Instalacao& inst)
                                                           {10, QDate(2023, 6, 4), "20"},
                                                           {11, QDate(2023, 7, 6), "40"}})
         inst.executa(rateio, {std::int64_t{++id}, std::int64_t{e}, Value(d), din(v)});
+}
+
+void confereLinhas(const std::vector<LinhaQuadro>& linhas,
+                   const std::vector<LinhaEsperada>& esperadas)
+{
+    ASSERT_EQ(linhas.size(), esperadas.size());
+    for (std::size_t i = 0; i < linhas.size(); ++i)
+        for (const auto& [campo, esperado] : esperadas[i]) {
+            const Value v = linhas[i].campos.value(campo);
+            const QString e = QString::fromUtf8(esperado);
+            if (e.isEmpty())
+                EXPECT_TRUE(v.isNull()) << i << " " << campo.toStdString();
+            else if (v.holds<Currency>())
+                EXPECT_EQ(v.toCurrency(), *Currency::parse(e)) << i << " " << campo.toStdString();
+            else
+                EXPECT_EQ(v.toString().trimmed().toStdString(), esperado)
+                    << i << " " << campo.toStdString();
+        }
 }
 
 void guardaAmostra(const QString& arquivo)

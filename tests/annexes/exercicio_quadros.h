@@ -1,9 +1,12 @@
 #pragma once
 
+#include "annexes/quadro_linhas.h"
 #include "instalacao.h"
 
 #include <gtest/gtest.h>
+#include <map>
 #include <memory>
+#include <vector>
 
 namespace velta::test {
 
@@ -32,6 +35,12 @@ protected:
     DmDeTeste teste;
     std::unique_ptr<Tdm> dm;
 };
+
+// The expected fields of a quadro's row: texts compared trimmed, amounts
+// as amounts ("260.5" is 260,50); "" is a field without value.
+using LinhaEsperada = std::map<QString, const char*>;
+void confereLinhas(const std::vector<LinhaQuadro>& linhas,
+                   const std::vector<LinhaEsperada>& esperadas);
 
 // With VELTA_CAPTURA naming a folder, a copy of the printed file is kept
 // there (to look at its pages).
