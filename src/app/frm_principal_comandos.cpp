@@ -2,7 +2,10 @@
 #include "annexes_ui/frm_preencher_balanco.h"
 #include "app/frm_principal_rr.h"
 #include "platform/widgets/fundo.h"
+#include "registers_ui/frm_acerta_fornecedor.h"
+#include "registers_ui/frm_acerto.h"
 #include "registers_ui/frm_ag_politico.h"
+#include "registers_ui/frm_conta_corrente_pi.h"
 #include "registers_ui/frm_m9.h"
 #include "registers_ui/frm_periodo_agente.h"
 #include "registers_ui/frm_sagre_entidade.h"
@@ -182,9 +185,9 @@ void TFrmPrincipalRR::ligaComandos()
     liga(AcCadAgPol, [this] { comFundoNoDm<TFrmAgPolitico>(dm()); });
     liga(AcCadGestUnid, [this] { comFundoNoDm<TFrmAgPoliticoGestorUnidade>(dm()); });
     liga(AcCadOrdUnid, [this] { modalNoDm<TFrmAgPoliticoOrdenador>(dm()); });
-    liga(AcUtAcertRefEnvForn, [] { comFundo<TfrmAcertaFornecedor>(); });
-    liga(AcUtAcRefEnvContCorr, [] { comFundo<TfrmContaCorrentePI>(); });
-    liga(AcUtAcRefEnv, [] { comFundo<TfrmAcerto>(); });
+    liga(AcUtAcertRefEnvForn, [this] { comFundoNoDm<TfrmAcertaFornecedor>(dm()); });
+    liga(AcUtAcRefEnvContCorr, [this] { comFundoNoDm<TfrmContaCorrentePI>(dm()); });
+    liga(AcUtAcRefEnv, [this] { comFundoNoDm<TfrmAcerto>(dm()); });
     liga(AcUtAcCadDup, [this] { AcUtAcCadDupExecute(); });
     liga(AcUtAbrirColSagres, [this] { AcUtAbrirColSagresExecute(); });
     liga(AcUtCamColSagres, [] { comFundo<TfrmCaminhoNotas>(); });

@@ -112,6 +112,20 @@ QVariant ComandoTela(const VocabularioTela& vocabulario, const QString& tipo, co
         controle->setProperty("visible", valor.toBool());
     } else if (tipo == QLatin1String("MEMO") && acao == QLatin1String("ADD")) {
         QMetaObject::invokeMethod(controle, "appendPlainText", Q_ARG(QString, valor.toString()));
+    } else if (tipo == QLatin1String("COMBO") && acao == QLatin1String("LIMPAR")) {
+        QMetaObject::invokeMethod(controle, "clear");
+    } else if (tipo == QLatin1String("COMBO") && acao == QLatin1String("ADD")) {
+        QMetaObject::invokeMethod(controle, "adicionaItem", Q_ARG(QString, valor.toString()));
+    } else if (tipo == QLatin1String("COMBO") && acao == QLatin1String("ITEMINDEX")) {
+        controle->setProperty("currentIndex", valor.toInt());
+    } else if (tipo == QLatin1String("FORM") && acao == QLatin1String("ATRIBUI")) {
+        controle->setProperty("windowTitle", valor.toString());
+    } else if (tipo == QLatin1String("LABEL") && acao == QLatin1String("ATRIBUI")) {
+        controle->setProperty("text", valor.toString());
+    } else if (tipo == QLatin1String("LABEL") && acao == QLatin1String("EXIBE")) {
+        controle->setProperty("visible", valor.toBool());
+    } else if (tipo == QLatin1String("TAB") && acao == QLatin1String("PEGA_VISIBLE")) {
+        return controle->property("abaVisivel").toBool();
     }
     return {};
 }

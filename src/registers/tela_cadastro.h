@@ -32,7 +32,11 @@ private:
 // Runs one command on a control: "PANEL"/"ATRIBUI", "PAGE"/"MUDA_PG",
 // "PAGE"/"PEGA_INDEX", "DATE"/"FOCO", "DATE"/"VAZIO", "EDIT"/"PEGA_TEXTO",
 // "EDIT"/"FOCO", "EDIT"/"HABILITA", "COMBO"/"PEGA_TEXTO", "COMBO"/"FOCO",
-// "RADIO"/"PEGA_INDEX", "BOTAO"/"CLICK", "MEMO"/"EXIBE", "MEMO"/"ADD". A
+// "RADIO"/"PEGA_INDEX", "BOTAO"/"CLICK", "MEMO"/"EXIBE", "MEMO"/"ADD",
+// "COMBO"/"LIMPAR", "COMBO"/"ADD" (the combo's slot adicionaItem),
+// "COMBO"/"ITEMINDEX", "FORM"/"ATRIBUI" (the window title),
+// "LABEL"/"ATRIBUI", "LABEL"/"EXIBE" and "TAB"/"PEGA_VISIBLE" (the page's
+// property "abaVisivel"). A
 // null control or a pair outside the vocabulary leaves the result invalid.
 // "EDIT"/"PEGA_TEXTO" with valor "0" answers the edit's plain text; with
 // any other value the masked text: without the literals of its input mask.

@@ -22,23 +22,4 @@ TFSagresUnidade::TFSagresUnidade(QWidget* parent) : TForm(parent)
     MontaTelaProvisoria(*this, QStringLiteral("Relacionamento das Unidades Sagres"));
 }
 
-TfrmAcertaFornecedor::TfrmAcertaFornecedor(QWidget* parent) : TForm(parent)
-{
-    setObjectName(QStringLiteral("frmAcertaFornecedor"));
-    MontaTelaProvisoria(*this, QStringLiteral("Acertar Referência de Envio do Fornecedor"));
-}
-
-TfrmContaCorrentePI::TfrmContaCorrentePI(QWidget* parent) : TForm(parent)
-{
-    setObjectName(QStringLiteral("frmContaCorrentePI"));
-    MontaTelaProvisoria(*this, QStringLiteral("Acertar Referência de Envio das Contas Correntes"));
-}
-
-TfrmAcerto::TfrmAcerto(QWidget* parent) : TForm(parent)
-{
-    setObjectName(QStringLiteral("frmAcerto"));
-    MontaTelaProvisoria(*this,
-                        QStringLiteral("Acertar Referência de Envio, (Unidade, Programa e Ação)"));
-}
-
 } // namespace velta

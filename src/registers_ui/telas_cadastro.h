@@ -29,25 +29,4 @@ public:
     explicit TFSagresUnidade(QWidget* parent = nullptr);
 };
 
-class TfrmAcertaFornecedor : public TForm
-{
-    Q_OBJECT
-public:
-    explicit TfrmAcertaFornecedor(QWidget* parent = nullptr);
-};
-
-class TfrmContaCorrentePI : public TForm
-{
-    Q_OBJECT
-public:
-    explicit TfrmContaCorrentePI(QWidget* parent = nullptr);
-};
-
-class TfrmAcerto : public TForm
-{
-    Q_OBJECT
-public:
-    explicit TfrmAcerto(QWidget* parent = nullptr);
-};
-
 } // namespace velta

@@ -6,10 +6,10 @@
 #include "sagres/perfil_gerador.h"
 #include "sagres/servicos_escritor.h"
 #include "shell/formatacao.h"
+#include "shell/listas_tribunal.h"
 #include "validation/verificacoes_cadastro.h"
 
 #include <algorithm>
-#include <QFile>
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -167,7 +167,7 @@ EscritorItens::EscritorItens(ServicosEscritor& dm, DocumentoSagres& doc)
     : m_dm(dm), m_doc(doc),
       // The court's source list was required by the run's checks; it is
       // looked for once per file rather than once per item.
-      m_listaFontes(QFile::exists(dm.PastaTabelas() + dm.nomeXMLFonte))
+      m_listaFontes(ExisteListaTribunal(dm.PastaTabelas(), dm.nomeXMLFonte))
 {
 }
 

@@ -5,6 +5,7 @@
 #include "sagres/conta_corrente_tipos.h"
 #include "sagres/empenhos_rp.h"
 #include "sagres/lancamentos_contabeis.h"
+#include "shell/listas_tribunal.h"
 
 #include <algorithm>
 #include <iterator>
@@ -54,13 +55,13 @@ PerfilGerador::Documento documento(const char* arquivo, const char* prefixo,
 PerfilGerador PerfilGerador::DoLayout(int ano, int anoDasListas)
 {
     const auto lista = [anoDasListas](const char* nome) {
-        return QStringLiteral("VELTA_%1_%2.XML").arg(QLatin1String(nome)).arg(anoDasListas);
+        return ArquivoListaTribunal(QLatin1String(nome), anoDasListas);
     };
     PerfilGerador perfil;
     perfil.ano = ano;
     perfil.arquivoSubElemento = lista("SUBELEMDESP");
     perfil.arquivoFonteRecurso = lista("FONTE_RECURSO");
-    perfil.arquivoCodigoAplicacao = QStringLiteral("VELTA_CODIGO_APLICACAO_2019.XML");
+    perfil.arquivoCodigoAplicacao = ArquivoListaTribunal(QStringLiteral("CODIGO_APLICACAO"), 2019);
     perfil.arquivoReceitaOrcamentaria = lista("RECEITAORC");
     perfil.versaoMinimaScripts = 7211;
     perfil.documentos = {

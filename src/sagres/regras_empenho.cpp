@@ -7,9 +7,9 @@
 #include "sagres/secao_sagres.h"
 #include "sagres/servicos_escritor.h"
 #include "shell/formatacao.h"
+#include "shell/listas_tribunal.h"
 #include "validation/verificacoes_cadastro.h"
 
-#include <QFile>
 #include <QStringList>
 
 namespace velta {
@@ -129,8 +129,8 @@ QString FonteEmpenho(const QString& foninduso, const QString& fongrupo, const QS
 }
 
 ListasTribunal::ListasTribunal(ServicosEscritor& dm)
-    : m_temSub(QFile::exists(dm.PastaTabelas() + dm.Perfil().arquivoSubElemento)),
-      m_temAplicacao(QFile::exists(dm.PastaTabelas() + dm.Perfil().arquivoCodigoAplicacao))
+    : m_temSub(ExisteListaTribunal(dm.PastaTabelas(), dm.Perfil().arquivoSubElemento)),
+      m_temAplicacao(ExisteListaTribunal(dm.PastaTabelas(), dm.Perfil().arquivoCodigoAplicacao))
 {
     if (m_temSub)
         m_subElementos = valores(dm.cdsSUB, {QStringLiteral("ELEMENTO"), QStringLiteral("SUB")});

@@ -1,5 +1,6 @@
 #include "sagres/dm_gera_arquivo_xml.h"
 #include "sagres/formatos_sagres.h"
+#include "shell/listas_tribunal.h"
 
 #include <QFile>
 
@@ -162,7 +163,12 @@ QString TdmGeraArquivoXML::CodigoReceitaTCE(const QString& Codigo)
     // for every code that the suite has not related.
     if (!m_receitasTribunal) {
         auto lista = std::make_unique<ClientDataSet>(QStringLiteral("cdsXML_RECDIS"));
-        lista->loadFromFile(m_contexto.pastaTabelas + m_perfil.arquivoReceitaOrcamentaria);
+        if (!CarregaListaTribunal(*lista, m_contexto.pastaTabelas,
+                                  m_perfil.arquivoReceitaOrcamentaria))
+            throw DataSetError(
+                QStringLiteral("O arquivo \"%1\" não foi encontrado.")
+                    .arg(m_contexto.pastaTabelas + m_perfil.arquivoReceitaOrcamentaria),
+                DataSetError::Kind::Packet);
         m_receitasTribunal = std::move(lista);
     }
     ClientDataSet& lista = *m_receitasTribunal;

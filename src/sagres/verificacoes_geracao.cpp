@@ -4,6 +4,7 @@
 #include "sagres/dm_gera_arquivo_xml.h"
 #include "sagres/relatorios_gerador.h"
 #include "shell/formatacao.h"
+#include "shell/listas_tribunal.h"
 
 #include <optional>
 #include <QDir>
@@ -208,25 +209,19 @@ bool TdmGeraArquivoXML::carregaTabelasTribunal()
     {
         ClientDataSet* destino;
         QString arquivo;
-        QString indice;
     };
     const Tabela tabelas[] = {
-        {&cdsSUB, m_perfil.arquivoSubElemento, QStringLiteral("ELEMENTO;SUB")},
-        {&cdsFONGRUPO, nomeXMLFonte, QStringLiteral("CODIGO")},
-        {&cdsVINGRUPO, m_perfil.arquivoCodigoAplicacao, QStringLiteral("CODIGO")},
+        {&cdsSUB, m_perfil.arquivoSubElemento},
+        {&cdsFONGRUPO, nomeXMLFonte},
+        {&cdsVINGRUPO, m_perfil.arquivoCodigoAplicacao},
     };
     for (const Tabela& tabela : tabelas) {
-        const QString caminho = m_contexto.pastaTabelas + tabela.arquivo;
-        if (tabela.arquivo.isEmpty() || !QFile::exists(caminho)) {
+        if (!CarregaListaTribunal(*tabela.destino, m_contexto.pastaTabelas, tabela.arquivo)) {
             Informa(QStringLiteral("Para essa versão do Sagres é necessário um arquivo de "
                                    "parâmetros que não foi encontrado!\rAtualize o sistema "
                                    "baixando o módulo: \"KOVA - Auxiliares (Grenda)\""));
             return false;
         }
-        tabela.destino->close();
-        tabela.destino->loadFromFile(caminho);
-        tabela.destino->setIndexFieldNames(tabela.indice);
-        tabela.destino->first();
     }
     return true;
 }
@@ -429,7 +424,7 @@ bool TdmGeraArquivoXML::verificaRelacionamentos()
 
 bool TdmGeraArquivoXML::verificaReceitas()
 {
-    if (!QFile::exists(m_contexto.pastaTabelas + m_perfil.arquivoReceitaOrcamentaria))
+    if (!ExisteListaTribunal(m_contexto.pastaTabelas, m_perfil.arquivoReceitaOrcamentaria))
         return true;
     const ResultadoConsulta receitas = Consulta(
         QStringLiteral("SELECT R.COD_TCE FROM RECDIS R JOIN RECTAB T ON T.CODRE = R.CODRE "

@@ -181,6 +181,14 @@ bool Connection::isOpen() const
     return m_core->attachment != nullptr;
 }
 
+bool Connection::hasActiveTransaction() const
+{
+    for (const TransactionImpl* t : m_core->transactions)
+        if (t->handle != nullptr)
+            return true;
+    return false;
+}
+
 void Connection::dropDatabase()
 {
     m_core->requireOpen();

@@ -73,6 +73,9 @@ public:
     // Rolls back what is still active and detaches; harmless when closed.
     void close();
     bool isOpen() const;
+    // Whether a transaction made on this connection is active now: closing
+    // would roll its work back.
+    bool hasActiveTransaction() const;
     // Drops the database and closes the connection.
     void dropDatabase();
 

@@ -1,0 +1,157 @@
+#include "registers_ui/apoio_relacoes.h"
+
+#include "platform/dataset/field.h"
+#include "platform/dataset/table_model.h"
+
+#include <QColor>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+
+namespace velta {
+
+namespace {
+
+QColor corBgr(int bgr)
+{
+    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
+}
+
+// The pick list over the colours of the grid.
+class ListaDeEscolha : public QStyledItemDelegate
+{
+public:
+    ListaDeEscolha(QStyledItemDelegate& cores, QStringList itens, QObject* pai)
+        : QStyledItemDelegate(pai), m_cores(cores), m_itens(std::move(itens))
+    {
+    }
+
+    void paint(QPainter* pintor, const QStyleOptionViewItem& opcao,
+               const QModelIndex& indice) const override
+    {
+        m_cores.paint(pintor, opcao, indice);
+    }
+
+    QWidget* createEditor(QWidget* pai, const QStyleOptionViewItem&,
+                          const QModelIndex&) const override
+    {
+        auto* combo = new QComboBox(pai);
+        combo->setEditable(true);
+        combo->addItems(m_itens);
+        return combo;
+    }
+
+    void setEditorData(QWidget* editor, const QModelIndex& indice) const override
+    {
+        static_cast<QComboBox*>(editor)->setCurrentText(indice.data(Qt::EditRole).toString());
+    }
+
+    void setModelData(QWidget* editor, QAbstractItemModel* modelo,
+                      const QModelIndex& indice) const override
+    {
+        modelo->setData(indice, static_cast<QComboBox*>(editor)->currentText(), Qt::EditRole);
+    }
+
+private:
+    QStyledItemDelegate& m_cores;
+    QStringList m_itens;
+};
+
+} // namespace
+
+void DefineListaDeEscolha(TDBGrid& grade, const QString& campo, const QStringList& itens)
+{
+    auto* modelo = qobject_cast<DataSetTableModel*>(grade.model());
+    auto* cores = qobject_cast<QStyledItemDelegate*>(grade.itemDelegate());
+    if (!modelo || !cores || !modelo->dataSet())
+        return;
+    for (int coluna = 0; coluna < modelo->columnCount(); ++coluna) {
+        const int f = modelo->fieldIndex(coluna);
+        if (f >= 0 && modelo->dataSet()->field(f).fieldName() == campo) {
+            QAbstractItemDelegate* antigo = grade.itemDelegateForColumn(coluna);
+            grade.setItemDelegateForColumn(coluna, new ListaDeEscolha(*cores, itens, &grade));
+            delete antigo;
+        }
+    }
+}
+
+CoresComFalta::CoresComFalta(const CoresGrade& cores, std::function<bool(const QModelIndex&)> falta,
+                             QObject* pai)
+    : CoresDaGrade(cores, pai), m_falta(std::move(falta))
+{
+}
+
+void CoresComFalta::initStyleOption(QStyleOptionViewItem* opcao, const QModelIndex& indice) const
+{
+    CoresDaGrade::initStyleOption(opcao, indice);
+    if (!m_falta || !m_falta(indice))
+        return;
+    const bool marcada = opcao->state & (QStyle::State_Selected | QStyle::State_HasFocus);
+    if (marcada) {
+        opcao->palette.setColor(QPalette::Text, Qt::red);
+        opcao->palette.setColor(QPalette::HighlightedText, Qt::red);
+    } else {
+        opcao->backgroundBrush = corBgr(kCorCodigoAusente);
+    }
+}
+
+TDBGrid* CriaGradeEditavel(ClientDataSet& dataSet, QWidget* pai, const QString& nome,
+                           const QString& campoMarcado, std::function<bool(const Value&)> falta)
+{
+    TDBGrid* grade = CriaGrade(dataSet, kCoresCadastro, pai, nome);
+    auto* modelo = qobject_cast<DataSetTableModel*>(grade->model());
+    if (modelo)
+        modelo->setEditable(true);
+    grade->setSelectionBehavior(QAbstractItemView::SelectItems);
+    grade->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                           QAbstractItemView::AnyKeyPressed);
+    if (!falta)
+        falta = [](const Value& v) { return v.isNull() || v.toString().trimmed().isEmpty(); };
+    grade->setItemDelegate(new CoresComFalta(
+        kCoresCadastro,
+        [modelo, &dataSet, campoMarcado, falta](const QModelIndex& i) {
+            if (!modelo || !dataSet.active() || i.row() >= dataSet.recordCount())
+                return false;
+            const int f = modelo->fieldIndex(i.column());
+            if (f < 0 || dataSet.field(f).fieldName() != campoMarcado)
+                return false;
+            return falta(dataSet.valuesAt(i.row()).at(static_cast<std::size_t>(f)));
+        },
+        grade));
+    return grade;
+}
+
+QPushButton* CriaBotao(const QString& texto, const char* nome, QWidget* pai)
+{
+    auto* botao = new QPushButton(texto, pai);
+    botao->setObjectName(QLatin1String(nome));
+    return botao;
+}
+
+QHBoxLayout* RodapeBotoes(std::initializer_list<QPushButton*> botoes)
+{
+    auto* linha = new QHBoxLayout;
+    linha->addStretch(1);
+    for (QPushButton* botao : botoes)
+        linha->addWidget(botao);
+    return linha;
+}
+
+QWidget* PainelAlterarTodas(QWidget* pai, QWidget* valor, QPushButton*& botao, const QString& nota)
+{
+    auto* painel = new QGroupBox(pai);
+    auto* linha = new QHBoxLayout(painel);
+    linha->addWidget(
+        new QLabel(QStringLiteral("Selecione a Referência que Deseja Importar no SAGRES"), painel));
+    valor->setParent(painel);
+    linha->addWidget(valor);
+    botao = CriaBotao(QStringLiteral("Alterar Todas"), "btnAlterarTodas", painel);
+    linha->addWidget(new QLabel(nota, painel), 1);
+    linha->addWidget(botao);
+    return painel;
+}
+
+} // namespace velta
