@@ -474,7 +474,7 @@ void TValidaBalancete::VALIDA_MOVIMENTOS_IGUAIS(const QString& contas1, const QS
 bool TValidaBalancete::VALIDA_BALANCETE(const std::function<void()>& faltaEntidade)
 {
     m_memo.clear();
-    m_inconsistencia = m_indicacao = false;
+    m_inconsistencia = m_indicacao = m_erroSaldoRestos = false;
     m_saldos.clear();
     if (m_escopo.tipo == 0) {
         bool ok = false;
@@ -507,6 +507,7 @@ bool TValidaBalancete::VALIDA_BALANCETE(const std::function<void()>& faltaEntida
               valor(sf));
 
     regrasDoTribunal();
+    confereDiarioContas();
     somasDosSistemas();
     listasDeAbertura();
     saldosInvertidos();
@@ -916,6 +917,190 @@ void TValidaBalancete::identidadesPcasp()
                                  completa(QString::fromLatin1(p.b)));
 }
 
+namespace {
+
+// One comparison of the journal's balance with the budget module's figure:
+// its lines around the two amounts.
+struct Conferencia
+{
+    QString cabecalho;
+    QString descricao;
+    QString diario; // up to the journal's amount
+    QString contas; // up to the budget module's amount
+    QString obs;
+    Currency j;    // the journal's side
+    Currency c;    // the budget module's side
+    bool absoluto; // the journal's amount printed and compared unsigned
+};
+
+} // namespace
+
+void TValidaBalancete::confereDiarioContas()
+{
+    const int m = m_escopo.mes;
+    if (m_escopo.tipo != 0 || m < 0 || m > 12)
+        return;
+    const int ano = m_escopo.exercicio;
+    const QDate data = m == 0 ? QDate(ano, 1, 1) : QDate(ano, m, 1).addMonths(1).addDays(-1);
+    const QString dataTexto = data.toString(QStringLiteral("dd.MM.yyyy"));
+    const QString mm = QStringLiteral("%1").arg(m, 2, 10, QLatin1Char('0'));
+
+    // The final balances of the month's analytic accounts with those prefixes,
+    // with the sign turned.
+    const auto diario = [&](std::initializer_list<const char*> prefixos) {
+        Currency soma;
+        for (const SaldoConta& s : saldos(m))
+            if (s.tipo == u"A" && comeca(s.balco, prefixos))
+                soma += s.saldoFinal;
+        return -soma;
+    };
+    db::Transaction tr(m_conexao, {.isolation = db::Isolation::ReadCommitted, .readOnly = true});
+    const Value ug(static_cast<std::int64_t>(m_ug));
+    const auto contas = [&](const QString& sql) {
+        db::ResultSet rs = tr.query(sql + QStringLiteral(" AND A.EMPRESA = ?"), {Value(data), ug});
+        return rs.next() ? rs.value(0).toCurrency() : Currency();
+    };
+    const QString apagar = QStringLiteral(
+        "SELECT SUM(R.APAGAR) FROM CALCULA_APAGAR(?) R JOIN DESDIS A ON A.FICHA = R.FICHA WHERE ");
+    const QString empenhos =
+        QStringLiteral(" JOIN DESPES D ON D.PKEMP = X.PKEMP JOIN DESDIS A ON A.FICHA = D.FICHA"
+                       " WHERE A.EXTRA = 'N' AND ");
+
+    std::vector<Conferencia> conferencias;
+    conferencias.push_back(
+        {QStringLiteral("************* RESTOS A PAGAR PROCESSADOS ->ERRO NO SALDO FINAL "
+                        "******************"),
+         QStringLiteral(
+             "-> O SALDO FINAL DOS RESTOS A PAGAR PROCESSADOS DO DIÁRIO DEVEM SER IGUAIS "
+             "AO SALDO APAGAR DOS RESTOS A PAGAR PROCESSADOS DOS EMPENHOS DO MÓDULO "
+             "CONTAS"),
+         QStringLiteral("-> SALDO FINAL NO MÊS ") + mm +
+             QStringLiteral(" DE RP PROCESSADO DIÁRIO => "),
+         QStringLiteral("-> SALDO FINAL EM ") + dataTexto +
+             QStringLiteral(" DE RP PROCESSADO CONTAS => "),
+         QStringLiteral("OBS: Tire o relatório de situação dos restos a pagar em ") + dataTexto +
+             QStringLiteral(" no módulo contas e confronte com o saldo final da conta ") +
+             completa(QStringLiteral("632000000")) + QStringLiteral(" do balancete do Mês ") + mm,
+         diario({"63210000", "632700"}), contas(apagar + QStringLiteral("A.RPROC = 'S'")), false});
+
+    Currency naoProcessado = diario({"631100", "631200", "631300", "631700"});
+    if (m == 12) {
+        // The year's zeroing of unprocessed restos a pagar does not count.
+        db::ResultSet rs =
+            tr.query(QStringLiteral(
+                         "SELECT SUM(COALESCE(A.CREDI, 0) - COALESCE(A.DEBIT, 0)) FROM CONDIA_TCE A"
+                         " WHERE A.BALCO STARTING WITH '631300' AND A.EVENTO = 'ZERA195'"
+                         " AND A.IE = 13 AND A.DATAE <= ? AND A.UG = ?"),
+                     {Value(data), ug});
+        if (rs.next())
+            naoProcessado -= rs.value(0).toCurrency();
+    }
+    QString contasNaoProcessadas = completa(QStringLiteral("63110000")) + u'/';
+    if (ano >= 2014)
+        contasNaoProcessadas += completa(QStringLiteral("63120000 ")) + u'/';
+    contasNaoProcessadas +=
+        completa(QStringLiteral("63130000 ")) + u'/' + completa(QStringLiteral("63170000 "));
+    conferencias.push_back(
+        {QStringLiteral("************* RESTOS A PAGAR NÃO PROCESSADOS -> ERRO NO SALDO FINAL "
+                        "******************"),
+         QStringLiteral("-> O SALDO FINAL DOS RESTOS A PAGAR NÃO PROCESSADOS DO DIÁRIO DEVEM SER "
+                        "IGUAIS AO SALDO DOS RESTOS A PAGAR NÃO PROCESSADOS DOS EMPENHOS DO MÓDULO "
+                        "CONTAS"),
+         QStringLiteral("-> SALDO FINAL  NO MÊS ") + mm +
+             QStringLiteral(" DE RP NÃO PROCESSADO DIÁRIO => "),
+         QStringLiteral("-> SALDO FINAL EM ") + dataTexto +
+             QStringLiteral(" DE RP NÃO PROCESSADO CONTAS => "),
+         QStringLiteral("OBS: Tire o relatório de situação dos restos a pagar da ficha de RP não "
+                        "processado em ") +
+             dataTexto +
+             QStringLiteral(" no módulo contas e confronte com o saldo final da conta ") +
+             contasNaoProcessadas + QStringLiteral("do balancete do ") + mm,
+         naoProcessado,
+         contas(apagar + QStringLiteral("(A.RPROC IS NULL OR A.RPROC = 'N')"
+                                        " AND A.BALCO STARTING WITH '3211'")),
+         false});
+
+    conferencias.push_back(
+        {QStringLiteral(
+             "************* RECEITA ARRECADADA ->ERRO NO SALDO FINAL ******************"),
+         QStringLiteral("-> O SALDO FINAL DAS RECEITAS ARRECADADAS DO DIÁRIO DEVEM SER IGUAIS AO "
+                        "MONTANTE ARRECADADO DE RECEITAS ATÉ O PERIODO DO MÓDULO CONTAS"),
+         QStringLiteral("-> SALDO FINAL NO MÊS ") + mm +
+             QStringLiteral(" DE RECEITAS NO DIÁRIO => "),
+         QStringLiteral("-> SALDO FINAL EM ") + dataTexto +
+             QStringLiteral(" DE RECEITAS ARRECADAS NO CONTAS => "),
+         QStringLiteral("OBS: Tire o Balancete da Receita em ") + dataTexto +
+             QStringLiteral(" no módulo contas e confronte com o saldo final da conta ") +
+             completa(QStringLiteral("62120000")) +
+             QStringLiteral(" do balancete de verificação do díario no Mês ") + mm,
+         diario({"6212", "6213"}),
+         contas(QStringLiteral("SELECT SUM(X.VAREC) FROM RECEIT X JOIN RECDIS A ON A.FICHA = "
+                               "X.FICHA WHERE A.EXTRA = 'N' AND X.DTLAN <= ?")),
+         true});
+
+    if (m_escopo.mcasp) {
+        const bool novo = ano > 2014;
+        conferencias.push_back(
+            {QStringLiteral("************* LIQUIDAÇÕES -> ERRO NO SALDO FINAL ******************"),
+             QStringLiteral("-> O SALDO FINAL DAS LIQUIDAÇÕES DO DIÁRIO DEVEM SER IGUAIS AO "
+                            "MONTANTE DE LIQUIDAÇÕES ATÉ O PERIODO DO MÓDULO CONTAS"),
+             QStringLiteral("-> SALDO FINAL NO MÊS ") + mm +
+                 QStringLiteral(" DE LIQUIDAÇÕES NO DIÁRIO => "),
+             QStringLiteral("-> SALDO FINAL EM ") + dataTexto +
+                 QStringLiteral(" DE LIQUIDAÇÕES NO CONTAS => "),
+             QStringLiteral("OBS: Tire o Balancete da Despesa em ") + dataTexto +
+                 (novo ? QStringLiteral(" no módulo contas e confronte o valor liquidado com o "
+                                        "saldo final das contas 622920103 e 622920104 do "
+                                        "balancete de verificação do díario no Mês ")
+                       : QStringLiteral(" no módulo contas e confronte o valor liquidado com o "
+                                        "saldo final da conta 622910300 do balancete de "
+                                        "verificação do díario no Mês ")) +
+                 mm,
+             novo ? diario({"622920103", "622920104"}) : diario({"622910300"}),
+             contas(QStringLiteral("SELECT SUM(X.VADEM) FROM VIEWLIQ X") + empenhos +
+                    QStringLiteral("X.DATAE <= ?")),
+             true});
+        conferencias.push_back(
+            {QStringLiteral("************* PAGAMENTOS ORÇAMENTÁRIOS -> ERRO NO SALDO FINAL "
+                            "******************"),
+             QStringLiteral("-> O SALDO FINAL DOS PAGAMENTOS ORÇAMENTÁRIOS DO DIÁRIO DEVEM SER "
+                            "IGUAIS AO MONTANTE DE PAGAMENTOS ORÇAMENTÁRIOS ATÉ O PERIODO DO "
+                            "MÓDULO CONTAS"),
+             QStringLiteral("-> SALDO FINAL NO MÊS ") + mm +
+                 QStringLiteral(" DE PAGAMENTOS NO DIÁRIO => "),
+             QStringLiteral("-> SALDO FINAL EM ") + dataTexto +
+                 QStringLiteral(" DE PAGAMENTOS NO CONTAS => "),
+             QStringLiteral("OBS: Tire o Balancete da Despesa em ") + dataTexto +
+                 QStringLiteral(" no módulo contas e confronte o valor PAGO ORÇAMENTÁRIO com o "
+                                "saldo final da conta 891120000 do balancete de verificação do "
+                                "díario no Mês ") +
+                 mm,
+             diario({"8911200", "8911900"}),
+             contas(QStringLiteral("SELECT SUM(X.VAPAG) FROM VIEWVAPAG X") + empenhos +
+                    QStringLiteral("X.DTPAG <= ?")),
+             true});
+    }
+    tr.commit();
+
+    for (std::size_t i = 0; i < conferencias.size(); ++i) {
+        const Conferencia& k = conferencias[i];
+        if (duasCasas(k.j).abs() == duasCasas(k.c).abs())
+            continue;
+        m_inconsistencia = true;
+        if (i < 2)
+            m_erroSaldoRestos = true;
+        const Currency j = k.absoluto ? duasCasas(k.j).abs() : k.j;
+        linha(k.cabecalho);
+        linha(k.descricao);
+        linha(k.diario + valor(j));
+        linha(k.contas + valor(k.c));
+        linha(QStringLiteral("-> DIFERENÇA = ") +
+              valor(k.absoluto ? (j - k.c.abs()).abs() : (k.j - k.c).abs()));
+        linha(k.obs);
+        linha(QStringLiteral(" "));
+    }
+}
+
 void TValidaBalancete::passivoContraObrigacoes()
 {
     const int m = m_escopo.mes;
@@ -934,6 +1119,30 @@ void TValidaBalancete::passivoContraObrigacoes()
             obrigacoes += finalF;
         if (comeca(s.balco, {"6221302", "6221303", "63120", "63172", "63130", "63210", "63270"}))
             obrigacoes += s.saldoFinal;
+    }
+    if (m_escopo.exercicio <= 2013) {
+        // Up to 2013 the 'F' liabilities' postings of the precatório payments
+        // to the court count as liabilities still.
+        QString sql =
+            QStringLiteral("SELECT SUM(COALESCE(A.CREDI, 0) - COALESCE(A.DEBIT, 0))"
+                           " FROM CONDIA_TCE A JOIN CONPLA_TCE P ON P.BALCO = A.BALCO"
+                           " WHERE A.BALCO STARTING WITH '2' AND NOT A.BALCO STARTING WITH '2188'"
+                           " AND COALESCE(NULLIF(TRIM(A.ISF), ''), P.IDENTIFICADOR_SUP_FINAN) = 'F'"
+                           " AND A.IE = 10 AND A.EVENTO IN ('3.R.099', '3.R.0991', '3.R.0992')"
+                           " AND A.DATAE <= ?");
+        const int ano = m_escopo.exercicio;
+        const QDate fim = m == 0 ? QDate(ano, 1, 1) : QDate(ano, m, 1).addMonths(1).addDays(-1);
+        std::vector<Value> params{Value(fim)};
+        if (m_escopo.tipo == 0) {
+            sql += QStringLiteral(" AND A.UG = ?");
+            params.emplace_back(static_cast<std::int64_t>(m_ug));
+        }
+        db::Transaction tr(m_conexao,
+                           {.isolation = db::Isolation::ReadCommitted, .readOnly = true});
+        db::ResultSet rs = tr.query(sql, params);
+        if (rs.next())
+            passivo += rs.value(0).toCurrency();
+        tr.commit();
     }
     if (duasCasas(passivo) == duasCasas(obrigacoes))
         return;

@@ -67,6 +67,9 @@ public:
     const QStringList& memo() const { return m_memo; }
     bool inconsistencia() const { return m_inconsistencia; }
     bool indicacao() const { return m_indicacao; }
+    // Whether the check of the journal against the budget module found a
+    // restos-a-pagar mismatch.
+    bool erroSaldoRestos() const { return m_erroSaldoRestos; }
 
     // The checkers of the rules: accounts as a quoted, comma-separated list
     // ("'522100000','822110100'").
@@ -93,6 +96,7 @@ private:
     void saldosInvertidos();
     void alertaAdiantamentos();
     void identidadesPcasp();
+    void confereDiarioContas();
     void passivoContraObrigacoes();
     void disponibilidadeDeRecursos();
     void caixaContraDisponibilidade();
@@ -105,6 +109,7 @@ private:
     QStringList m_memo;
     bool m_inconsistencia = false;
     bool m_indicacao = false;
+    bool m_erroSaldoRestos = false;
     std::map<int, std::vector<SaldoConta>> m_saldos;
 };
 

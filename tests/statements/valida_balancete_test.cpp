@@ -362,5 +362,157 @@ TEST_F(Regras, PublicSectorIdentitiesAndCash)
     EXPECT_FALSE(valida(15).join(u'\n').contains(QStringLiteral("LIQUIDAÇÃO X OBRIGAÇÃO")));
 }
 
+// The budget module of entity 1 in March: a processed rest of 200 still to
+// pay, an unprocessed one of 80, revenue of 400 collected by March (and 100
+// in April), 200 liquidated; entity 2 has a processed rest of its own.
+class ConfereDiario : public Regras
+{
+protected:
+    ConfereDiario()
+    {
+        const auto sql = [&](const char* texto) { banco.execute(QString::fromUtf8(texto)); };
+        sql("INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA, BALCO, RPROC) VALUES (1, 1, 'N', "
+            "'321100000', 'S')");
+        sql("INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA, BALCO, RPROC) VALUES (2, 1, 'N', "
+            "'321100000', NULL)");
+        sql("INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA, BALCO, RPROC) VALUES (3, 2, 'N', "
+            "'321100000', 'S')");
+        sql("INSERT INTO DESPES (PKEMP, NEMPG, FICHA, DATAE, VADEM) VALUES (1, '1', 1, "
+            "'2023-01-10', 200)");
+        sql("INSERT INTO DESPES (PKEMP, NEMPG, FICHA, DATAE, VADEM) VALUES (2, '2', 2, "
+            "'2023-01-10', 80)");
+        sql("INSERT INTO DESPES (PKEMP, NEMPG, FICHA, DATAE, VADEM) VALUES (3, '3', 3, "
+            "'2023-01-10', 999)");
+        sql("INSERT INTO DESSUB (PKEMP, NUMSUB, DATAL, VALIQ) VALUES (1, 1, '2023-02-01', 200)");
+        sql("INSERT INTO RECDIS (FICHA, EMPRESA, EXTRA) VALUES (1, 1, 'N')");
+        sql("INSERT INTO RECEIT (NLANC, FICHA, DTLAN, VAREC) VALUES (1, 1, '2023-03-05', 400)");
+        sql("INSERT INTO RECEIT (NLANC, FICHA, DTLAN, VAREC) VALUES (2, 1, '2023-04-05', 100)");
+        for (const char* c : {"632100000", "631100000", "631300000", "621200000", "622920103"})
+            conta({c, "A", "C", "O"});
+    }
+
+    // The journal's side of each check, as the month's final balances.
+    void diario(int mes, double processado, double naoProcessado, double receita, double liquidado)
+    {
+        saldo(mes, {"632100000", 0, 0, 0, -processado});
+        saldo(mes, {"631100000", 0, 0, 0, -naoProcessado});
+        saldo(mes, {"621200000", 0, 0, 0, -receita});
+        saldo(mes, {"622920103", 0, 0, 0, -liquidado});
+    }
+};
+
+TEST_F(ConfereDiario, JournalAgainstBudgetModuleWritesEachMismatchWithBothFigures)
+{
+    diario(3, 200, 80, 400, 200);
+    // Every figure agrees: no block.
+    EXPECT_FALSE(valida(3).join(u'\n').contains(QStringLiteral("ERRO NO SALDO FINAL")));
+
+    banco.execute(QStringLiteral("DELETE FROM CONPLA_TCE_MES"));
+    diario(3, 150, 80, 500, 200);
+    const QStringList memo = valida(3);
+    EXPECT_TRUE(inconsistencia);
+    EXPECT_TRUE(temBloco(
+        memo, {QStringLiteral("************* RESTOS A PAGAR PROCESSADOS ->ERRO NO SALDO FINAL "
+                              "******************"),
+               QStringLiteral("-> O SALDO FINAL DOS RESTOS A PAGAR PROCESSADOS DO DIÁRIO DEVEM SER "
+                              "IGUAIS AO SALDO APAGAR DOS RESTOS A PAGAR PROCESSADOS DOS EMPENHOS "
+                              "DO MÓDULO CONTAS"),
+               QStringLiteral("-> SALDO FINAL NO MÊS 03 DE RP PROCESSADO DIÁRIO => 150,00"),
+               QStringLiteral("-> SALDO FINAL EM 31.03.2023 DE RP PROCESSADO CONTAS => 200,00"),
+               QStringLiteral("-> DIFERENÇA = 50,00"),
+               QStringLiteral("OBS: Tire o relatório de situação dos restos a pagar em 31.03.2023 "
+                              "no módulo contas e confronte com o saldo final da conta 632000000 "
+                              "do balancete do Mês 03"),
+               QStringLiteral(" ")}));
+    EXPECT_TRUE(temBloco(
+        memo,
+        {QStringLiteral(
+             "************* RECEITA ARRECADADA ->ERRO NO SALDO FINAL ******************"),
+         QStringLiteral("-> O SALDO FINAL DAS RECEITAS ARRECADADAS DO DIÁRIO DEVEM SER IGUAIS AO "
+                        "MONTANTE ARRECADADO DE RECEITAS ATÉ O PERIODO DO MÓDULO CONTAS"),
+         QStringLiteral("-> SALDO FINAL NO MÊS 03 DE RECEITAS NO DIÁRIO => 500,00"),
+         QStringLiteral("-> SALDO FINAL EM 31.03.2023 DE RECEITAS ARRECADAS NO CONTAS => 400,00"),
+         QStringLiteral("-> DIFERENÇA = 100,00"),
+         QStringLiteral("OBS: Tire o Balancete da Receita em 31.03.2023 no módulo contas e "
+                        "confronte com o saldo final da conta 621200000 do balancete de "
+                        "verificação do díario no Mês 03"),
+         QStringLiteral(" ")}));
+    for (const char* ausente : {"RESTOS A PAGAR NÃO PROCESSADOS", "LIQUIDAÇÕES -> ERRO",
+                                "PAGAMENTOS ORÇAMENTÁRIOS -> ERRO"})
+        EXPECT_FALSE(memo.join(u'\n').contains(QString::fromUtf8(ausente))) << ausente;
+
+    // Not for the consolidated scope nor the closing months.
+    saldo(3, {"632100000", 0, 0, 0, -150}, 0);
+    EXPECT_FALSE(valida(3, 2023, 2).join(u'\n').contains(QStringLiteral("PROCESSADOS ->ERRO")));
+    diario(13, 150, 80, 500, 200);
+    EXPECT_FALSE(valida(13).join(u'\n').contains(QStringLiteral("PROCESSADOS ->ERRO")));
+}
+
+TEST_F(ConfereDiario, DecemberLeavesTheZeroingOutAndLiquidationsNeedTheStandardChart)
+{
+    // In December the year's zeroing of unprocessed rests is taken off the journal's side.
+    diario(12, 200, 80, 400, 200);
+    EXPECT_FALSE(valida(12).join(u'\n').contains(QStringLiteral("NÃO PROCESSADOS")));
+    banco.execute(QStringLiteral(
+        "INSERT INTO CONDIA_TCE (SEQUENCIA, DATAE, IE, UG, BALCO, DEBIT, CREDI, EVENTO) VALUES "
+        "(1, '2023-12-31', 13, 1, '631300000', 0, 30, 'ZERA195')"));
+    const QStringList memo = valida(12);
+    EXPECT_TRUE(temBloco(
+        memo,
+        {QStringLiteral("-> SALDO FINAL  NO MÊS 12 DE RP NÃO PROCESSADO DIÁRIO => 50,00"),
+         QStringLiteral("-> SALDO FINAL EM 31.12.2023 DE RP NÃO PROCESSADO CONTAS => 80,00"),
+         QStringLiteral("-> DIFERENÇA = 30,00"),
+         QStringLiteral("OBS: Tire o relatório de situação dos restos a pagar da ficha de RP não "
+                        "processado em 31.12.2023 no módulo contas e confronte com o saldo final "
+                        "da conta 631100000/63120000 /63130000 /63170000 do balancete do 12")}))
+        << memo.join(u'\n').toStdString();
+
+    // Liquidations differ: reported under the standard chart only.
+    banco.execute(QStringLiteral("DELETE FROM CONPLA_TCE_MES"));
+    diario(3, 200, 80, 400, 170);
+    EXPECT_TRUE(temBloco(
+        valida(3),
+        {QStringLiteral("-> SALDO FINAL NO MÊS 03 DE LIQUIDAÇÕES NO DIÁRIO => 170,00"),
+         QStringLiteral("-> SALDO FINAL EM 31.03.2023 DE LIQUIDAÇÕES NO CONTAS => 200,00"),
+         QStringLiteral("-> DIFERENÇA = 30,00"),
+         QStringLiteral("OBS: Tire o Balancete da Despesa em 31.03.2023 no módulo contas e "
+                        "confronte o valor liquidado com o saldo final das contas 622920103 e "
+                        "622920104 do balancete de verificação do díario no Mês 03")}));
+    db::Connection conexao = banco.connect();
+    TValidaBalancete semPcasp(conexao,
+                              {3, 0, QStringLiteral("1"), 2023, QStringLiteral("RR"), false, 9});
+    semPcasp.VALIDA_BALANCETE();
+    EXPECT_FALSE(semPcasp.memo().join(u'\n').contains(QStringLiteral("LIQUIDAÇÕES")));
+}
+
+TEST_F(Regras, UpTo2013PrecatorioPaymentsCountAsLiabilities)
+{
+    conta({"211110000", "A", "C", "P", nullptr, nullptr, "F"});
+    conta({"631200000", "A", "C", "O"});
+    const auto lanca = [&](int seq, const char* evento, int credito) {
+        banco.execute(QStringLiteral("INSERT INTO CONDIA_TCE (SEQUENCIA, DATAE, IE, UG, BALCO, "
+                                     "DEBIT, CREDI, EVENTO) VALUES (?, '2013-03-10', 10, 1, "
+                                     "'211110000', 0, ?, ?)"),
+                      {Value(seq), Value(credito), Value(QString::fromLatin1(evento))});
+    };
+    lanca(1, "3.R.099", 40);
+    lanca(2, "3.R.0992", 2);
+    lanca(3, "OUTRO", 5);
+    saldo(3, {"211110000", 0, 0, 0, -100, "F"});
+    saldo(3, {"631200000", 0, 0, 0, -100});
+    const QString cabecalho =
+        QStringLiteral("****************************** (ERRO: REGRA PCASP DE CONFERENCIA DE "
+                       "SALDOS(LIQUIDAÇÃO X OBRIGAÇÃO ) ****************************");
+    EXPECT_FALSE(valida(3, 2014).contains(cabecalho));
+    const QStringList memo = valida(3, 2013);
+    EXPECT_TRUE(temBloco(
+        memo, {QStringLiteral("SALDO DO MÊS"),
+               QStringLiteral("2XXX(\"F\") deduzido os pagamentos de precatório ao TJ(1135xxx) =  "
+                              "-58,00"),
+               QStringLiteral("6221302+6221303+6312000+63130+63210+2188XXX(\"F\") =-100,00"),
+               QStringLiteral("DIFERENÇA = -42,00")}))
+        << memo.join(u'\n').toStdString();
+}
+
 } // namespace
 } // namespace velta
