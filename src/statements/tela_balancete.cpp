@@ -578,9 +578,144 @@ bool TdmBalancete::POSSUI_CC_CREDOR()
     return possui;
 }
 
-std::vector<LinhaContaCorrente> TdmBalancete::CarregaContaCorrente()
+std::vector<LinhaContaCorrente> TdmBalancete::CarregaContaCorrente(const QString& prefixo)
 {
-    return {};
+    if (!DetalhaContaCorrente || !m_aberto)
+        return {};
+    const int ano = Exercicio();
+    vAnoBalancete = QString::number(ano);
+    std::optional<QDate> encerramento;
+    if (mes == 13 || mes == 14) {
+        encerramento = TCalculoBalancete(m_dm.Conexao, ano).DataEncerramento();
+        if (!encerramento) {
+            Mensagem(mes == 13
+                         ? QStringLiteral("Não foi encontrado nenhum lançamento de "
+                                          "encerramento! Portanto não será possível calcular "
+                                          "o balancete!")
+                         : QStringLiteral("Não foi encontrado nenhum lançamento de "
+                                          "finalização! Portanto não será possível calcular o "
+                                          "balancete!"),
+                     TipoMensagem::Aviso);
+            return {};
+        }
+    }
+    const std::optional<PeriodoBalancete> periodo = PeriodoDoMes(mes, ano, encerramento);
+    if (!periodo)
+        return {};
+
+    // The line text of each kind of current account, with what it joins.
+    const QString fornecedor =
+        QStringLiteral(" LEFT JOIN DESFOR F ON TRIM(F.AUDESP_TIPO) = TRIM(A.FORN_TIPO)"
+                       " AND TRIM(F.AUDESP_NUMERO) = TRIM(A.FORN_IDENT)");
+    const QString contaDoDiario = QStringLiteral(
+        "'BANCO:' || COALESCE(A.BANCO, '') || ' AG:' || COALESCE(A.AGENCIA, '') || '-' ||"
+        " COALESCE(A.DVAGENCIA, '') || ' CONTA:' || COALESCE(A.CONTA_XML, '') || '-' ||"
+        " COALESCE(A.DVCONTA_XML, '')");
+    const QString uf = Estado();
+    const bool contaNoDiario = uf == u"PI" || uf == u"PE" || uf == u"RR" || uf == u"PB";
+    struct Braco
+    {
+        QString tags;
+        QString texto;
+        QString juncao;
+    };
+    const Braco bracos[] = {
+        {QStringLiteral("3"),
+         QStringLiteral("COALESCE(F.NOME, '') || ' COD:' || COALESCE(CAST(F.CODIF AS VARCHAR(12)), "
+                        "'') || ' TP:' ||"
+                        " COALESCE(A.FORN_TIPO, '') || ' ' || COALESCE(A.FORN_IDENT, '')"),
+         fornecedor},
+        {QStringLiteral("2"),
+         contaNoDiario ? contaDoDiario
+                       : QStringLiteral("CASE WHEN COALESCE(TRIM(B.CONTAC), '') <> '' THEN"
+                                        " 'BANCO:' || COALESCE(B.BANCO, '') || ' AG:' ||"
+                                        " COALESCE(B.AGENCIA, '') || ' CONTA:' || B.CONTAC ||"
+                                        " ' (' || COALESCE(B.RECUR, '') || ')' ELSE ") +
+                             contaDoDiario + QStringLiteral(" END"),
+         contaNoDiario ? QString() : QStringLiteral(" LEFT JOIN DESCON B ON B.CONTA = A.CONTA")},
+        {QStringLiteral("22, 23"),
+         QStringLiteral(
+             "COALESCE(CAST(X.EXTRA AS VARCHAR(12)), '') || ' ' || COALESCE(X.NOME, '')"),
+         QStringLiteral(" LEFT JOIN EXTRA X ON X.EMPRESA = A.UG AND X.EXTRA = A.FICHA_DES")},
+        {QStringLiteral("25"),
+         QStringLiteral(
+             "'CONVENIO:' || COALESCE(A.NUMCONV, '') || '/' || COALESCE(A.ANO_CONV, '')"
+             " || ' DATA:' || COALESCE(CAST(A.DATA_XML AS VARCHAR(10)), '') || ' CREDOR/FORNEC:' ||"
+             " COALESCE(A.FORN_TIPO, '') || ' ' || COALESCE(A.FORN_IDENT, '') || ' ' ||"
+             " COALESCE(F.NOME, '')"),
+         fornecedor},
+        {QStringLiteral("99"),
+         QStringLiteral("'CONTRATO:' || COALESCE(A.NUMCONTRATO, '') || '/' ||"
+                        " COALESCE(A.ANO_CONTRATO, '') || ' CREDOR/FORNEC:' ||"
+                        " COALESCE(A.FORN_TIPO, '') || ' ' || COALESCE(A.FORN_IDENT, '') || ' ' ||"
+                        " COALESCE(F.NOME, '')"),
+         fornecedor},
+    };
+    const QString ug = tipo == 2 ? QStringLiteral("0") : QStringLiteral("A.UG");
+    const QString anterior = QStringLiteral("(A.DATAE < ? AND A.IE <= ?)");
+    const QString movimento =
+        QStringLiteral("(A.DATAE >= ? AND A.DATAE <= ? AND A.IE >= ? AND A.IE <= ?)");
+    std::vector<LinhaContaCorrente> linhas;
+    db::Transaction tr(m_dm.Conexao, {.isolation = db::Isolation::Snapshot, .readOnly = true});
+    for (const Braco& b : bracos) {
+        QString sql =
+            QStringLiteral("SELECT A.BALCO, ") + ug +
+            QStringLiteral(", COALESCE(NULLIF(TRIM(A.ISF), ''), P.IDENTIFICADOR_SUP_FINAN, '-'),"
+                           " CAST(LEFT(") +
+            b.texto +
+            QStringLiteral(", 500) AS VARCHAR(500)),"
+                           " SUM(CASE WHEN ") +
+            anterior +
+            QStringLiteral(" THEN COALESCE(A.DEBIT, 0) - COALESCE(A.CREDI, 0) ELSE 0 END),"
+                           " SUM(CASE WHEN ") +
+            movimento +
+            QStringLiteral(" THEN COALESCE(A.DEBIT, 0) ELSE 0 END),"
+                           " SUM(CASE WHEN ") +
+            movimento +
+            QStringLiteral(" THEN COALESCE(A.CREDI, 0) ELSE 0 END)"
+                           " FROM CONDIA_TCE A JOIN CONPLA_TCE P ON P.BALCO = A.BALCO"
+                           " JOIN BALANCETE_DETALHA D ON D.BALCO = A.BALCO") +
+            b.juncao + QStringLiteral(" WHERE P.TAG IN (") + b.tags + QStringLiteral(") AND (") +
+            anterior + QStringLiteral(" OR ") + movimento + u')';
+        const std::vector<Value> janela{Value(periodo->corte),
+                                        Value(inteiro(periodo->ieAnteriorAte))};
+        const std::vector<Value> mov{Value(periodo->inicio), Value(periodo->fim),
+                                     Value(inteiro(periodo->ieDe)), Value(inteiro(periodo->ieAte))};
+        std::vector<Value> params;
+        params.insert(params.end(), janela.begin(), janela.end());
+        params.insert(params.end(), mov.begin(), mov.end());
+        params.insert(params.end(), mov.begin(), mov.end());
+        params.insert(params.end(), janela.begin(), janela.end());
+        params.insert(params.end(), mov.begin(), mov.end());
+        if (!prefixo.isEmpty()) {
+            sql += QStringLiteral(" AND A.BALCO STARTING WITH ?");
+            params.emplace_back(prefixo);
+        }
+        if (tipo == 0) {
+            sql += QStringLiteral(" AND A.UG = ?");
+            params.emplace_back(inteiro(entidade.trimmed().toInt()));
+        }
+        sql += QStringLiteral(" GROUP BY 1, 2, 3, 4");
+        db::ResultSet rs = tr.query(sql, params);
+        while (rs.next()) {
+            LinhaContaCorrente l;
+            l.balco = rs.value(0).toString().trimmed();
+            l.ug = rs.value(1).toInt();
+            l.isf = rs.value(2).toString().trimmed();
+            l.corrente = rs.value(3).toString().trimmed();
+            l.saldoInicial = rs.value(4).toCurrency();
+            l.debito = rs.value(5).toCurrency();
+            l.credito = rs.value(6).toCurrency();
+            l.saldoFinal = l.saldoInicial + l.debito - l.credito;
+            linhas.push_back(l);
+        }
+    }
+    tr.commit();
+    std::sort(linhas.begin(), linhas.end(),
+              [](const LinhaContaCorrente& a, const LinhaContaCorrente& b) {
+                  return std::tie(a.balco, a.ug, a.corrente) < std::tie(b.balco, b.ug, b.corrente);
+              });
+    return linhas;
 }
 
 bool TdmBalancete::Imprime(const QString& prefixo, const QString& arquivo, bool publica)
@@ -605,7 +740,7 @@ bool TdmBalancete::Imprime(const QString& prefixo, const QString& arquivo, bool 
             return false;
         }
         DetalhaContaCorrente = resposta == 0;
-        detalhe = CarregaContaCorrente();
+        detalhe = CarregaContaCorrente(prefixo);
     }
     TRelatorio relatorio(QStringLiteral("RELATORIO"));
     MontaRelatorio(relatorio, prefixo, detalhe);

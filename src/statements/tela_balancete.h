@@ -219,9 +219,11 @@ public:
     bool POSSUI_CC_CREDOR();
     // Whether the printed balance carries the current-account detail.
     bool DetalhaContaCorrente = false;
-    // The current-account lines of the accounts chosen for detail over the
-    // month on view (none without DetalhaContaCorrente).
-    std::vector<LinhaContaCorrente> CarregaContaCorrente();
+    // The current-account lines of the accounts chosen for detail
+    // (BALANCETE_DETALHA) over the month on view, those beginning with the
+    // prefix when one is given; none without DetalhaContaCorrente, nor for
+    // a closing month without its closing entry (after the message).
+    std::vector<LinhaContaCorrente> CarregaContaCorrente(const QString& prefixo = {});
 
     void MontaRelatorio(TRelatorio& relatorio, const QString& prefixo,
                         const std::vector<LinhaContaCorrente>& detalhe);

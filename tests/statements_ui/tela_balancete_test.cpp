@@ -500,6 +500,32 @@ TEST_P(TelaBalancete, CurrentAccountQuestionAndConfigure)
     EXPECT_TRUE(tela->modulo().CarregaContaCorrente().empty());
     // The CC column.
     EXPECT_EQ(linha("211110000").cc(), QStringLiteral("(3)"));
+
+    // "&Sim": the lines of the chosen accounts under each of them, by creditor.
+    executa("UPDATE CONPLA_TCE SET TAG = 3 WHERE BALCO = '211110000'");
+    executa("INSERT INTO BALANCETE_DETALHA (BALCO) VALUES ('211110000')");
+    executa("INSERT INTO DESFOR (CODIF, NOME, AUDESP_TIPO, AUDESP_NUMERO) VALUES (7, "
+            "'JOAO DA SILVA', '1', '12345')");
+    executa("UPDATE CONDIA_TCE SET FORN_TIPO = '1', FORN_IDENT = '12345' WHERE SEQUENCIA = 2");
+    executa("UPDATE CONDIA_TCE SET FORN_TIPO = '2', FORN_IDENT = '999' WHERE SEQUENCIA IN (3, 6)");
+    tela->respostas = {0};
+    tela->BitBtn3Click();
+    EXPECT_TRUE(tela->modulo().DetalhaContaCorrente);
+    const std::vector<LinhaContaCorrente> detalhe = tela->modulo().CarregaContaCorrente();
+    ASSERT_EQ(detalhe.size(), 2u);
+    EXPECT_EQ(detalhe[0].corrente, QStringLiteral("COD: TP:2 999")); // no such supplier
+    EXPECT_EQ(detalhe[0].debito, Currency::fromInt(800));
+    EXPECT_EQ(detalhe[1].corrente, QStringLiteral("JOAO DA SILVA COD:7 TP:1 12345"));
+    EXPECT_EQ(detalhe[1].credito, Currency::fromInt(500));
+    // Entity 2's line is not the first entity's, and the lines add up to the account.
+    EXPECT_EQ(detalhe[0].saldoFinal + detalhe[1].saldoFinal, linha("211110000").saldoFinal);
+    const QString texto = pdf::text(tela->arquivoImpressao);
+    EXPECT_TRUE(texto.contains(QStringLiteral("JOAO DA SILVA COD:7 TP:1 12345")))
+        << texto.toStdString();
+    if (!qEnvironmentVariableIsEmpty("VELTA_BALANCETE_PNG"))
+        pdf::pagePng(tela->arquivoImpressao, 1, 80,
+                     qEnvironmentVariable("VELTA_BALANCETE_PNG") + QStringLiteral("_cc"));
+    EXPECT_EQ(tela->modulo().CarregaContaCorrente(QStringLiteral("1")).size(), 0u);
 }
 
 TEST_P(TelaBalancete, TheAnnexMenuEntryShowsTheScreenModallyAndFreesIt)
