@@ -739,13 +739,19 @@ CREATE TABLE DESPES (
     -- the amount committed in the earlier exercise, before what was paid there
     VAORIGINAL NUMERIC(15,2),
     FONTE_STN  VARCHAR(20),
+    -- the administrative process, the agreement and the contract
+    PROC       VARCHAR(20),
+    CONVENIO   VARCHAR(20),
+    CONTRATO   VARCHAR(20),
     DB         INTEGER DEFAULT 1,
     CONSTRAINT PK_DESPES PRIMARY KEY (PKEMP),
     CONSTRAINT FK_DESPES_1 FOREIGN KEY (FICHA) REFERENCES DESDIS (FICHA)
 );
 
 -- Sub-commitments: one row per liquidation (DATAL, VALIQ) and its
--- payment (DTPAG, VAPAG).
+-- payment (DTPAG, VAPAG). A reversal of a liquidation has a negative
+-- VALIQ and names the reversed one in NUMSUBA; ANULA is what was cancelled
+-- of it, VENCI its due date, PRODU its own description.
 CREATE TABLE DESSUB (
     PKEMP  INTEGER NOT NULL,
     NUMSUB INTEGER NOT NULL,
@@ -754,6 +760,10 @@ CREATE TABLE DESSUB (
     DTPAG  DATE,
     VAPAG  NUMERIC(15,2),
     NOTA   VARCHAR(20),
+    ANULA   NUMERIC(15,2),
+    VENCI   DATE,
+    PRODU   VARCHAR(250),
+    NUMSUBA INTEGER,
     DB     INTEGER DEFAULT 1,
     CONSTRAINT PK_DESSUB PRIMARY KEY (PKEMP, NUMSUB),
     CONSTRAINT FK_DESSUB_1 FOREIGN KEY (PKEMP) REFERENCES DESPES (PKEMP)
@@ -811,6 +821,11 @@ CREATE TABLE SUBORD (
 CREATE TABLE RATEIO_PAGAMENTO (
     ID    INTEGER,
     ORDPG INTEGER,
+    -- the order's number in its sequence, the sub-commitment it pays and
+    -- what of the share was cancelled
+    ORDPGSEQ INTEGER,
+    NUMSUB   INTEGER,
+    ANULA    NUMERIC(15,2),
     PKEMP INTEGER,
     NEMPG VARCHAR(12),
     ITEM  VARCHAR(5),
@@ -1479,8 +1494,8 @@ CREATE TABLE CADCONV_DETALHE (
 /* ------------------------------------------------------------------ */
 
 -- Liquidations of commitments, one row per sub-commitment.
-CREATE VIEW VIEWLIQ (PKEMP, NUMSUB, DATAE, VADEM, DB) AS
-    SELECT S.PKEMP, S.NUMSUB, S.DATAL, S.VALIQ, S.DB
+CREATE VIEW VIEWLIQ (PKEMP, NUMSUB, DATAE, VADEM, DB, ANULA, VENCI, PRODU, NUMSUBA) AS
+    SELECT S.PKEMP, S.NUMSUB, S.DATAL, S.VALIQ, S.DB, S.ANULA, S.VENCI, S.PRODU, S.NUMSUBA
     FROM DESSUB S
     WHERE S.DATAL IS NOT NULL;
 

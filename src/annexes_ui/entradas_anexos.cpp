@@ -1,6 +1,8 @@
 #include "annexes_ui/entradas_anexos.h"
 
+#include "annexes/planilhas_i11.h"
 #include "annexes/quadro_despesas_grupo.h"
+#include "annexes/quadro_leis_decretos.h"
 #include "annexes/quadro_programa_tematico.h"
 #include "annexes/quadro_programacao_despesas.h"
 #include "annexes/quadro_restos_anteriores.h"
@@ -8,6 +10,10 @@
 #include "statements_ui/frm_balancete_audesp_rr.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QStandardPaths>
 
 namespace velta {
 
@@ -36,6 +42,40 @@ namespace {
 void abreBalancete(ExecucaoAnexo& e)
 {
     MostraBalanceteAUDESP_RR(e.dm, e.janela);
+}
+
+void ImprimeQuadroLD(ExecucaoAnexo& e)
+{
+    e.Aguarde();
+    TDMQuadroLD q(e.dm);
+    q.Ano = e.Ano;
+    q.Entidade = e.Entidade;
+    q.Secretaria = e.Secretaria;
+    q._Local = e.Pasta;
+    q._PDF = e.Pdf;
+    q._EXCEL = e.Excel;
+    q._Imprimir();
+}
+
+void GeraPlanilhaI11(ExecucaoAnexo& e)
+{
+    // the spreadsheets follow the quadros in the list
+    const int cod = e.Indice - 15;
+    const QString arquivo = QFileDialog::getSaveFileName(
+        e.janela, QStringLiteral("Salvar planilha"),
+        QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+            .filePath(TDMGeraPlanilhas::NomeArquivo(cod)),
+        QStringLiteral("Planilha (*.xlsx)"));
+    if (arquivo.isEmpty())
+        return;
+    e.Aguarde(QStringLiteral("Aguarde..."));
+    TDMGeraPlanilhas m(e.dm);
+    m._Entidade = e.Entidade;
+    m._Secretaria = e.Secretaria;
+    // whatever name was typed, the file takes the spreadsheet's own name
+    m.Caminho = QFileInfo(arquivo).absolutePath();
+    m.ProcessMessage = [] { QApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
+    m.GeraPlanilha(cod);
 }
 
 } // namespace
@@ -68,19 +108,21 @@ const std::vector<EntradaAnexo>& EntradasAnexos()
         {QStringLiteral("BAL"), QStringLiteral("Balancete de Verificação Anual"), &abreBalancete},
         {QStringLiteral("QUADRO 3"), QStringLiteral("Quadro de Detalhamento da Despesa Final")},
         {QStringLiteral("QUADRO LD"),
-         QStringLiteral("Leis e Decretos de abertura de créditos adicionais"), nullptr, true},
+         QStringLiteral("Leis e Decretos de abertura de créditos adicionais"), &ImprimeQuadroLD,
+         true},
         {QStringLiteral("Anexos Educacao MDE"), QString()},
-        {QStringLiteral("Planilha-Item-I-11.1"), QStringLiteral("Empenhos"), nullptr, false, 2022},
-        {QStringLiteral("Planilha-Item-I-11.2"), QStringLiteral("Empenhos Estornados"), nullptr,
+        {QStringLiteral("Planilha-Item-I-11.1"), QStringLiteral("Empenhos"), &GeraPlanilhaI11,
          false, 2022},
-        {QStringLiteral("Planilha-Item-I-11.3"), QStringLiteral("Liquidações"), nullptr, false,
-         2022},
-        {QStringLiteral("Planilha-Item-I-11.4"), QStringLiteral("Liquidações Estornadas"), nullptr,
+        {QStringLiteral("Planilha-Item-I-11.2"), QStringLiteral("Empenhos Estornados"),
+         &GeraPlanilhaI11, false, 2022},
+        {QStringLiteral("Planilha-Item-I-11.3"), QStringLiteral("Liquidações"), &GeraPlanilhaI11,
          false, 2022},
-        {QStringLiteral("Planilha-Item-I-11.5"), QStringLiteral("Ordens de Pagamentos"), nullptr,
-         false, 2022},
+        {QStringLiteral("Planilha-Item-I-11.4"), QStringLiteral("Liquidações Estornadas"),
+         &GeraPlanilhaI11, false, 2022},
+        {QStringLiteral("Planilha-Item-I-11.5"), QStringLiteral("Ordens de Pagamentos"),
+         &GeraPlanilhaI11, false, 2022},
         {QStringLiteral("Planilha-Item-I-11.6"), QStringLiteral("Ordens de Pagamentos Estornados"),
-         nullptr, false, 2022},
+         &GeraPlanilhaI11, false, 2022},
     };
     return entradas;
 }

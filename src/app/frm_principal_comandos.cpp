@@ -194,9 +194,12 @@ void TFrmPrincipalRR::ligaComandos()
     liga(AcUtilitarios, [this] { mostraPopup(popUtil, spXML); });
     liga(AcMunImpAne, [this] { AcMunImpAneExecute(); });
     liga(AcSair, [this] { AcSairExecute(); });
-    const auto restos = [] {
+    const auto restos = [this] {
         const int ano = ConverteInteiro(vExercicio);
-        comFundo<TFrmPreencherBalanco>([ano](TFrmPreencherBalanco& tela) { tela.mexer = ano; });
+        comFundo<TFrmPreencherBalanco>([this, ano](TFrmPreencherBalanco& tela) {
+            tela.Setmexer(ano);
+            tela.defineDm(dm());
+        });
     };
     liga(RelaodeRestosPagar, restos);
     liga(RelacaoRestosPagar, restos);

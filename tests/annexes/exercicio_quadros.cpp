@@ -12,6 +12,14 @@ Value din(const char* v)
 {
     return Value(*Currency::parse(QString::fromLatin1(v)));
 }
+QStringList ComTitulos(const MensagensGravadas& mensagens)
+{
+    QStringList t;
+    for (const auto& r : mensagens.registros())
+        t << r.titulo + QStringLiteral(": ") + r.texto;
+    return t;
+}
+
 Value data(int a, int m, int d)
 {
     return Value(QDate(a, m, d));

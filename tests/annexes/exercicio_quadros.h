@@ -11,6 +11,8 @@
 namespace velta::test {
 
 Value din(const char* v);
+// The messages shown, each as "<caption>: <text>".
+QStringList ComTitulos(const MensagensGravadas& mensagens);
 Value data(int a, int m, int d);
 
 // An exercise 2023 of two entities and two units: plan actions, fichas

@@ -1,10 +1,10 @@
 #include "annexes/preenche_balanco.h"
 #include "data/dm.h"
+#include "exercicio_quadros.h"
 #include "instalacao.h"
 #include "platform/xlsx/xlsx_error.h"
 #include "shell/erros.h"
 #include "support/planilha_tools.h"
-#include "exercicio_quadros.h"
 
 #include <gtest/gtest.h>
 #include <map>
