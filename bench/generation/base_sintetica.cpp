@@ -5,6 +5,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
+#include "sagres/perfil_gerador.h"
 
 #include <array>
 #include <QDir>
@@ -255,7 +256,7 @@ BaseSintetica::BaseSintetica(const QString& pasta, const Escala& escala, const Q
     : m_pasta(QDir(pasta).absolutePath()), m_escala(escala), m_fontes(fontes)
 {
     QDir raiz(m_pasta);
-    raiz.mkpath(QStringLiteral("KOVA_8/ARQ2023"));
+    raiz.mkpath(QStringLiteral("KOVA_8/ARQ%1").arg(m_escala.ano));
     raiz.mkpath(QStringLiteral("KOVA_8/GRENDA"));
     raiz.mkpath(QStringLiteral("saida"));
     criaContabilidade();
@@ -266,7 +267,7 @@ BaseSintetica::BaseSintetica(const QString& pasta, const Escala& escala, const Q
 
 QString BaseSintetica::banco() const
 {
-    return m_pasta + QStringLiteral("/KOVA_8/ARQ2023/KOVA2023.FDB");
+    return m_pasta + QStringLiteral("/KOVA_8/ARQ%1/KOVA%1.FDB").arg(m_escala.ano);
 }
 
 QString BaseSintetica::pcasp() const
@@ -279,14 +280,19 @@ QString BaseSintetica::saida() const
     return m_pasta + QStringLiteral("/saida/");
 }
 
+QString BaseSintetica::doAno(const char* sql) const
+{
+    return QString::fromUtf8(sql).replace(QStringLiteral("2023"), QString::number(m_escala.ano));
+}
+
 void BaseSintetica::criaContabilidade()
 {
     db::Connection conexao = cria(banco(), m_fontes + QStringLiteral("/db/accounting.sql"));
     for (const char* sql : kCadastros)
-        executa(conexao, QString::fromUtf8(sql));
-    executa(conexao, QString::fromUtf8(kBlocoCadastros));
+        executa(conexao, doAno(sql));
+    executa(conexao, doAno(kBlocoCadastros));
     criaFornecedores(conexao);
-    executa(conexao, QString::fromUtf8(kBlocoEmpenhos),
+    executa(conexao, doAno(kBlocoEmpenhos),
             {m_escala.empenhos, m_escala.fornecedores, m_escala.retencoes});
 
     // The chart: four analytic accounts of every type, and the balance of
@@ -312,7 +318,7 @@ void BaseSintetica::criaContabilidade()
                         {ug, conta});
         }
     }
-    executa(conexao, QString::fromUtf8(kBlocoDiario),
+    executa(conexao, doAno(kBlocoDiario),
             {m_escala.lancamentos, m_escala.empenhos, m_escala.fornecedores});
     // The statistics the optimizer reads are those of the filled tables.
     executa(conexao, QStringLiteral("SET STATISTICS INDEX IX_CONDIA_TCE_SEQ_SAGRES"));
@@ -356,7 +362,11 @@ void BaseSintetica::criaPcasp()
 
 void BaseSintetica::criaListas()
 {
-    const auto lista = [&](const char* arquivo, const QStringList& campos,
+    // The lists under the names the exercise's profile reads.
+    const PerfilGerador* perfil = PerfilGerador::DoAno(m_escala.ano);
+    if (!perfil)
+        throw std::runtime_error("sem gerador para o exercício " + std::to_string(m_escala.ano));
+    const auto lista = [&](const QString& arquivo, const QStringList& campos,
                            const std::vector<std::vector<Value>>& linhas) {
         ClientDataSet dados;
         for (const QString& campo : campos)
@@ -364,16 +374,17 @@ void BaseSintetica::criaListas()
         dados.createDataSet();
         for (const auto& linha : linhas)
             dados.appendRecord(linha);
-        dados.saveToFile(m_pasta + QStringLiteral("/KOVA_8/GRENDA/") + QLatin1String(arquivo));
+        dados.saveToFile(m_pasta + QStringLiteral("/KOVA_8/GRENDA/") + arquivo);
     };
-    lista("VELTA_SUBELEMDESP_2023.XML",
+    lista(perfil->arquivoSubElemento,
           {QStringLiteral("ELEMENTO"), QStringLiteral("SUB"), QStringLiteral("DESCRICAO")},
           {{"30", "001", "COMBUSTIVEIS"}, {"39", "005", "SERVICOS"}, {"11", "001", "VENCIMENTOS"}});
-    lista("VELTA_FONTE_RECURSO_2023.XML", {QStringLiteral("CODIGO"), QStringLiteral("DESCRICAO")},
+    lista(perfil->arquivoFonteRecurso, {QStringLiteral("CODIGO"), QStringLiteral("DESCRICAO")},
           {{"500", "RECURSOS LIVRES"}, {"600", "SAUDE"}});
-    lista("VELTA_CODIGO_APLICACAO_2019.XML",
-          {QStringLiteral("CODIGO"), QStringLiteral("DESCRICAO")}, {{"110", "GERAL"}});
-    lista("VELTA_RECEITAORC_2023.XML", {QStringLiteral("CODIGO"), QStringLiteral("DESCRICAO")},
+    lista(perfil->arquivoCodigoAplicacao, {QStringLiteral("CODIGO"), QStringLiteral("DESCRICAO")},
+          {{"110", "GERAL"}});
+    lista(perfil->arquivoReceitaOrcamentaria,
+          {QStringLiteral("CODIGO"), QStringLiteral("DESCRICAO")},
           {{"11125011", "IPTU"}, {"11130501", "IRRF"}});
 }
 
@@ -382,7 +393,8 @@ void BaseSintetica::criaIni()
     QFile ini(m_pasta + QStringLiteral("/KOVA.INI"));
     if (!ini.open(QIODevice::WriteOnly))
         throw std::runtime_error("não foi possível escrever o KOVA.INI");
-    ini.write(QStringLiteral("[KOVA]\r\nAno=2023\r\nCaminho_Base_Dados=%1/KOVA_8/\r\n")
+    ini.write(QStringLiteral("[KOVA]\r\nAno=%1\r\nCaminho_Base_Dados=%2/KOVA_8/\r\n")
+                  .arg(m_escala.ano)
                   .arg(m_pasta)
                   .toUtf8());
 }

@@ -11,14 +11,15 @@ namespace velta::bench {
 // How large the synthetic municipality is.
 struct Escala
 {
-    int lancamentos = 20000; // journal entries of March 2023, four postings each
+    int ano = 2023;          // the exercise: its profile's code lists and dates
+    int lancamentos = 20000; // journal entries of March, four postings each
     int empenhos = 3000;     // commitments of March
     int fornecedores = 2000; // suppliers
     int retencoes = 500;     // retentions on the commitments' payments
 };
 
 // A suite installation of a large municipality for one month's generation:
-//   <pasta>/KOVA.INI, <pasta>/KOVA_8/ARQ2023/KOVA2023.FDB (accounting),
+//   <pasta>/KOVA.INI, <pasta>/KOVA_8/ARQ<ano>/KOVA<ano>.FDB (accounting),
 //   <pasta>/KOVA_8/GRENDA/TCE_PCASP.FDB and the court's code lists,
 //   <pasta>/saida/ for the files.
 // Every current-account type "(0)" to "(21)" has accounts with postings.
@@ -35,6 +36,8 @@ public:
     QString saida() const;
 
 private:
+    // A statement written for 2023, in the exercise of the scale.
+    QString doAno(const char* sql) const;
     void criaContabilidade();
     void criaFornecedores(db::Connection& conexao);
     void criaPcasp();

@@ -1,14 +1,16 @@
 // bench_generation: what one month's generation of a large municipality
 // costs. It builds a synthetic accounting database at a scale and at one
-// tenth of it and, on each, runs the whole generation of March with the
-// headless tool sagres_run several times, on the embedded engine and
-// through a loopback server (tools/fbserver), with the batched reading of
-// the entries' items and with the per-entry one. Every run is paired with
-// a reading of the same month's postings once, through the same path and
-// right after it (the floor); the figures are the medians of the runs.
+// tenth of it, for each exercise asked (2023 and 2022: the same
+// municipality, each year's profile), and, on each, runs the whole
+// generation of March with the headless tool sagres_run several times, on
+// the embedded engine and through a loopback server (tools/fbserver), with
+// the batched reading of the entries' items and with the per-entry one.
+// Every run is paired with a reading of the same month's postings once,
+// through the same path and right after it (the floor); the figures are
+// the medians of the runs, each year's beside the first year's.
 //
 //   bench_generation [--lancamentos N] [--vezes N] [--pasta <folder>] [--mantem]
-//                    [--so-base] [--sem-servidor]
+//                    [--so-base] [--sem-servidor] [--anos 2023,2022]
 //
 // --so-base builds the two databases and stops, leaving them for a run of
 // the tool under a profiler (copy them first: a run stages its months).
@@ -23,11 +25,13 @@
 #include "platform/db/connection.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
+#include "sagres/perfil_gerador.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <optional>
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -76,12 +80,13 @@ struct Servidor
 // How a run reaches the database and reads the entries' items.
 struct Modo
 {
+    int ano = 2023;
     bool servidor = false;
     bool porLancamento = false;
     QString nome() const
     {
-        return QString::fromLatin1(servidor ? "server" : "embedded") + u'/' +
-               QString::fromLatin1(porLancamento ? "per-entry" : "batched");
+        return QString::number(ano) + u' ' + QString::fromLatin1(servidor ? "server" : "embedded") +
+               u'/' + QString::fromLatin1(porLancamento ? "per-entry" : "batched");
     }
 };
 
@@ -183,7 +188,7 @@ Processo rodaFerramenta(const QString& ferramenta, const QStringList& argumentos
 
 // Reading March's postings once, every column the file may read, through
 // the project's db layer and the same path as the run.
-std::pair<double, long> piso(const QString& banco, const std::optional<Servidor>& servidor)
+std::pair<double, long> piso(const QString& banco, const std::optional<Servidor>& servidor, int ano)
 {
     db::ConnectionParams p;
     p.database = noCaminho(banco, servidor);
@@ -197,7 +202,7 @@ std::pair<double, long> piso(const QString& banco, const std::optional<Servidor>
     db::ResultSet cursor =
         t.query(QStringLiteral("SELECT %1 FROM CONDIA_TCE WHERE DATAE BETWEEN ? AND ?")
                     .arg(QLatin1String(kColunasDiario)),
-                {Value(QDate(2023, 3, 1)), Value(QDate(2023, 3, 31))});
+                {Value(QDate(ano, 3, 1)), Value(QDate(ano, 3, 31))});
     long linhas = 0;
     while (cursor.next())
         ++linhas;
@@ -250,10 +255,13 @@ Execucao mede(const BaseSintetica& base, const QString& modelo, const Modo& modo
                            noCaminho(base.banco(), acesso),
                            QStringLiteral("--pcasp"),
                            noCaminho(base.pcasp(), acesso),
-                           QStringLiteral("--nao-consolidado"),
                            QStringLiteral("--leitura"),
                            modo.porLancamento ? QStringLiteral("lancamento")
                                               : QStringLiteral("lote")};
+    // Every year sends the whole management unit, whichever state of the
+    // consolidated box its layout means it by.
+    if (!PerfilGerador::DoAno(modo.ano)->consolidadoPelaUnidade)
+        argumentos << QStringLiteral("--nao-consolidado");
     const QString registro = base.pasta() + QStringLiteral("/sagres_run.txt");
     const Processo processo = rodaFerramenta(ferramenta, argumentos, registro, acesso);
     const QString saida = texto(registro);
@@ -268,9 +276,9 @@ Execucao mede(const BaseSintetica& base, const QString& modelo, const Modo& modo
     const QRegularExpressionMatch comandos =
         QRegularExpression(QStringLiteral("\\[comandos\\] (.*)")).match(saida);
     e.comandos = comandos.hasMatch() ? comandos.captured(1) : QStringLiteral("?");
-    e.porArquivo =
-        temposDosArquivos(base.saida() + QStringLiteral("12345032023"), processo.inicioMs);
-    const auto [segundos, linhas] = piso(base.banco(), acesso);
+    e.porArquivo = temposDosArquivos(base.saida() + QStringLiteral("1234503%1").arg(modo.ano),
+                                     processo.inicioMs);
+    const auto [segundos, linhas] = piso(base.banco(), acesso, modo.ano);
     e.piso = segundos;
     e.postings = linhas;
     return e;
@@ -366,6 +374,9 @@ int main(int argc, char** argv)
     opcoes.addOption(
         {QStringLiteral("so-base"), QStringLiteral("só constrói as bases (na pasta dada) e para")});
     opcoes.addOption({QStringLiteral("sem-servidor"), QStringLiteral("só pelo motor embutido")});
+    opcoes.addOption({QStringLiteral("anos"),
+                      QStringLiteral("exercícios medidos, lado a lado (2023,2022)"),
+                      QStringLiteral("anos"), QStringLiteral("2023,2022")});
     opcoes.process(app);
 
     const int cheia = std::max(10, opcoes.value(QStringLiteral("lancamentos")).toInt());
@@ -388,10 +399,24 @@ int main(int argc, char** argv)
         if (!servidor)
             std::printf("==> the loopback server did not start: embedded runs only\n");
     }
-    std::vector<Modo> modos{{false, false}, {false, true}};
-    if (servidor) {
-        modos.push_back({true, false});
-        modos.push_back({true, true});
+    // Per year: embedded batched, embedded per entry, then the same through
+    // the server; each batched mode is followed by its per-entry twin.
+    std::vector<int> anos;
+    for (const QString& ano : opcoes.value(QStringLiteral("anos")).split(u','))
+        if (PerfilGerador::DoAno(ano.trimmed().toInt()))
+            anos.push_back(ano.trimmed().toInt());
+    if (anos.empty()) {
+        std::printf("==> no exercise with a generator in --anos\n");
+        return 1;
+    }
+    std::vector<Modo> modos;
+    for (int ano : anos) {
+        modos.push_back({ano, false, false});
+        modos.push_back({ano, false, true});
+        if (servidor) {
+            modos.push_back({ano, true, false});
+            modos.push_back({ano, true, true});
+        }
     }
 
     // (mode index, entries) -> summary
@@ -405,17 +430,25 @@ int main(int argc, char** argv)
         escala.empenhos = std::max(1, lancamentos * 3 / 20);
         escala.fornecedores = std::max(1, lancamentos / 10);
         escala.retencoes = std::max(1, lancamentos / 40);
-        std::printf("==> %d entries: building the database in %s\n", lancamentos,
-                    qPrintable(pasta));
-        std::fflush(stdout);
-        QElapsedTimer relogio;
-        relogio.start();
-        const BaseSintetica base(pasta, escala, fontes);
-        std::printf("    built in %.1f s\n", static_cast<double>(relogio.elapsed()) / 1000);
+        // One database per year, the same municipality in each.
+        std::map<int, std::unique_ptr<BaseSintetica>> bases;
+        std::map<int, QString> modelos;
+        for (int ano : anos) {
+            escala.ano = ano;
+            const QString doAno = pasta + QStringLiteral("/%1").arg(ano);
+            std::printf("==> %d entries of %d: building the database in %s\n", lancamentos, ano,
+                        qPrintable(doAno));
+            std::fflush(stdout);
+            QElapsedTimer relogio;
+            relogio.start();
+            bases[ano] = std::make_unique<BaseSintetica>(doAno, escala, fontes);
+            std::printf("    built in %.1f s\n", static_cast<double>(relogio.elapsed()) / 1000);
+            modelos[ano] = doAno + QStringLiteral("/KOVA%1.modelo").arg(ano);
+            if (!soBase)
+                QFile::copy(bases[ano]->banco(), modelos[ano]);
+        }
         if (soBase)
             continue;
-        const QString modelo = pasta + QStringLiteral("/KOVA2023.modelo");
-        QFile::copy(base.banco(), modelo);
 
         // The modes take turns, so that a slow minute of the machine does
         // not fall on one of them only.
@@ -424,7 +457,8 @@ int main(int argc, char** argv)
             for (std::size_t m = 0; m < modos.size(); ++m) {
                 if (modos[m].porLancamento && vez >= std::max(1, std::min(vezes, 3)))
                     continue;
-                execucoes[m].push_back(mede(base, modelo, modos[m], servidor, ferramenta));
+                execucoes[m].push_back(mede(*bases[modos[m].ano], modelos[modos[m].ano], modos[m],
+                                            servidor, ferramenta));
             }
         }
         for (std::size_t m = 0; m < modos.size(); ++m) {
@@ -468,6 +502,18 @@ int main(int argc, char** argv)
                     "\n",
                     porLancamentoPequena.geracao / pequena.geracao, pequena.lancamentos,
                     porLancamento.geracao / grande.geracao, grande.lancamentos);
+        // The same mode of the first year, for the years after it.
+        for (std::size_t p = 0; p < m; ++p) {
+            if (modos[p].ano != anos.front() || modos[p].servidor != modos[m].servidor ||
+                modos[p].porLancamento)
+                continue;
+            const Resumo& referencia = resumos[{p, escalas.back()}];
+            const Resumo& referenciaPequena = resumos[{p, escalas.front()}];
+            std::printf("        against %s: generation %.2fx at %d, %.2fx at %d\n",
+                        qPrintable(modos[p].nome()), pequena.geracao / referenciaPequena.geracao,
+                        pequena.lancamentos, grande.geracao / referencia.geracao,
+                        grande.lancamentos);
+        }
     }
     return 0;
 }

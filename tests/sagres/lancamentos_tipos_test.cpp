@@ -264,13 +264,17 @@ TEST_F(LancamentosDosPeriodos, MovimentosDeEncerramento)
 }
 
 // The batched reading gives, byte for byte, the file and the log of the
-// suite's reading, entry by entry.
-TEST(LeiturasDosItens, LoteIgualAPorLancamento)
+// suite's reading, entry by entry, in each year's layout.
+class LeiturasDosItens : public ::testing::TestWithParam<int>
+{
+};
+
+TEST_P(LeiturasDosItens, LoteIgualAPorLancamento)
 {
     const QStringList dados{QStringLiteral("lancamentos_tipos.sql"),
                             QStringLiteral("lancamentos_periodos.sql")};
-    GeracaoCompleta lote(dados, LeituraItens::Lote);
-    GeracaoCompleta porLancamento(dados, LeituraItens::PorLancamento);
+    GeracaoCompleta lote(dados, LeituraItens::Lote, GetParam());
+    GeracaoCompleta porLancamento(dados, LeituraItens::PorLancamento, GetParam());
     for (int mes : {1, 3, 13, 14}) {
         lote.gera(mes);
         porLancamento.gera(mes);
@@ -290,13 +294,13 @@ TEST(LeiturasDosItens, LoteIgualAPorLancamento)
 // Reversals, a bank posting of another database number, postings of an
 // entity not registered or of none: both readings alike, for the file of
 // the unit and for the consolidated one.
-TEST(LeiturasDosItens, LoteIgualAPorLancamentoNasVariantesDoDiario)
+TEST_P(LeiturasDosItens, LoteIgualAPorLancamentoNasVariantesDoDiario)
 {
     const QStringList dados{QStringLiteral("lancamentos_tipos.sql"),
                             QStringLiteral("lancamentos_variantes.sql")};
     for (const bool consolidado : {false, true}) {
-        GeracaoCompleta lote(dados, LeituraItens::Lote);
-        GeracaoCompleta porLancamento(dados, LeituraItens::PorLancamento);
+        GeracaoCompleta lote(dados, LeituraItens::Lote, GetParam());
+        GeracaoCompleta porLancamento(dados, LeituraItens::PorLancamento, GetParam());
         for (GeracaoCompleta* g : {&lote, &porLancamento}) {
             g->tela.defineMarcado(ControleTela::ChConsolidado, consolidado);
             g->gera(3);
@@ -307,21 +311,32 @@ TEST(LeiturasDosItens, LoteIgualAPorLancamentoNasVariantesDoDiario)
     }
 }
 
-// The product's profile through the headless tool: the entries file with
-// an item of every kind.
+INSTANTIATE_TEST_SUITE_P(Anos, LeiturasDosItens, ::testing::Values(2023, 2022),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "Ano" + std::to_string(info.param);
+                         });
+
+// The product's profiles through the headless tool: the entries file with
+// an item of every kind, in each year's layout.
 TEST(LancamentosPelaFerramenta, TodosOsTiposNoArquivo)
 {
-    GeracaoCompleta geracao({QStringLiteral("lancamentos_tipos.sql")});
-    const InstalacaoGerador::Execucao execucao = geracao.instalacao.rodaFerramenta(3);
-    ASSERT_EQ(execucao.codigo, 0) << execucao.saida.toStdString() << execucao.erros.toStdString();
-    pugi::xml_document doc;
-    ASSERT_TRUE(doc.load_file(geracao.arquivo(3, kArquivo).toUtf8().constData()));
-    QStringList tipos;
-    for (const pugi::xpath_node& no : doc.select_nodes("//lan:ContaCorrente/*"))
-        if (!tipos.contains(QString::fromUtf8(no.node().name())))
-            tipos << QString::fromUtf8(no.node().name());
-    EXPECT_EQ(tipos.size(), 21) << tipos.join(u',').toStdString();
-    EXPECT_GOLDEN(geracao.arquivo(3, kArquivo), QStringLiteral("lancamentos_tipo_12.xml"));
+    for (int ano : {2023, 2022}) {
+        SCOPED_TRACE(ano);
+        GeracaoCompleta geracao({QStringLiteral("lancamentos_tipos.sql")}, LeituraItens::Lote, ano);
+        const InstalacaoGerador::Execucao execucao = geracao.instalacao.rodaFerramenta(3);
+        ASSERT_EQ(execucao.codigo, 0)
+            << execucao.saida.toStdString() << execucao.erros.toStdString();
+        pugi::xml_document doc;
+        ASSERT_TRUE(doc.load_file(geracao.arquivo(3, kArquivo).toUtf8().constData()));
+        QStringList tipos;
+        for (const pugi::xpath_node& no : doc.select_nodes("//*[local-name()='ContaCorrente']/*"))
+            if (!tipos.contains(QString::fromUtf8(no.node().name())))
+                tipos << QString::fromUtf8(no.node().name());
+        EXPECT_EQ(tipos.size(), 21) << tipos.join(u',').toStdString();
+        EXPECT_GOLDEN(geracao.arquivo(3, kArquivo),
+                      (ano == 2023 ? QString() : QStringLiteral("2022/")) +
+                          QStringLiteral("lancamentos_tipo_12.xml"));
+    }
 }
 
 } // namespace

@@ -10,6 +10,11 @@
 //              [--resposta-padrao sim|nao] [--banco <file>] [--pcasp <file>]
 //              [--desenvolvedor] [--leitura lote|lancamento]
 //
+// The year is the suite ini's (KOVA.INI [KOVA] Ano) and the generator that
+// of its profile (2022, 2023). --nao-consolidado unticks "Exportar Dados
+// Consolidados": in 2023 the run then sends the whole management unit, in
+// 2022 the entity with the consolidated entity 0 (ticked, the other way).
+//
 // <months> is a month from 1 to 14 or a list of months and ranges such as
 // 1-14 or 3,13,14: the months are generated one after the other in this
 // process, each announced by a line "[mes] <n>".
@@ -246,7 +251,9 @@ int main(int argc, char** argv)
     valor("pcasp", "base de dados TCE_PCASP (a do KOVA.INI quando omitida)");
     valor("leitura", "leitura dos itens dos lançamentos: lote (padrão) ou lancamento");
     opcoes.addOption(
-        {QStringLiteral("nao-consolidado"), QStringLiteral("não exporta dados consolidados")});
+        {QStringLiteral("nao-consolidado"),
+         QStringLiteral("desmarca \"Exportar Dados Consolidados\" (o que a caixa envia é do "
+                        "layout do ano)")});
     opcoes.addOption({QStringLiteral("desenvolvedor"), QStringLiteral("modo do desenvolvedor")});
     opcoes.process(app);
     for (const char* obrigatoria : {"ini", "mes", "entidade", "pasta"}) {

@@ -1,0 +1,224 @@
+// What sets the 2022 layout apart from the 2023 one: each difference a row
+// run by both years' profiles on the same data (the 2023 scripts moved to
+// 2022 for the 2022 installation), each year getting its own result. The
+// rows marked alike are choices the two layouts share.
+
+#include "itens_geracao.h"
+#include "sagres/perfil_gerador.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <map>
+#include <memory>
+#include <pugixml.hpp>
+#include <QDir>
+#include <QFile>
+
+namespace velta::test {
+namespace {
+
+const QString kLancamentos = QStringLiteral("LancamentosContabeis.xml");
+
+pugi::xml_document documento(const GeracaoCompleta& g, int mes, const QString& arquivo)
+{
+    pugi::xml_document doc;
+    doc.load_file(g.arquivo(mes, arquivo).toUtf8().constData());
+    return doc;
+}
+
+// The names from the root's first child down along the first children, the
+// root left out: "PrestacaoContas>codigoUnidGestora".
+QString caminhoDeNomes(pugi::xml_node no)
+{
+    QStringList nomes;
+    for (no = no.first_child(); no && no.type() == pugi::node_element; no = no.first_child())
+        nomes << QString::fromUtf8(no.name());
+    return nomes.join(u'>');
+}
+
+// The element of the entry `seq` of LancamentosContabeis.xml, whatever its
+// names' prefixes.
+pugi::xml_node lancamento(const pugi::xml_document& doc, int seq)
+{
+    const std::string numero = QStringLiteral("%1").arg(seq, 8, 10, QLatin1Char('0')).toStdString();
+    return doc
+        .select_node(("/*/*[local-name()='LancamentoContabil'][*[local-name()="
+                      "'numeroRegiOuLancamento']='" +
+                      numero + "']")
+                         .c_str())
+        .node();
+}
+
+QString erroDoTipo(const GeracaoCompleta& g, const QString& tipo, bool comSeq)
+{
+    QStringList achados;
+    for (const LinhaErro& e : g.erros())
+        if (e.tipo == tipo)
+            achados << (comSeq ? QString::number(e.seq) + u' ' : QString()) + e.erro;
+    return achados.join(u'|');
+}
+
+struct Diferenca
+{
+    const char* caso;
+    std::function<QString(int ano)> obtem;
+    const char* em2022;
+    const char* em2023;
+};
+
+// March of the entries with every kind, run once per year.
+const GeracaoCompleta& marcoDosTipos(int ano)
+{
+    static std::map<int, std::unique_ptr<GeracaoCompleta>> geracoes;
+    std::unique_ptr<GeracaoCompleta>& g = geracoes[ano];
+    if (!g) {
+        g = std::make_unique<GeracaoCompleta>(
+            QStringList{QStringLiteral("lancamentos_tipos.sql"),
+                        QStringLiteral("lancamentos_variantes.sql")},
+            LeituraItens::Lote, ano);
+        g->tela.respostaPadrao = Botao::Nao;
+        g->gera(3);
+    }
+    return *g;
+}
+
+QString nomesDoArquivo(int ano)
+{
+    const GeracaoCompleta& g = marcoDosTipos(ano);
+    const pugi::xml_document cadastros = documento(g, 3, QStringLiteral("CadastrosAuxiliares.xml"));
+    const pugi::xml_document lancamentos = documento(g, 3, kLancamentos);
+    QString item;
+    for (pugi::xml_node filho : lancamento(lancamentos, 102).children())
+        if (QString::fromUtf8(filho.name()).endsWith(u"LancamentoContabilItem"))
+            item = QString::fromUtf8(filho.name()) + u'>' + caminhoDeNomes(filho);
+    return caminhoDeNomes(cadastros.document_element()) + u'|' + item;
+}
+
+QString listaDeSubElementos(int ano)
+{
+    GeracaoCompleta g({}, LeituraItens::Lote, ano);
+    QFile::remove(g.instalacao.pastaTabelas() + QStringLiteral("VELTA_SUBELEMDESP_2019.XML"));
+    const QStringList mensagens = g.gera(3);
+    return mensagens.isEmpty() ? QString() : mensagens.back().section(u'\r', 0, 0);
+}
+
+QString filtroDaCaixa(int ano, bool marcada)
+{
+    GeracaoCompleta g({}, LeituraItens::Lote, ano);
+    g.tela.defineMarcado(ControleTela::ChConsolidado, marcada);
+    g.gera(3);
+    return g.dm->Filtro_Empresa.trimmed();
+}
+
+QString cancelaNaTerceiraSecao(int ano)
+{
+    GeracaoCompleta g({}, LeituraItens::Lote, ano);
+    g.tela.aoProcessarEventos = [&] {
+        if (g.tela.status().size() == 3 && !g.dm->Parar)
+            g.dm->_Parar();
+    };
+    const QStringList mensagens = g.gera(3);
+    return mensagens.join(u'|') + QStringLiteral(" arquivos: ") +
+           QString::number(QDir(g.instalacao.pastaDoMes(3)).entryList(QDir::Files).size());
+}
+
+QString receitaForaDaLista(int ano)
+{
+    GeracaoCompleta g({}, LeituraItens::Lote, ano);
+    g.instalacao.executa(QStringLiteral("UPDATE RECDIS SET COD_TCE = '99999999'"));
+    g.tela.respostaPadrao = Botao::Nao;
+    g.gera(3);
+    return erroDoTipo(g, QStringLiteral("RELACIONAMENTO RECEITA"), false).section(u'|', 0, 0);
+}
+
+QString itensDoDeposito(int ano)
+{
+    const pugi::xml_document doc = documento(marcoDosTipos(ano), 3, kLancamentos);
+    QStringList tipos;
+    for (const pugi::xpath_node& no :
+         lancamento(doc, 502).select_nodes(".//*[local-name()='ContaCorrente']/*"))
+        tipos << QString::fromUtf8(no.node().name());
+    return tipos.join(u',');
+}
+
+QString tiposDosRestos(int ano)
+{
+    GeracaoCompleta g({QStringLiteral("empenhos_rp.sql"), QStringLiteral("restos_pessoal.sql")},
+                      LeituraItens::Lote, ano);
+    g.tela.respostaPadrao = Botao::Nao;
+    g.gera(1);
+    const pugi::xml_document doc = documento(g, 1, QStringLiteral("EmpenhoseRP.xml"));
+    QStringList restos;
+    for (const pugi::xpath_node& no : doc.select_nodes("/*/*[local-name()='RestosApagar']")) {
+        const auto valor = [&](const char* nome) {
+            return QString::fromUtf8(
+                no.node()
+                    .select_node(("*[local-name()='" + std::string(nome) + "']").c_str())
+                    .node()
+                    .child_value());
+        };
+        const QString numero = valor("numeroRp");
+        if (numero >= u"0000211")
+            restos << numero.right(3) + u':' + valor("tipoRestPagar");
+    }
+    return restos.join(u',');
+}
+
+QString itensGenericos(int ano)
+{
+    const pugi::xml_document doc = documento(marcoDosTipos(ano), 3, kLancamentos);
+    QStringList contas;
+    for (const pugi::xpath_node& no : lancamento(doc, 100).select_nodes(
+             ".//*[local-name()='ContaGenerica']/*[local-name()='codigoContContabil']"))
+        contas << QString::fromUtf8(no.node().child_value());
+    return contas.join(u'|');
+}
+
+TEST(DiferencasDosAnos, CadaAnoComOSeuResultado)
+{
+    const Diferenca diferencas[] = {
+        {"element names: 2022 as named, 2023 with the parent's prefix", nomesDoArquivo,
+         "PrestacaoContas>codigoUnidGestora|LancamentoContabilItem>tipoNatuLancamento",
+         "aux:PrestacaoContas>aux:codigoUnidGestora|"
+         "lan:LancamentoContabilItem>lan:tipoNatuLancamento"},
+        {"the court's code lists: 2022 reads those of 2019", listaDeSubElementos,
+         "Para essa versão do Sagres é necessário um arquivo de parâmetros que não foi encontrado!",
+         "Arquivos Gerados Com Erro, Clique em Visualizar Erros para Conferir!"},
+        {"the ticked consolidated box", [](int ano) { return filtroDaCaixa(ano, true); },
+         "AND (TABEMPRESA.EMPRESA IN (1,2) OR TABEMPRESA.EMPRESA IS NULL)",
+         "AND (TABEMPRESA.EMPRESA IN (0,1))"},
+        {"the unticked consolidated box", [](int ano) { return filtroDaCaixa(ano, false); },
+         "AND (TABEMPRESA.EMPRESA IN (0,1))",
+         "AND (TABEMPRESA.EMPRESA IN (1,2) OR TABEMPRESA.EMPRESA IS NULL)"},
+        {"a cancel while writing: the message, and the files of the earlier writers only",
+         cancelaNaTerceiraSecao, "Operação Cancelada pelo Usuário! arquivos: 0", " arquivos: 0"},
+        {"a revenue missing from the court's list", receitaForaDaLista,
+         "RECEITA NÃO ENCONTRA OU INEXISTENTE", "RECEITA NÃO ENCONTRADA OU INEXISTENTE"},
+        {"an asset account without its surplus indicator",
+         [](int ano) {
+             return erroDoTipo(marcoDosTipos(ano), QStringLiteral("DISPONIBILIDADE FINANCEIRA"),
+                               false);
+         },
+         "INFICADOR DE SUPERAVITE FINANCEIRO INEXISTENTE, Nº SAGRES = 122",
+         "INDICADOR DE SUPERAVIT FINANCEIRO INEXISTENTE, Nº SAGRES = 122"},
+        {"a transfer without granting unit: the number of its rows",
+         [](int ano) {
+             return erroDoTipo(marcoDosTipos(ano), QStringLiteral("ORGÃO CONCESSOR"), true);
+         },
+         "19 UNIDADE ORÇAMENTÁRIA DO CONCESSOR INVÁLIDA",
+         "18 UNIDADE ORÇAMENTÁRIA DO CONCESSOR INVÁLIDA"},
+        {"a bank posting of another database number than its account's", itensDoDeposito,
+         "cc:ContaGenerica,cc:DomicilioBancario", "cc:ContaGenerica"},
+        {"the personnel pattern of the restos not processed (01.06, 03.01, 91)", tiposDosRestos,
+         "211:3,212:2,213:2", "211:2,212:3"},
+        {"alike: postings on an account without ESPECIFIC are generic items", itensGenericos,
+         "111110100|218910000", "111110100|218910000"},
+    };
+    for (const Diferenca& d : diferencas)
+        for (int ano : {2022, 2023})
+            EXPECT_EQ(d.obtem(ano).toStdString(), std::string(ano == 2022 ? d.em2022 : d.em2023))
+                << d.caso << " (" << ano << ")";
+}
+
+} // namespace
+} // namespace velta::test
