@@ -50,17 +50,44 @@ QString DadosDoAno(const QString& script, int ano)
     const int diferenca = ano - 2023;
     if (diferenca == 0)
         return script;
-    // Years from 2010 on: the scripts' action codes 2001 and 2002 stay.
-    static const QRegularExpression anos(
-        QStringLiteral("(?<='|/)(20[1-3][0-9])(?=-[0-9]{2}-[0-9]{2}'|')"));
-    QString movido;
-    qsizetype desde = 0;
-    for (const QRegularExpressionMatch& achado : anos.globalMatch(script)) {
-        movido += script.mid(desde, achado.capturedStart() - desde);
-        movido += QString::number(achado.captured(1).toInt() + diferenca);
-        desde = achado.capturedEnd();
+    // Inside the script's text literals, a year (2010 to 2039) that stands
+    // alone or opens a date. One after "-" (a telephone) is part of a code
+    // and stays, as one after "/" in a code without blanks (a law or process
+    // number, '12/2021'); in a history ('CONTRATO 12/2023 ...') it moves.
+    static const QRegularExpression anos(QStringLiteral("(?<![0-9-])(20[1-3][0-9])(?![0-9])"));
+    const auto move = [&](const QString& literal) {
+        const bool codigo = !literal.contains(u' ');
+        QString movido;
+        qsizetype desde = 0;
+        for (const QRegularExpressionMatch& achado : anos.globalMatch(literal)) {
+            if (codigo && achado.capturedStart() > 0 &&
+                literal.at(achado.capturedStart() - 1) == u'/')
+                continue;
+            movido += literal.mid(desde, achado.capturedStart() - desde) +
+                      QString::number(achado.captured(1).toInt() + diferenca);
+            desde = achado.capturedEnd();
+        }
+        return movido + literal.mid(desde);
+    };
+    QString resultado;
+    qsizetype i = 0;
+    while (i < script.size()) {
+        if (script.at(i) == u'\'') {
+            const qsizetype fim = script.indexOf(u'\'', i + 1);
+            if (fim < 0)
+                return resultado + script.mid(i);
+            resultado += u'\'' + move(script.mid(i + 1, fim - i - 1)) + u'\'';
+            i = fim + 1;
+        } else if (script.mid(i, 2) == u"--") {
+            const qsizetype fim = script.indexOf(u'\n', i);
+            const qsizetype ate = fim < 0 ? script.size() : fim;
+            resultado += script.mid(i, ate - i);
+            i = ate;
+        } else {
+            resultado += script.at(i++);
+        }
     }
-    return movido + script.mid(desde);
+    return resultado;
 }
 
 InstalacaoGerador::InstalacaoGerador(int ano) : m_ano(ano)

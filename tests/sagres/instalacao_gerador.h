@@ -97,8 +97,10 @@ private:
 // A data script of tests/sagres/dados.
 QString ScriptDeDados(const QString& nome);
 // A script of 2023 data moved to the exercise `ano`: the years (2010 to
-// 2039) of its date literals ('2023-03-15'), of its year literals ('2023')
-// and of its law and process numbers ('12/2021') move by ano - 2023.
+// 2039) inside its text literals move by ano - 2023, those of dates
+// ('2023-03-15'), of years ('2023') and of texts ('EXERCICIO DE 2022'); law
+// and process numbers ('12/2021') and telephones keep theirs, as the
+// integers outside literals do.
 QString DadosDoAno(const QString& script, int ano);
 
 // The manager's and the accountant's CPF of the fixture.

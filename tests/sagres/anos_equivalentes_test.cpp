@@ -1,0 +1,162 @@
+// The 2022 run gives, on the same data, the files and the error log of the
+// 2023 run up to what the layouts set apart (the names' prefixes, the year,
+// the texts each spells its own way): every rule of the engine, and every
+// fault mended in it, holds for both years. The data scripts are those of
+// the 2023 tests, moved a year for 2022, and both runs send the entity with
+// the consolidated entity 0.
+
+#include "itens_geracao.h"
+#include "sagres/perfil_gerador.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <ostream>
+#include <QRegularExpression>
+#include <QStringList>
+
+namespace velta::test {
+namespace {
+
+const QStringList kArquivos{
+    QStringLiteral("CadastrosAuxiliares.xml"), QStringLiteral("LancamentosContabeis.xml"),
+    QStringLiteral("EmpenhoseRP.xml"), QStringLiteral("BalancetesContabeis.xml")};
+
+// The names without the prefixes the 2023 layout inherits (and the cc: of
+// the kinds, which both write), the years of the data (the exercise, the two
+// before it and the next) as their distance to the exercise ("A+0", "A-1"),
+// and the texts the 2022 layout spells its own way in the 2023 spelling.
+// Fixed years of the layouts (2019, 2014) are no year of the data.
+QString comparavel(QString texto, int ano)
+{
+    static const QRegularExpression prefixos(QStringLiteral("<(/?)(?:lan|aux|emp|blc|cc):"));
+    static const QRegularExpression anos(QStringLiteral("(?<![0-9])(20[1-3][0-9])(?![0-9])"));
+    // The law's six characters run into the year in numeroLoa.
+    static const QRegularExpression loa(
+        QStringLiteral("<numeroLoa>([^<]{6})([0-9]{4})</numeroLoa>"));
+    texto.replace(prefixos, QStringLiteral("<\\1"));
+    texto.replace(loa, QStringLiteral("<numeroLoa>\\1 \\2</numeroLoa>"));
+    QString movido;
+    qsizetype desde = 0;
+    for (const QRegularExpressionMatch& m : anos.globalMatch(texto)) {
+        const int distancia = m.captured(1).toInt() - ano;
+        movido += texto.mid(desde, m.capturedStart() - desde);
+        movido += distancia < -2 || distancia > 1
+                      ? m.captured(1)
+                      : QStringLiteral("A") +
+                            (distancia < 0 ? QStringLiteral("-") : QStringLiteral("+")) +
+                            QString::number(qAbs(distancia));
+        desde = m.capturedEnd();
+    }
+    movido += texto.mid(desde);
+    const PerfilGerador& deste = *PerfilGerador::DoAno(ano);
+    const PerfilGerador& de2023 = *PerfilGerador::DoAno(2023);
+    return movido.replace(deste.textos.superavitInexistente, de2023.textos.superavitInexistente)
+        .replace(deste.textos.receitaNaoEncontrada, de2023.textos.receitaNaoEncontrada);
+}
+
+struct Mes
+{
+    QStringList arquivos; // file: comparable content
+    QStringList log;
+    QStringList mensagens;
+};
+
+struct Caso
+{
+    const char* nome;
+    QStringList dados;
+    std::vector<int> meses;
+    // Run on the data before the months: what leaves out a known year
+    // difference (anos_test.cpp shows them).
+    const char* depois = nullptr;
+};
+
+std::vector<Mes> gera(const Caso& caso, int ano)
+{
+    GeracaoCompleta g(caso.dados, LeituraItens::Lote, ano);
+    if (caso.depois)
+        g.instalacao.executa(QString::fromUtf8(caso.depois));
+    g.tela.respostaPadrao = Botao::Nao;
+    // The box that sends the entity with the consolidated entity 0.
+    g.tela.defineMarcado(ControleTela::ChConsolidado,
+                         !PerfilGerador::DoAno(ano)->consolidadoPelaUnidade);
+    std::vector<Mes> resultado;
+    for (int mes : caso.meses) {
+        Mes m;
+        for (const QString& texto : g.gera(mes))
+            m.mensagens << comparavel(texto, ano);
+        for (const QString& arquivo : kArquivos)
+            m.arquivos << arquivo + QStringLiteral(": ") +
+                              comparavel(QString::fromUtf8(g.conteudo(mes, arquivo)), ano);
+        for (const LinhaErro& e : g.erros()) {
+            // The granting unit's rows carry the number of its own kind in
+            // 2022, of the receiving unit in 2023.
+            const int seq = ano == 2022 && e.tipo == u"ORGÃO CONCESSOR" ? 18 : e.seq;
+            m.log << comparavel(
+                QStringLiteral("%1 %2 %3 %4 %5").arg(seq).arg(e.tipo, e.id, e.erro, e.solucao),
+                ano);
+        }
+        resultado.push_back(m);
+    }
+    return resultado;
+}
+
+void PrintTo(const Caso& caso, std::ostream* saida)
+{
+    *saida << caso.nome;
+}
+
+// The first lines where two texts differ, empty when they are equal.
+std::string diferencas(const QString& de2022, const QString& de2023)
+{
+    const QStringList a = de2022.split(u'\n');
+    const QStringList b = de2023.split(u'\n');
+    QStringList ditas;
+    for (qsizetype i = 0; i < std::max(a.size(), b.size()) && ditas.size() < 6; ++i)
+        if (a.value(i) != b.value(i))
+            ditas << QStringLiteral("line %1\n  2022: %2\n  2023: %3")
+                         .arg(i + 1)
+                         .arg(a.value(i), b.value(i));
+    return ditas.join(u'\n').toStdString();
+}
+
+class AnosEquivalentes : public ::testing::TestWithParam<Caso>
+{
+};
+
+TEST_P(AnosEquivalentes, MesmosArquivosELog)
+{
+    const Caso& caso = GetParam();
+    const std::vector<Mes> de2023 = gera(caso, 2023);
+    const std::vector<Mes> de2022 = gera(caso, 2022);
+    ASSERT_EQ(de2022.size(), de2023.size());
+    for (std::size_t i = 0; i < de2023.size(); ++i) {
+        SCOPED_TRACE(caso.meses[i]);
+        EXPECT_EQ(diferencas(de2022[i].mensagens.join(u'\n'), de2023[i].mensagens.join(u'\n')), "");
+        for (qsizetype a = 0; a < de2023[i].arquivos.size(); ++a)
+            EXPECT_EQ(diferencas(de2022[i].arquivos[a], de2023[i].arquivos[a]), "")
+                << kArquivos[a].toStdString();
+        EXPECT_EQ(diferencas(de2022[i].log.join(u'\n'), de2023[i].log.join(u'\n')), "") << "log";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dados, AnosEquivalentes,
+    ::testing::Values(
+        Caso{"base", {}, {1, 2, 3, 13, 14}},
+        Caso{"lancamentos",
+             {QStringLiteral("lancamentos_tipos.sql"), QStringLiteral("lancamentos_periodos.sql"),
+              QStringLiteral("lancamentos_variantes.sql")},
+             {1, 3, 13, 14},
+             // The bank posting of another database number than its account's.
+             "DELETE FROM CONDIA_TCE WHERE SEQ_SAGRES = 502"},
+        Caso{"revisao_lancamentos",
+             {QStringLiteral("lancamentos_tipos.sql"), QStringLiteral("lancamentos_revisao.sql")},
+             {4, 5, 6, 7}},
+        Caso{"empenhos", {QStringLiteral("empenhos_rp.sql")}, {3, 1}},
+        Caso{"cadastros", {QStringLiteral("revisao_cadastros.sql")}, {1, 2, 3}},
+        Caso{"fornecedor_fevereiro", {QStringLiteral("fornecedor_fevereiro.sql")}, {1, 2, 5}}),
+    [](const ::testing::TestParamInfo<Caso>& info) { return std::string(info.param.nome); });
+
+} // namespace
+} // namespace velta::test
