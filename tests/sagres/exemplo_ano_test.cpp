@@ -208,8 +208,8 @@ protected:
         demo = qEnvironmentVariable(GetParam().variavel);
         if (demo.isEmpty())
             GTEST_SKIP() << GetParam().variavel << " não definida";
-        if (!PerfilGerador::DoAno(GetParam().ano))
-            GTEST_SKIP() << "sem gerador de " << GetParam().ano;
+        // Every year with a sample has its generator.
+        ASSERT_NE(PerfilGerador::DoAno(GetParam().ano), nullptr) << GetParam().ano;
     }
     // The folder of a month under the one the files go to.
     QString pastaDoMes(const QString& saida, int mes) const

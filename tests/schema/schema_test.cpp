@@ -653,8 +653,7 @@ QSet<QString> codeList(const QString& file, const QStringList& fields)
 TEST_P(SampleExercise, CourtCodeListsHoldTheCodesItUses)
 {
     const PerfilGerador* perfil = PerfilGerador::DoAno(GetParam());
-    if (!perfil)
-        GTEST_SKIP() << "no generator profile for " << GetParam();
+    ASSERT_NE(perfil, nullptr) << "no generator profile for " << GetParam();
     struct List
     {
         QString file;
