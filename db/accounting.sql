@@ -503,6 +503,9 @@ CREATE TABLE RECDIS (
     VINCODIGO      VARCHAR(3),
     FONTE_STN      VARCHAR(20),
     COMPFR_STN     VARCHAR(4),
+    -- the court relationship: the ficha's chart account and whether it is sent
+    BALCO          VARCHAR(21),
+    EXP_TCE        VARCHAR(1),
     CODLOREC       VARCHAR(10),
     DB             INTEGER DEFAULT 1,
     CONSTRAINT PK_RECDIS PRIMARY KEY (FICHA),
@@ -532,6 +535,9 @@ CREATE TABLE RECORC_DEDUCOES (
     CODRE   VARCHAR(30) NOT NULL,
     NOME    VARCHAR(200),
     COD_TCE VARCHAR(20),
+    -- the revenue ficha deducted and the deduction's reference code
+    FICHA     INTEGER,
+    CODRE_REF VARCHAR(25),
     DB      INTEGER DEFAULT 1,
     CONSTRAINT PK_RECORC_DEDUCOES PRIMARY KEY (CODRE)
 );
@@ -674,6 +680,8 @@ CREATE TABLE DESDIS (
     ESFERA      VARCHAR(2),
     -- "N": an ordinary ficha; otherwise opened by a special credit
     ESPECIAL    VARCHAR(1),
+    -- "S": the extra-budget ficha is sent to the court
+    EXP_TCE     VARCHAR(1),
     DB          INTEGER DEFAULT 1,
     CONSTRAINT PK_DESDIS PRIMARY KEY (FICHA)
 );

@@ -8,8 +8,8 @@
 #include "registers_ui/frm_conta_corrente_pi.h"
 #include "registers_ui/frm_m9.h"
 #include "registers_ui/frm_periodo_agente.h"
+#include "registers_ui/frm_relacoes.h"
 #include "registers_ui/frm_sagre_entidade.h"
-#include "registers_ui/telas_cadastro.h"
 #include "shell/app_exception.h"
 #include "shell/erros.h"
 #include "shell/formatacao.h"
@@ -46,16 +46,20 @@ template <class Tela> void modal(const std::function<void(Tela&)>& prepara = {})
 }
 
 // The same for the screens that work on the shared data module.
-template <class Tela> void comFundoNoDm(Tdm& dm)
+template <class Tela> void comFundoNoDm(Tdm& dm, const std::function<void(Tela&)>& prepara = {})
 {
     QPointer<Tela> tela = new Tela(dm, nullptr);
+    if (prepara)
+        prepara(*tela);
     MostraModalComFundo(*tela);
     delete tela.data();
 }
 
-template <class Tela> void modalNoDm(Tdm& dm)
+template <class Tela> void modalNoDm(Tdm& dm, const std::function<void(Tela&)>& prepara = {})
 {
     QPointer<Tela> tela = new Tela(dm, nullptr);
+    if (prepara)
+        prepara(*tela);
     tela->exec();
     delete tela.data();
 }
@@ -99,6 +103,10 @@ void TFrmPrincipalRR::montaAcoes()
     AcRelRecDed = acao(this, "AcRelRecDed", "Relacionamento das Receitas de Dedução");
     AcRelCatEcon = acao(this, "AcRelCatEcon", "Relacionamento das Categorias Econômicas");
     AcRelFonRec = acao(this, "AcRelFonRec", "Relacionamento das Fontes de Recurso");
+    AcRelRecExtra = acao(this, "AcRelRecExtra", "Relacionamento Receita Extra");
+    AcRelDespExtra = acao(this, "AcRelDespExtra", "Relacionamento Despesa Extra");
+    AcRelUnidSagres = acao(this, "AcRelUnidSagres", "Relacionamento das Unidades Sagres");
+    AcRelVincAplic = acao(this, "AcRelVincAplic", "Relacionamento dos Vinculos de Aplicação");
     AcCadAgPol = acao(this, "AcCadAgPol", "Agentes Políticos     ");
     AcCadGestUnid = acao(this, "AcCadGestUnid", "Gestores por Unidade");
     AcCadOrdUnid = acao(this, "AcCadOrdUnid", "Ordenadores por Unidade");
@@ -140,6 +148,11 @@ void TFrmPrincipalRR::montaMenus()
     QMenu* municipal = barra->addMenu(QStringLiteral("Municipal"));
     municipal->addAction(AcMunImpAne);
     barra->addAction(AcSair);
+    // Commands kept out of the visible interface.
+    QMenu* inutilizados = barra->addMenu(QStringLiteral("Inutilizados"));
+    inutilizados->setObjectName(QStringLiteral("Inutilizados"));
+    inutilizados->addActions({AcRelRecExtra, AcRelDespExtra, AcRelUnidSagres, AcRelVincAplic});
+    inutilizados->menuAction()->setVisible(false);
 
     popRelacionameto = new QMenu(this);
     popRelacionameto->setObjectName(QStringLiteral("popRelacionameto"));
@@ -174,14 +187,26 @@ void TFrmPrincipalRR::ligaComandos()
     };
     liga(AcSagGerar, [this] { AcSagGerarExecute(); });
     liga(AcRelEntSag, [this] { comFundoNoDm<TFSagreEntidade>(dm()); });
-    liga(AcRelRecOrc, [] {
-        modal<TFM9>(abaDoM9("   Relacionamento da Receita Orçamentária", "tabOrcamentaria"));
+    liga(AcRelRecOrc, [this] {
+        modalNoDm<TFM9>(dm(),
+                        abaDoM9("   Relacionamento da Receita Orçamentária", "tabOrcamentaria"));
     });
-    liga(AcRelRecDed,
-         [] { modal<TFM9>(abaDoM9("   Relacionamento das Receitas de Deduções", "tabDeducao")); });
-    liga(AcRelCatEcon, [] { comFundo<TFrmRelacionarCATEC>(); });
-    liga(AcRelFonRec,
-         [] { modal<TFM9>(abaDoM9("   Relacionamento das Fontes de Recurso", "tabFonte")); });
+    liga(AcRelRecDed, [this] {
+        modalNoDm<TFM9>(dm(), abaDoM9("   Relacionamento das Receitas de Deduções", "tabDeducao"));
+    });
+    liga(AcRelCatEcon, [this] { comFundoNoDm<TFrmRelacionarCATEC>(dm()); });
+    liga(AcRelFonRec, [this] {
+        modalNoDm<TFM9>(dm(), abaDoM9("   Relacionamento das Fontes de Recurso", "tabFonte"));
+    });
+    // The hidden group.
+    liga(AcRelRecExtra, [this] {
+        comFundoNoDm<TFM9>(dm(), abaDoM9("   Relacionamento da Receita Extra", "tReceita"));
+    });
+    liga(AcRelDespExtra, [this] {
+        comFundoNoDm<TFM9>(dm(), abaDoM9("   Relacionamento da Despesa Extra", "tDespesa"));
+    });
+    liga(AcRelUnidSagres, [this] { comFundoNoDm<TFSagresUnidade>(dm()); });
+    liga(AcRelVincAplic, [this] { comFundoNoDm<TFrmRelacionarFonte>(dm()); });
     liga(AcCadAgPol, [this] { comFundoNoDm<TFrmAgPolitico>(dm()); });
     liga(AcCadGestUnid, [this] { comFundoNoDm<TFrmAgPoliticoGestorUnidade>(dm()); });
     liga(AcCadOrdUnid, [this] { modalNoDm<TFrmAgPoliticoOrdenador>(dm()); });

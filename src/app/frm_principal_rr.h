@@ -95,6 +95,11 @@ public:
     QAction* AcRelRecDed;
     QAction* AcRelCatEcon;
     QAction* AcRelFonRec;
+    // The hidden group "Inutilizados".
+    QAction* AcRelRecExtra;
+    QAction* AcRelDespExtra;
+    QAction* AcRelUnidSagres;
+    QAction* AcRelVincAplic;
     QAction* AcCadAgPol;
     QAction* AcCadGestUnid;
     QAction* AcCadOrdUnid;

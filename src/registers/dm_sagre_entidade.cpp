@@ -2,6 +2,7 @@
 
 #include "data/dm.h"
 #include "platform/db/error.h"
+#include "registers/travas_suspensas.h"
 #include "shell/mensagens.h"
 
 namespace velta {
@@ -84,61 +85,10 @@ bool TDMSagreEntidade::_Ok()
     bool gravou = false;
     m_falha.clear();
     try {
-        if (cdsEntidade.state() == DataSetState::Edit)
-            cdsEntidade.post();
-        db::Transaction& transacao = m_dm.IniciaTransacao();
-        // The locks as they are, read in the save's own transaction.
-        m_travas.close();
-        m_travas.setCommandText(
-            QStringLiteral("SELECT TRAVA, TRAVADIARIO FROM TABEMPRESA WHERE EMPRESA = :EMPRESA"));
-        m_travas.paramByName(QStringLiteral("EMPRESA")).value = empresa;
-        m_travas.provedor().setTransaction(&transacao);
-        m_travas.open();
-        const Value trava =
-            m_travas.isEmpty() ? Value() : m_travas.fieldByName(QStringLiteral("TRAVA")).value();
-        const Value travaDiario = m_travas.isEmpty()
-                                      ? Value()
-                                      : m_travas.fieldByName(QStringLiteral("TRAVADIARIO")).value();
-        m_travas.close();
-        m_travas.provedor().setTransaction(nullptr);
-
-        m_travas.setCommandText(QStringLiteral(
-            "UPDATE TABEMPRESA SET TRAVA = NULL, TRAVADIARIO = NULL WHERE EMPRESA = :EMPRESA"));
-        m_travas.paramByName(QStringLiteral("EMPRESA")).value = empresa;
-        m_travas.ExecSQL(&transacao);
-
-        int erros = 0;
-        if (cdsEntidade.changeCount() > 0) {
-            cdsEntidade.provedor().setTransaction(&transacao);
-            try {
-                erros = cdsEntidade.applyUpdates(-1);
-            } catch (...) {
-                cdsEntidade.provedor().setTransaction(nullptr);
-                throw;
-            }
-            cdsEntidade.provedor().setTransaction(nullptr);
-        }
-        if (durante)
-            durante();
-        if (erros > 0)
-            throw db::Error(m_falha);
-
-        m_travas.setCommandText(
-            QStringLiteral("UPDATE TABEMPRESA SET TRAVA = :TRAVA, "
-                           "TRAVADIARIO = :TRAVADIARIO WHERE EMPRESA = :EMPRESA"));
-        m_travas.paramByName(QStringLiteral("TRAVA")).value = trava;
-        m_travas.paramByName(QStringLiteral("TRAVADIARIO")).value = travaDiario;
-        m_travas.paramByName(QStringLiteral("EMPRESA")).value = empresa;
-        m_travas.ExecSQL(&transacao);
-        m_dm.ConcluiTransacao(true);
+        AplicaComTravasSuspensas(m_dm, cdsEntidade, m_travas, QStringLiteral("TABEMPRESA"), empresa,
+                                 durante, m_falha);
         gravou = true;
     } catch (const std::exception& e) {
-        m_travas.provedor().setTransaction(nullptr);
-        try {
-            m_dm.ConcluiTransacao(false);
-        } catch (const std::exception&) {
-            // Nothing of the save was committed.
-        }
         const auto* erro = dynamic_cast<const db::Error*>(&e);
         Mensagem(QStringLiteral("Não Foi Possivel Salvar o Relacionamento:\r\n") +
                      (erro ? erro->message() : QString::fromUtf8(e.what())),

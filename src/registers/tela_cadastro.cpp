@@ -130,6 +130,22 @@ QVariant ComandoTela(const VocabularioTela& vocabulario, const QString& tipo, co
     return {};
 }
 
+int AplicaEm(ConjuntoDm& cds, db::Transaction& transacao)
+{
+    if (cds.changeCount() == 0)
+        return 0;
+    cds.provedor().setTransaction(&transacao);
+    int erros = 0;
+    try {
+        erros = cds.applyUpdates(-1);
+    } catch (...) {
+        cds.provedor().setTransaction(nullptr);
+        throw;
+    }
+    cds.provedor().setTransaction(nullptr);
+    return erros;
+}
+
 bool Transacao(Tdm& dm, const QString& op, ConjuntoDm& cds, bool confirmacao,
                const TextosTransacao& textos)
 {
@@ -148,17 +164,7 @@ bool Transacao(Tdm& dm, const QString& op, ConjuntoDm& cds, bool confirmacao,
         if (cds.state() == DataSetState::Edit || cds.state() == DataSetState::Insert)
             cds.post();
         db::Transaction& transacao = dm.IniciaTransacao();
-        int erros = 0;
-        if (cds.changeCount() > 0) {
-            cds.provedor().setTransaction(&transacao);
-            try {
-                erros = cds.applyUpdates(-1);
-            } catch (...) {
-                cds.provedor().setTransaction(nullptr);
-                throw;
-            }
-            cds.provedor().setTransaction(nullptr);
-        }
+        const int erros = AplicaEm(cds, transacao);
         dm.ConcluiTransacao(erros == 0);
         if (erros > 0) {
             if (confirmacao)

@@ -11,6 +11,9 @@ namespace velta {
 
 class ConjuntoDm;
 class Tdm;
+namespace db {
+class Transaction;
+}
 
 // The register screens are pairs of a form and a data module. The module
 // never names the form: it holds references to the form's controls (its
@@ -58,6 +61,10 @@ struct TextosTransacao
 
 inline const QString kGravar = QStringLiteral("GRAVAR");
 inline const QString kCancelar = QStringLiteral("CANCELAR");
+
+// Applies every change of the dataset (no error limit) in the transaction;
+// the number of refused changes.
+int AplicaEm(ConjuntoDm& cds, db::Transaction& transacao);
 
 // The save routine of the register modules on the shared transaction.
 // "GRAVAR": posts a pending edit, applies every change (no error limit) and

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -60,7 +61,43 @@ private:
     QStringList m_itens;
 };
 
+// The key hooks of AoTeclar and AoSoltarTecla.
+class Teclas : public QObject
+{
+public:
+    Teclas(QObject* pai, int tecla, bool soltar, std::function<void()> acao)
+        : QObject(pai), m_tecla(tecla), m_soltar(soltar), m_acao(std::move(acao))
+    {
+    }
+
+    bool eventFilter(QObject* alvo, QEvent* evento) override
+    {
+        const auto tipo = m_soltar ? QEvent::KeyRelease : QEvent::KeyPress;
+        if (evento->type() == tipo &&
+            (m_soltar || static_cast<QKeyEvent*>(evento)->key() == m_tecla)) {
+            m_acao();
+            return !m_soltar;
+        }
+        return QObject::eventFilter(alvo, evento);
+    }
+
+private:
+    int m_tecla;
+    bool m_soltar;
+    std::function<void()> m_acao;
+};
+
 } // namespace
+
+void AoTeclar(QWidget& alvo, int tecla, std::function<void()> acao)
+{
+    alvo.installEventFilter(new Teclas(&alvo, tecla, false, std::move(acao)));
+}
+
+void AoSoltarTecla(QWidget& alvo, std::function<void()> acao)
+{
+    alvo.installEventFilter(new Teclas(&alvo, 0, true, std::move(acao)));
+}
 
 void DefineListaDeEscolha(TDBGrid& grade, const QString& campo, const QStringList& itens)
 {

@@ -55,6 +55,12 @@ TDBGrid* CriaGradeEditavel(ClientDataSet& dataSet, QWidget* pai, const QString& 
                            const QString& campoMarcado,
                            std::function<bool(const Value&)> falta = {});
 
+// Runs acao when that key is pressed in the widget (the key goes no
+// further).
+void AoTeclar(QWidget& alvo, int tecla, std::function<void()> acao);
+// Runs acao after every key released in the widget.
+void AoSoltarTecla(QWidget& alvo, std::function<void()> acao);
+
 // A button with its object name.
 QPushButton* CriaBotao(const QString& texto, const char* nome, QWidget* pai);
 // The buttons at the foot of a screen, on its right.
