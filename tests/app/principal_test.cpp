@@ -6,6 +6,7 @@
 #include "data/instalacao.h"
 #include "data/publicacao_web.h"
 #include "platform/widgets/form.h"
+#include "registers_ui/frm_m9.h"
 #include "shell/app_exception.h"
 #include "shell/formatacao.h"
 #include "shell/suite.h"
@@ -20,6 +21,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -537,6 +539,66 @@ TEST_F(Principal, TheBatchOfTheStoredPathIsStartedFromItsFolder)
     ASSERT_TRUE(saida.open(QIODevice::ReadOnly));
     EXPECT_EQ(QDir(QString::fromUtf8(saida.readAll().trimmed())).canonicalPath(),
               QDir(pasta.path()).canonicalPath());
+}
+
+// The relationship and correction commands open their screens; four of
+// them stand in a hidden menu and nowhere else.
+TEST_F(Principal, RelationshipCommandsOpenTheirScreensAndFourStayHidden)
+{
+    QMenu* inutilizados = janela->findChild<QMenu*>(QStringLiteral("Inutilizados"));
+    ASSERT_NE(inutilizados, nullptr);
+    EXPECT_FALSE(inutilizados->menuAction()->isVisible());
+    const QList<QAction*> ocultos = inutilizados->actions();
+    ASSERT_EQ(ocultos.size(), 4);
+    for (QMenu* menu : janela->findChildren<QMenu*>()) {
+        if (menu == inutilizados)
+            continue;
+        for (QAction* acao : menu->actions())
+            EXPECT_FALSE(ocultos.contains(acao)) << acao->text().toStdString();
+    }
+
+    struct Caso
+    {
+        QAction* comando;
+        const char* tela;
+        const char* aba;
+    };
+    const Caso casos[] = {{janela->AcRelRecOrc, "FM9", "tabOrcamentaria"},
+                          {janela->AcRelRecDed, "FM9", "tabDeducao"},
+                          {janela->AcRelFonRec, "FM9", "tabFonte"},
+                          {janela->AcRelRecExtra, "FM9", "tReceita"},
+                          {janela->AcRelDespExtra, "FM9", "tDespesa"},
+                          {janela->AcRelCatEcon, "FrmRelacionarCATEC", nullptr},
+                          {janela->AcRelUnidSagres, "FSagresUnidade", nullptr},
+                          {janela->AcRelVincAplic, "FrmRelacionarFonte", nullptr},
+                          {janela->AcUtAcertRefEnvForn, "frmAcertaFornecedor", nullptr},
+                          {janela->AcUtAcRefEnvContCorr, "frmContaCorrentePI", nullptr},
+                          {janela->AcUtAcRefEnv, "frmAcerto", nullptr}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.tela);
+        QString aberta;
+        QStringList abas;
+        QTimer vigia;
+        QObject::connect(&vigia, &QTimer::timeout, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* dialogo = qobject_cast<QDialog*>(w);
+                if (!dialogo || !dialogo->isVisible() ||
+                    dialogo->objectName() != QLatin1String(c.tela))
+                    continue;
+                vigia.stop();
+                aberta = dialogo->objectName();
+                if (auto* m9 = dynamic_cast<TFM9*>(dialogo))
+                    abas = m9->abasVisiveis();
+                dialogo->reject();
+            }
+        });
+        vigia.start(20);
+        c.comando->trigger();
+        EXPECT_EQ(aberta.toStdString(), c.tela);
+        if (c.aba) {
+            EXPECT_EQ(abas, QStringList{QLatin1String(c.aba)});
+        }
+    }
 }
 
 TEST_F(Principal, DocumentKindOfADescription)
