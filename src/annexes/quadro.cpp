@@ -2,6 +2,9 @@
 
 #include "data/dm.h"
 #include "data/report_header.h"
+#include "shell/acesso_banco.h"
+#include "shell/banco.h"
+#include "shell/caminhos.h"
 #include "shell/erros.h"
 
 namespace velta {
@@ -79,6 +82,40 @@ void TQuadro::validaCampos() const
         throw Erro(QStringLiteral("Entidade inválida para o quadro: \"%1\".").arg(Entidade));
     if (!soDigitos(Secretaria, 6))
         throw Erro(QStringLiteral("Secretaria inválida para o quadro: \"%1\".").arg(Secretaria));
+}
+
+QString TQuadro::bancoDoExercicio(int ano) const
+{
+    const int atras = Ano.toInt() - ano;
+    if (atras <= 0)
+        return {};
+    const QString arquivo = QStringLiteral("KOVA%1.FDB").arg(ano);
+    const QString codigo = atras == 1 ? QString() : QString::number(atras);
+    try {
+        if (!TestaConexaoBanco(arquivo, QStringLiteral("DA") + codigo, LoginBanco()))
+            return {};
+        return RetornaCaminho(QStringLiteral("BA") + codigo) + arquivo;
+    } catch (...) {
+        // An earlier exercise is optional: the caller goes on without it.
+        return {};
+    }
+}
+
+std::unique_ptr<db::Connection> TQuadro::conectaExercicio(int ano) const
+{
+    const QString banco = bancoDoExercicio(ano);
+    if (banco.isEmpty())
+        return nullptr;
+    db::ConnectionParams p = LoginBanco();
+    p.clientLibrary = m_dm.Conexao.params().clientLibrary;
+    p.database = banco;
+    auto conexao = std::make_unique<db::Connection>(p);
+    try {
+        conexao->open();
+    } catch (...) {
+        return nullptr;
+    }
+    return conexao;
 }
 
 QString TQuadro::NomeEntidade() const

@@ -2,12 +2,16 @@
 
 #include "platform/core/value.h"
 
+#include <memory>
 #include <QString>
 #include <vector>
 
 namespace velta {
 
 class Tdm;
+namespace db {
+class Connection;
+}
 
 // A query of a quadro being written: its text and, in the same order, the
 // values of its placeholders. The entity and unit filters enter as
@@ -67,6 +71,12 @@ protected:
     // Checks the three fields; a bad one is a clear error.
     void validaCampos() const;
     ConsultaQuadro consulta() const { return ConsultaQuadro(Entidade, Secretaria); }
+    // The database file of an earlier exercise (KOVA<ano>.FDB in that
+    // exercise's folder) when it answers; empty otherwise.
+    QString bancoDoExercicio(int ano) const;
+    // A connection of its own to that database, open; nullptr when it
+    // cannot be reached.
+    std::unique_ptr<db::Connection> conectaExercicio(int ano) const;
     bool todasEntidades() const { return Entidade == QLatin1String("00"); }
     bool todasUnidades() const { return Secretaria == QLatin1String("000000"); }
 

@@ -9,8 +9,6 @@ namespace velta {
 
 namespace {
 
-const QString kExercicio = QStringLiteral("(select first 1 cast(mexer as integer) from cadcli)");
-
 // The expense group's description, from the classification's first three
 // characters.
 QString descricaoNivel(const QString& classificacao)
@@ -60,7 +58,7 @@ ConsultaQuadro TdmDespesasPorGrupo::consultaUnidades() const
                         "e.ficha join tabunidade u on u.codlo = b.codlo where b.balco starting "
                         "with '3211' and b.rproc = 'N' and extract(year from e.datae) < ")
              .arg(kZero)
-      << kExercicio;
+      << kExercicioQuadro;
     filtros(c);
     c << kAgrupa;
     // restos inscribed at the end of the exercise

@@ -9,6 +9,12 @@
 namespace velta {
 
 const QString kMascaraQuadro = QStringLiteral("#,#0.00;-#,#0.00");
+const QString kExercicioQuadro =
+    QStringLiteral("(select first 1 cast(mexer as integer) from cadcli)");
+const ExecucaoQuadro kEmpenhadoQuadro{"sum(e.vadem)", "despes e"};
+const ExecucaoQuadro kLiquidadoQuadro{"sum(l.vadem)",
+                                      "viewliq l join despes e on e.pkemp = l.pkemp"};
+const ExecucaoQuadro kPagoQuadro{"sum(p.vapag)", "viewvapag p join despes e on e.pkemp = p.pkemp"};
 
 TQuadroLinhas::TQuadroLinhas(Tdm& dm) : TQuadro(dm) {}
 
@@ -38,9 +44,16 @@ FigurasPorChave TQuadroLinhas::leFiguras(db::Connection& conexao,
                                          const std::vector<FiguraQuadro>& figuras,
                                          int colunasChave) const
 {
+    return leFiguras(conexao, figuras, colunasChave, consulta());
+}
+
+FigurasPorChave TQuadroLinhas::leFiguras(db::Connection& conexao,
+                                         const std::vector<FiguraQuadro>& figuras, int colunasChave,
+                                         const ConsultaQuadro& base) const
+{
     FigurasPorChave porChave;
     for (const FiguraQuadro& f : figuras) {
-        ConsultaQuadro c = consulta();
+        ConsultaQuadro c = base;
         f.monta(c);
         const ResultadoConsulta r = ConsultaCompleta(conexao, c.sql(), c.parametros());
         for (std::size_t i = 0; i < r.linhas.size(); ++i) {
@@ -127,6 +140,12 @@ void GradeQuadro(report::Band& banda, double topo, const std::vector<double>& la
         }
         y += altura;
     }
+}
+
+QString CondicaoEsfera(const QString& alias, bool oi, const QString& coluna)
+{
+    return oi ? QStringLiteral("coalesce(%1.%2, '10') = '30'").arg(alias, coluna)
+              : QStringLiteral("coalesce(%1.%2, '10') in ('10', '20')").arg(alias, coluna);
 }
 
 void FaixaQuadro(report::Band& banda, double y, const QString& titulo, double largura)

@@ -68,9 +68,12 @@ protected:
     // Every row of one query, in the order of its columns' names.
     std::vector<LinhaQuadro> le(const ConsultaQuadro& c) const;
     std::vector<LinhaQuadro> le(db::Connection& conexao, const ConsultaQuadro& c) const;
-    // Each figure's query on the connection, by its first colunasChave columns.
+    // Each figure's query on the connection, by its first colunasChave
+    // columns; each query starts from base (the quadro's own filters).
     FigurasPorChave leFiguras(db::Connection& conexao, const std::vector<FiguraQuadro>& figuras,
                               int colunasChave) const;
+    FigurasPorChave leFiguras(db::Connection& conexao, const std::vector<FiguraQuadro>& figuras,
+                              int colunasChave, const ConsultaQuadro& base) const;
     static QString chave(const LinhaQuadro& l, const QStringList& camposChave);
 
     // The heading every quadro prints: entity or unit and the title.
@@ -87,6 +90,25 @@ private:
 extern const QString kMascaraQuadro;
 void GradeQuadro(report::Band& banda, double topo, const std::vector<double>& larguras,
                  const std::vector<QStringList>& linhas, double altura = 5, double x0 = 0);
+// The sphere of a ficha or action: fiscal and social security (OFSS) are
+// 10 and 20, investment (OI) 30; one without a sphere is fiscal.
+QString CondicaoEsfera(const QString& alias, bool oi,
+                       const QString& coluna = QStringLiteral("esfera"));
+
+// The exercise year as the database reads it, inside a query.
+extern const QString kExercicioQuadro;
+
+// The execution of commitments over budget fichas: the summed expression
+// and the rows it comes from, joined to DESPES e.
+struct ExecucaoQuadro
+{
+    const char* soma;
+    const char* origem;
+};
+extern const ExecucaoQuadro kEmpenhadoQuadro;
+extern const ExecucaoQuadro kLiquidadoQuadro;
+extern const ExecucaoQuadro kPagoQuadro;
+
 // A framed title strip across the band.
 void FaixaQuadro(report::Band& banda, double y, const QString& titulo, double largura = 190);
 

@@ -6,9 +6,6 @@
 #include "data/relatorio.h"
 #include "platform/db/consulta.h"
 #include "platform/report/data_source.h"
-#include "shell/acesso_banco.h"
-#include "shell/banco.h"
-#include "shell/caminhos.h"
 
 #include <functional>
 #include <QDate>
@@ -16,16 +13,6 @@
 namespace velta {
 
 namespace {
-
-// Spheres: fiscal and social security (OFSS) are 10 and 20, investment
-// (OI) 30; a ficha or action without one is fiscal.
-QString esfera(const QString& alias, bool oi, const QString& coluna = QStringLiteral("esfera"))
-{
-    return oi ? QStringLiteral("coalesce(%1.%2, '10') = '30'").arg(alias, coluna)
-              : QStringLiteral("coalesce(%1.%2, '10') in ('10', '20')").arg(alias, coluna);
-}
-
-const QString kExercicio = QStringLiteral("(select first 1 cast(mexer as integer) from cadcli)");
 
 // One figure of the quadro: the fields it fills (one per summed column of
 // its query, in order) and its query, keyed by the program in the first
@@ -46,7 +33,7 @@ Figura plano(const QString& campo, bool oi)
                                     "0) + coalesce(sum(z.ano4_final), 0) from "
                                     "ppa_lista_acoes('A', ");
                 c.valor(Value(posicao));
-                c << QStringLiteral(") z where ") << esfera(QStringLiteral("z"), oi);
+                c << QStringLiteral(") z where ") << CondicaoEsfera(QStringLiteral("z"), oi);
                 c.entidade(QStringLiteral("z")).poderOrgaoUnidade(QStringLiteral("z"));
                 c << QStringLiteral(" group by z.programa");
             }};
@@ -58,10 +45,10 @@ Figura dotacaoAtual(const QString& campo, bool oi)
                 c << QStringLiteral("select d.programa, coalesce(sum(d.dotac), 0) + coalesce(("
                                     "select sum(s.valor) from desald s join desdis f on "
                                     "f.ficha = s.ficha where f.programa = d.programa and ")
-                  << esfera(QStringLiteral("f"), oi);
+                  << CondicaoEsfera(QStringLiteral("f"), oi);
                 c.entidade(QStringLiteral("f")).codlo(QStringLiteral("f"));
                 c << QStringLiteral("), 0) from desdis d where d.extra = 'N' and ")
-                  << esfera(QStringLiteral("d"), oi);
+                  << CondicaoEsfera(QStringLiteral("d"), oi);
                 c.entidade(QStringLiteral("d")).codlo(QStringLiteral("d"));
                 c << QStringLiteral(" group by d.programa");
             }};
@@ -74,31 +61,20 @@ Figura dotacaoAnterior(const QString& campo, bool oi)
                 c << QStringLiteral("select d.programa, sum(v.satua) from viewdesdis v join "
                                     "desdis d on d.ficha = v.ficha where d.programa is not "
                                     "null and ")
-                  << esfera(QStringLiteral("d"), oi);
+                  << CondicaoEsfera(QStringLiteral("d"), oi);
                 c.entidade(QStringLiteral("d")).codlo(QStringLiteral("d"));
                 c << QStringLiteral(" group by d.programa");
             },
             true};
 }
 
-// Execution of the exercise's commitments on budget fichas: the summed
-// expression and the rows it comes from, joined to DESPES e.
-struct Execucao
-{
-    const char* soma;
-    const char* origem;
-};
-const Execucao kEmpenhado{"sum(e.vadem)", "despes e"};
-const Execucao kLiquidado{"sum(l.vadem)", "viewliq l join despes e on e.pkemp = l.pkemp"};
-const Execucao kPago{"sum(p.vapag)", "viewvapag p join despes e on e.pkemp = p.pkemp"};
-
-Figura execucao(const QString& campo, const Execucao& ex, bool oi)
+Figura execucao(const QString& campo, const ExecucaoQuadro& ex, bool oi)
 {
     return {{campo}, [ex, oi](ConsultaQuadro& c, const QDate&) {
                 c << QStringLiteral("select d.programa, %1 from %2 join desdis d on d.ficha = "
                                     "e.ficha where d.extra = 'N' and ")
                          .arg(QLatin1String(ex.soma), QLatin1String(ex.origem))
-                  << esfera(QStringLiteral("d"), oi);
+                  << CondicaoEsfera(QStringLiteral("d"), oi);
                 c.entidade(QStringLiteral("d")).codlo(QStringLiteral("d"));
                 c << QStringLiteral(" group by d.programa");
             }};
@@ -113,7 +89,7 @@ Figura inscricaoRestos()
                 c.valor(Value(posicao));
                 c << QStringLiteral(") c join desdis d on d.ficha = c.ficha where d.extra = "
                                     "'N' and ")
-                  << esfera(QStringLiteral("d"), false);
+                  << CondicaoEsfera(QStringLiteral("d"), false);
                 c.entidade(QStringLiteral("d")).codlo(QStringLiteral("d"));
                 c << QStringLiteral(" group by d.programa");
             }};
@@ -148,13 +124,13 @@ Figura resto(const QString& campo, const MovimentoResto& m, bool processado)
                      .arg(kProgramaAnterior, QLatin1String(m.soma), QLatin1String(m.origem));
             c.valor(Value(processado ? QStringLiteral("S") : QStringLiteral("N")));
             c << QStringLiteral(" and ")
-              << esfera(QStringLiteral("e"), false, QStringLiteral("esfera_ant"))
+              << CondicaoEsfera(QStringLiteral("e"), false, QStringLiteral("esfera_ant"))
               << QStringLiteral(" and extract(year from e.datae) ")
-              << (m.doExercicio ? QStringLiteral("= ") : QStringLiteral("< ")) << kExercicio;
+              << (m.doExercicio ? QStringLiteral("= ") : QStringLiteral("< ")) << kExercicioQuadro;
             c << QLatin1String(m.condicao);
             if (m.dataNoAno)
                 c << QStringLiteral(" and extract(year from %1) = ").arg(QLatin1String(m.dataNoAno))
-                  << kExercicio;
+                  << kExercicioQuadro;
             c.entidade(QStringLiteral("d")).codlo(QStringLiteral("d"));
             c << QStringLiteral(" group by 1");
         }};
@@ -170,7 +146,7 @@ Figura restosAPagar()
                 c.valor(Value(posicao));
                 c << QStringLiteral(") c join despes e on e.pkemp = c.pkemp join desdis d on "
                                     "d.ficha = e.ficha where d.balco starting with '3211' and ")
-                  << esfera(QStringLiteral("e"), false, QStringLiteral("esfera_ant"));
+                  << CondicaoEsfera(QStringLiteral("e"), false, QStringLiteral("esfera_ant"));
                 c.entidade(QStringLiteral("d")).codlo(QStringLiteral("d"));
                 c << QStringLiteral(" group by 1");
             }};
@@ -185,11 +161,11 @@ std::vector<Figura> figuras()
             dotacaoAtual(QStringLiteral("VLR_DOT_ATUAL_OI"), true),
             dotacaoAnterior(QStringLiteral("VLR_DOT_ANT_OFSS"), false),
             dotacaoAnterior(QStringLiteral("VLR_DOT_ANT_OI"), true),
-            execucao(QStringLiteral("VLR_EMP_OFSS"), kEmpenhado, false),
-            execucao(QStringLiteral("VLR_LIQ_OFSS"), kLiquidado, false),
-            execucao(QStringLiteral("VLR_PAG_OFSS"), kPago, false),
+            execucao(QStringLiteral("VLR_EMP_OFSS"), kEmpenhadoQuadro, false),
+            execucao(QStringLiteral("VLR_LIQ_OFSS"), kLiquidadoQuadro, false),
+            execucao(QStringLiteral("VLR_PAG_OFSS"), kPagoQuadro, false),
             inscricaoRestos(),
-            execucao(QStringLiteral("VLR_REALIZ_OI"), kLiquidado, true),
+            execucao(QStringLiteral("VLR_REALIZ_OI"), kLiquidadoQuadro, true),
             resto(QStringLiteral("VLR_POS_PROC"), kPosicao, true),
             resto(QStringLiteral("VLR_POS_NPROC"), kPosicao, false),
             resto(QStringLiteral("VLR_LIQ_PROC"), kLiquidacao, true),
@@ -237,13 +213,13 @@ TdmProgTematico_2014::~TdmProgTematico_2014() = default;
 
 bool TdmProgTematico_2014::conectaAnterior()
 {
-    const QString arquivo = QStringLiteral("KOVA%1.FDB").arg(Ano.toInt() - 1);
+    const QString banco = bancoDoExercicio(Ano.toInt() - 1);
+    if (banco.isEmpty())
+        return false;
     try {
-        if (!TestaConexaoBanco(arquivo, QStringLiteral("DA"), LoginBanco()))
-            return false;
         m_dm.ConexaoAnt.close();
         db::ConnectionParams p = m_dm.ConexaoAnt.params();
-        p.database = RetornaCaminho(QStringLiteral("BA")) + arquivo;
+        p.database = banco;
         m_dm.ConexaoAnt.setParams(p);
         m_dm.AbreConexaoAnt();
         return true;

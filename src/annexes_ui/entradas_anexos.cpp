@@ -1,8 +1,10 @@
 #include "annexes_ui/entradas_anexos.h"
 
 #include "annexes/planilhas_i11.h"
+#include "annexes/quadro_acoes.h"
 #include "annexes/quadro_despesas_grupo.h"
 #include "annexes/quadro_leis_decretos.h"
+#include "annexes/quadro_objetivo_ppa.h"
 #include "annexes/quadro_programa_tematico.h"
 #include "annexes/quadro_programacao_despesas.h"
 #include "annexes/quadro_restos_anteriores.h"
@@ -86,13 +88,17 @@ const std::vector<EntradaAnexo>& EntradasAnexos()
     static const std::vector<EntradaAnexo> entradas{
         {QStringLiteral("QUADRO 1.2.1"), QStringLiteral("Programa Temático"),
          &ImprimeQuadro<TdmProgTematico_2014>},
-        {QStringLiteral("QUADRO 1.2.2"), QStringLiteral("Objetivo")},
+        {QStringLiteral("QUADRO 1.2.2"), QStringLiteral("Objetivo"),
+         &ImprimeQuadro<TdmObjetivoPPA>},
         {QStringLiteral("QUADRO 1.3.1.1"),
-         QStringLiteral("Ações do Orçamento Fiscal e da Seguridade Social (OFSS)")},
+         QStringLiteral("Ações do Orçamento Fiscal e da Seguridade Social (OFSS)"),
+         &ImprimeQuadro<TdmAcoesOFSS>},
         {QStringLiteral("QUADRO 1.3.1.2"),
          QStringLiteral("Ações/Subtitulo do Orçamento Fiscal e da Seguridade Social (OFSS)")},
-        {QStringLiteral("QUADRO 1.3.1.3"), QStringLiteral("Ações não Previstas na LOA")},
-        {QStringLiteral("QUADRO 1.3.1.4"), QStringLiteral("Ações de Investimentos - (OI)")},
+        {QStringLiteral("QUADRO 1.3.1.3"), QStringLiteral("Ações não Previstas na LOA"),
+         &ImprimeQuadro<TdmAcoesNPrevistas>},
+        {QStringLiteral("QUADRO 1.3.1.4"), QStringLiteral("Ações de Investimentos - (OI)"),
+         &ImprimeQuadro<TdmAcoesOI>},
         {QStringLiteral("QUADRO 2.1.1"), QStringLiteral("Programação de Despesas"),
          &ImprimeQuadro<TdmProgramacaoDespesas>},
         {QStringLiteral("QUADRO 2.1.2.1"),

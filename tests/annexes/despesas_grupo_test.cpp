@@ -26,12 +26,13 @@ const std::vector<Linha> kSaude = {
     {"010101", "3.1.00.00", "1. Despesas de Pessoal", "0", "0", "0", "0", "185"},
     {"010101", "3.1.90.11", "3.1.90.11", "0", "0", "0", "0", "185"},
     {"010101", "3.3.00.00", "3. Outras Despesas Correntes", "900000740", "1420", "770", "899999340",
-     "0"},
+     "30"},
     // the largest first, by the amount and not by its text
     {"010101", "3.3.90.39", "3.3.90.39", "900000000", "1000", "500", "0", "0"},
     {"010101", "3.3.90.30", "3.3.90.30", "600", "400", "250", "0", "0"},
-    // every further row: two elements and the restos inscribed of all four
-    {"010101", "3.3.**.**", "3.3.**.**", "140", "20", "20", "899999340", "0"},
+    // every further row: two elements, the restos inscribed of all four and
+    // the resto of 2022 of 3.3.90.30
+    {"010101", "3.3.**.**", "3.3.**.**", "140", "20", "20", "899999340", "30"},
 };
 const std::vector<Linha> kObras = {
     {"020201", "3.3.00.00", "3. Outras Despesas Correntes", "200", "200", "0", "0", "0"},

@@ -1,5 +1,8 @@
 #include "exercicio_quadros.h"
 
+#include "data/dm.h"
+#include "support/pdf_tools.h"
+
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -87,20 +90,20 @@ void preencheExercicio(Instalacao& inst)
     inst.executa(alteracao, {std::int64_t{4}, std::int64_t{3}, data(2023, 3, 1), din("10")});
 
     const QString empenho =
-        QStringLiteral("INSERT INTO DESPES (PKEMP, FICHA, DATAE, VADEM, CFPRO_ANT, ESFERA_ANT) "
-                       "VALUES (?, ?, ?, ?, ?, ?)");
+        QStringLiteral("INSERT INTO DESPES (PKEMP, FICHA, DATAE, VADEM, CFPRO_ANT, ESFERA_ANT, "
+                       "CODLO_ANT) VALUES (?, ?, ?, ?, ?, ?, ?)");
     inst.executa(empenho, {std::int64_t{1}, std::int64_t{1}, data(2023, 3, 1), din("600"), Value(),
-                           Value()});
+                           Value(), Value()});
     inst.executa(empenho, {std::int64_t{2}, std::int64_t{3}, data(2023, 4, 1), din("200"), Value(),
-                           Value()});
+                           Value(), Value()});
     inst.executa(empenho, {std::int64_t{3}, std::int64_t{2}, data(2023, 5, 1), din("300"), Value(),
-                           Value()});
+                           Value(), Value()});
     inst.executa(empenho, {std::int64_t{4}, std::int64_t{4}, data(2021, 6, 1), din("80"),
-                           "10.301.0001.2001", "10"});
+                           "10.301.0001.2001", "10", "010101"});
     inst.executa(empenho, {std::int64_t{5}, std::int64_t{5}, data(2022, 7, 1), din("120"),
-                           "10.301.0001.2001", Value()});
+                           "10.301.0001.2001", Value(), "010101"});
     inst.executa(empenho, {std::int64_t{6}, std::int64_t{5}, data(2023, 2, 1), din("-20"),
-                           "10.301.0001.2001", "20"});
+                           "10.301.0001.2001", "20", "010101"});
     const QString parcela = QStringLiteral(
         "INSERT INTO DESSUB (PKEMP, NUMSUB, DATAL, VALIQ, DTPAG, VAPAG) VALUES (?, 1, ?, ?, ?, ?)");
     inst.executa(parcela,
@@ -174,10 +177,60 @@ void preencheExercicio(Instalacao& inst)
     // Restos of earlier exercises by the unit they were committed in: one of
     // 2021 under the older code of organ and unit (020100), the processed one
     // partly paid.
-    inst.executa("UPDATE DESPES SET CODLO_ANT = '010101', VAPAG = 50 WHERE PKEMP = 4");
-    inst.executa("UPDATE DESPES SET CODLO_ANT = '010101' WHERE PKEMP = 5");
-    inst.executa("INSERT INTO DESPES (PKEMP, FICHA, DATAE, VADEM, ANULA, CODLO_ANT, CATEC_ANT) "
-                 "VALUES (12, 5, '2021-05-01', 70, 5, '020100', '3.1.90.11.00')");
+    inst.executa("UPDATE DESPES SET VAPAG = 50 WHERE PKEMP = 4");
+    inst.executa("INSERT INTO DESPES (PKEMP, FICHA, DATAE, VADEM, ANULA, CODLO_ANT, CATEC_ANT, "
+                 "CFPRO_ANT) VALUES (12, 5, '2021-05-01', 70, 5, '020100', '3.1.90.11.00', "
+                 "'10.301.0003.2003')");
+
+    // The plan 2022-2025 and its goals in this exercise: the forecast of
+    // program 0001's goal and its realisation in the year, and a goal with no
+    // forecast.
+    inst.executa("INSERT INTO PPA_CADASTRO (TIPO_LANC, MODULO, LEI, ANOINI) VALUES ('NV', 'PPA', "
+                 "'10/2021', 2022)");
+    inst.executa("UPDATE TABPROGRAMA SET OBJETIVO = 'AMPLIAR O ACESSO A SAUDE' WHERE PROGRAMA = "
+                 "'0001'");
+    inst.executa("INSERT INTO PPA_CADUNIMEDIDA (CODUNIMEDIDA, UNIDADE) VALUES (1, 'UNIDADE')");
+    inst.executa("INSERT INTO PPA_CADUNIMEDIDA (CODUNIMEDIDA, UNIDADE) VALUES (2, 'PERCENTUAL')");
+    inst.executa("INSERT INTO PPA_METAS (CODMETA, CODPROG, DESCRICAO, CODUNIMEDIDA, INDICEF) "
+                 "VALUES (1, 1, 'CONSULTAS REALIZADAS', 1, 1000)");
+    inst.executa("INSERT INTO PPA_METAS (CODMETA, CODPROG, DESCRICAO, CODUNIMEDIDA, INDICEF) "
+                 "VALUES (2, 2, 'OBRAS CONCLUIDAS', 2, NULL)");
+    inst.executa("INSERT INTO PPA_METAS_EXEC (CODMETA, INDICEJAN, INDICEDEZ) VALUES (1, 100, 50)");
+    inst.executa("INSERT INTO PPA_METAS_EXEC (CODMETA, INDICEJUN) VALUES (2, 3)");
+
+    // The actions of the fichas, of the plan and of the restos: fichas 6 to
+    // 11 stand under program 0009, which has no register; the initial
+    // budget; the plan's goals of its actions and their realisation; a
+    // resto of 2022 of an action without a ficha (0003 2003).
+    for (const auto& [f, a] :
+         std::vector<std::pair<int, const char*>>{{1, "2001"}, {2, "1001"}, {3, "2002"}})
+        inst.executa("UPDATE DESDIS SET PROJATIV = ? WHERE FICHA = ?",
+                     {QString::fromLatin1(a), std::int64_t{f}});
+    inst.executa("UPDATE DESDIS SET PROGRAMA = '0009', PROJATIV = '2009' WHERE FICHA >= 6");
+    const QString projativ = QStringLiteral("INSERT INTO TABPROJATIV (PROJATIV, NOME, TIPO, "
+                                            "INDICADOR, UNIDADE) VALUES (?, ?, ?, ?, ?)");
+    inst.executa(projativ, {"2001", "ATENCAO BASICA", "2", "CONSULTAS", "UNIDADE"});
+    inst.executa(projativ, {"1001", "CONSTRUCAO DE HOSPITAL", "1", "LEITOS", "UNIDADE"});
+    inst.executa(projativ, {"2002", "MANUTENCAO DE VIAS", "2", Value(), Value()});
+    inst.executa(projativ, {"2003", "ACAO DE RESTOS", "3", Value(), Value()});
+    inst.executa("UPDATE PPA_PROGRAMA SET JUSTIF = 'CUIDAR DA SAUDE DE TODOS' WHERE CODPROG = 1");
+    for (const auto& [acao, p, ini, fim] :
+         std::vector<std::tuple<int, const char*, const char*, const char*>>{
+             {1, "2001", "100", "120"},
+             {2, "1001", "10", "12"},
+             {3, "2004", nullptr, nullptr},
+             {4, "2002", nullptr, nullptr}})
+        inst.executa("UPDATE PPA_ACOES SET PROJATIV = ?, META1_INICIAL = ?, META1_FINAL = ? "
+                     "WHERE CODACAO = ?",
+                     {QString::fromLatin1(p), ini ? din(ini) : Value(), fim ? din(fim) : Value(),
+                      std::int64_t{acao}});
+    inst.executa("INSERT INTO PPA_ACOES_EXEC (CODACAO, INDICEDEZ) VALUES (1, 80)");
+    for (const auto& [f, v] :
+         std::vector<std::pair<int, const char*>>{{1, "900"}, {2, "500"}, {3, "250.50"}})
+        inst.executa("INSERT INTO DESORC (FICHA, DOTAC) VALUES (?, ?)", {std::int64_t{f}, din(v)});
+    inst.executa("INSERT INTO DESPES (PKEMP, FICHA, DATAE, VADEM, CODLO_ANT, CATEC_ANT, "
+                 "CFPRO_ANT, ESFERA_ANT) VALUES (13, 5, '2022-03-01', 30, '010101', "
+                 "'3.3.90.30.00', '10.301.0003.2003', '10')");
 
     // the payment shares of the payments above (commitment 7 has one of its own)
     const QString rateio = QStringLiteral(
@@ -210,6 +263,33 @@ void confereLinhas(const std::vector<LinhaQuadro>& linhas,
         }
 }
 
+void confereQuadro(Tdm& dm, const CasoQuadro& caso)
+{
+    auto q = caso.cria(dm);
+    q->Ano = QStringLiteral("2023");
+    q->Entidade = QLatin1String(caso.entidade);
+    q->Secretaria = QLatin1String(caso.secretaria);
+    q->Abre();
+    confereLinhas(q->Linhas(), caso.linhas);
+}
+
+void confereImpresso(Tdm& dm, const QString& pasta, const ImpressoQuadro& impresso)
+{
+    auto q = impresso.cria(dm);
+    q->Ano = QStringLiteral("2023");
+    q->ArquivoSaida = pasta + QLatin1String(impresso.arquivo);
+    q->Imprime();
+    guardaAmostra(q->ArquivoSaida);
+    const QString texto = pdf::text(q->ArquivoSaida);
+    for (const char* t : impresso.textos)
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(t))) << impresso.arquivo << ": " << t;
+}
+
+std::string nomeDoCaso(const ::testing::TestParamInfo<CasoQuadro>& info)
+{
+    return info.param.nome;
+}
+
 void guardaAmostra(const QString& arquivo)
 {
     const QString pasta = qEnvironmentVariable("VELTA_CAPTURA");
@@ -236,6 +316,14 @@ void bancoAnterior(Instalacao& inst)
     t.execute("INSERT INTO DESDIS (FICHA, EMPRESA, CODLO, PROGRAMA, DOTAC, EXTRA, ESFERA) "
               "VALUES (2, 1, '010101', NULL, 5000, 'N', '10')");
     t.execute("INSERT INTO DESALD (NLANC, FICHA, VALOR) VALUES (1, 1, 50)");
+    // the goals of 2022: program 0001's realised 200, and a goal of a
+    // program the plan no longer has
+    t.execute("INSERT INTO PPA_METAS (CODMETA, CODPROG, DESCRICAO, INDICEF) VALUES (1, 1, "
+              "'CONSULTAS REALIZADAS', 900)");
+    t.execute("INSERT INTO PPA_METAS (CODMETA, CODPROG, DESCRICAO, INDICEF) VALUES (3, 9, "
+              "'META EXTINTA', 10)");
+    t.execute("INSERT INTO PPA_METAS_EXEC (CODMETA, INDICEMAR) VALUES (1, 200)");
+    t.execute("INSERT INTO PPA_METAS_EXEC (CODMETA, INDICEMAR) VALUES (3, 7)");
     t.commit();
 }
 

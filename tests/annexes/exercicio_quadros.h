@@ -3,6 +3,7 @@
 #include "annexes/quadro_linhas.h"
 #include "instalacao.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
@@ -43,6 +44,33 @@ protected:
 using LinhaEsperada = std::map<QString, const char*>;
 void confereLinhas(const std::vector<LinhaQuadro>& linhas,
                    const std::vector<LinhaEsperada>& esperadas);
+
+// A quadro under a choice of entity and unit and the rows it must give; a
+// quadro printed and the texts its PDF must hold.
+using CriaQuadro = std::function<std::unique_ptr<TQuadroLinhas>(Tdm&)>;
+template <class Q> std::unique_ptr<TQuadroLinhas> cria(Tdm& dm)
+{
+    return std::make_unique<Q>(dm);
+}
+struct CasoQuadro
+{
+    const char* nome;
+    CriaQuadro cria;
+    const char* entidade;
+    const char* secretaria;
+    std::vector<LinhaEsperada> linhas;
+};
+struct ImpressoQuadro
+{
+    const char* arquivo;
+    CriaQuadro cria;
+    std::vector<const char*> textos;
+};
+// Opens the case's quadro for the exercise 2023 and compares its rows.
+void confereQuadro(Tdm& dm, const CasoQuadro& caso);
+// Prints the quadro of 2023, every entity and unit, into the folder.
+void confereImpresso(Tdm& dm, const QString& pasta, const ImpressoQuadro& impresso);
+std::string nomeDoCaso(const ::testing::TestParamInfo<CasoQuadro>& info);
 
 // With VELTA_CAPTURA naming a folder, a copy of the printed file is kept
 // there (to look at its pages).

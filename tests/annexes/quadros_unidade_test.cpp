@@ -12,23 +12,9 @@ namespace {
 
 // Rows of a quadro under a choice of entity and unit, worked out by hand
 // from the fixture exercise.
-struct Caso
-{
-    const char* nome;
-    std::function<std::unique_ptr<TQuadroLinhas>(Tdm&)> cria;
-    const char* entidade;
-    const char* secretaria;
-    std::vector<LinhaEsperada> linhas;
-};
-
-template <class Q> std::unique_ptr<TQuadroLinhas> cria(Tdm& dm)
-{
-    return std::make_unique<Q>(dm);
-}
-
 const LinhaEsperada kNaoProcessados2023 = {{"TIPO", "0"},         {"ANO", "2023"},
-                                           {"MONTANTE", "120"},   {"PAGAMENTO", "0"},
-                                           {"CANCELAMENTO", "0"}, {"SALDO", "120"}};
+                                           {"MONTANTE", "150"},   {"PAGAMENTO", "0"},
+                                           {"CANCELAMENTO", "0"}, {"SALDO", "150"}};
 const LinhaEsperada kNaoProcessados2022 = {{"TIPO", "0"},         {"ANO", "2022"},
                                            {"MONTANTE", "70"},    {"PAGAMENTO", "0"},
                                            {"CANCELAMENTO", "5"}, {"SALDO", "65"}};
@@ -51,7 +37,7 @@ const LinhaEsperada kObras = {{"PODER", "02"},    {"NOME", "SECRETARIA DE OBRAS"
                               {"TOT44", "560"},   {"DOT99", ""},
                               {"TOT99", ""}};
 
-const Caso kCasos[] = {
+const CasoQuadro kCasos[] = {
     {"restos_consolidado",
      &cria<TdmRestosExercAnterior>,
      "00",
@@ -75,38 +61,23 @@ const Caso kCasos[] = {
     {"programacao_unidade_010101", &cria<TdmProgramacaoDespesas>, "00", "010101", {kSaude}},
 };
 
-using QuadrosUnidade = ExercicioDeTeste<::testing::TestWithParam<Caso>>;
+using QuadrosUnidade = ExercicioDeTeste<::testing::TestWithParam<CasoQuadro>>;
 
 TEST_P(QuadrosUnidade, RowsMatchTheExercise)
 {
-    const Caso& caso = GetParam();
-    auto q = caso.cria(*dm);
-    q->Ano = QStringLiteral("2023");
-    q->Entidade = QLatin1String(caso.entidade);
-    q->Secretaria = QLatin1String(caso.secretaria);
-    q->Abre();
-    confereLinhas(q->Linhas(), caso.linhas);
+    confereQuadro(*dm, GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(Filtros, QuadrosUnidade, ::testing::ValuesIn(kCasos),
-                         [](const auto& info) { return std::string(info.param.nome); });
-
-// What each quadro prints: title, heading, captions and a figure.
-struct Impresso
-{
-    const char* arquivo;
-    std::function<std::unique_ptr<TQuadroLinhas>(Tdm&)> cria;
-    std::vector<const char*> textos;
-};
+INSTANTIATE_TEST_SUITE_P(Filtros, QuadrosUnidade, ::testing::ValuesIn(kCasos), nomeDoCaso);
 
 TEST_F(QuadrosUnidade, PrintTheirTitlesCaptionsAndFigures)
 {
-    const Impresso casos[] = {
+    const ImpressoQuadro casos[] = {
         {"quadro43.pdf",
          &cria<TdmRestosExercAnterior>,
          {"QUADRO 4.3 - RESTOS A PAGAR INSCRITOS EM EXERCÍCIOS ANTERIORES",
           "PREFEITURA MUNICIPAL DE TESTE", "Restos a Pagar Não Processados",
-          "Restos a Pagar Processados", "Ano de Inscrição", "Saldo a Pagar", "2023", "120,00",
+          "Restos a Pagar Processados", "Ano de Inscrição", "Saldo a Pagar", "2023", "150,00",
           "65,00", "30,00"}},
         {"quadro211.pdf",
          &cria<TdmProgramacaoDespesas>,
@@ -115,16 +86,8 @@ TEST_F(QuadrosUnidade, PrintTheirTitlesCaptionsAndFigures)
           "DOTAÇÃO INICIAL", "Dotação Final Exercício Atual (A)", "900.001.270,00", "560,00",
           "250,50"}},
     };
-    for (const Impresso& c : casos) {
-        auto q = c.cria(*dm);
-        q->Ano = QStringLiteral("2023");
-        q->ArquivoSaida = instalacao.base() + QLatin1String(c.arquivo);
-        q->Imprime();
-        guardaAmostra(q->ArquivoSaida);
-        const QString texto = pdf::text(q->ArquivoSaida);
-        for (const char* t : c.textos)
-            EXPECT_TRUE(texto.contains(QString::fromUtf8(t))) << c.arquivo << ": " << t;
-    }
+    for (const ImpressoQuadro& c : casos)
+        confereImpresso(*dm, instalacao.base(), c);
 }
 
 } // namespace

@@ -1,0 +1,395 @@
+#include "annexes/quadro_acoes.h"
+
+#include "data/dm.h"
+#include "platform/report/report.h"
+
+#include <QDate>
+
+namespace velta {
+
+namespace {
+
+const QString kAgrupa = QStringLiteral(" group by 1, 2, 3");
+
+// The key of an action over a ficha d: program, action, unit.
+const QString kChaveFicha =
+    QStringLiteral("select d.programa, d.projativ, substring(d.codlo from 1 for 6) as codlo, ");
+// ... over restos a pagar e, by their former classification.
+const QString kChaveResto = QStringLiteral(
+    "select substring(e.cfpro_ant from 8 for 4) as programa, substring(e.cfpro_ant from 13 for "
+    "4) as projativ, substring(e.codlo_ant from 1 for 6) as codlo, ");
+const QString kRestos = QStringLiteral(" join desdis d on d.ficha = e.ficha where d.balco "
+                                       "starting with '3211' and d.rproc = 'N' and ");
+
+} // namespace
+
+TQuadroAcoes::TQuadroAcoes(Tdm& dm, PerfilAcoes perfil)
+    : TQuadroLinhas(dm), m_perfil(std::move(perfil))
+{
+}
+
+ConsultaQuadro TQuadroAcoes::consultaFiltrada() const
+{
+    if (m_perfil.membro == PerfilAcoes::Membro::NaoPrevistas)
+        return ConsultaQuadro(Entidade, QStringLiteral("000000"));
+    return consulta();
+}
+
+FiguraQuadro TQuadroAcoes::figura(const QString& campo) const
+{
+    const bool esferaOI = oi();
+    const QDate posicao(Ano.toInt(), 12, 31);
+    const auto ficha = [](ConsultaQuadro& c, const QString& alias) {
+        c.entidade(alias).codlo(alias);
+    };
+    const auto execucao = [=](const ExecucaoQuadro& ex, bool investimento) {
+        return [=](ConsultaQuadro& c) {
+            c << kChaveFicha << QLatin1String(ex.soma) << QStringLiteral(" from ")
+              << QLatin1String(ex.origem)
+              << QStringLiteral(" join desdis d on d.ficha = e.ficha where d.extra = 'N' and ")
+              << CondicaoEsfera(QStringLiteral("d"), investimento);
+            ficha(c, QStringLiteral("d"));
+            c << kAgrupa;
+        };
+    };
+    if (campo == QLatin1String("VLR_DOT_INICIAL"))
+        return {{campo}, [=](ConsultaQuadro& c) {
+                    c << kChaveFicha
+                      << QStringLiteral("sum(o.dotac) from desorc o join desdis d on d.ficha = "
+                                        "o.ficha where ")
+                      << CondicaoEsfera(QStringLiteral("d"), esferaOI);
+                    ficha(c, QStringLiteral("d"));
+                    c << kAgrupa;
+                }};
+    if (campo == QLatin1String("VLR_DOT_FINAL"))
+        return {{campo}, [=](ConsultaQuadro& c) {
+                    c << QStringLiteral(
+                             "select k.programa, k.projativ, k.codlo, k.dotac + coalesce((select "
+                             "sum(s.valor) from desald s join desdis f on f.ficha = s.ficha where "
+                             "f.programa = k.programa and f.projativ = k.projativ and "
+                             "substring(f.codlo from 1 for 6) = k.codlo and ")
+                      << CondicaoEsfera(QStringLiteral("f"), esferaOI);
+                    ficha(c, QStringLiteral("f"));
+                    c << QStringLiteral("), 0) from (") << kChaveFicha
+                      << QStringLiteral("coalesce(sum(d.dotac), 0) as dotac from desdis d where "
+                                        "d.extra = 'N' and ")
+                      << CondicaoEsfera(QStringLiteral("d"), esferaOI);
+                    ficha(c, QStringLiteral("d"));
+                    c << kAgrupa << QStringLiteral(") k");
+                }};
+    if (campo == QLatin1String("VLR_EMP"))
+        return {{campo}, execucao(kEmpenhadoQuadro, false)};
+    if (campo == QLatin1String("VLR_LIQ"))
+        return {{campo}, execucao(kLiquidadoQuadro, false)};
+    if (campo == QLatin1String("VLR_PAGO"))
+        return {{campo}, execucao(kPagoQuadro, false)};
+    if (campo == QLatin1String("VLR_LIQ_OI"))
+        return {{campo}, execucao(kLiquidadoQuadro, true)};
+    if (campo == QLatin1String("VLR_INSC_PROC"))
+        return {{QStringLiteral("VLR_INSC_PROC"), QStringLiteral("VLR_INSC_NPROC")},
+                [=](ConsultaQuadro& c) {
+                    c << kChaveFicha
+                      << QStringLiteral("sum(a.processado), sum(a.nprocessado) from "
+                                        "calcula_apagar(");
+                    c.valor(Value(posicao));
+                    c << QStringLiteral(") a join desdis d on d.ficha = a.ficha where d.extra = "
+                                        "'N' and ")
+                      << CondicaoEsfera(QStringLiteral("d"), false);
+                    ficha(c, QStringLiteral("d"));
+                    c << kAgrupa;
+                }};
+    // restos a pagar not processed of earlier exercises, fiscal
+    const QString esferaResto =
+        CondicaoEsfera(QStringLiteral("e"), false, QStringLiteral("esfera_ant"));
+    if (campo == QLatin1String("VLR_POSICAO"))
+        return {{campo}, [=](ConsultaQuadro& c) {
+                    c << kChaveResto << QStringLiteral("sum(e.vadem) from despes e") << kRestos
+                      << esferaResto << QStringLiteral(" and extract(year from e.datae) < ")
+                      << kExercicioQuadro;
+                    ficha(c, QStringLiteral("d"));
+                    c << kAgrupa;
+                }};
+    if (campo == QLatin1String("VLR_LIQ_RESTO"))
+        return {{campo}, [=](ConsultaQuadro& c) {
+                    c << kChaveResto
+                      << QStringLiteral("sum(l.vadem) from viewliq l join despes e on e.pkemp = "
+                                        "l.pkemp")
+                      << kRestos << esferaResto
+                      << QStringLiteral(" and extract(year from l.datae) = ") << kExercicioQuadro;
+                    ficha(c, QStringLiteral("d"));
+                    c << kAgrupa;
+                }};
+    if (campo == QLatin1String("VLR_CANC_RESTO"))
+        return {{campo}, [=](ConsultaQuadro& c) {
+                    c << kChaveResto << QStringLiteral("sum(e.vadem * -1) from despes e") << kRestos
+                      << esferaResto
+                      << QStringLiteral(" and e.vadem < 0 and extract(year from e.datae) = ")
+                      << kExercicioQuadro;
+                    ficha(c, QStringLiteral("d"));
+                    c << kAgrupa;
+                }};
+    // the goals of the plan's actions and their realisation
+    return {{QStringLiteral("META_PREVISTA"), QStringLiteral("META_REPROGRAMADA"),
+             QStringLiteral("META_REALIZADA")},
+            [=](ConsultaQuadro& c) {
+                c << QStringLiteral(
+                         "select x.programa, x.projativ, x.codlo, x.prevista, x.reprogramada, "
+                         "coalesce((select sum(ex.indicedez) from ppa_acoes a join ppa_programa "
+                         "pp on pp.codprog = a.codprog join ppa_acoes_exec ex on ex.codacao = "
+                         "a.codacao where pp.programa = x.programa and a.projativ = x.projativ "
+                         "and a.poder || a.orgao || a.unidade = x.codlo and ")
+                  << CondicaoEsfera(QStringLiteral("a"), esferaOI);
+                c.entidade(QStringLiteral("a")).poderOrgaoUnidade(QStringLiteral("a"));
+                c << QStringLiteral("), 0) from (select z.programa, z.projativ, z.poder || "
+                                    "z.orgao || z.unidade as codlo, sum(z.meta1_inicial) as "
+                                    "prevista, sum(z.meta1_final) as reprogramada from "
+                                    "ppa_lista_acoes('A', ");
+                c.valor(Value(posicao));
+                c << QStringLiteral(") z where z.codacao >= 0 and ")
+                  << CondicaoEsfera(QStringLiteral("z"), esferaOI);
+                c.entidade(QStringLiteral("z")).poderOrgaoUnidade(QStringLiteral("z"));
+                c << kAgrupa << QStringLiteral(") x");
+            }};
+}
+
+ConsultaQuadro TQuadroAcoes::mestre() const
+{
+    ConsultaQuadro c = consultaFiltrada();
+    const QString esfera = CondicaoEsfera(QStringLiteral("d"), oi());
+    c << QStringLiteral(
+        "select k.programa, p.nome as nomeprograma, k.projativ, case t.tipo when '1' then "
+        "'Projeto' when '2' then 'Atividade' else 'Operação Especial' end as tipo, t.nome as "
+        "nomeprojativ, k.codlo, u.nome as nomeunidade, t.indicador, t.unidade, p.objetivo, "
+        "(select first 1 substring(pp.justif from 1 for 1000) from ppa_programa pp where "
+        "pp.programa = k.programa) as iniciativa from (");
+    const auto restos = [&](bool semFicha) {
+        c << QStringLiteral("select substring(e.cfpro_ant from 8 for 4) as programa, "
+                            "substring(e.cfpro_ant from 13 for 4) as projativ, "
+                            "substring(e.codlo_ant from 1 for 6) as codlo from despes e "
+                            "join desdis d on d.ficha = e.ficha where d.balco starting with "
+                            "'3211' and ")
+          << CondicaoEsfera(QStringLiteral("e"), false, QStringLiteral("esfera_ant"));
+        c.entidade(QStringLiteral("d")).codlo(QStringLiteral("d"));
+        if (semFicha) {
+            c << QStringLiteral(" and not exists (select 1 from desdis f where f.programa = "
+                                "substring(e.cfpro_ant from 8 for 4) and f.projativ = "
+                                "substring(e.cfpro_ant from 13 for 4) and substring(f.codlo from "
+                                "1 for 6) = substring(e.codlo_ant from 1 for 6)");
+            c.entidade(QStringLiteral("f"));
+            c << QStringLiteral(")");
+        }
+    };
+    if (m_perfil.membro == PerfilAcoes::Membro::NaoPrevistas) {
+        restos(true);
+    } else {
+        c << QStringLiteral("select d.programa, d.projativ, substring(d.codlo from 1 for 6) as "
+                            "codlo from desdis d where d.extra = 'N' and ")
+          << esfera;
+        c.entidade(QStringLiteral("d")).codlo(QStringLiteral("d"));
+        c << QStringLiteral(" union select pp.programa, a.projativ, substring(a.poder || a.orgao "
+                            "|| a.unidade from 1 for 6) from ppa_acoes a join ppa_programa pp on "
+                            "pp.codprog = a.codprog where a.empresa > -1 and ")
+          << CondicaoEsfera(QStringLiteral("a"), oi());
+        c.entidade(QStringLiteral("a")).poderOrgaoUnidade(QStringLiteral("a"));
+        if (!oi()) {
+            c << QStringLiteral(" union ");
+            restos(false);
+        }
+    }
+    c << QStringLiteral(") k left join tabprograma p on p.programa = k.programa left join "
+                        "tabprojativ t on t.projativ = k.projativ left join tabunidade u on "
+                        "u.codlo = k.codlo order by 1, 3, 6");
+    return c;
+}
+
+void TQuadroAcoes::Abre()
+{
+    validaCampos();
+    m_dm.AbreConexao();
+    std::vector<FiguraQuadro> figuras;
+    for (const QString& f : m_perfil.figuras)
+        if (f != QLatin1String("VLR_INSC_NPROC") && f != QLatin1String("META_REPROGRAMADA") &&
+            f != QLatin1String("META_REALIZADA"))
+            figuras.push_back(figura(f));
+    const FigurasPorChave porAcao = leFiguras(m_dm.Conexao, figuras, 3, consultaFiltrada());
+    const QStringList chaveAcao{QStringLiteral("PROGRAMA"), QStringLiteral("PROJATIV"),
+                                QStringLiteral("CODLO")};
+    m_linhas.clear();
+    for (LinhaQuadro& l : le(mestre())) {
+        if (m_perfil.membro == PerfilAcoes::Membro::NaoPrevistas && !todasUnidades() &&
+            l.texto(QStringLiteral("CODLO")).trimmed() != Secretaria)
+            continue;
+        const auto figurasDaAcao = porAcao.value(chave(l, chaveAcao));
+        for (const QString& f : m_perfil.figuras)
+            l.campos[f] = Value(figurasDaAcao.value(f).toCurrency());
+        for (const char* c : {"INDICADOR", "UNIDADE"})
+            if (l.texto(QLatin1String(c)).trimmed().isEmpty())
+                l.campos[QLatin1String(c)] = Value(QStringLiteral("NÃO POSSUI"));
+        m_linhas.push_back(std::move(l));
+    }
+}
+
+QStringList TQuadroAcoes::campos() const
+{
+    QStringList c{
+        QStringLiteral("PROGRAMA"),    QStringLiteral("NOMEPROGRAMA"), QStringLiteral("PROJATIV"),
+        QStringLiteral("TIPO"),        QStringLiteral("NOMEPROJATIV"), QStringLiteral("CODLO"),
+        QStringLiteral("NOMEUNIDADE"), QStringLiteral("INDICADOR"),    QStringLiteral("UNIDADE"),
+        QStringLiteral("OBJETIVO"),    QStringLiteral("INICIATIVA")};
+    return c + m_perfil.figuras;
+}
+
+namespace {
+
+// A framed strip and its grid under it; the y after them.
+double bloco(report::Band& d, double y, const QString& titulo, const std::vector<double>& larguras,
+             const std::vector<QStringList>& linhas)
+{
+    FaixaQuadro(d, y, titulo, 277);
+    GradeQuadro(d, y + 5, larguras, linhas);
+    return y + 5 + 5 * static_cast<double>(linhas.size()) + 2;
+}
+
+} // namespace
+
+void TQuadroAcoes::montaLayout(report::Report& r)
+{
+    const QString ano = Ano;
+    const QString titulo = m_perfil.membro == PerfilAcoes::Membro::NaoPrevistas
+                               ? m_perfil.titulo.arg(ano)
+                               : m_perfil.titulo;
+    r.name = titulo;
+    r.page = report::PageSetup::a4().landscape().margins(10);
+    cabecalho(r, titulo, 277);
+
+    report::Band& d = r.detail(60);
+    FaixaQuadro(d, 0, QStringLiteral("Identificação da Ação"), 277);
+    const auto par = [&](double y, const QString& rotulo, const QString& campo, double x = 1,
+                         double w = 180) {
+        d.label(rotulo, {x, y, 34, 4}).bold().fontSize(7);
+        d.field(campo, {x + 34, y, w, 4}).fontSize(7);
+    };
+    par(6, QStringLiteral("Código"), QStringLiteral("PROJATIV"), 1, 30);
+    par(6, QStringLiteral("Tipo:"), QStringLiteral("TIPO"), 80, 60);
+    par(11, QStringLiteral("Título"), QStringLiteral("NOMEPROJATIV"));
+    d.label(QStringLiteral("Iniciativa"), {1, 16, 34, 4}).bold().fontSize(7);
+    d.memoField(QStringLiteral("INICIATIVA"), {35, 16, 240, 4}).fontSize(7);
+    d.label(QStringLiteral("Objetivo"), {1, 21, 34, 4}).bold().fontSize(7);
+    d.memoField(QStringLiteral("OBJETIVO"), {35, 21, 200, 4}).fontSize(7);
+    par(21, QStringLiteral("Código:"), QStringLiteral("PROGRAMA"), 240, 20);
+    par(26, QStringLiteral("Programa"), QStringLiteral("NOMEPROGRAMA"));
+    par(26, QStringLiteral("Código:"), QStringLiteral("PROGRAMA"), 240, 20);
+    d.label(QStringLiteral("Unidade Orçamentária"), {1, 31, 34, 4}).bold().fontSize(7);
+    d.field(QStringLiteral("CODLO"), {35, 31, 20, 4}).fontSize(7);
+    d.field(QStringLiteral("NOMEUNIDADE"), {56, 31, 180, 4}).fontSize(7);
+    d.label(QStringLiteral("Ação Prioritária"), {1, 36, 34, 4}).bold().fontSize(7);
+    d.label(QStringLiteral("(    ) Sim"), {35, 36, 20, 4}).fontSize(7);
+    const bool investimento = oi();
+    d.label(investimento ? QStringLiteral("(  X  ) Não") : QStringLiteral("( X ) Não"),
+            {56, 36, 20, 4})
+        .fontSize(7);
+    if (m_perfil.membro == PerfilAcoes::Membro::OFSS) {
+        d.label(QStringLiteral("Caso Positivo: (    ) \"X\""), {80, 36, 60, 4}).fontSize(7);
+        d.label(QStringLiteral("(    ) \"Y\""), {140, 36, 60, 4}).fontSize(7);
+    } else {
+        d.label(QStringLiteral("Caso Positivo: (    ) Exemplo na União: PAC"), {80, 36, 80, 4})
+            .fontSize(7);
+        d.label(QStringLiteral("(    ) Idem, Brasil sem Miséria"), {160, 36, 80, 4}).fontSize(7);
+    }
+
+    double y = 42;
+    const QStringList metas{QStringLiteral("@INDICADOR"), QStringLiteral("@UNIDADE")};
+    if (m_perfil.membro == PerfilAcoes::Membro::OFSS) {
+        y = bloco(
+            d, y,
+            QStringLiteral("Lei Orçamentária ") + ano +
+                QStringLiteral(" - Execução Orçamentária e Financeira"),
+            {39, 39, 40, 40, 40, 40, 39},
+            {{QStringLiteral("Dotação"), QString(), QStringLiteral("Despesa"), QString(), QString(),
+              QStringLiteral("Restos a Pagar inscritos ") + ano, QString()},
+             {QStringLiteral("Inicial"), QStringLiteral("Final"), QStringLiteral("Empenhada"),
+              QStringLiteral("Liquidada"), QStringLiteral("Paga"), QStringLiteral("Processados"),
+              QStringLiteral("Não Processados")},
+             {QStringLiteral("=VLR_DOT_INICIAL"), QStringLiteral("=VLR_DOT_FINAL"),
+              QStringLiteral("=VLR_EMP"), QStringLiteral("=VLR_LIQ"), QStringLiteral("=VLR_PAGO"),
+              QStringLiteral("=VLR_INSC_PROC"), QStringLiteral("=VLR_INSC_NPROC")}});
+        y = bloco(d, y, QStringLiteral("Execução Física"), {100, 57, 40, 40, 40},
+                  {{QStringLiteral("Descrição da Meta"), QStringLiteral("Unidade de Medida"),
+                    QStringLiteral("Montante"), QString(), QString()},
+                   {QString(), QString(), QStringLiteral("Previsto"),
+                    QStringLiteral("Reprogramado"), QStringLiteral("Realizado")},
+                   metas + QStringList{QStringLiteral("=META_PREVISTA"),
+                                       QStringLiteral("=META_REPROGRAMADA"),
+                                       QStringLiteral("=META_REALIZADA")}});
+    }
+    if (m_perfil.membro != PerfilAcoes::Membro::OI) {
+        FaixaQuadro(d, y, QStringLiteral("Restos a Pagar Não processados - Exercícios Anteriores"),
+                    277);
+        y = bloco(d, y + 5, QStringLiteral("Execução Orçamentária e Financeira"), {92, 92, 93},
+                  {{QStringLiteral("Valor em 31/12/2014"), QStringLiteral("Valor Liquidado"),
+                    QStringLiteral("Valor Cancelado")},
+                   {QStringLiteral("=VLR_POSICAO"), QStringLiteral("=VLR_LIQ_RESTO"),
+                    QStringLiteral("=VLR_CANC_RESTO")}});
+        y = bloco(d, y,
+                  m_perfil.membro == PerfilAcoes::Membro::OFSS
+                      ? QStringLiteral("Execução Física - Metas")
+                      : QStringLiteral("Execução Física - Meta"),
+                  {120, 77, 80},
+                  {{QStringLiteral("Descrição da Meta"), QStringLiteral("Unidade de Medida"),
+                    m_perfil.membro == PerfilAcoes::Membro::OFSS ? QStringLiteral("Realizada")
+                                                                 : QStringLiteral("Realizado")},
+                   metas + QStringList{QStringLiteral("=META_REALIZADA")}});
+    } else {
+        y = bloco(d, y,
+                  QStringLiteral("Execução Financeira e Física - Execução Orçamentária e "
+                                 "Financeira"),
+                  {92, 92, 93},
+                  {{QStringLiteral("Dotação Inicial"), QStringLiteral("Dotação Final"),
+                    QStringLiteral("Valor Realizado")},
+                   {QStringLiteral("=VLR_DOT_INICIAL"), QStringLiteral("=VLR_DOT_FINAL"),
+                    QStringLiteral("=VLR_LIQ_OI")}});
+        y = bloco(d, y, QStringLiteral("Execução Física - Meta"), {100, 57, 40, 40, 40},
+                  {{QStringLiteral("Descrição da Meta"), QStringLiteral("Unidade de Medida"),
+                    QStringLiteral("Previsto"), QStringLiteral("Reprogramado"),
+                    QStringLiteral("Realizado")},
+                   metas + QStringList{QStringLiteral("=META_PREVISTA"),
+                                       QStringLiteral("=META_REPROGRAMADA"),
+                                       QStringLiteral("=META_REALIZADA")}});
+    }
+    d.height = y + 4;
+    r.pageFooter(8).pageNofM({217, 2, 60, 5}).alignRight();
+}
+
+TdmAcoesOFSS::TdmAcoesOFSS(Tdm& dm)
+    : TQuadroAcoes(
+          dm, {PerfilAcoes::Membro::OFSS,
+               QStringLiteral("QUADRO 1.3.1.1 - AÇÕES OFSS"),
+               {QStringLiteral("VLR_EMP"), QStringLiteral("VLR_LIQ"), QStringLiteral("VLR_PAGO"),
+                QStringLiteral("VLR_INSC_PROC"), QStringLiteral("VLR_INSC_NPROC"),
+                QStringLiteral("VLR_DOT_INICIAL"), QStringLiteral("VLR_DOT_FINAL"),
+                QStringLiteral("VLR_POSICAO"), QStringLiteral("VLR_LIQ_RESTO"),
+                QStringLiteral("VLR_CANC_RESTO"), QStringLiteral("META_PREVISTA"),
+                QStringLiteral("META_REPROGRAMADA"), QStringLiteral("META_REALIZADA")}})
+{
+}
+
+TdmAcoesNPrevistas::TdmAcoesNPrevistas(Tdm& dm)
+    : TQuadroAcoes(dm, {PerfilAcoes::Membro::NaoPrevistas,
+                        QStringLiteral("QUADRO 1.3.1.3 - AÇÕES NÃO PREVISTAS LOA %1 - RESTOS A "
+                                       "PAGAR - OFSS"),
+                        {QStringLiteral("VLR_POSICAO"), QStringLiteral("VLR_LIQ_RESTO"),
+                         QStringLiteral("VLR_CANC_RESTO"), QStringLiteral("META_PREVISTA"),
+                         QStringLiteral("META_REPROGRAMADA"), QStringLiteral("META_REALIZADA")}})
+{
+}
+
+TdmAcoesOI::TdmAcoesOI(Tdm& dm)
+    : TQuadroAcoes(dm, {PerfilAcoes::Membro::OI,
+                        QStringLiteral("QUADRO 1.3.1.4 - AÇÕES DO ORÇAMENTO DE INVESTIMENTO"),
+                        {QStringLiteral("VLR_LIQ_OI"), QStringLiteral("VLR_DOT_INICIAL"),
+                         QStringLiteral("VLR_DOT_FINAL"), QStringLiteral("META_PREVISTA"),
+                         QStringLiteral("META_REPROGRAMADA"), QStringLiteral("META_REALIZADA")}})
+{
+}
+
+} // namespace velta
