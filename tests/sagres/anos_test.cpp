@@ -3,6 +3,7 @@
 // 2022 for the 2022 installation), each year getting its own result. The
 // rows marked alike are choices the two layouts share.
 
+#include "gerador_teste.h"
 #include "itens_geracao.h"
 #include "sagres/perfil_gerador.h"
 
@@ -110,6 +111,18 @@ QString filtroDaCaixa(int ano, bool marcada)
     return g.dm->Filtro_Empresa.trimmed();
 }
 
+// The first line of the first message of a March run whose management unit
+// no entity carries, with the box ticked.
+QString unidadeSemEntidades(int ano)
+{
+    GeracaoCompleta g({}, LeituraItens::Lote, ano);
+    g.gera(3);
+    EscolheMes(*g.dm, g.tela, g.instalacao, 3);
+    g.dm->CODUNIDADE = QStringLiteral("99999");
+    const QStringList mensagens = Gera(*g.dm, g.tela);
+    return mensagens.isEmpty() ? QString() : mensagens.front().section(u'\r', 0, 0);
+}
+
 QString cancelaNaTerceiraSecao(int ano)
 {
     GeracaoCompleta g({}, LeituraItens::Lote, ano);
@@ -190,6 +203,9 @@ TEST(DiferencasDosAnos, CadaAnoComOSeuResultado)
         {"the unticked consolidated box", [](int ano) { return filtroDaCaixa(ano, false); },
          "AND (TABEMPRESA.EMPRESA IN (0,1))",
          "AND (TABEMPRESA.EMPRESA IN (1,2) OR TABEMPRESA.EMPRESA IS NULL)"},
+        {"the ticked box with a management unit no entity carries", unidadeSemEntidades,
+         "Nenhuma Entidade foi Relacionada com a Unidade Gestora 99999!",
+         "Arquivos Gerados Com Erro, Clique em Visualizar Erros para Conferir!"},
         {"a cancel while writing: the message, and the files of the earlier writers only",
          cancelaNaTerceiraSecao, "Operação Cancelada pelo Usuário! arquivos: 0", " arquivos: 0"},
         {"a revenue missing from the court's list", receitaForaDaLista,
