@@ -1,6 +1,7 @@
 #include "registers/dm_ag_politico.h"
 
 #include "data/dm.h"
+#include "registers/relatorio_cadastro.h"
 #include "shell/mensagens.h"
 
 namespace velta {
@@ -99,6 +100,22 @@ void TDMAgPolitico::CarregaAtual()
     ReabreNoCodigo(cdsAGENTE, cdsLista.isEmpty()
                                   ? Value(0)
                                   : cdsLista.fieldByName(QStringLiteral("CODIGO")).value());
+}
+
+void TDMAgPolitico::_Imprimir(const QString& arquivo)
+{
+    if (!cdsAGENTE.active() || cdsAGENTE.isEmpty())
+        return;
+    static const PerfilListaCadastro perfil{QStringLiteral("Relatorio"),
+                                            QStringLiteral("LISTA DOS AGENTES POLÍTICOS"),
+                                            {{QStringLiteral("COD"), QStringLiteral("CODIGO"), 15},
+                                             {QStringLiteral("NOME"), QStringLiteral("NOME"), 95},
+                                             {QStringLiteral("TIPO"), QStringLiteral("TIPO"), 40},
+                                             {QStringLiteral("CPF"), QStringLiteral("CPF"), 32}},
+                                            1};
+    cdsLista.close();
+    cdsLista.open();
+    ImprimeListaCadastro(m_dm, cdsLista, perfil, Tag, arquivo);
 }
 
 void TDMAgPolitico::_Show()

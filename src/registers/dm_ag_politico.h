@@ -44,6 +44,8 @@ public:
     ConjuntoDm cdsAGENTE;
     ConjuntoDm cdsLista;
     TEvCheckCPF EvCheckCPF1;
+    // The list report's row shading, flipped at every row printed.
+    int Tag = 0;
 
     // Opens the list, loads its current row, list page.
     void _Show();
@@ -58,6 +60,10 @@ public:
     // 2 CPF) and the text of edPesquisar.
     void _Pesquisar();
     void _GridDbClick();
+    // The list report, when the edit chain holds a row: the list reopened
+    // and printed (the preview, or the PDF file arquivo when it is not
+    // blank).
+    void _Imprimir(const QString& arquivo = {});
     // Loads the edit chain on the list's current row.
     void CarregaAtual();
     // The check when the CPF edit is left: an invalid CPF is cleared.

@@ -68,7 +68,16 @@ const PerfilPeriodoAgente& PerfilPeriodoAgente::Gestor()
         QStringLiteral("As seguintes entidades ja tem este gestor cadastrado para este periodo! "
                        "Selecione outro ou exclua o atual e faça o processo novamente\r"),
         20,
-        QStringLiteral("Registros gravados com sucesso!")};
+        QStringLiteral("Registros gravados com sucesso!"),
+        {QStringLiteral("Relatorio"),
+         QStringLiteral("LISTA DOS AGENTES POLÍTICOS"),
+         {{QStringLiteral("Nome"), QStringLiteral("NOME"), 52},
+          {QStringLiteral("Documento"), QStringLiteral("CPF"), 27},
+          {QStringLiteral("Unidade"), QStringLiteral("NOME_UNIDADE"), 42},
+          {QStringLiteral("Dt. Ini"), QStringLiteral("DTINI"), 17},
+          {QStringLiteral("Dt. Fim"), QStringLiteral("DTFIM"), 17},
+          {QStringLiteral("Codigo Unidade:"), QStringLiteral("UNIDADE"), 25}},
+         0}};
     return p;
 }
 
@@ -89,7 +98,15 @@ const PerfilPeriodoAgente& PerfilPeriodoAgente::Ordenador()
         QStringLiteral("As seguintes entidades ja tem este ordenador cadastrado para este periodo! "
                        "Selecione outro ou exclua o atual e faça o processo novamente\r"),
         -1,
-        QStringLiteral("Ordenadores de Despesa Cadastrados Com Sucesso!")};
+        QStringLiteral("Ordenadores de Despesa Cadastrados Com Sucesso!"),
+        {QStringLiteral("Relatorio"),
+         QStringLiteral("LISTA DOS ORDENADORES"),
+         {{QStringLiteral("Nome"), QStringLiteral("NOME"), 65},
+          {QStringLiteral("Unidade"), QStringLiteral("NOME_UNIDADE"), 55},
+          {QStringLiteral("Dt. Ini"), QStringLiteral("DTINI"), 18},
+          {QStringLiteral("Dt. Fim"), QStringLiteral("DTFIM"), 18},
+          {QStringLiteral("Cod. Unidade:"), QStringLiteral("UNIDADE"), 22}},
+         1}};
     return p;
 }
 
@@ -151,6 +168,11 @@ void TDMPeriodoAgente::AtualCdsAgente()
     if (!cdsLista.active() || cdsLista.isEmpty())
         return;
     ReabreNoCodigo(cdsEdicao, cdsLista.fieldByName(QStringLiteral("CODIGO")).value());
+}
+
+void TDMPeriodoAgente::_Imprimir(const QString& arquivo)
+{
+    ImprimeListaCadastro(m_dm, cdsLista, m_perfil.relatorio, Tag, arquivo);
 }
 
 void TDMPeriodoAgente::_Show()

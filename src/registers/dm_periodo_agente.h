@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/conjunto_dm.h"
+#include "registers/relatorio_cadastro.h"
 #include "registers/tela_cadastro.h"
 #include "shell/mensagens.h"
 
@@ -34,6 +35,7 @@ struct PerfilPeriodoAgente
     // Characters of the unit's name in a conflict line; -1 the whole name.
     int corteNomeConflito;
     QString sucessoCadastrarTodos;
+    PerfilListaCadastro relatorio;
 
     static const PerfilPeriodoAgente& Gestor();
     static const PerfilPeriodoAgente& Ordenador();
@@ -66,6 +68,8 @@ public:
     ConjuntoDm cdsLista;
     ConjuntoDm cdsEdicao;
     ConjuntoDm Qr;
+    // The list report's row shading, flipped at every row printed.
+    int Tag = 0;
 
     void _Show();
     void _Inserir();
@@ -89,6 +93,10 @@ public:
     // units where that agent already has a period inside it are reported.
     // The number of rows saved.
     int CadastraTodos();
+
+    // The list report over the list as it stands (the preview, or the PDF
+    // file arquivo when it is not blank).
+    void _Imprimir(const QString& arquivo = {});
 
     bool Transacao(const QString& op, ConjuntoDm& cds, bool confirmacao);
     // The module's vocabulary: the managers' one, or the authorisers' smaller one.

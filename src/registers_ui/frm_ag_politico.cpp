@@ -94,8 +94,6 @@ TFrmAgPolitico::TFrmAgPolitico(Tdm& dm, QWidget* parent)
 
     BtnIncluir->setText(QStringLiteral("&Inserir"));
     BtnImprimir->setText(QStringLiteral("Imprimir"));
-    // The list report is not part of this version.
-    BtnImprimir->hide();
     BtnLocalizar->hide();
     BtnOk->setText(QStringLiteral("&Ok"));
     BtnCancel->setText(QStringLiteral("&Cancelar"));
@@ -138,6 +136,7 @@ TFrmAgPolitico::TFrmAgPolitico(Tdm& dm, QWidget* parent)
         DM->_Excluir();
         DesabilitaEdicao(*this);
     });
+    connect(BtnImprimir, &QPushButton::clicked, this, [this] { DM->_Imprimir(); });
     connect(pesquisar, &QPushButton::clicked, this, [this] { DM->_Pesquisar(); });
     connect(edPesquisar, &QLineEdit::returnPressed, this, [this] { DM->_Pesquisar(); });
     connect(Grade, &QAbstractItemView::doubleClicked, this, [this] {

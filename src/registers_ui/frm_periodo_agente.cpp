@@ -1,5 +1,6 @@
 #include "registers_ui/frm_periodo_agente.h"
 
+#include "platform/widgets/controles.h"
 #include "platform/widgets/edicao.h"
 #include "platform/widgets/fundo.h"
 #include "registers_ui/frm_pesquisas.h"
@@ -25,7 +26,7 @@ QString campoAtual(const ClientDataSet& ds, const char* campo)
 
 TelaPeriodoAgente::TelaPeriodoAgente(Tdm& dm, TDMPeriodoAgente& modulo,
                                      const TextosTelaPeriodo& textos, QWidget* parent)
-    : TFormBase(parent), m_dm(dm), m_modulo(modulo)
+    : TFormBase(parent), m_dm(dm), m_modulo(modulo), m_textos(textos)
 {
     setObjectName(textos.nome);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -46,6 +47,8 @@ TelaPeriodoAgente::TelaPeriodoAgente(Tdm& dm, TDMPeriodoAgente& modulo,
     BtnLocAg = new QPushButton(QStringLiteral("..."), cadastro);
     BtnLocAg->setObjectName(QStringLiteral("BtnLocAg"));
     DefineTag(*BtnLocAg, 66);
+    // Buttons of Tag 66 work only while a row is entered or changed.
+    DefineTipoControle(*BtnLocAg, QStringLiteral("TRzBitBtn"));
     auto* linhaAgente = new QHBoxLayout;
     linhaAgente->addWidget(EdAgente);
     linhaAgente->addWidget(BtnLocAg);
@@ -60,6 +63,7 @@ TelaPeriodoAgente::TelaPeriodoAgente(Tdm& dm, TDMPeriodoAgente& modulo,
     BtnLocUni = new QPushButton(QStringLiteral("..."), cadastro);
     BtnLocUni->setObjectName(QStringLiteral("BtnLocUni"));
     DefineTag(*BtnLocUni, 66);
+    DefineTipoControle(*BtnLocUni, QStringLiteral("TRzBitBtn"));
     auto* linhaUnidade = new QHBoxLayout;
     linhaUnidade->addWidget(EdUnidade);
     linhaUnidade->addWidget(BtnLocUni);
@@ -73,6 +77,7 @@ TelaPeriodoAgente::TelaPeriodoAgente(Tdm& dm, TDMPeriodoAgente& modulo,
     BtnCadGest = new QPushButton(textos.botaoTodos, cadastro);
     BtnCadGest->setObjectName(QStringLiteral("BtnCadGest"));
     DefineTag(*BtnCadGest, 66);
+    DefineTipoControle(*BtnCadGest, QStringLiteral("TRzBitBtn"));
     form->addRow(BtnCadGest);
     Pg->addTab(cadastro, QStringLiteral("Cadastro"));
 
@@ -106,8 +111,7 @@ TelaPeriodoAgente::TelaPeriodoAgente(Tdm& dm, TDMPeriodoAgente& modulo,
     layout->addWidget(aviso);
 
     BtnIncluir->setText(QStringLiteral("&Inserir"));
-    // The list report is not part of this version.
-    BtnImprimir->hide();
+    BtnImprimir->setText(QStringLiteral("&Imprimir"));
     BtnExcluirTodos = new TRzBitBtn(QStringLiteral("E&xcluir Todos"), PnInc);
     BtnExcluirTodos->setObjectName(QStringLiteral("BtnExcluirTodos"));
     if (PnInc->layout())
@@ -144,13 +148,27 @@ TelaPeriodoAgente::TelaPeriodoAgente(Tdm& dm, TDMPeriodoAgente& modulo,
     connect(BtnOk, &QPushButton::clicked, this, [this] {
         if (m_modulo._Gravar()) {
             DesabilitaEdicao(*this);
-            Pg->setCurrentIndex(1);
+            if (m_textos.okMostraLista)
+                Pg->setCurrentIndex(1);
+            mostraRotulos();
         }
     });
     connect(BtnCancel, &QPushButton::clicked, this, [this] {
         m_modulo._Cancelar();
         DesabilitaEdicao(*this);
-        Pg->setCurrentIndex(1);
+        if (m_textos.cancelarMostraLista)
+            Pg->setCurrentIndex(1);
+        mostraRotulos();
+    });
+    connect(BtnImprimir, &QPushButton::clicked, this, [this] { m_modulo._Imprimir(); });
+    // The register page shows the list's current row; a row being entered
+    // or changed is kept as it is.
+    connect(Pg, &QTabWidget::currentChanged, this, [this](int pagina) {
+        const DataSetState estado = m_modulo.cdsEdicao.state();
+        if (pagina != 0 || !m_textos.recarregaCadastro || estado == DataSetState::Edit ||
+            estado == DataSetState::Insert)
+            return;
+        m_modulo.AtualCdsAgente();
         mostraRotulos();
     });
     connect(BtnExcluir, &QPushButton::clicked, this, [this] {
@@ -198,8 +216,8 @@ void TelaPeriodoAgente::escolheAgente()
 {
     TFrmPesqAgentePublico picker(m_dm, this);
     DefineTag(picker, 99);
-    if (MostraModalComFundo(picker) == QDialog::Accepted && picker.Query1.active() &&
-        !picker.Query1.isEmpty())
+    const int resposta = m_textos.agenteComFundo ? MostraModalComFundo(picker) : picker.exec();
+    if (resposta == QDialog::Accepted && picker.Query1.active() && !picker.Query1.isEmpty())
         m_modulo.AgenteEscolhido(picker.Query1.fieldByName(QStringLiteral("CODIGO")).value(),
                                  picker.Query1.fieldByName(QStringLiteral("CPF")).asString(),
                                  picker.Query1.fieldByName(QStringLiteral("NOME")).asString());
@@ -220,7 +238,10 @@ void TelaPeriodoAgente::escolheUnidade()
     else
         m_modulo.UnidadeEscolhida(std::nullopt, {});
     mostraRotulos();
-    DtIni->setFocus();
+    if (m_textos.focoAgenteAposUnidade)
+        EdAgente->setFocus();
+    else
+        DtIni->setFocus();
 }
 
 void TelaPeriodoAgente::showEvent(QShowEvent* evento)
@@ -240,7 +261,8 @@ TFrmAgPoliticoGestorUnidade::TFrmAgPoliticoGestorUnidade(Tdm& dm, QWidget* paren
            QStringLiteral("  Cadastro de Gestores por Unidade Orçamentária"),
            QStringLiteral("Atenção! não cadastre o mesmo gestor \rpara a mesma unidade no mesmo "
                           "período!"),
-           QStringLiteral("Cadastrar Gestores para todas as Unidade Orçamentárias")},
+           QStringLiteral("Cadastrar Gestores para todas as Unidade Orçamentárias"), false, true,
+           true, true, true},
           parent)
 {
     FrmAgPoliticoGestorUnidade = this;
@@ -280,7 +302,8 @@ TFrmAgPoliticoOrdenador::TFrmAgPoliticoOrdenador(Tdm& dm, QWidget* parent)
            QStringLiteral("  Cadastro de Ordenadores de Despesa"),
            QStringLiteral("Atenção! não cadastre o mesmo ordenador \rpara a mesma unidade no mesmo "
                           "período!"),
-           QStringLiteral("Cadastrar Ordenador para todas as Unidade Orçamentárias")},
+           QStringLiteral("Cadastrar Ordenador para todas as Unidade Orçamentárias"), true, false,
+           false, false, false},
           parent)
 {
     FrmAgPoliticoOrdenador = this;

@@ -22,6 +22,17 @@ struct TextosTelaPeriodo
     QString titulo;
     QString aviso;
     QString botaoTodos;
+    // Where the two forms behave differently.
+    // After a save: the list page (authorisers) or the page stays (managers).
+    bool okMostraLista;
+    // After a cancel: the list page (managers) or the page stays (authorisers).
+    bool cancelarMostraLista;
+    // Showing the register page loads the list's current row (managers).
+    bool recarregaCadastro;
+    // The agent picker over the backdrop (managers) or a plain modal box.
+    bool agenteComFundo;
+    // After the unit picker: the agent edit (managers) or the start date.
+    bool focoAgenteAposUnidade;
 };
 
 // The form of a period register (managers or expense authorisers): the
@@ -60,6 +71,7 @@ private:
 
     Tdm& m_dm;
     TDMPeriodoAgente& m_modulo;
+    TextosTelaPeriodo m_textos;
 };
 
 class TFrmAgPoliticoGestorUnidade : public ComModulo<TDMAgPoliticoGestorUnidade>,

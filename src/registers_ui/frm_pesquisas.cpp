@@ -4,6 +4,7 @@
 #include "registers_ui/apoio_cadastro.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -35,6 +36,7 @@ TelaPesquisa::TelaPesquisa(ConjuntoDm& resultado, const QString& titulo,
     auto* pe = new QHBoxLayout;
     auto* ok = new QPushButton(QStringLiteral("&OK"), this);
     ok->setObjectName(QStringLiteral("btnOk"));
+    m_ok = ok;
     auto* voltar = new QPushButton(QStringLiteral("&Voltar"), this);
     voltar->setObjectName(QStringLiteral("btnVoltar"));
     Status = new QLabel(this);
@@ -46,7 +48,8 @@ TelaPesquisa::TelaPesquisa(ConjuntoDm& resultado, const QString& titulo,
     connect(edPesquisa, &QLineEdit::returnPressed, this, &TelaPesquisa::Pesquisar);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(voltar, &QPushButton::clicked, this, &QDialog::reject);
-    connect(Grade, &QAbstractItemView::doubleClicked, this, &QDialog::accept);
+    connect(Grade, &QAbstractItemView::doubleClicked, ok, &QPushButton::click);
+    Grade->installEventFilter(this);
     for (QObject* filho : rgOpcao->children()) {
         if (auto* b = qobject_cast<QAbstractButton*>(filho))
             connect(b, &QAbstractButton::clicked, edPesquisa, qOverload<>(&QWidget::setFocus));
@@ -72,9 +75,23 @@ void TelaPesquisa::atualizaStatus()
 void TelaPesquisa::showEvent(QShowEvent* evento)
 {
     TForm::showEvent(evento);
-    if (Tag(*this) == 99)
+    const bool pesquisa = Tag(*this) == 99;
+    if (pesquisa)
         Pesquisar();
-    edPesquisa->setFocus();
+    if (!pesquisa || m_focoNaBusca)
+        edPesquisa->setFocus();
+}
+
+bool TelaPesquisa::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (objeto == Grade && evento->type() == QEvent::KeyPress) {
+        const int tecla = static_cast<QKeyEvent*>(evento)->key();
+        if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+            m_ok->click();
+            return true;
+        }
+    }
+    return TForm::eventFilter(objeto, evento);
 }
 
 TFrmPesqAgentePublico::TFrmPesqAgentePublico(Tdm& dm, QWidget* parent)
@@ -93,6 +110,7 @@ TFrmPesqUnidadeOrc::TFrmPesqUnidadeOrc(Tdm& dm, QWidget* parent)
       Query1(DM.Query1)
 {
     setObjectName(QStringLiteral("FrmPesqUnidadeOrc"));
+    m_focoNaBusca = true;
 }
 
 } // namespace velta

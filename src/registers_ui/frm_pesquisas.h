@@ -34,9 +34,15 @@ public:
 
 protected:
     void showEvent(QShowEvent* evento) override;
+    // Enter in the grid answers OK, as a double click does.
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+    // After the search on showing, the focus goes back to the search edit
+    // (the unit picker) instead of staying on the grid.
+    bool m_focoNaBusca = false;
 
 private:
     void atualizaStatus();
+    QPushButton* m_ok;
     ConjuntoDm& m_resultado;
     std::function<void(OpcaoPesquisa, const QString&)> m_pesquisa;
 };

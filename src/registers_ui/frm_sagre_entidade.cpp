@@ -6,13 +6,81 @@
 #include "registers/caminho_coletor.h"
 #include "registers_ui/frm_pesquisas.h"
 
+#include <QApplication>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace velta {
+
+namespace {
+
+// The grid's colours, and in the cells of the column of that title an
+// ellipsis button at the right end, which opens the unit picker for the row.
+class CelulaComReticencias : public CoresDaGrade
+{
+public:
+    CelulaComReticencias(const QString& coluna, std::function<void(const QModelIndex&)> aoClicar,
+                         QObject* pai)
+        : CoresDaGrade(kCoresCadastro, pai), m_coluna(coluna), m_aoClicar(std::move(aoClicar))
+    {
+    }
+
+    bool temBotao(const QModelIndex& indice) const
+    {
+        return indice.isValid() &&
+               indice.model()->headerData(indice.column(), Qt::Horizontal).toString() == m_coluna;
+    }
+
+    static QRect areaDoBotao(const QRect& celula)
+    {
+        const int largura = std::min(20, celula.width());
+        return {celula.right() - largura + 1, celula.top() + 1, largura, celula.height() - 2};
+    }
+
+    void paint(QPainter* pintor, const QStyleOptionViewItem& opcao,
+               const QModelIndex& indice) const override
+    {
+        if (!temBotao(indice)) {
+            CoresDaGrade::paint(pintor, opcao, indice);
+            return;
+        }
+        QStyleOptionViewItem texto = opcao;
+        texto.rect.setRight(areaDoBotao(opcao.rect).left() - 1);
+        CoresDaGrade::paint(pintor, texto, indice);
+        QStyleOptionButton botao;
+        botao.rect = areaDoBotao(opcao.rect);
+        botao.text = QStringLiteral("...");
+        botao.state = QStyle::State_Enabled | QStyle::State_Raised;
+        const QWidget* grade = opcao.widget;
+        (grade ? grade->style() : QApplication::style())
+            ->drawControl(QStyle::CE_PushButton, &botao, pintor, grade);
+    }
+
+    bool editorEvent(QEvent* evento, QAbstractItemModel* modelo, const QStyleOptionViewItem& opcao,
+                     const QModelIndex& indice) override
+    {
+        if (temBotao(indice) && evento->type() == QEvent::MouseButtonRelease) {
+            const auto* mouse = static_cast<QMouseEvent*>(evento);
+            if (mouse->button() == Qt::LeftButton &&
+                areaDoBotao(opcao.rect).contains(mouse->position().toPoint())) {
+                m_aoClicar(indice);
+                return true;
+            }
+        }
+        return CoresDaGrade::editorEvent(evento, modelo, opcao, indice);
+    }
+
+private:
+    QString m_coluna;
+    std::function<void(const QModelIndex&)> m_aoClicar;
+};
+
+} // namespace
 
 TFSagreEntidade::TFSagreEntidade(Tdm& dm, QWidget* parent) : ComModulo(dm), TForm(parent), m_dm(dm)
 {
@@ -29,14 +97,18 @@ TFSagreEntidade::TFSagreEntidade(Tdm& dm, QWidget* parent) : ComModulo(dm), TFor
     DbGrid1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                              QAbstractItemView::AnyKeyPressed);
     layout->addWidget(DbGrid1, 1);
+    DbGrid1->setItemDelegate(new CelulaComReticencias(
+        QStringLiteral("Cod. Unidade"),
+        [this](const QModelIndex& celula) {
+            DbGrid1->setCurrentIndex(celula);
+            escolheUnidade();
+        },
+        DbGrid1));
     auto* pe = new QHBoxLayout;
-    BtnUnidade = new QPushButton(QStringLiteral("Cod. Unidade ..."), this);
-    BtnUnidade->setObjectName(QStringLiteral("BtnUnidade"));
     BtnOk = new QPushButton(QStringLiteral("&OK"), this);
     BtnOk->setObjectName(QStringLiteral("BtnOk"));
     BtnCancel = new QPushButton(QStringLiteral("&Voltar"), this);
     BtnCancel->setObjectName(QStringLiteral("BtnCancel"));
-    pe->addWidget(BtnUnidade);
     pe->addStretch(1);
     pe->addWidget(BtnOk);
     pe->addWidget(BtnCancel);
@@ -44,7 +116,6 @@ TFSagreEntidade::TFSagreEntidade(Tdm& dm, QWidget* parent) : ComModulo(dm), TFor
     DM.Tela = {DbGrid1, BtnOk, BtnCancel};
     connect(BtnOk, &QPushButton::clicked, this, [this] { DM._Ok(); });
     connect(BtnCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(BtnUnidade, &QPushButton::clicked, this, [this] { escolheUnidade(); });
     resize(720, 420);
 }
 

@@ -23,7 +23,6 @@ public:
     TDBGrid* DbGrid1;
     QPushButton* BtnOk;
     QPushButton* BtnCancel;
-    QPushButton* BtnUnidade;
 
 protected:
     void showEvent(QShowEvent* evento) override;

@@ -3,11 +3,16 @@
 #include "registers/dm_ag_politico.h"
 #include "registers/dm_periodo_agente.h"
 #include "registers/pesquisas.h"
+#include "support/pdf_tools.h"
 
 #include <gtest/gtest.h>
 #include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTemporaryDir>
 
 namespace velta::test {
 
@@ -439,6 +444,147 @@ TEST_P(Cadastros, TheUnitPickerFindsUnitsInUseByCodeOrName)
             unidades << p.Query1.fieldByName(QStringLiteral("UNIDADE")).asString();
         EXPECT_EQ(unidades, c.unidades);
     }
+}
+
+// ---- the list reports
+
+namespace {
+
+// Whether the detail row n (1-based) of a list report's first page is
+// shaded: the colour at the right end of the row, past every column, read
+// from the page printed at 100 dpi (rows of 5 mm under a 26 mm heading and
+// a 6 mm column header, inside 10 mm margins).
+bool linhaSombreada(const QString& pdf, int n, const QString& base)
+{
+    const QImage pagina(pdf::pagePng(pdf, 1, 100, base));
+    const double mm = 100 / 25.4;
+    const QColor cor = pagina.pixelColor(int(199.5 * mm), int((42 + 5 * (n - 1) + 4.6) * mm));
+    return cor.red() < 245;
+}
+
+} // namespace
+
+TEST_P(Cadastros, TheListReportsPrintTheListUnderTheClientsHeading)
+{
+    QTemporaryDir pasta;
+    ASSERT_TRUE(pasta.isValid());
+    instalacao().executa(
+        QStringLiteral("INSERT INTO MORPA_GESTOR (CODIGO, CODIGO_AG, UNIDADE, DTINI, DTFIM) VALUES "
+                       "(0, 1, '020100', '2023-01-01', '2023-12-31')"));
+    instalacao().executa(
+        QStringLiteral("INSERT INTO MORPA_ORDENADOR (CODIGO, CODIGO_AG, UNIDADE, DTINI) VALUES "
+                       "(0, 1, '030100', '2023-02-01')"));
+    struct Caso
+    {
+        const char* nome;
+        std::function<void(const QString&)> imprime;
+        QStringList textos;
+        QStringList ausentes;
+    };
+    TDMAgPolitico agentes(dm());
+    agentes._Show();
+    TDMAgPoliticoGestorUnidade gestores(dm());
+    gestores._Show();
+    TDMAgPoliticoOrdenador ordenadores(dm());
+    ordenadores._Show();
+    const Caso casos[] = {
+        {"agentes",
+         [&](const QString& f) { agentes._Imprimir(f); },
+         {QStringLiteral("LISTA DOS AGENTES POLÍTICOS"), QStringLiteral("COD"),
+          QStringLiteral("NOME"), QStringLiteral("TIPO"), QStringLiteral("CPF"),
+          QStringLiteral("JOSE DA SILVA"), QStringLiteral("PREFEITO"),
+          QStringLiteral("529.982.247-25"), QStringLiteral("MARIA CONTADORA"),
+          QStringLiteral("CONTADOR")},
+         {}},
+        {"gestores",
+         [&](const QString& f) { gestores._Imprimir(f); },
+         {QStringLiteral("LISTA DOS AGENTES POLÍTICOS"), QStringLiteral("Documento"),
+          QStringLiteral("Codigo Unidade:"), QStringLiteral("JOSE DA SILVA"),
+          QStringLiteral("529.982.247-25"), QStringLiteral("SECRETARIA DE"),
+          QStringLiteral("01/01/2023"), QStringLiteral("31/12/2023"), QStringLiteral("020100")},
+         {}},
+        {"ordenadores",
+         [&](const QString& f) { ordenadores._Imprimir(f); },
+         {QStringLiteral("LISTA DOS ORDENADORES"), QStringLiteral("Cod. Unidade:"),
+          QStringLiteral("JOSE DA SILVA"), QStringLiteral("GABINETE DO PREFEITO"),
+          QStringLiteral("01/02/2023"), QStringLiteral("030100")},
+         {QStringLiteral("Documento"), QStringLiteral("529.982.247-25")}},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        const QString arquivo = pasta.filePath(QString::fromLatin1(caso.nome) + ".pdf");
+        caso.imprime(arquivo);
+        // With VELTA_CAPTURA naming a folder, the PDF is kept there.
+        if (const QString copia = qEnvironmentVariable("VELTA_CAPTURA"); !copia.isEmpty())
+            QFile::copy(arquivo, QDir(copia).filePath(QFileInfo(arquivo).fileName()));
+        QString erro;
+        const QString texto = pdf::text(arquivo, &erro);
+        ASSERT_TRUE(erro.isEmpty()) << s(erro);
+        for (const QString& t :
+             caso.textos + QStringList{QStringLiteral("PREFEITURA MUNICIPAL DE "
+                                                      "TESTE"),
+                                       QStringLiteral("12.345.678/0001-95"), QStringLiteral("2023"),
+                                       QStringLiteral("pag 01")})
+            EXPECT_TRUE(texto.contains(t)) << s(t) << "\n" << s(texto);
+        for (const QString& t : caso.ausentes)
+            EXPECT_FALSE(texto.contains(t)) << s(t);
+    }
+    EXPECT_TRUE(mensagens().isEmpty());
+}
+
+// Every printed row flips the module's shading, which is never reset: the
+// agents' first row is shaded, the managers' first is not, and a list of
+// one row printed again starts with the other shading.
+TEST_P(Cadastros, TheListReportShadingGoesOnFromOnePrintToTheNext)
+{
+    QTemporaryDir pasta;
+    ASSERT_TRUE(pasta.isValid());
+    TDMAgPolitico agentes(dm());
+    agentes._Show();
+    const QString dois = pasta.filePath(QStringLiteral("dois.pdf"));
+    agentes._Imprimir(dois);
+    EXPECT_TRUE(linhaSombreada(dois, 1, pasta.filePath(QStringLiteral("dois"))));
+    EXPECT_FALSE(linhaSombreada(dois, 2, pasta.filePath(QStringLiteral("dois"))));
+
+    // One row, by a search (which stays when the list is reopened to print).
+    QLineEdit pesquisa(QStringLiteral("SILVA"));
+    QObject opcao;
+    opcao.setProperty("itemIndex", 1);
+    agentes.Tela.edPesquisar = &pesquisa;
+    agentes.Tela.rdOpcao = &opcao;
+    agentes._Pesquisar();
+    ASSERT_EQ(agentes.cdsLista.recordCount(), 1);
+    bool sombreada[2];
+    for (int vez = 0; vez < 2; ++vez) {
+        const QString arquivo = pasta.filePath(QStringLiteral("um%1.pdf").arg(vez));
+        agentes._Imprimir(arquivo);
+        sombreada[vez] =
+            linhaSombreada(arquivo, 1, pasta.filePath(QStringLiteral("um%1").arg(vez)));
+    }
+    EXPECT_TRUE(sombreada[0]);
+    EXPECT_FALSE(sombreada[1]);
+
+    instalacao().executa(
+        QStringLiteral("INSERT INTO MORPA_GESTOR (CODIGO, CODIGO_AG, UNIDADE, DTINI) VALUES "
+                       "(0, 1, '020100', '2023-01-01')"));
+    TDMAgPoliticoGestorUnidade gestores(dm());
+    gestores._Show();
+    const QString gestor = pasta.filePath(QStringLiteral("gestor.pdf"));
+    gestores._Imprimir(gestor);
+    EXPECT_FALSE(linhaSombreada(gestor, 1, pasta.filePath(QStringLiteral("gestor"))));
+}
+
+// The agents' list prints only once the register holds a row.
+TEST_P(Cadastros, TheAgentsListIsNotPrintedWithoutARow)
+{
+    QTemporaryDir pasta;
+    ASSERT_TRUE(pasta.isValid());
+    instalacao().executa(QStringLiteral("DELETE FROM MORPA_AGENTEPOLITICO"));
+    TDMAgPolitico agentes(dm());
+    agentes._Show();
+    const QString arquivo = pasta.filePath(QStringLiteral("vazio.pdf"));
+    agentes._Imprimir(arquivo);
+    EXPECT_FALSE(QFile::exists(arquivo));
 }
 
 // ---- the validator's path

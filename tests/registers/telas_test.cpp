@@ -1,9 +1,11 @@
 #include "cadastros_fixture.h"
 #include "platform/dataset/field.h"
 #include "platform/dataset/table_model.h"
+#include "platform/widgets/fundo.h"
 #include "registers/caminho_coletor.h"
 #include "registers_ui/frm_ag_politico.h"
 #include "registers_ui/frm_periodo_agente.h"
+#include "registers_ui/frm_pesquisas.h"
 #include "registers_ui/frm_sagre_entidade.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +13,7 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QTest>
+#include <QTimer>
 
 namespace velta::test {
 
@@ -31,6 +34,49 @@ void captura(QWidget& tela, const char* arquivo)
     const QString pasta = qEnvironmentVariable("VELTA_CAPTURA");
     if (!pasta.isEmpty())
         tela.grab().save(QDir(pasta).filePath(QLatin1String(arquivo)));
+}
+
+// While a modal call runs: waits for the picker to show (polling, as a
+// backdrop shows its screen a moment after itself), tells whether a backdrop
+// is up, then lets responde answer it. Returns whether a picker showed.
+struct RespostaPicker
+{
+    bool mostrou = false;
+    bool comFundo = false;
+    QString nome;
+};
+
+std::shared_ptr<RespostaPicker> respondePicker(std::function<void(TelaPesquisa&)> responde,
+                                               int tentativasMaximas = 250)
+{
+    auto resposta = std::make_shared<RespostaPicker>();
+    auto* timer = new QTimer;
+    auto tentativas = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, [=] {
+        auto* picker = qobject_cast<TelaPesquisa*>(QApplication::activeModalWidget());
+        if (!picker || !picker->isVisible()) {
+            if (++*tentativas > tentativasMaximas)
+                timer->deleteLater();
+            return;
+        }
+        timer->stop();
+        timer->deleteLater();
+        resposta->mostrou = true;
+        resposta->nome = picker->objectName();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<TFrmFundoBase*>(w) && w->isVisible())
+                resposta->comFundo = true;
+        responde(*picker);
+    });
+    timer->start(20);
+    return resposta;
+}
+
+// Enter in the picker's grid, on its first row.
+void enterNaGrade(TelaPesquisa& picker)
+{
+    picker.Grade->setFocus();
+    QTest::keyClick(picker.Grade, Qt::Key_Return);
 }
 
 } // namespace
@@ -188,6 +234,127 @@ TEST_P(Telas, TheManagersScreenChecksTheTypedAgentAndUnit)
     EXPECT_EQ(tela->DM.cdsLista.recordCount(), 1);
     tela->close();
     QApplication::processEvents();
+}
+
+// The managers' and the authorisers' forms differ only where their
+// registers do: where a save and a cancel leave the page, whether showing
+// the register page loads the list's row, how the agent picker opens and
+// where the focus goes after the unit picker. In both, Enter in a picker's
+// grid answers OK, and an insert in progress survives a look at the list.
+TEST_P(Telas, ThePeriodFormsDifferWhereTheirRegistersDo)
+{
+    struct Caso
+    {
+        const char* nome;
+        std::function<TelaPeriodoAgente*(Tdm&)> cria;
+        int paginaAposOk;
+        int paginaAposCancelar;
+        bool agenteComFundo;
+        bool focoNoAgente;
+        bool recarrega;
+    };
+    const Caso casos[] = {
+        {"gestores", [](Tdm& d) { return new TFrmAgPoliticoGestorUnidade(d); }, 0, 1, true, true,
+         true},
+        {"ordenadores", [](Tdm& d) { return new TFrmAgPoliticoOrdenador(d); }, 1, 0, false, false,
+         false},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        TelaPeriodoAgente* tela = caso.cria(dm());
+        tela->show();
+        QApplication::processEvents();
+        EXPECT_TRUE(tela->BtnImprimir->isVisibleTo(tela));
+        tela->BtnIncluir->click();
+        ASSERT_EQ(tela->Pg->currentIndex(), 0);
+
+        auto agente = respondePicker(enterNaGrade);
+        tela->BtnLocAg->click();
+        ASSERT_TRUE(agente->mostrou);
+        EXPECT_EQ(s(agente->nome), "FrmPesqAgentePublico");
+        EXPECT_EQ(agente->comFundo, caso.agenteComFundo);
+        EXPECT_EQ(s(tela->DbLbNomeAg->text()), "JOSE DA SILVA");
+        EXPECT_EQ(tela->focusWidget(), tela->EdAgente);
+
+        auto unidade = respondePicker(enterNaGrade);
+        tela->BtnLocUni->click();
+        ASSERT_TRUE(unidade->mostrou);
+        EXPECT_TRUE(unidade->comFundo);
+        EXPECT_EQ(s(tela->DBLbNomeUnidade->text()),
+                  "SECRETARIA DE ADMINISTRACAO E FINANCAS PUBLICAS");
+        EXPECT_EQ(tela->focusWidget(), caso.focoNoAgente ? static_cast<QWidget*>(tela->EdAgente)
+                                                         : static_cast<QWidget*>(tela->DtIni));
+        digita(*tela->DtIni, QStringLiteral("01012023"));
+
+        // A look at the list keeps the row being entered.
+        tela->Pg->setCurrentIndex(1);
+        tela->Pg->setCurrentIndex(0);
+        QApplication::processEvents();
+        EXPECT_EQ(s(tela->DbLbNomeAg->text()), "JOSE DA SILVA");
+
+        tela->BtnOk->click();
+        EXPECT_EQ(mensagens(), QStringList{QStringLiteral("Registros gravados com sucesso!")});
+        EXPECT_EQ(tela->Pg->currentIndex(), caso.paginaAposOk);
+
+        tela->Pg->setCurrentIndex(0);
+        tela->BtnAlterar->click();
+        tela->BtnCancel->click();
+        EXPECT_EQ(tela->Pg->currentIndex(), caso.paginaAposCancelar);
+
+        // Showing the register page loads the list's current row (managers).
+        tela->Pg->setCurrentIndex(1);
+        tela->DbLbNomeAg->clear();
+        tela->Pg->setCurrentIndex(0);
+        EXPECT_EQ(s(tela->DbLbNomeAg->text()), caso.recarrega ? "JOSE DA SILVA" : "");
+        tela->close();
+        QApplication::processEvents();
+        mensagens();
+    }
+}
+
+// The entity's unit is chosen with the ellipsis at the right end of its
+// "Cod. Unidade" cell: the picker (plain modal, empty until a search) sets
+// the unit, and Voltar clears it; a click elsewhere in the cell opens
+// nothing.
+TEST_P(Telas, TheEntityUnitIsChosenWithTheEllipsisInsideItsCell)
+{
+    TFSagreEntidade tela(dm());
+    tela.show();
+    QApplication::processEvents();
+    auto* modelo = tela.DbGrid1->model();
+    int coluna = -1;
+    for (int c = 0; c < modelo->columnCount(); ++c)
+        if (modelo->headerData(c, Qt::Horizontal).toString() == QStringLiteral("Cod. Unidade"))
+            coluna = c;
+    ASSERT_GE(coluna, 0);
+    tela.DbGrid1->scrollTo(modelo->index(0, coluna));
+    const QRect celula = tela.DbGrid1->visualRect(modelo->index(0, coluna));
+    QWidget* area = tela.DbGrid1->viewport();
+
+    auto nada = respondePicker([](TelaPesquisa& p) { p.reject(); }, 5);
+    QTest::mouseClick(area, Qt::LeftButton, {}, QPoint(celula.left() + 3, celula.center().y()));
+    QTest::qWait(200);
+    EXPECT_FALSE(nada->mostrou);
+
+    int linhasAntesDaBusca = -1;
+    auto escolhe = respondePicker([&](TelaPesquisa& p) {
+        linhasAntesDaBusca = p.Grade->model()->rowCount();
+        p.btnPesquisar->click();
+        enterNaGrade(p);
+    });
+    QTest::mouseClick(area, Qt::LeftButton, {}, QPoint(celula.right() - 4, celula.center().y()));
+    ASSERT_TRUE(escolhe->mostrou);
+    EXPECT_EQ(s(escolhe->nome), "FrmPesqUnidadeOrc");
+    EXPECT_FALSE(escolhe->comFundo);
+    EXPECT_EQ(linhasAntesDaBusca, 0);
+    EXPECT_EQ(s(instalacao().valor(QStringLiteral("SELECT CODLO_TCE FROM TABEMPRESA")).toString()),
+              "020100");
+
+    auto volta = respondePicker([](TelaPesquisa& p) { p.reject(); });
+    QTest::mouseClick(area, Qt::LeftButton, {}, QPoint(celula.right() - 4, celula.center().y()));
+    ASSERT_TRUE(volta->mostrou);
+    EXPECT_TRUE(instalacao().valor(QStringLiteral("SELECT CODLO_TCE FROM TABEMPRESA")).isNull());
+    captura(tela, "entidades_sagres.png");
 }
 
 TEST_P(Telas, TheEntityGridSavesATypedCourtCodeAtOnce)
