@@ -151,6 +151,11 @@ TEST_F(CatalogoFontes, SeedingAnEmptyCatalogueAndASecondCallThatChangesNothing)
         {"RN", 2022, {237, 3, 79, 20, 0, 0, 0}},
         {"RN", 2023, {258, 3, 84, 21, 0, 0, 0}},
         {"RN", 2024, {264, 3, 88, 21, 0, 0, 0}},
+        // RS keeps its sources in FONCODIGO (0500 to 0899) and the complement
+        // in FONRO.
+        {"RS", 2022, {237, 0, 0, 0, 0, 0, 0}},
+        {"RS", 2023, {258, 0, 3, 86, 28, 0, 0}},
+        {"RS", 2025, {264, 0, 3, 88, 28, 0, 0}},
         // A state without a list: the national table only.
         {"AC", 2023, {258, 0, 0, 0, 0, 0, 0}},
     };
@@ -243,6 +248,9 @@ TEST_F(CatalogoFontes, ARunOnAChangedTitleUpdatesJustThatRow)
         {"RN", 2022, "UPDATE FONGRUPO SET FONGRUPODESC = 'Mudado' WHERE FONGRUPO = '711'", nullptr},
         {"BA", 2023, "UPDATE FONRO SET DESCRICAO = 'Mudado' WHERE FONRO = 1070",
          "DELETE FROM FONRO WHERE FONRO = 7000"},
+        // 0502 present and 0605 missing: the whole list is written again.
+        {"RS", 2023, "UPDATE FONRO SET DESCRICAO = 'Mudado' WHERE FONRO = 1111",
+         "DELETE FROM FONCODIGO WHERE FONCODIGO = '0605'"},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(std::string(caso.uf) + " " + std::to_string(caso.ano));
