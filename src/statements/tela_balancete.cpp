@@ -8,11 +8,13 @@
 #include "data/report_header.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
+#include "platform/ini/ini_file.h"
 #include "platform/report/data_source.h"
 #include "platform/report/format.h"
 #include "platform/report/report.h"
 #include "shell/formatacao.h"
 #include "shell/mensagens.h"
+#include "shell/suite.h"
 #include "statements/valida_balancete.h"
 
 #include <algorithm>
@@ -178,13 +180,15 @@ void TdmBalancete::leCliente()
                                : QString();
     db::Transaction tr(m_dm.Conexao, {.isolation = db::Isolation::ReadCommitted, .readOnly = true});
     db::ResultSet rs = tr.query(
-        QStringLiteral("SELECT FIRST 1 C.MEXER, C.EST, C.EMPRESA, C.TRAVA FROM CADCLI C") + filtro);
+        QStringLiteral("SELECT FIRST 1 C.MEXER, C.EST, C.EMPRESA, C.TRAVA, C.CGC FROM CADCLI C") +
+        filtro);
     m_cliente = {};
     if (rs.next()) {
         m_cliente.exercicio = rs.value(0).toString().trimmed().toInt();
         m_cliente.estado = rs.value(1).toString().trimmed().toUpper();
         m_cliente.empresa = rs.value(2).isNull() ? QString() : rs.value(2).toString().trimmed();
         m_cliente.trava = rs.value(3).isNull() ? QDate() : rs.value(3).toDate();
+        m_cliente.cnpj = rs.value(4).toString();
     }
     tr.commit();
     m_clienteLido = true;
@@ -270,6 +274,13 @@ EscopoValidacao TdmBalancete::escopo()
     e.uf = Estado();
     e.mcasp = m_dm.SistemaMCASP();
     e.tamanhoConta = vTamanhoConta > 0 ? vTamanhoConta : 9;
+    // The installation whose journal numbers commitments by six characters
+    // is told by its CNPJ: VELTA_CNPJ_NDOC_SEIS or [VELTA] Cnpj_Ndoc_Seis.
+    QString cnpj = qEnvironmentVariable("VELTA_CNPJ_NDOC_SEIS");
+    if (cnpj.isEmpty())
+        cnpj = ini::IniFile(ArquivoIniSuite()).readString(u"VELTA", u"Cnpj_Ndoc_Seis");
+    cnpj = SomenteNumeros(cnpj);
+    e.ndocSeisCaracteres = !cnpj.isEmpty() && cnpj == SomenteNumeros(m_cliente.cnpj);
     return e;
 }
 

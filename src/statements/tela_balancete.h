@@ -242,6 +242,7 @@ private:
         QString estado;
         QString empresa;
         QDate trava;
+        QString cnpj;
     };
 
     Tdm& m_dm;

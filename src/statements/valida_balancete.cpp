@@ -3,9 +3,12 @@
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
 #include "platform/report/format.h"
+#include "shell/mensagens.h"
 #include "shell/utilitarios.h"
 
 #include <algorithm>
+#include <map>
+#include <optional>
 
 namespace velta {
 
@@ -96,6 +99,24 @@ const char* const kAberturaZerada[] = {
 };
 
 // Accounts whose movement must be zero in the final closing (9.5.35).
+// The accounts that end the exercise with a zero balance (9.5.14 of São
+// Paulo's court): the opening list's liabilities but two, and the
+// closing groups.
+const char* const kEncerramentoZerado[] = {
+    "112110300", "113310000", "113410100", "113410200", "113410300", "113410400", "113410500",
+    "113410600", "113410700", "113419900", "113810100", "211110101", "211210100", "211310100",
+    "212110102", "212110202", "212130102", "212140102", "212140202", "212150102", "212150202",
+    "212210102", "212210202", "212310200", "212330200", "212340200", "212350200", "212410200",
+    "212510200", "212530200", "212540200", "212550200", "212610200", "213110102", "213110502",
+    "213210102", "218910102", "218910801", "218911101", "218919901", "218920501", "218929901",
+    "223110100", "223210000", "223210100", "228910701", "3",         "4",         "521",
+    "522",       "621",       "622",       "7221",      "78",        "7911",      "82114",
+    "822",       "832400000", "832500000", "88",        "8911"};
+
+const QString kSolucaoRestosDiario = QStringLiteral(
+    "SOLUÇÃO: ENTRE NO MÓDULO DIÁRIO > CLIQUE NO MENU \"LANÇAMENTO DE ROTINA > VERIFICAÇÃO E "
+    "AJUSTES DE SALDOS <RESTOS A PAGAR %1>\" E EFETUE OS ACERTOS!");
+
 const char* const kEncerramentoSemMovimento[] = {"11",  "121", "122", "123",  "124", "21",
                                                  "22",  "53",  "63",  "71",   "73",  "7912",
                                                  "792", "81",  "83",  "8912", "892"};
@@ -510,6 +531,8 @@ bool TValidaBalancete::VALIDA_BALANCETE(const std::function<void()>& faltaEntida
     confereDiarioContas();
     somasDosSistemas();
     listasDeAbertura();
+    listaDeEncerramento();
+    restosInvertidos();
     saldosInvertidos();
     alertaAdiantamentos();
     identidadesPcasp();
@@ -517,6 +540,7 @@ bool TValidaBalancete::VALIDA_BALANCETE(const std::function<void()>& faltaEntida
     disponibilidadeDeRecursos();
     caixaContraDisponibilidade();
     movimentosDeEncerramento();
+    restosPorEmpenho();
     return m_inconsistencia || m_indicacao;
 }
 
@@ -776,6 +800,304 @@ void TValidaBalancete::listasDeAbertura()
         linha(QStringLiteral("A CONTA ") + s.balco +
               QStringLiteral(" DEVE INICIAR O EXERCÍCIO COM ZERO! SALDO INICIAL->") +
               valor(s.saldoInicial));
+    }
+}
+
+void TValidaBalancete::listaDeEncerramento()
+{
+    if (m_escopo.uf != u"SP" || !m_escopo.mcasp || m_escopo.mes != 14)
+        return;
+    for (const SaldoConta& s : saldos(14)) {
+        if (s.tipo != u"A" ||
+            !comecaCom(s.balco, std::begin(kEncerramentoZerado), std::end(kEncerramentoZerado)) ||
+            duasCasas(s.saldoFinal).isZero())
+            continue;
+        m_inconsistencia = true;
+        linha(QStringLiteral("---------------VALIDAÇÃO 9.5.14 (IMPEDITIVO)-----------------------"
+                             "----------------------"));
+        linha(QStringLiteral("A CONTA ") + s.balco + u'-' + s.titco +
+              QStringLiteral(" DEVE ENCERRAR O EXERCÍCIO COM ZERO! SALDO FINAL->") +
+              valor(s.saldoFinal));
+    }
+}
+
+void TValidaBalancete::restosInvertidos()
+{
+    if (m_escopo.uf != u"SP" || m_escopo.exercicio <= 2011)
+        return;
+    const int m = m_escopo.mes;
+    // One block of lines that may not be inverted: its header, the solution
+    // line around the list, and each line followed by the hyphens.
+    const auto bloco = [&](const QString& cabecalho, const QString& solucao,
+                           const QStringList& linhas) {
+        if (linhas.isEmpty())
+            return;
+        m_inconsistencia = true;
+        linha(QString());
+        linha(QString());
+        linha(QStringLiteral("****************************** (IMPEDITIVO) "
+                             "****************************"));
+        linha(cabecalho);
+        linha(solucao);
+        linha(kAsteriscos72);
+        for (const QString& l : linhas) {
+            linha(l);
+            linha(kHifens74);
+        }
+        linha(solucao);
+        linha(QStringLiteral(" "));
+    };
+    QStringList contas;
+    for (const SaldoConta& s : saldos(m)) {
+        const bool invertido = (s.natureza == u"C" && s.saldoFinal > Currency()) ||
+                               (s.natureza == u"D" && s.saldoFinal < Currency());
+        if (s.tipo == u"A" && invertido &&
+            comeca(s.balco, {"5312", "5317", "5322", "5327", "6311", "6312", "6313", "6321"}))
+            contas << linhaConta(s);
+    }
+    bloco(QStringLiteral("->AS CONTAS DE RESTOS A PAGAR "
+                         "5312xx/5317xx/5322xx/5327xx/6311xx/6312xx/6313xx/6321xx NÃO PODEM "
+                         "POSSUIR SALDOS INVERTIDOS! "),
+          kSolucaoRazao, contas);
+    if (m > 1)
+        return;
+
+    // The current-account detail of the same groups over the journal of
+    // the month.
+    struct Detalhe
+    {
+        const char* tipo;
+        std::vector<const char*> contas;
+        bool positivo; // inverted above zero (else below)
+        const char* cabecalho;
+        const char* solucao;
+    };
+    const Detalhe detalhes[] = {
+        {"(14)",
+         {"6311", "6312", "6313", "6321"},
+         true,
+         "->O DETALHAMENTO DAS CONTAS 6311xx/6312xx/6313xx/6321xx (TAG: 14 - VENCIMENTO EMPENHO) "
+         "NÃO PODEM POSSUIR SALDO INVERTIDO! ",
+         "6311xx/6312xx/6313xx/6321xx"},
+        {"(15)",
+         {"6311", "6312", "6313", "6321"},
+         true,
+         "->O DETALHAMENTO DAS CONTAS 6311xx/6312xx/6313xx/6321xx (TAG: 15 - DATA INSCRIÇÃO) "
+         "NÃO PODEM POSSUIR SALDO INVERTIDO! ",
+         "6311xx/6313xx/6321xx "},
+        {"(27)",
+         {"5312", "5317", "5322", "5327"},
+         false,
+         "->O DETALHAMENTO DAS CONTAS 5312xx/5317xx/5322xx/5327xx (TAG: 27 - DOTACAO UTILIZADA) "
+         "NÃO PODEM POSSUIR SALDO INVERTIDO! ",
+         "5312xx/5317xx/5322xx/5327xx"},
+    };
+    db::Transaction tr(m_conexao, {.isolation = db::Isolation::ReadCommitted, .readOnly = true});
+    for (const Detalhe& d : detalhes) {
+        const bool orcamento = QLatin1String(d.tipo) == u"(27)";
+        const QString colunas =
+            orcamento ? QStringLiteral("A.UO, A.UE, A.CDFUNCAO, A.CDSUBFUNCAO, A.CDPROGRAMA, "
+                                       "A.CDPROJATIV, A.CDCATEC, A.FONGRUPO, A.VINGRUPO, "
+                                       "A.VINCODIGO")
+                      : QStringLiteral("A.UO, A.UE, A.DATA_XML, A.NDOC, A.ANO_DOC");
+        QStringList prefixos;
+        std::vector<Value> params{Value(QStringLiteral("%") + QLatin1String(d.tipo) + u'%')};
+        for (const char* c : d.contas) {
+            prefixos << QStringLiteral("A.BALCO STARTING WITH ?");
+            params.emplace_back(QString::fromLatin1(c));
+        }
+        QString sql = QStringLiteral("SELECT A.BALCO, A.UG, ") + colunas +
+                      QStringLiteral(", SUM(COALESCE(A.DEBIT, 0) - COALESCE(A.CREDI, 0))"
+                                     " FROM CONDIA_TCE A JOIN CONPLA_TCE P ON P.BALCO = A.BALCO"
+                                     " WHERE P.ESPECIFIC LIKE ? AND (") +
+                      prefixos.join(QStringLiteral(" OR ")) + u')';
+        if (m == 0) {
+            sql += QStringLiteral(" AND A.IE = 1");
+        } else {
+            sql += QStringLiteral(" AND EXTRACT(MONTH FROM A.DATAE) <= ? AND A.IE < 30");
+            params.emplace_back(static_cast<std::int64_t>(m));
+        }
+        if (m_escopo.tipo == 0) {
+            sql += QStringLiteral(" AND A.UG = ?");
+            params.emplace_back(static_cast<std::int64_t>(m_ug));
+        } else if (m_escopo.tipo == 2) {
+            sql += QStringLiteral(" AND A.UG = 0");
+        }
+        sql += QStringLiteral(" GROUP BY A.BALCO, A.UG, ") + colunas +
+               QStringLiteral(" ORDER BY A.BALCO, A.UG");
+        db::ResultSet rs = tr.query(sql, params);
+        QStringList linhas;
+        const auto texto = [&](int i) { return rs.value(i).toString().trimmed(); };
+        while (rs.next()) {
+            const int ultima = orcamento ? 12 : 7;
+            const Currency saldo = rs.value(ultima).toCurrency();
+            if (d.positivo ? !(saldo > Currency()) : !(saldo < Currency()))
+                continue;
+            QString l = QStringLiteral("->CONTA: ") + texto(0) + QStringLiteral("; UG: ") +
+                        texto(1) + QStringLiteral("; UO: ") + texto(2) + QStringLiteral("; UE: ") +
+                        texto(3);
+            if (orcamento) {
+                l += QStringLiteral("; FUNÇÃO: ") + texto(4) + QStringLiteral("; SUBFUNÇÃO: ") +
+                     texto(5) + QStringLiteral("; PROGRAMA: ") + texto(6) +
+                     QStringLiteral("; PROJATIV: ") + texto(7) + QStringLiteral("; CATEC: ") +
+                     texto(8) + QStringLiteral("; FONGRUPO: ") + texto(9) +
+                     QStringLiteral("; VINGRUPO: ") + texto(10) + u'.' + texto(11);
+            } else {
+                const QDate data = rs.value(4).toDate();
+                l += (QLatin1String(d.tipo) == u"(14)" ? QStringLiteral("; VENCIMENTO: ")
+                                                       : QStringLiteral("; DATA INSCR.: ")) +
+                     (data.isValid() ? data.toString(QStringLiteral("dd/MM/yyyy")) : QString()) +
+                     QStringLiteral("; EMP: ") + texto(5) + u'/' + texto(6);
+            }
+            linhas << l + QStringLiteral(" COM SALDO FINAL:") + valor(saldo);
+        }
+        bloco(QString::fromUtf8(d.cabecalho),
+              kSolucaoRestosDiario.arg(QString::fromUtf8(d.solucao)), linhas);
+    }
+    tr.commit();
+}
+
+void TValidaBalancete::restosPorEmpenho()
+{
+    const int m = m_escopo.mes;
+    if (m_escopo.uf != u"SP" || m > 1 || !m_erroSaldoRestos)
+        return;
+    const int ano = m_escopo.exercicio;
+    const QDate data(ano, 1, 1);
+    const QString dataTexto = data.toString(QStringLiteral("dd.MM.yyyy"));
+    struct Familia
+    {
+        const char* rproc; // the allocations' RPROC, nullptr: any
+        std::vector<const char*> contas;
+        std::vector<const char*> contasDoDiario; // the reverse list's accounts
+        bool debitoMenosCredito;
+        const char* cabecalho1;
+        const char* cabecalho2;
+        const char* linha1;
+        const char* linha2;
+    };
+    const Familia familias[] = {
+        {"S",
+         {"6321"},
+         {"6321"},
+         false,
+         "*ALERTA: OS SEGUINTES EMPENHOS POSSUEM SEU SALDO A PAGAR PROCESSADO EM ",
+         "DIFERENTE ENTRE O MÓDULO CONTAS E O MÓDULO DIÁRIO NA CONTA 63210000!*",
+         "->CONTA \"63210000\"-RESTOS A PAGAR PROCESSADO\" EMPENHO:",
+         "  SALDO A PAGAR PROCESSADO NO \"DIARIO\": %1 NO \"CONTAS\"-> PROC: %2"},
+        {ano <= 2009 ? nullptr : "N",
+         {"6311", "6312", "6313"},
+         {"6311", "6312", "6313", "6317"},
+         false,
+         "*ALERTA: OS SEGUINTES EMPENHOS POSSUEM SEU SALDO A PAGAR NÃO PROCESSADO EM ",
+         "DIFERENTE ENTRE O MÓDULO CONTAS E O MÓDULO DIÁRIO NA CONTA "
+         "63110000/63120000/63130000/63170000!*",
+         "->CONTA \"63110000\"-RESTOS A PAGAR NÃO PROCESSADO\" EMPENHO:",
+         "  SALDO A PAGAR NÃO PROCESSADO NO \"DIARIO\": %1 NO \"CONTAS\"-> NÃO PROC: %2"},
+        {nullptr,
+         {"5312", "5317", "5322", "5327"},
+         {"5312", "5317", "5322", "5327"},
+         true,
+         "*ALERTA: OS SEGUINTES EMPENHOS POSSUEM SEU SALDO A PAGAR TOTAL EM ",
+         "DIFERENTE ENTRE O MÓDULO CONTAS E O MÓDULO DIÁRIO !*",
+         "->RESTOS A PAGAR EMPENHO:",
+         "  SALDO A PAGAR NO \"DIARIO\": %1 NO \"CONTAS\"-> : %2"},
+    };
+    using Empenho = std::pair<qint64, QString>; // number, year
+    // The journal's number of a commitment: NDOC whole, or its first six
+    // characters for the installation that numbers them so.
+    const auto numero = [&](const QString& ndoc) -> std::optional<qint64> {
+        bool ok = false;
+        const QString t = m_escopo.ndocSeisCaracteres ? ndoc.trimmed().left(6) : ndoc.trimmed();
+        const qint64 n = t.toLongLong(&ok);
+        return ok ? std::optional<qint64>(n) : std::nullopt;
+    };
+    try {
+        db::Transaction tr(m_conexao,
+                           {.isolation = db::Isolation::ReadCommitted, .readOnly = true});
+        for (const Familia& f : familias) {
+            // The commitments of the budget module.
+            QString sql = QStringLiteral(
+                "SELECT D.NEMPG, D.ANO_RESTO, SUM(COALESCE(D.VADEM, 0)) FROM DESPES D"
+                " JOIN DESDIS A ON A.FICHA = D.FICHA WHERE D.FICHA > 0"
+                " AND A.BALCO STARTING WITH '3211' AND D.DATAE <= ?");
+            // Sums by commitment of a statement whose first columns are the
+            // number and the year, with the scope on the entity's column.
+            const auto porEmpenho = [&](QString sql, std::vector<Value> params,
+                                        const QString& coluna) {
+                if (m_escopo.tipo == 0) {
+                    sql += QStringLiteral(" AND ") + coluna + QStringLiteral(" = ?");
+                    params.emplace_back(static_cast<std::int64_t>(m_ug));
+                } else {
+                    sql += QStringLiteral(" AND ") + coluna + QStringLiteral(" <> 0");
+                }
+                std::map<Empenho, Currency> somas;
+                db::ResultSet rs = tr.query(sql + QStringLiteral(" GROUP BY 1, 2"), params);
+                while (rs.next())
+                    if (const auto n = numero(rs.value(0).toString()))
+                        somas[{*n, rs.value(1).toString().trimmed()}] += rs.value(2).toCurrency();
+                return somas;
+            };
+            std::vector<Value> params{Value(data)};
+            if (f.rproc) {
+                sql += QStringLiteral(" AND A.RPROC = ?");
+                params.emplace_back(QString::fromLatin1(f.rproc));
+            }
+            const std::map<Empenho, Currency> contas =
+                porEmpenho(sql, params, QStringLiteral("A.EMPRESA"));
+
+            // The journal's balance of each commitment in the family's accounts.
+            const auto diario = [&](const std::vector<const char*>& prefixos) {
+                QStringList condicoes;
+                std::vector<Value> p{Value(data)};
+                for (const char* c : prefixos) {
+                    condicoes << QStringLiteral("A.BALCO STARTING WITH ?");
+                    p.emplace_back(QString::fromLatin1(c));
+                }
+                const QString saldo =
+                    f.debitoMenosCredito
+                        ? QStringLiteral("COALESCE(A.DEBIT, 0) - COALESCE(A.CREDI, 0)")
+                        : QStringLiteral("COALESCE(A.CREDI, 0) - COALESCE(A.DEBIT, 0)");
+                return porEmpenho(QStringLiteral("SELECT A.NDOC, A.ANO_DOC, SUM(") + saldo +
+                                      QStringLiteral(") FROM CONDIA_TCE A WHERE A.DATAE <= ? "
+                                                     "AND (") +
+                                      condicoes.join(QStringLiteral(" OR ")) + u')',
+                                  p, QStringLiteral("A.UG"));
+            };
+            const std::map<Empenho, Currency> noDiario = diario(f.contas);
+            const auto saldoDe = [](const std::map<Empenho, Currency>& mapa, const Empenho& e) {
+                const auto i = mapa.find(e);
+                return i == mapa.end() ? Currency() : i->second;
+            };
+            std::vector<std::pair<Empenho, std::pair<Currency, Currency>>> diferentes;
+            for (const auto& [e, valor] : contas) {
+                const Currency j = saldoDe(noDiario, e);
+                if (duasCasas(j) != duasCasas(valor))
+                    diferentes.push_back({e, {j, valor}});
+            }
+            if (ano >= 2010) {
+                for (const auto& [e, j] : diario(f.contasDoDiario)) {
+                    const Currency c = saldoDe(contas, e);
+                    const bool listado = std::any_of(diferentes.begin(), diferentes.end(),
+                                                     [&](const auto& d) { return d.first == e; });
+                    if (!listado && duasCasas(j) != duasCasas(c))
+                        diferentes.push_back({e, {j, c}});
+                }
+            }
+            if (diferentes.empty())
+                continue;
+            m_indicacao = true;
+            linha(QString::fromUtf8(f.cabecalho1) + dataTexto);
+            linha(QString::fromUtf8(f.cabecalho2));
+            for (const auto& [e, par] : diferentes) {
+                linha(QString::fromUtf8(f.linha1) + QString::number(e.first) + u'/' + e.second);
+                linha(QString::fromUtf8(f.linha2).arg(valor(par.first), valor(par.second)));
+            }
+        }
+        tr.commit();
+    } catch (const std::exception& e) {
+        Mensagem(QStringLiteral("O seguinte erro ocorreu:") + u'\n' + QString::fromUtf8(e.what()),
+                 TipoMensagem::Erro);
     }
 }
 

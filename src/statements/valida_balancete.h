@@ -24,6 +24,9 @@ struct EscopoValidacao
     QString uf;           // the client's state (EST)
     bool mcasp = true;    // the standard public-sector chart applies
     int tamanhoConta = 9; // the chart's code length (CompletaConta)
+    // The journal numbers commitments by the first six characters of NDOC
+    // (one installation's setting), else by NDOC whole.
+    bool ndocSeisCaracteres = false;
 };
 
 // One account of the month's trial balance joined with the chart: the sums
@@ -93,6 +96,9 @@ private:
     void listasDoDiario();
     void somasDosSistemas();
     void listasDeAbertura();
+    void listaDeEncerramento();
+    void restosInvertidos();
+    void restosPorEmpenho();
     void saldosInvertidos();
     void alertaAdiantamentos();
     void identidadesPcasp();

@@ -514,5 +514,122 @@ TEST_F(Regras, UpTo2013PrecatorioPaymentsCountAsLiabilities)
         << memo.join(u'\n').toStdString();
 }
 
+TEST_F(Regras, SaoPauloClosingListAndInvertedRestos)
+{
+    conta({"211110101", "A", "C", "P", nullptr, nullptr, nullptr, "FORNECEDORES"});
+    conta({"411000000", "A", "C", "P"});
+    conta({"211110105", "A", "C", "P"});
+    saldo(14, {"211110101", 0, 0, 0, -10});
+    saldo(14, {"411000000", 0, 0, 0, -0.004});
+    saldo(14, {"211110105", 0, 0, 0, -7}); // left out of the closing list
+    const QStringList encerramento{
+        QStringLiteral("---------------VALIDAÇÃO 9.5.14 (IMPEDITIVO)----------------------------"
+                       "-----------------"),
+        QStringLiteral("A CONTA 211110101-FORNECEDORES DEVE ENCERRAR O EXERCÍCIO COM ZERO! SALDO "
+                       "FINAL->-10,00")};
+    QStringList memo = valida(14, 2023, 0, "SP");
+    EXPECT_TRUE(temBloco(memo, encerramento)) << memo.join(u'\n').toStdString();
+    EXPECT_EQ(memo.filter(QStringLiteral("DEVE ENCERRAR")).size(), 1);
+    EXPECT_TRUE(inconsistencia);
+    EXPECT_FALSE(temBloco(valida(14, 2023, 0, "RR"), encerramento));
+
+    // Inverted restos a pagar, with the current-account detail in January.
+    conta({"631100000", "A", "C", "O", nullptr, nullptr, nullptr, "RP NAO PROCESSADOS"});
+    conta({"531200000", "A", "D", "O", nullptr, nullptr, nullptr, "RP INSCRITOS"});
+    conta({"632100000", "A", "C", "O"});
+    banco.execute(QStringLiteral("UPDATE CONPLA_TCE SET ESPECIFIC = '(14) VENCIMENTO' WHERE BALCO "
+                                 "= '631100000'"));
+    banco.execute(QStringLiteral("UPDATE CONPLA_TCE SET ESPECIFIC = '(27) DOTACAO' WHERE BALCO = "
+                                 "'531200000'"));
+    saldo(1, {"631100000", 0, 0, 30, 30});
+    saldo(1, {"531200000", 0, 20, 0, -20});
+    saldo(1, {"632100000", 0, 10, 0, -10});
+    banco.execute(QStringLiteral(
+        "INSERT INTO CONDIA_TCE (SEQUENCIA, DATAE, IE, UG, BALCO, DEBIT, CREDI, UO, UE, DATA_XML, "
+        "NDOC, ANO_DOC) VALUES (1, '2023-01-20', 10, 1, '631100000', 30, 0, '01', '02', "
+        "'2023-05-31', '15', '2022')"));
+    banco.execute(QStringLiteral(
+        "INSERT INTO CONDIA_TCE (SEQUENCIA, DATAE, IE, UG, BALCO, DEBIT, CREDI, UO, UE, CDFUNCAO, "
+        "CDSUBFUNCAO, CDPROGRAMA, CDPROJATIV, CDCATEC, FONGRUPO, VINGRUPO, VINCODIGO) VALUES (2, "
+        "'2023-01-20', 10, 1, '531200000', 0, 20, '01', '02', '04', '122', '0001', '2001', "
+        "'33903900', '1', '500', '001')"));
+    const QString solucao14 = QStringLiteral(
+        "SOLUÇÃO: ENTRE NO MÓDULO DIÁRIO > CLIQUE NO MENU \"LANÇAMENTO DE ROTINA > VERIFICAÇÃO E "
+        "AJUSTES DE SALDOS <RESTOS A PAGAR 6311xx/6312xx/6313xx/6321xx>\" E EFETUE OS ACERTOS!");
+    memo = valida(1, 2023, 0, "SP");
+    EXPECT_TRUE(temBloco(
+        memo,
+        {QStringLiteral("****************************** (IMPEDITIVO) ****************************"),
+         QStringLiteral("->AS CONTAS DE RESTOS A PAGAR "
+                        "5312xx/5317xx/5322xx/5327xx/6311xx/6312xx/6313xx/6321xx NÃO PODEM POSSUIR "
+                        "SALDOS INVERTIDOS! "),
+         QStringLiteral("SOLUÇÃO: IMPRIMA O RAZÃO DE CADA UMA DAS CONTAS E VERIFIQUE SE A CONTA "
+                        "POSSUÍ SALDO INICIAL E SE OS SEUS LANÇAMENTOS ESTÃO CORRETOS!"),
+         QString(72, u'*'),
+         QStringLiteral("->CONTA \"531200000-RP INSCRITOS\" NATUREZA ->D SALDO FINAL:-20,00"),
+         QString(74, u'-'),
+         QStringLiteral("->CONTA \"631100000-RP NAO PROCESSADOS\" NATUREZA ->C SALDO FINAL:30,00"),
+         QString(74, u'-')}))
+        << memo.join(u'\n').toStdString();
+    EXPECT_TRUE(temBloco(
+        memo,
+        {QStringLiteral("->O DETALHAMENTO DAS CONTAS 6311xx/6312xx/6313xx/6321xx (TAG: 14 - "
+                        "VENCIMENTO EMPENHO) NÃO PODEM POSSUIR SALDO INVERTIDO! "),
+         solucao14, QString(72, u'*'),
+         QStringLiteral("->CONTA: 631100000; UG: 1; UO: 01; UE: 02; VENCIMENTO: 31/05/2023; EMP: "
+                        "15/2022 COM SALDO FINAL:30,00"),
+         QString(74, u'-'), solucao14, QStringLiteral(" ")}));
+    EXPECT_TRUE(memo.contains(QStringLiteral(
+        "->CONTA: 531200000; UG: 1; UO: 01; UE: 02; FUNÇÃO: 04; SUBFUNÇÃO: 122; PROGRAMA: 0001; "
+        "PROJATIV: 2001; CATEC: 33903900; FONGRUPO: 1; VINGRUPO: 500.001 COM SALDO FINAL:-20,00")));
+    EXPECT_FALSE(memo.join(u'\n').contains(QStringLiteral("TAG: 15")));
+    // Before 2012, or outside SP, none of it.
+    EXPECT_FALSE(
+        valida(1, 2011, 0, "SP").join(u'\n').contains(QStringLiteral("RESTOS A PAGAR 5312")));
+    EXPECT_FALSE(
+        valida(1, 2023, 0, "RR").join(u'\n').contains(QStringLiteral("RESTOS A PAGAR 5312")));
+}
+
+TEST_F(ConfereDiario, SaoPauloListsTheCommitmentsWhoseRestosDisagree)
+{
+    // A processed rest of 2022 (70 to pay), 50 of it in the journal, and a
+    // journal commitment the budget module does not have.
+    banco.execute(
+        QStringLiteral("INSERT INTO DESPES (PKEMP, NEMPG, FICHA, DATAE, VADEM, ANO_RESTO) "
+                       "VALUES (10, '15', 1, '2022-06-01', 70, '2022')"));
+    banco.execute(QStringLiteral(
+        "INSERT INTO CONDIA_TCE (SEQUENCIA, DATAE, IE, UG, BALCO, DEBIT, CREDI, NDOC, ANO_DOC) "
+        "VALUES (1, '2023-01-01', 1, 1, '632100000', 0, 50, '15', '2022')"));
+    banco.execute(QStringLiteral(
+        "INSERT INTO CONDIA_TCE (SEQUENCIA, DATAE, IE, UG, BALCO, DEBIT, CREDI, NDOC, ANO_DOC) "
+        "VALUES (2, '2023-01-01', 1, 1, '632110000', 0, 5, '99', '2021')"));
+    diario(1, 150, 80, 400, 200);
+    const QStringList memo = valida(1, 2023, 0, "SP");
+    EXPECT_TRUE(temBloco(
+        memo, {QStringLiteral("*ALERTA: OS SEGUINTES EMPENHOS POSSUEM SEU SALDO A PAGAR PROCESSADO "
+                              "EM 01.01.2023"),
+               QStringLiteral("DIFERENTE ENTRE O MÓDULO CONTAS E O MÓDULO DIÁRIO NA CONTA "
+                              "63210000!*"),
+               QStringLiteral("->CONTA \"63210000\"-RESTOS A PAGAR PROCESSADO\" EMPENHO:15/2022"),
+               QStringLiteral("  SALDO A PAGAR PROCESSADO NO \"DIARIO\": 50,00 NO \"CONTAS\"-> "
+                              "PROC: 70,00"),
+               QStringLiteral("->CONTA \"63210000\"-RESTOS A PAGAR PROCESSADO\" EMPENHO:99/2021"),
+               QStringLiteral("  SALDO A PAGAR PROCESSADO NO \"DIARIO\": 5,00 NO \"CONTAS\"-> "
+                              "PROC: 0,00")}))
+        << memo.join(u'\n').toStdString();
+    EXPECT_TRUE(temBloco(
+        memo, {QStringLiteral("->RESTOS A PAGAR EMPENHO:15/2022"),
+               QStringLiteral("  SALDO A PAGAR NO \"DIARIO\": 0,00 NO \"CONTAS\"-> : 70,00")}));
+    EXPECT_FALSE(memo.join(u'\n').contains(QStringLiteral("NÃO PROCESSADO EM")));
+    EXPECT_TRUE(indicacao);
+    // Only when the restos check of the month disagreed, and only for SP.
+    EXPECT_FALSE(
+        valida(1, 2023, 0, "RR").join(u'\n').contains(QStringLiteral("*ALERTA: OS SEGUINTES")));
+    banco.execute(QStringLiteral("DELETE FROM CONPLA_TCE_MES"));
+    diario(1, 270, 80, 400, 200);
+    EXPECT_FALSE(
+        valida(1, 2023, 0, "SP").join(u'\n').contains(QStringLiteral("*ALERTA: OS SEGUINTES")));
+}
+
 } // namespace
 } // namespace velta
