@@ -1498,6 +1498,23 @@ CREATE TABLE VELTA_DESP_MOD (
     VALORPAG  NUMERIC(18,2) NOT NULL
 );
 
+-- The education annexes (MDE, FUNDEB) of each month: one row per line of
+-- an annex (RELATORIO "ANEXOVA", "ANEXOVIA", "ANEXOVIIA", "ANEXOVIIIA"),
+-- the month without a leading zero in MES_REF; VALOR_MDE is typed by the
+-- user. The amounts are exact (NUMERIC) here; a month and annex has each
+-- line once.
+CREATE TABLE ANEXOS_EDU_RR (
+    ID               INTEGER NOT NULL,
+    DESCRICAO        VARCHAR(250),
+    FUNDAMENTO       VARCHAR(250),
+    PORCENTAGEM      VARCHAR(10),
+    VALOR_ARRECADADO NUMERIC(15,2),
+    VALOR_MDE        NUMERIC(15,2),
+    MES_REF          VARCHAR(2) NOT NULL,
+    RELATORIO        VARCHAR(20) NOT NULL,
+    CONSTRAINT PK_ANEXOS_EDU_RR PRIMARY KEY (RELATORIO, MES_REF, ID)
+);
+
 -- Sources of the agreements (convênios) by detail line: only what the
 -- funding-source catalogue's clean-up reads.
 CREATE TABLE CADCONV_DETALHE (

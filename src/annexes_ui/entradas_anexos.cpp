@@ -8,6 +8,7 @@
 #include "annexes/quadro_programa_tematico.h"
 #include "annexes/quadro_programacao_despesas.h"
 #include "annexes/quadro_restos_anteriores.h"
+#include "annexes_ui/frm_anexo_va.h"
 #include "platform/widgets/aguarde_vista.h"
 #include "statements_ui/frm_balancete_audesp_rr.h"
 
@@ -57,6 +58,13 @@ void ImprimeQuadroLD(ExecucaoAnexo& e)
     q._PDF = e.Pdf;
     q._EXCEL = e.Excel;
     q._Imprimir();
+}
+
+void AbreAnexosEducacao(ExecucaoAnexo& e)
+{
+    TFrmAnexoVA tela(e.dm, e.janela);
+    tela.entidade = e.Entidade.left(2).trimmed();
+    tela.exec();
 }
 
 void GeraPlanilhaI11(ExecucaoAnexo& e)
@@ -116,7 +124,7 @@ const std::vector<EntradaAnexo>& EntradasAnexos()
         {QStringLiteral("QUADRO LD"),
          QStringLiteral("Leis e Decretos de abertura de créditos adicionais"), &ImprimeQuadroLD,
          true},
-        {QStringLiteral("Anexos Educacao MDE"), QString()},
+        {QStringLiteral("Anexos Educacao MDE"), QString(), &AbreAnexosEducacao},
         {QStringLiteral("Planilha-Item-I-11.1"), QStringLiteral("Empenhos"), &GeraPlanilhaI11,
          false, 2022},
         {QStringLiteral("Planilha-Item-I-11.2"), QStringLiteral("Empenhos Estornados"),
