@@ -156,6 +156,14 @@ TEST_F(CatalogoFontes, SeedingAnEmptyCatalogueAndASecondCallThatChangesNothing)
         {"RS", 2022, {237, 0, 0, 0, 0, 0, 0}},
         {"RS", 2023, {258, 0, 3, 86, 28, 0, 0}},
         {"RS", 2025, {264, 0, 3, 88, 28, 0, 0}},
+        // CE: the second half of its detailed sources (year digit 2) lies
+        // above 2^31 and is written as well; the 2019 application blocks
+        // write the group 116 and the pair 116/040 their probes look for.
+        {"CE", 2019, {0, 2, 0, 0, 62, 46, 51}},
+        {"CE", 2021, {142, 2, 0, 0, 132, 49, 49}},
+        {"CE", 2015, {0, 2, 0, 0, 132, 49, 49}},
+        {"CE", 2022, {237, 0, 71, 0, 180, 0, 0}},
+        {"CE", 2024, {264, 0, 85, 0, 202, 0, 0}},
         // A state without a list: the national table only.
         {"AC", 2023, {258, 0, 0, 0, 0, 0, 0}},
     };
@@ -213,6 +221,17 @@ TEST_F(CatalogoFontes, TellingRowsOfTheLists)
     EXPECT_EQ(texto(QStringLiteral("SELECT LIST(FONRO, ' ') FROM (SELECT FONRO FROM FONRO ORDER "
                                    "BY FONRO)")),
               QStringLiteral("0 2016 2017 2018 2019 2020"));
+
+    // CE: codes above 2^31 are found and written like any other.
+    for (const char* tabela : kTabelas)
+        contabil.execute(QStringLiteral("DELETE FROM %1").arg(tabela));
+    v = cria("CE", 2021);
+    v->ATUALIZA_FONTES();
+    EXPECT_EQ(v->Erros(), QString());
+    EXPECT_EQ(texto(QStringLiteral("SELECT DESCRICAO FROM FONRO WHERE FONRO = 2990000003")),
+              QStringLiteral("FUNDEF-Exerc.Ant."));
+    EXPECT_EQ(texto(QStringLiteral("SELECT VINGRUPONOME FROM VINGRUPO WHERE VINGRUPO = '410'")),
+              QStringLiteral("Recursos vinculados ao RPPS - Plano Previdenciário"));
 
     // The RN 2019 names: a repeated group keeps its last name, and a pair the
     // group call wrote is not renamed by the code block.
