@@ -1,12 +1,17 @@
 #include "controls_ui/xp_style.h"
 
+#include "platform/dataset/client_dataset.h"
+#include "platform/dataset/field.h"
+#include "platform/dataset/table_model.h"
 #include "platform/widgets/controles.h"
 
 #include <array>
+#include <optional>
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QCursor>
 #include <QHeaderView>
 #include <QMenu>
 #include <QPainter>
@@ -15,6 +20,8 @@
 #include <QStyleFactory>
 #include <QStyleOption>
 #include <QTabBar>
+#include <QTableView>
+#include <QTabWidget>
 #include <QToolButton>
 #include <QTreeView>
 
@@ -111,6 +118,74 @@ MolduraXP molduraSetaDesabilitada()
 QColor janela()
 {
     return QApplication::palette().color(QPalette::Base);
+}
+
+// Whether the press is on the cell: the button down with the pointer over
+// the cell less the margin on each side (without a widget, the state alone).
+bool apertadoNaCelula(const QStyleOption& opt, const QWidget* w, int margem)
+{
+    if (!(opt.state & QStyle::State_Sunken))
+        return false;
+    if (!w)
+        return true;
+    return opt.rect.adjusted(margem, margem, -margem, -margem)
+        .contains(w->mapFromGlobal(QCursor::pos()));
+}
+
+// The dataset behind a data grid's title row, nothing for other headers.
+const DataSetTableModel* modeloDaGrade(const QWidget* w)
+{
+    const auto* titulos = qobject_cast<const QHeaderView*>(w);
+    if (!titulos || titulos->orientation() != Qt::Horizontal ||
+        !qobject_cast<const QTableView*>(titulos->parentWidget()))
+        return nullptr;
+    return qobject_cast<const DataSetTableModel*>(titulos->model());
+}
+
+// The order of a data grid's column taken from its dataset: nothing when
+// the dataset is not ordered by that column alone (its index field names
+// are the column's field, or its current index has exactly that field),
+// true when the order is descending.
+std::optional<bool> ordemDaColuna(const DataSetTableModel& modelo, int coluna)
+{
+    const ClientDataSet* ds = modelo.dataSet();
+    const int indice = modelo.fieldIndex(coluna);
+    if (!ds || indice < 0)
+        return std::nullopt;
+    const QString campo = ds->field(indice).fieldName();
+    if (ds->indexFieldNames().trimmed().compare(campo, Qt::CaseInsensitive) == 0)
+        return false;
+    const QStringList campos = ds->activeIndexFields();
+    if (campos.size() != 1 || campos.front().compare(campo, Qt::CaseInsensitive) != 0)
+        return std::nullopt;
+    for (const IndexDef& d : ds->indexDefs())
+        if (d.name.compare(ds->indexName(), Qt::CaseInsensitive) == 0)
+            return d.descending || d.descFields.contains(campo, Qt::CaseInsensitive);
+    return false;
+}
+
+// The sort mark: four rows in the sort colour, pointing down for an
+// ascending order, centred in the rectangle.
+void marcaOrdem(QPainter& p, const QRect& r, bool descendente)
+{
+    const QPoint c = r.center();
+    p.save();
+    p.setPen(CorBGR(0xC9A164));
+    for (int i = 0; i < 4; ++i) {
+        const int meia = descendente ? i : 3 - i;
+        p.drawLine(c.x() - meia, c.y() - 2 + i, c.x() + meia, c.y() - 2 + i);
+    }
+    p.restore();
+}
+
+// Whether a window can be resized by the user.
+bool redimensionavel(const QWidget* w)
+{
+    const QWidget* janela = w ? w->window() : nullptr;
+    if (!janela)
+        return true;
+    return !(janela->windowFlags() & Qt::MSWindowsFixedSizeDialogHint) &&
+           janela->minimumSize() != janela->maximumSize();
 }
 
 void retanguloArredondado(QPainter& p, const QRect& r, int canto, const QColor& borda,
@@ -324,6 +399,12 @@ void TEvXPStyle::polish(QWidget* w)
         qobject_cast<QTabBar*>(w) || qobject_cast<QAbstractSpinBox*>(w) ||
         qobject_cast<QHeaderView*>(w))
         w->setAttribute(Qt::WA_Hover);
+    // The page control takes the page face as its colour.
+    if (qobject_cast<QTabWidget*>(w) && !Pulado(w)) {
+        QPalette cores = w->palette();
+        cores.setColor(QPalette::Window, cor("clPageControlFace"));
+        w->setPalette(cores);
+    }
 }
 
 void TEvXPStyle::bordaEdit(QPainter& p, const QRect& r, const QColor& fundo) const
@@ -481,7 +562,7 @@ void TEvXPStyle::aba(QPainter& p, const QStyleOption& opt) const
     p.restore();
 }
 
-void TEvXPStyle::cabecalho(QPainter& p, const QStyleOption& opt) const
+void TEvXPStyle::cabecalho(QPainter& p, const QStyleOption& opt, const QWidget* w) const
 {
     QColor face = cor("clGridHeaderFace");
     if (ligado(opt, State_Sunken))
@@ -495,8 +576,14 @@ void TEvXPStyle::cabecalho(QPainter& p, const QStyleOption& opt) const
         p.setPen(Mix(face, x, 33 * (i + 1)));
         p.drawLine(r.left(), r.bottom() - 2 + i, r.right(), r.bottom() - 2 + i);
     }
-    p.setPen(Mix(cor("clGridHeaderBorder"), janela(), 90));
-    p.drawLine(r.left(), r.top() + 2, r.left(), r.bottom() - 5);
+    // A list view's header has no separator before its first item.
+    const auto* h = qstyleoption_cast<const QStyleOptionHeader*>(&opt);
+    const bool primeiro = h && (h->position == QStyleOptionHeader::Beginning ||
+                                h->position == QStyleOptionHeader::OnlyOneSection);
+    if (!(primeiro && qobject_cast<const QTreeView*>(w ? w->parentWidget() : nullptr))) {
+        p.setPen(Mix(cor("clGridHeaderBorder"), janela(), 90));
+        p.drawLine(r.left(), r.top() + 2, r.left(), r.bottom() - 5);
+    }
     p.setPen(cor("clGridHeaderBorder"));
     p.drawLine(r.right(), r.top() + 2, r.right(), r.bottom() - 5);
     p.restore();
@@ -634,16 +721,17 @@ void TEvXPStyle::drawPrimitive(PrimitiveElement pe, const QStyleOption* opt, QPa
         return;
     case PE_IndicatorHeaderArrow:
         if (const auto* h = qstyleoption_cast<const QStyleOptionHeader*>(opt)) {
-            // Four rows in the sort colour: pointing down for an ascending order.
-            const bool abaixo = h->sortIndicator == QStyleOptionHeader::SortDown;
-            const QPoint c = opt->rect.center();
-            p->save();
-            p->setPen(CorBGR(0xC9A164));
-            for (int i = 0; i < 4; ++i) {
-                const int meia = abaixo ? 3 - i : i;
-                p->drawLine(c.x() - meia, c.y() - 2 + i, c.x() + meia, c.y() - 2 + i);
-            }
-            p->restore();
+            // A data grid's mark follows its dataset's order (drawn with the
+            // title); other headers follow the view's sort indicator.
+            if (!modeloDaGrade(w))
+                marcaOrdem(*p, opt->rect, h->sortIndicator != QStyleOptionHeader::SortDown);
+            return;
+        }
+        break;
+    case PE_PanelScrollAreaCorner:
+        // The square between a grid's two scroll bars.
+        if (qobject_cast<const QAbstractItemView*>(w)) {
+            p->fillRect(opt->rect, cor("clGridHeaderFace"));
             return;
         }
         break;
@@ -676,8 +764,11 @@ void TEvXPStyle::drawPrimitive(PrimitiveElement pe, const QStyleOption* opt, QPa
         return;
     }
     case PE_FrameTabBarBase: {
-        // The band behind the tabs takes the parent's background.
+        // The band behind the tabs takes the background of what holds the
+        // page control (the page control itself wears the page face).
         const QWidget* pai = w && w->parentWidget() ? w->parentWidget() : w;
+        if (qobject_cast<const QTabWidget*>(pai) && pai->parentWidget())
+            pai = pai->parentWidget();
         p->fillRect(opt->rect, pai ? pai->palette().color(pai->backgroundRole())
                                    : opt->palette.color(QPalette::Window));
         return;
@@ -707,7 +798,29 @@ void TEvXPStyle::drawControl(ControlElement ce, const QStyleOption* opt, QPainte
             colunaIndicadora(*p, *h);
             return;
         }
-        cabecalho(*p, *opt);
+        {
+            // Pressed only while the button is down over the cell less 4
+            // pixels on each side (8 for a list view's header).
+            const bool lista = qobject_cast<const QTreeView*>(w ? w->parentWidget() : nullptr);
+            QStyleOption celula(*opt);
+            if (!apertadoNaCelula(*opt, w, lista ? 8 : 4))
+                celula.state &= ~State_Sunken;
+            cabecalho(*p, celula, w);
+        }
+        if (const DataSetTableModel* modelo = modeloDaGrade(w)) {
+            // The sort mark in a 12-pixel glyph slot at the title's right, at
+            // its left when the title is right-aligned.
+            const auto* h = qstyleoption_cast<const QStyleOptionHeader*>(opt);
+            if (const std::optional<bool> desc =
+                    h ? ordemDaColuna(*modelo, h->section) : std::nullopt) {
+                const QRect r = opt->rect.adjusted(2, 0, -2, -3);
+                const bool direita = h->textAlignment & Qt::AlignRight;
+                marcaOrdem(*p,
+                           direita ? QRect(r.left(), r.top(), 12, r.height())
+                                   : QRect(r.right() - 11, r.top(), 12, r.height()),
+                           *desc);
+            }
+        }
         if (qobject_cast<const QTreeView*>(w ? w->parentWidget() : nullptr)) {
             // List-view headers get a frame line in the header face.
             p->save();
@@ -717,11 +830,16 @@ void TEvXPStyle::drawControl(ControlElement ce, const QStyleOption* opt, QPainte
         }
         return;
     case CE_SizeGrip: {
-        // Six dots in a triangle, each a window-coloured dot with a darker one up and left.
+        // Six dots in a triangle, each a window-coloured dot with a darker one
+        // up and left; only a window the user may resize shows them.
         const QColor fundo = opt->palette.color(QPalette::Window);
         const QRect r = opt->rect;
         p->save();
         p->fillRect(r, fundo);
+        if (!redimensionavel(w)) {
+            p->restore();
+            return;
+        }
         const QColor sombra = Mix(cor("clStatusBarBorder"), fundo, 50);
         for (int linha = 0; linha < 3; ++linha)
             for (int coluna = 2 - linha; coluna < 3; ++coluna) {
@@ -736,7 +854,7 @@ void TEvXPStyle::drawControl(ControlElement ce, const QStyleOption* opt, QPainte
     case CE_HeaderEmptyArea: {
         QStyleOption vazio(*opt);
         vazio.state &= ~(State_Sunken | State_On);
-        cabecalho(*p, vazio);
+        cabecalho(*p, vazio, w);
         return;
     }
     case CE_MenuItem:

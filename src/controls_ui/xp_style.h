@@ -83,7 +83,7 @@ private:
     void caixaMarcacao(QPainter& p, const QStyleOption& opt) const;
     void botaoRadio(QPainter& p, const QStyleOption& opt) const;
     void aba(QPainter& p, const QStyleOption& opt) const;
-    void cabecalho(QPainter& p, const QStyleOption& opt) const;
+    void cabecalho(QPainter& p, const QStyleOption& opt, const QWidget* w = nullptr) const;
     void colunaIndicadora(QPainter& p, const QStyleOptionHeader& opt) const;
     void itemMenu(QPainter& p, const QStyleOption& opt, const QWidget* w) const;
     void itemBarraMenu(QPainter& p, const QStyleOption& opt) const;

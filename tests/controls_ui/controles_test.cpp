@@ -3,6 +3,8 @@
 #include "controls_ui/criptografa_componente.h"
 #include "controls_ui/focus_color.h"
 #include "controls_ui/xp_style.h"
+#include "platform/dataset/client_dataset.h"
+#include "platform/dataset/table_model.h"
 #include "platform/widgets/controles.h"
 
 #include <cmath>
@@ -16,6 +18,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QStatusBar>
@@ -309,6 +312,149 @@ TEST(TEvXPStyle, GridSortMarkIndicatorColumnListHeaderStatusBarAndTabBand)
     const QImage tw = desenha(pai);
     EXPECT_EQ(tw.pixelColor(250, 3), QColor(200, 10, 10));
     EXPECT_EQ(tw.pixelColor(150, 100), CorXP(QStringLiteral("clPageControlFace")));
+}
+
+// The rows of the sort colour in a rectangle of the picture: their widths
+// from top to bottom.
+std::vector<int> linhasDaMarca(const QImage& img, const QRect& area)
+{
+    const QColor triangulo(0x64, 0xA1, 0xC9);
+    std::vector<int> linhas;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        int n = 0;
+        for (int x = area.left(); x <= area.right(); ++x)
+            n += img.pixelColor(x, y) == triangulo;
+        if (n > 0)
+            linhas.push_back(n);
+    }
+    return linhas;
+}
+
+TEST(TEvXPStyle, DataGridSortMarkFollowsTheDatasetsIndexInTheGlyphSlot)
+{
+    RestauraCoresXP();
+    TEvXPStyle estilo;
+    ClientDataSet ds(QStringLiteral("cdsTeste"));
+    ds.declareField(QStringLiteral("CODIGO"), FieldType::Integer);
+    ds.declareField(QStringLiteral("NOME"), FieldType::String, 20);
+    ds.createDataSet();
+    ds.appendRecord({1, QStringLiteral("B")});
+    ds.appendRecord({2, QStringLiteral("A")});
+    ds.addIndex(QStringLiteral("NOME_DESC"), QStringLiteral("NOME"), true);
+    ds.addIndex(QStringLiteral("DUPLO"), QStringLiteral("CODIGO;NOME"));
+    DataSetTableModel modelo(ds);
+    TDBGrid grade;
+    grade.setModel(&modelo);
+    grade.resize(320, 120);
+    aplicaEstilo(grade, estilo);
+    QHeaderView* titulos = grade.horizontalHeader();
+    titulos->resizeSection(0, 100);
+    titulos->resizeSection(1, 100);
+    const auto secao = [&](int c) {
+        return QRect(titulos->sectionViewportPosition(c), 0, titulos->sectionSize(c),
+                     titulos->height());
+    };
+    const auto slotDireito = [&](int c) {
+        const QRect r = secao(c);
+        return QRect(r.right() - 14, 0, 15, r.height());
+    };
+    struct Caso
+    {
+        const char* campos;
+        const char* indice;
+        std::vector<int> coluna0, coluna1;
+    };
+    const std::vector<int> abaixo{7, 5, 3, 1}, acima{1, 3, 5, 7}, nada;
+    const Caso casos[] = {
+        {"NOME", "", nada, abaixo},     // ordered by the field names: ascending
+        {"", "NOME_DESC", nada, acima}, // a descending index: pointing up
+        {"", "DUPLO", nada, nada},      // an index of two fields: no mark
+        {"CODIGO", "", abaixo, nada},
+    };
+    for (const Caso& c : casos) {
+        if (*c.campos)
+            ds.setIndexFieldNames(QString::fromLatin1(c.campos));
+        else
+            ds.setIndexName(QString::fromLatin1(c.indice));
+        const QImage img = desenha(*titulos);
+        EXPECT_EQ(linhasDaMarca(img, slotDireito(0)), c.coluna0) << c.campos << c.indice;
+        EXPECT_EQ(linhasDaMarca(img, slotDireito(1)), c.coluna1) << c.campos << c.indice;
+    }
+    // The view's own sort indicator does not draw a second mark on a data grid.
+    titulos->setSortIndicatorShown(true);
+    titulos->setSortIndicator(1, Qt::AscendingOrder);
+    EXPECT_EQ(linhasDaMarca(desenha(*titulos), secao(1)), nada);
+    // A right-aligned title has its mark at the left.
+    titulos->setDefaultAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    const QImage direita = desenha(*titulos);
+    const QRect r0 = secao(0);
+    EXPECT_EQ(linhasDaMarca(direita, QRect(r0.left(), 0, 16, r0.height())), abaixo);
+    EXPECT_EQ(linhasDaMarca(direita, slotDireito(0)), nada);
+}
+
+TEST(TEvXPStyle, PressedTitleCornerSquarePageColourAndTheGripOfFixedWindows)
+{
+    RestauraCoresXP();
+    TEvXPStyle estilo;
+    const QColor face = CorXP(QStringLiteral("clGridHeaderFace"));
+
+    // A title is pressed only while the pointer is over it less 4 pixels on each side.
+    QTableView grade;
+    QStandardItemModel modelo(40, 8);
+    grade.setModel(&modelo);
+    grade.resize(200, 120);
+    aplicaEstilo(grade, estilo);
+    grade.show();
+    QHeaderView* titulos = grade.horizontalHeader();
+    QStyleOptionHeader opt;
+    opt.initFrom(titulos);
+    opt.rect = QRect(0, 0, 80, titulos->height());
+    opt.state |= QStyle::State_Sunken;
+    const auto pinta = [&](QPoint ponteiro) {
+        QCursor::setPos(titulos->mapToGlobal(ponteiro));
+        QImage img(opt.rect.size(), QImage::Format_RGB32);
+        img.fill(Qt::magenta);
+        QPainter p(&img);
+        estilo.drawControl(QStyle::CE_HeaderSection, &opt, &p, titulos);
+        return img.pixelColor(40, opt.rect.height() - 4);
+    };
+    const QColor apertado = pinta(QPoint(40, opt.rect.height() / 2));
+    const QColor naBorda = pinta(QPoint(2, opt.rect.height() / 2));
+    ASSERT_EQ(QCursor::pos(), titulos->mapToGlobal(QPoint(2, opt.rect.height() / 2)));
+    EXPECT_EQ(apertado, Mix(face, CorXP(QStringLiteral("clGridHeaderBorder")), 50));
+    EXPECT_EQ(naBorda, face);
+
+    // The square between the two scroll bars.
+    QApplication::processEvents();
+    const QImage img = desenha(grade);
+    const int barra = grade.verticalScrollBar()->width();
+    ASSERT_TRUE(grade.verticalScrollBar()->isVisible() && grade.horizontalScrollBar()->isVisible());
+    EXPECT_EQ(img.pixelColor(grade.width() - barra / 2 - 1,
+                             grade.height() - grade.horizontalScrollBar()->height() / 2 - 1),
+              face);
+
+    // The page control wears the page face.
+    QTabWidget abas;
+    abas.addTab(new QWidget, QStringLiteral("Geral"));
+    abas.setStyle(&estilo);
+    abas.ensurePolished();
+    EXPECT_EQ(abas.palette().color(QPalette::Window), CorXP(QStringLiteral("clPageControlFace")));
+
+    // The grip's dots only on a window the user may resize.
+    QDialog fixa;
+    fixa.setFixedSize(200, 100);
+    auto* barraStatus = new QStatusBar(&fixa);
+    QStyleOption grip;
+    grip.initFrom(barraStatus);
+    grip.rect = QRect(0, 0, 16, 16);
+    QImage dots(16, 16, QImage::Format_RGB32);
+    dots.fill(Qt::magenta);
+    {
+        QPainter pintor(&dots);
+        estilo.drawControl(QStyle::CE_SizeGrip, &grip, &pintor, barraStatus);
+    }
+    EXPECT_FALSE(contemCor(dots, dots.rect(), QApplication::palette().color(QPalette::Base)));
+    EXPECT_EQ(dots.pixelColor(8, 8), barraStatus->palette().color(QPalette::Window));
 }
 
 TEST(TEvCheckBox, AClickTogglesOnceAndWritingFiresNothing)

@@ -5,6 +5,8 @@
 #include "controls_ui/focus_color.h"
 #include "controls_ui/xp_style.h"
 #include "platform/dataset/client_dataset.h"
+#include "platform/dataset/table_model.h"
+#include "platform/widgets/controles.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
@@ -21,6 +23,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QStandardItemModel>
+#include <QStatusBar>
 #include <QStyleFactory>
 #include <QTableView>
 #include <QTabWidget>
@@ -95,10 +98,22 @@ TEST(Vitrine, EveryControlInTheFlatLook)
         form->addRow(grupo);
         layout->addWidget(abas);
 
-        QStandardItemModel modelo(3, 3);
-        modelo.setHorizontalHeaderLabels(
-            {QStringLiteral("Conta"), QStringLiteral("Descrição"), QStringLiteral("Saldo")});
-        auto* grade = new QTableView;
+        // A data grid over a dataset ordered by its account column: the sort mark.
+        ClientDataSet contas(QStringLiteral("cdsContas"));
+        contas.declareField(QStringLiteral("CONTA"), FieldType::String, 9).displayLabel =
+            QStringLiteral("Conta");
+        contas.declareField(QStringLiteral("DESCRICAO"), FieldType::String, 40).displayLabel =
+            QStringLiteral("Descrição");
+        contas.declareField(QStringLiteral("SALDO"), FieldType::Double).displayLabel =
+            QStringLiteral("Saldo");
+        contas.createDataSet();
+        contas.appendRecord(
+            {QStringLiteral("211110000"), QStringLiteral("SALARIOS A PAGAR"), 300.0});
+        contas.appendRecord({QStringLiteral("111110000"), QStringLiteral("CAIXA"), -300.0});
+        contas.appendRecord({QStringLiteral("111120000"), QStringLiteral("BANCOS"), 0.0});
+        contas.setIndexFieldNames(QStringLiteral("CONTA"));
+        DataSetTableModel modelo(contas);
+        auto* grade = new TDBGrid;
         grade->setModel(&modelo);
         grade->setFixedHeight(90);
         layout->addWidget(grade);
@@ -114,6 +129,9 @@ TEST(Vitrine, EveryControlInTheFlatLook)
         botoes->addWidget(ok);
         botoes->addWidget(new QPushButton(QStringLiteral("&Cancelar")));
         layout->addLayout(botoes);
+        auto* status = new QStatusBar;
+        status->showMessage(QStringLiteral("Pronto"));
+        layout->addWidget(status);
 
         TEvFocusColor corDoFoco;
         corDoFoco.setColor(TEvFocusColor::clMoneyGreen());
