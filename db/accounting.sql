@@ -869,7 +869,7 @@ CREATE TABLE DESCON (
     BANCO         VARCHAR(3),
     AGENCIA       VARCHAR(10),
     CONTAC        VARCHAR(20),
-    RECUR         VARCHAR(10),
+    RECUR         VARCHAR(16),
     BALCO         VARCHAR(21),
     AGENCIA_XML   VARCHAR(6),
     DVAGENCIA_XML VARCHAR(2),
@@ -877,6 +877,17 @@ CREATE TABLE DESCON (
     DV_CONTA_XML  VARCHAR(2),
     CLASSPI       VARCHAR(10),
     DT_INSERIR    DATE,
+    -- the account's kind, application code, opening date and the suite's
+    -- running figures, as the bank-account search lists them
+    TIPO          VARCHAR(2),
+    VINGRUPO      VARCHAR(3),
+    VINCODIGO     VARCHAR(3),
+    DTLAN         DATE,
+    CREDI         NUMERIC(15,2),
+    DEBIT         NUMERIC(15,2),
+    SALDO         NUMERIC(15,2),
+    SALDOINICIAL  NUMERIC(15,2),
+    BALCO_TCE     VARCHAR(21),
     DB            INTEGER DEFAULT 1,
     CONSTRAINT PK_DESCON PRIMARY KEY (PK_DESCON),
     CONSTRAINT UNQ1_DESCON UNIQUE (CONTA)

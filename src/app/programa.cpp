@@ -78,7 +78,9 @@ Programa::Programa(Opcoes opcoes) : m_contexto(std::move(opcoes.contexto))
 
     cria("FrmLocalizadespesa",
          [] { return liberaWidget(FrmLocalizadespesa, new TFrmLocalizadespesa(nullptr)); });
-    cria("frmpesquisa", [] { return liberaWidget(frmpesquisa, new Tfrmpesquisa(nullptr)); });
+    cria("frmpesquisa", [principal] {
+        return liberaWidget(frmpesquisa, new Tfrmpesquisa(principal->dm(), nullptr));
+    });
     cria("frmGeraArquivoXML2021", [&] { return gerador(2021); });
     cria("FrmPreencherBalanco",
          [] { return liberaWidget(FrmPreencherBalanco, new TFrmPreencherBalanco(nullptr)); });

@@ -1,33 +1,63 @@
 #pragma once
 
 #include "platform/widgets/form.h"
+#include "statements/pesquisa_codigo.h"
 
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QStringList>
 
 namespace velta {
 
-// The generic code and name search of the chart of accounts and of the
-// funding-source catalogues. Made once at start-up and shown only by its
-// users; creating it prepares the list of code tables whose codes it
-// validates. The search itself comes with the trial-balance screens.
+class Tdm;
+class TDBGrid;
+
+// The generic code search over a table its opener names (TABELA, CAMPO,
+// MostraCampos, Filtro and the command of query1); the opener reads the
+// chosen row of query1 after an OK result. For the funding-source tables
+// only the rows their rules accept may be confirmed.
 class Tfrmpesquisa : public TForm
 {
     Q_OBJECT
 public:
-    explicit Tfrmpesquisa(QWidget* parent = nullptr);
+    explicit Tfrmpesquisa(Tdm& dm, QWidget* parent = nullptr);
 
-    // Whether a virtual field of the query has been configured.
-    bool campoVirtualConfigurado() const { return m_campoVirtualConfigurado; }
-    // Whether the query's after-scroll handler is attached.
-    bool aposRolagemLigado() const { return m_aposRolagemLigado; }
+    TPesquisaCodigo& dados() { return m_dados; }
+    ConjuntoDm& query1;
+    QString& TABELA;
+    QString& CAMPO;
+    QString& MostraCampos;
+    QString& Filtro;
+
+    QLabel* PnTitulo;
+    QLineEdit* editCodigo;
+    QLineEdit* editNome;
+    QCheckBox* CkValidos;
+    QPushButton* btnPesquisar;
+    TDBGrid* Grade;
+    QPushButton* BtnOk;
+    QPushButton* BtnCancel;
+
+    void Pesquisar();
+
+    // Whether the validity column of the query is set up.
+    bool campoVirtualConfigurado() const { return m_dados.CampoVirtualConfigurado(); }
+    // Whether "&Confirmar" follows the current row's validity.
+    bool aposRolagemLigado() const { return m_dados.CampoVirtualConfigurado(); }
     // The code tables whose codes the search validates.
-    const QStringList& tabelasValidadas() const { return m_tabelasValidadas; }
+    const QStringList& tabelasValidadas() const { return TPesquisaCodigo::TabelasComValidacao(); }
+
+protected:
+    void showEvent(QShowEvent* evento) override;
+    void done(int resultado) override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
-    bool m_campoVirtualConfigurado = true;
-    bool m_aposRolagemLigado = true;
-    QStringList m_tabelasValidadas;
+    void atualizaConfirmar();
+    TPesquisaCodigo m_dados;
 };
 
 // The one made at start-up.

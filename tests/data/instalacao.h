@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <memory>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 namespace velta::test {
@@ -69,6 +70,16 @@ struct DmDeTeste
     MensagensGravadas mensagens;
     MensagensNoEscopo escopo{mensagens};
     int finalizacoes = 0;
+
+    // The texts of the message boxes shown since the last call.
+    QStringList textos()
+    {
+        QStringList lista;
+        for (const auto& r : mensagens.registros())
+            lista << r.texto;
+        mensagens.limpa();
+        return lista;
+    }
 
     Tdm::Opcoes opcoes()
     {

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <optional>
+#include <QString>
+#include <QStringList>
+
+namespace velta {
+
+class Tdm;
+
+// The rules of the court chart-of-accounts editor that do not need its
+// window: which operation the client's state may run, the ancestor codes of
+// an account, the next free code under a parent, the checks of a save and
+// of a deletion. The chart itself is kept through the shared dataset
+// cdsConpla.
+class TPlanoContas
+{
+public:
+    explicit TPlanoContas(Tdm& dm);
+
+    enum class Operacao { Inclusao, Alteracao, Exclusao };
+
+    // The state of the client (two letters, upper case).
+    QString Estado() const;
+    // The refusal of an operation on the client's state, with the account
+    // at hand (code and USUARIO) for a deletion; empty when allowed.
+    QString Recusa(Operacao operacao, const QString& balco = {}, const QString& usuario = {}) const;
+
+    // N1 to N11 of an account: its first 1, 2, 3, 4, 5, 7, 9, 11, 13, 15
+    // characters right-padded with "0" to its length; on AL N10 and on TO
+    // N11 are the code itself.
+    static QStringList Niveis(const QString& balco, const QString& estado);
+
+    // The next free code under the parent (the parent's digits with the
+    // next segment taken); empty when the segment is already at its
+    // greatest value or the parent's length has no optional segment.
+    QString ProximoCodigo(const QString& pai);
+
+    // The checks of a save of an account (code, title, type, nature,
+    // system), in order; the first message, or empty when it may be saved.
+    QString VerificaGravacao(bool inclusao, const QString& balco, const QString& titco,
+                             const QString& tipo, const QString& d_c, const QString& grupo);
+    // Why an account may not be deleted (revenues, expenses or bank
+    // accounts refer to it); empty when it may.
+    QString VerificaExclusao(const QString& balco);
+
+private:
+    Tdm& m_dm;
+};
+
+} // namespace velta

@@ -1,0 +1,134 @@
+#include "statements_ui/grade_consulta.h"
+
+#include "platform/dataset/field.h"
+#include "platform/widgets/ordena_coluna.h"
+
+#include <QHeaderView>
+#include <QStyledItemDelegate>
+
+namespace velta {
+
+namespace {
+
+class ModeloConsulta : public DataSetTableModel
+{
+public:
+    ModeloConsulta(ClientDataSet& dados, ColunasGrade colunas, CoresConsulta cores,
+                   std::function<QColor(ClientDataSet&)> cor, QObject* pai)
+        : DataSetTableModel(dados, pai), m_dados(dados), m_colunas(std::move(colunas)),
+          m_cores(cores), m_cor(std::move(cor))
+    {
+    }
+
+    QVariant headerData(int secao, Qt::Orientation orientacao, int papel) const override
+    {
+        if (orientacao == Qt::Horizontal && papel == Qt::DisplayRole) {
+            const int f = fieldIndex(secao);
+            if (f >= 0 && m_dados.active()) {
+                const QString nome = m_dados.field(f).def().name;
+                for (const auto& [campo, titulo] : m_colunas)
+                    if (campo.compare(nome, Qt::CaseInsensitive) == 0)
+                        return titulo;
+            }
+        }
+        return DataSetTableModel::headerData(secao, orientacao, papel);
+    }
+
+    QVariant data(const QModelIndex& i, int papel) const override
+    {
+        if (papel == Qt::BackgroundRole && m_dados.active()) {
+            if (i.row() + 1 == m_dados.recNo())
+                return m_cores.selecionada;
+            return i.row() % 2 == 0 ? m_cores.impar : m_cores.par;
+        }
+        if (papel == Qt::ForegroundRole) {
+            if (m_cor && m_dados.active() && i.row() < m_dados.recordCount()) {
+                const int atual = m_dados.recNo();
+                auto& dados = const_cast<ClientDataSet&>(m_dados);
+                dados.disableControls();
+                dados.setRecNo(i.row() + 1);
+                const QColor c = m_cor(dados);
+                dados.setRecNo(atual);
+                dados.enableControls();
+                if (c.isValid())
+                    return c;
+            }
+            return QColor(Qt::black);
+        }
+        return DataSetTableModel::data(i, papel);
+    }
+
+    // Whether a column's field is one of the shown ones.
+    bool mostra(int secao) const
+    {
+        if (m_colunas.empty())
+            return true;
+        const int f = fieldIndex(secao);
+        if (f < 0 || !m_dados.active())
+            return false;
+        const QString nome = m_dados.field(f).def().name;
+        for (const auto& par : m_colunas)
+            if (par.first.compare(nome, Qt::CaseInsensitive) == 0)
+                return true;
+        return false;
+    }
+
+private:
+    ClientDataSet& m_dados;
+    ColunasGrade m_colunas;
+    CoresConsulta m_cores;
+    std::function<QColor(ClientDataSet&)> m_cor;
+};
+
+} // namespace
+
+QColor CorDaSuite(int bgr)
+{
+    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
+}
+
+TDBGrid* CriaGradeConsulta(ClientDataSet& dados, const ColunasGrade& colunas, QWidget* pai,
+                           const QString& nome, CoresConsulta cores,
+                           std::function<QColor(ClientDataSet&)> cor)
+{
+    auto* grade = new TDBGrid(pai);
+    grade->setObjectName(nome);
+    DefineTag(*grade, 99);
+    auto* modelo = new ModeloConsulta(dados, colunas, cores, std::move(cor), grade);
+    grade->setModel(modelo);
+    grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grade->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grade->setSelectionMode(QAbstractItemView::SingleSelection);
+    grade->verticalHeader()->hide();
+    grade->horizontalHeader()->setStretchLastSection(true);
+    const auto ajustaColunas = [grade, modelo] {
+        for (int c = 0; c < modelo->columnCount(); ++c)
+            grade->setColumnHidden(c, !modelo->mostra(c));
+    };
+    QObject::connect(modelo, &QAbstractItemModel::modelReset, grade, ajustaColunas);
+    QObject::connect(modelo, &QAbstractItemModel::layoutChanged, grade, ajustaColunas);
+    QObject::connect(grade, &QAbstractItemView::clicked, grade, [&dados](const QModelIndex& i) {
+        if (dados.active() && i.row() < dados.recordCount())
+            dados.setRecNo(i.row() + 1);
+    });
+    QObject::connect(grade->horizontalHeader(), &QHeaderView::sectionClicked, grade,
+                     [modelo, &dados](int coluna) {
+                         const int f = modelo->fieldIndex(coluna);
+                         if (!dados.active() || dados.isEmpty() || f < 0)
+                             return;
+                         const FieldDef& d = dados.field(f).def();
+                         if (d.kind != FieldKind::Data || d.isBlob())
+                             return;
+                         OrdenaPelaColuna(modelo, coluna);
+                     });
+    ajustaColunas();
+    return grade;
+}
+
+void SelecionaAtual(TDBGrid& grade, ClientDataSet& dados)
+{
+    if (dados.active() && !dados.isEmpty())
+        grade.selectRow(dados.recNo() - 1);
+}
+
+} // namespace velta
