@@ -102,11 +102,11 @@ void TImprimePlano::montaRelatorio()
     RegistraCabecalho(r, cab);
     Band& topo = AdicionaCabecalhoRazao(r, 32, QStringLiteral("pag"), QStringLiteral("00"));
     topo.label(QStringLiteral("PLANO DE CONTAS"), {0, 19, w, 6}).bold().fontSize(11).alignCenter();
-    const double xs[] = {0, 30, 126, 136, 144, 152};
+    const double xs[] = {0, 30, 112, 120, 128, 136};
     const char* titulos[] = {"CONTA", "TITULO", "TIPO", "ISF", "GR", "D_C"};
     for (int i = 0; i < 6; ++i)
         topo.label(QString::fromUtf8(titulos[i]), {xs[i], 27, 20, 4}).bold().fontSize(7);
-    topo.label(QStringLiteral("ESPECIFICAÇÃO (CONTA CORRENTE)"), {160, 27, w - 160, 4})
+    topo.label(QStringLiteral("ESPECIFICAÇÃO (CONTA CORRENTE)"), {144, 27, w - 144, 4})
         .bold()
         .fontSize(7);
     topo.hline(31.5, 0, w);
@@ -132,14 +132,14 @@ void TImprimePlano::montaRelatorio()
     d.field(QStringLiteral("BALCO"), {0, 0.2, 29, 4})
         .format(QStringLiteral("!9.9.9.99.99.99;0;_"))
         .fontSize(7);
-    d.field(QStringLiteral("TITCO"), {30, 0.2, 95, 4})
+    d.field(QStringLiteral("TITCO"), {30, 0.2, 81, 4})
         .fontSize(7)
         .adjustWith(QStringLiteral("recuo"));
-    d.field(QStringLiteral("TIPO"), {126, 0.2, 8, 4}).fontSize(7);
-    d.field(QStringLiteral("IDENTIFICADOR_SUP_FINAN"), {136, 0.2, 8, 4}).fontSize(7);
-    d.field(QStringLiteral("GRUPO"), {144, 0.2, 8, 4}).fontSize(7);
-    d.field(QStringLiteral("D_C"), {152, 0.2, 8, 4}).fontSize(7);
-    d.field(QStringLiteral("ESPECIFIC"), {160, 0.2, w - 160, 4}).fontSize(7);
+    d.field(QStringLiteral("TIPO"), {112, 0.2, 8, 4}).fontSize(7);
+    d.field(QStringLiteral("IDENTIFICADOR_SUP_FINAN"), {120, 0.2, 8, 4}).fontSize(7);
+    d.field(QStringLiteral("GRUPO"), {128, 0.2, 8, 4}).fontSize(7);
+    d.field(QStringLiteral("D_C"), {136, 0.2, 8, 4}).fontSize(7);
+    d.field(QStringLiteral("ESPECIFIC"), {144, 0.2, w - 144, 4}).fontSize(7);
     r.pageFooter(8).field(QStringLiteral("RODAPE"), {0, 2, w, 4}).fontSize(7);
 
     QStringList campos{QStringLiteral("BALCO"),

@@ -88,7 +88,7 @@ QString TPesquisaCodigo::TituloDaTabela() const
 
 bool TPesquisaCodigo::MostraSomenteValidos()
 {
-    const QString uf = m_dm.CadCli->Estado().trimmed().toUpper();
+    const QString uf = m_dm.CadCli->GetCampo(QStringLiteral("EST")).trimmed().toUpper();
     return uf == u"MT" || uf == u"MA" || uf == u"RR" || uf == u"PB";
 }
 

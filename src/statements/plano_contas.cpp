@@ -31,7 +31,7 @@ TPlanoContas::TPlanoContas(Tdm& dm) : m_dm(dm) {}
 
 QString TPlanoContas::Estado() const
 {
-    return m_dm.CadCli->Estado().trimmed().toUpper();
+    return m_dm.CadCli->GetCampo(QStringLiteral("EST")).trimmed().toUpper();
 }
 
 QString TPlanoContas::Recusa(Operacao operacao, const QString& balco, const QString& usuario) const

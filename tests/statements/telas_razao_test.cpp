@@ -1,0 +1,457 @@
+#include "controls_ui/date_edit.h"
+#include "platform/dataset/field.h"
+#include "platform/widgets/controles.h"
+#include "razao_fixture.h"
+#include "statements/plano_contas.h"
+#include "statements_ui/frm_balancete_detalha.h"
+#include "statements_ui/frm_balco.h"
+#include "statements_ui/frm_imprime_plano.h"
+#include "statements_ui/frm_localiza_balco.h"
+#include "statements_ui/frm_pesquisa.h"
+#include "statements_ui/frm_pesquisas_vinculo.h"
+#include "statements_ui/frm_razao.h"
+#include "support/pdf_tools.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QTimer>
+
+namespace velta::test {
+
+namespace {
+
+// Runs `acao` on the modal dialog of type T that the next step opens, once
+// it is up; the step's exec() then returns what `acao` chose.
+template <class T> void quandoAbrir(QObject* dono, std::function<void(T&)> acao)
+{
+    auto* espera = new QTimer(dono);
+    QObject::connect(espera, &QTimer::timeout, espera, [espera, acao] {
+        if (auto* dialogo = qobject_cast<T*>(QApplication::activeModalWidget())) {
+            espera->stop();
+            espera->deleteLater();
+            acao(*dialogo);
+        }
+    });
+    espera->start(10);
+}
+
+QString campo(ClientDataSet& d, const char* nome)
+{
+    return d.fieldByName(QLatin1String(nome)).asString().trimmed();
+}
+
+QStringList coluna(ClientDataSet& d, const char* nome)
+{
+    QStringList lista;
+    for (d.first(); !d.eof(); d.next())
+        lista << campo(d, nome);
+    return lista;
+}
+
+} // namespace
+
+using Telas = ComRazao;
+
+TEST_F(Telas, TheAccountLookupSearchesWithBalancesAndHandsTheAccountToTheLedger)
+{
+    TFrmRazao razao(dm());
+    Tfrmlocalizabalco lookup(dm(), &razao);
+    lookup.show();
+    QApplication::processEvents();
+    ClientDataSet& q = lookup.Query1;
+    EXPECT_EQ(q.recordCount(),
+              instalacao().valor(QStringLiteral("SELECT COUNT(*) FROM CONPLA_TCE")).toInt());
+    struct Caso
+    {
+        const char* descricao;
+        const char* codigo;
+        QStringList contas;
+    };
+    const Caso casos[] = {
+        {"BANCOS;MOVIMENTO", "", {"111110000"}},
+        {";FINANC", "", {"111120000"}},
+        {"", "1111", {"111100000", "111110000", "111120000"}},
+        {"D'A%", "", {}},
+        {"_", "", {}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.descricao);
+        lookup.Editnome->setText(QString::fromUtf8(c.descricao));
+        lookup.editcodigo->setText(QString::fromLatin1(c.codigo));
+        lookup.btnProcurar->click();
+        EXPECT_EQ(coluna(q, "BALCO"), c.contas);
+    }
+    // The code travels as a parameter: an apostrophe is just a character.
+    lookup.dados().Procura({{}, {}, {}, QStringLiteral("1'1"), {}});
+    EXPECT_TRUE(q.isEmpty());
+    // The balance of each account: all entities, then entity 2 alone.
+    lookup.Editnome->setText(QStringLiteral("APLICACOES"));
+    lookup.btnProcurar->click();
+    ASSERT_EQ(q.recordCount(), 1);
+    EXPECT_EQ(q.fieldByName(QStringLiteral("SALDO")).value().toCurrency(),
+              Currency::fromDouble(72.5));
+    lookup.editempresa->setText(QStringLiteral("2"));
+    lookup.SaiEntidade();
+    EXPECT_EQ(q.fieldByName(QStringLiteral("SALDO")).value().toCurrency(), Currency::fromInt(43));
+    lookup.close();
+
+    // From the ledger screen: chosen in the lookup, read back by its opener.
+    razao.show();
+    quandoAbrir<Tfrmlocalizabalco>(&razao, [](Tfrmlocalizabalco& d) {
+        d.Editnome->setText(QStringLiteral("FORNECEDORES"));
+        d.btnProcurar->click();
+        d.BtnOk->click();
+    });
+    razao.ConsultaConta();
+    EXPECT_EQ(s(razao.dbbalco->text()), "211110000");
+    EXPECT_EQ(s(razao.Titco->text()), "FORNECEDORES");
+    // A title account's code typed in: the message and the lookup.
+    quandoAbrir<Tfrmlocalizabalco>(&razao, [](Tfrmlocalizabalco& d) { d.BtnCancel->click(); });
+    razao.dbbalco->setText(QStringLiteral("111100000"));
+    razao.SaiConta();
+    EXPECT_EQ(mensagens(),
+              QStringList{QStringLiteral("Selecione uma conta, esse código é de um titulo!")});
+}
+
+TEST_F(Telas, TheLedgerScreenPrintsWhatItsControlsHold)
+{
+    TFrmRazao razao(dm());
+    QStringList itens;
+    for (int i = 0; i < razao.CheckListBox1->count(); ++i)
+        itens << razao.CheckListBox1->item(i)->text();
+    itens.sort();
+    EXPECT_EQ(itens, QStringList({"1 - Saldos Iniciais", "10 - Independente/ate Dezembro",
+                                  "34 - Encerramento Final(14)", "4 - Movimentação"}));
+    EXPECT_FALSE(razao.PAINELEMPRESA->isVisibleTo(&razao));
+    razao.DefineREntidade(1);
+    EXPECT_TRUE(razao.PAINELEMPRESA->isVisibleTo(&razao));
+    EXPECT_FALSE(razao.PAINELGRUPO->isVisibleTo(&razao));
+    razao.editempresa->setText(QStringLiteral("2"));
+    razao.dbbalco->setText(QStringLiteral("111120000"));
+    razao.de->setDateText(QStringLiteral("01/01/2023"));
+    razao.ate->setDateText(QStringLiteral("31/12/2023"));
+    razao.MarcaTipos([](const QString& ie) { return ie != u"34"; });
+    QTemporaryDir pasta;
+    razao.ArquivoSaida = pasta.filePath(QStringLiteral("razao.pdf"));
+    razao.btnok->click();
+    const QString texto = pdf::text(razao.ArquivoSaida);
+    EXPECT_TRUE(texto.contains(QStringLiteral("HISTORICO 3"))) << s(texto);
+    EXPECT_TRUE(texto.contains(QStringLiteral("HISTORICO 10")));
+    EXPECT_FALSE(texto.contains(QStringLiteral("HISTORICO 5")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("43,00")));
+}
+
+TEST_F(Telas, TheGroupAndApplicationCodePickersFillTheLedgerScreen)
+{
+    Instalacao& i = instalacao();
+    i.executa(QStringLiteral("INSERT INTO VINGRUPO (PK_VINGRUPO, VINGRUPO, VINGRUPONOME) VALUES "
+                             "(1, '001', 'PROPRIOS')"));
+    i.executa(QStringLiteral("INSERT INTO VINCODIGO (PK_VINCODIGO, VINGRUPO, VINCODIGO, "
+                             "VINCODIGONOME) VALUES (1, '001', '010', 'LIVRES')"));
+    i.executa(QStringLiteral("INSERT INTO VINCODIGO (PK_VINCODIGO, VINGRUPO, VINCODIGO, "
+                             "VINCODIGONOME) VALUES (2, '001', '020', 'SEM USO')"));
+    i.executa(QStringLiteral("INSERT INTO VINCODIGO (PK_VINCODIGO, VINGRUPO, VINCODIGO, "
+                             "VINCODIGONOME) VALUES (3, '009', '030', 'SEM GRUPO')"));
+    i.executa(QStringLiteral("INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA, VINGRUPO, VINCODIGO) "
+                             "VALUES (1, 1, 'N', '001', '010')"));
+    TFrmRazao razao(dm());
+    razao.show();
+
+    // The tree: only used codes, then every code.
+    TFrmPesquisaVinculo arvore(dm(), &razao);
+    arvore.show();
+    QApplication::processEvents();
+    ASSERT_EQ(arvore.Arvore->topLevelItemCount(), 1);
+    EXPECT_EQ(s(arvore.Arvore->topLevelItem(0)->text(0)), "001   PROPRIOS");
+    EXPECT_EQ(s(arvore.Arvore->topLevelItem(0)->child(0)->text(0)), "001 010   LIVRES");
+    arvore.chFicha->click();
+    ASSERT_EQ(arvore.Arvore->topLevelItemCount(), 2);
+    EXPECT_EQ(s(arvore.Arvore->topLevelItem(1)->text(0)), "009   ");
+    EXPECT_EQ(arvore.Arvore->topLevelItem(0)->childCount(), 2);
+    arvore.close();
+
+    quandoAbrir<TFrmPesquisaVinculo>(&razao, [](TFrmPesquisaVinculo& d) {
+        QTreeWidgetItem* grupo = d.Arvore->topLevelItem(0);
+        emit d.Arvore->itemClicked(grupo, 0);
+        d.Arvore->setCurrentItem(grupo->child(0));
+        d.BtnOk->click();
+    });
+    razao.ConsultaVinculo();
+    EXPECT_EQ(s(razao.edVingrupo->text()), "001");
+    EXPECT_EQ(s(razao.edVinCodigo->text()), "010");
+    EXPECT_EQ(s(razao.LGRUPO->text()), "PROPRIOS");
+    EXPECT_EQ(s(razao.LCODIGO->text()), "LIVRES");
+
+    // Leaving the group field with a group that does not exist.
+    quandoAbrir<TFrmPesquisaVinculo>(&razao, [](TFrmPesquisaVinculo& d) { d.BtnVoltar->click(); });
+    razao.edVingrupo->setText(QStringLiteral("9'"));
+    razao.SaiVingrupo();
+    EXPECT_EQ(mensagens(), QStringList{QStringLiteral("Não existem vinculos iniciando com 9'")});
+
+    // The entity-group picker.
+    quandoAbrir<TFLocalizaEmpGrupo>(&razao, [](TFLocalizaEmpGrupo& d) {
+        d.cdsLocGrupo.locate(QStringLiteral("GRUPO"), Value(7));
+        d.BtnOk->click();
+    });
+    razao.ConsultaGrupo();
+    EXPECT_EQ(s(razao.edgrupo->text()), "7");
+    EXPECT_EQ(s(razao.LBLGRUPO->text()), "EXECUTIVO");
+}
+
+TEST_F(Telas, TheBankAccountSearchFindsTheEntitysAccountsByTypedTextAsText)
+{
+    Instalacao& i = instalacao();
+    const auto conta = [&i](int pk, int numero, int empresa, const char* recur, const char* tipo,
+                            const char* grupo) {
+        i.executa(QStringLiteral("INSERT INTO DESCON (PK_DESCON, CONTA, EMPRESA, RECUR, TIPO, "
+                                 "BANCO, VINGRUPO) VALUES (?, ?, ?, ?, ?, '001', ?)"),
+                  {pk, numero, empresa, QString::fromLatin1(recur), QString::fromLatin1(tipo),
+                   QString::fromLatin1(grupo)});
+    };
+    conta(1, 5501, 1, "MOVIMENTO", "FM", "101");
+    conta(2, 5502, 1, "ARRECADACAO", "FO", "121");
+    conta(3, 5503, 2, "CAMARA", "FM", "131");
+    TFrmRazao razao(dm());
+    razao.show();
+    TFrmpesqconta pesquisa(dm(), &razao);
+    pesquisa.CodEmp = QStringLiteral("01");
+    pesquisa.show();
+    QApplication::processEvents();
+    EXPECT_EQ(pesquisa.ckTipos->count(), 2);
+    EXPECT_EQ(pesquisa.cdsLocDescon.recordCount(), 2);
+    EXPECT_TRUE(pesquisa.windowTitle().endsWith(QStringLiteral("(Empresa: 01)")));
+    struct Caso
+    {
+        const char* recurso;
+        const char* grupo;
+        QStringList contas;
+    };
+    const Caso casos[] = {
+        {"", "", {"5502", "5501"}}, {"MOV", "", {"5501"}}, {"", "1 1", {"5502", "5501"}},
+        {"", "12", {"5502"}},       {"M'%", "", {}},       {"", "1%", {}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.recurso);
+        pesquisa.edRecurso->setText(QString::fromUtf8(c.recurso));
+        pesquisa.edGrupo->setText(QString::fromLatin1(c.grupo));
+        pesquisa.Procurar();
+        EXPECT_EQ(coluna(pesquisa.cdsLocDescon, "CONTA"), c.contas);
+    }
+    pesquisa.close();
+
+    quandoAbrir<TFrmpesqconta>(&razao, [](TFrmpesqconta& d) {
+        d.cdsLocDescon.locate(QStringLiteral("CONTA"), Value(5501));
+        d.BtnOk->click();
+    });
+    razao.ConsultaContaBancaria();
+    EXPECT_EQ(s(razao.EDCONTA->text()), "5501");
+    // The second time the search stands on the account chosen first.
+    TFrmpesqconta outra(dm(), &razao);
+    outra.show();
+    QApplication::processEvents();
+    EXPECT_EQ(s(campo(outra.cdsLocDescon, "CONTA")), "5501");
+}
+
+TEST_F(Telas, TheCodeSearchValidatesFundingSourcesAndBuildsTheUnitsQueryWithOrWithoutEntity)
+{
+    Instalacao& i = instalacao();
+    i.executa(
+        QStringLiteral("INSERT INTO FONGRUPO (PK_FONGRUPO, FONGRUPO, FONGRUPODESC) VALUES (1, "
+                       "'100', 'RECURSOS DA EDUCACAO')"));
+    i.executa(
+        QStringLiteral("INSERT INTO FONGRUPO (PK_FONGRUPO, FONGRUPO, FONGRUPODESC) VALUES (2, "
+                       "'ZZ9', 'GRUPO INEXISTENTE')"));
+    TFrmRazao razao(dm());
+    razao.show();
+    QString escolhido;
+    quandoAbrir<Tfrmpesquisa>(&razao, [&escolhido](Tfrmpesquisa& d) {
+        EXPECT_TRUE(d.campoVirtualConfigurado());
+        EXPECT_TRUE(d.CkValidos->isVisible());
+        EXPECT_EQ(s(d.PnTitulo->text()), "  PESQUISA FONTE DE RECURSO: GRUPO");
+        const Field* v = d.query1.findField(QStringLiteral("VALIDO"));
+        EXPECT_TRUE(v);
+        d.CkValidos->setChecked(false);
+        QStringList validos;
+        for (d.query1.first(); !d.query1.eof(); d.query1.next())
+            validos << campo(d.query1, "FONGRUPO") + u'=' + campo(d.query1, "VALIDO");
+        EXPECT_TRUE(validos.contains(QStringLiteral("ZZ9=0"))) << s(validos.join(u' '));
+        d.query1.locate(QStringLiteral("FONGRUPO"), Value(QStringLiteral("ZZ9")));
+        emit d.Grade->clicked(QModelIndex());
+        EXPECT_FALSE(d.BtnOk->isEnabled());
+        d.editNome->setText(QStringLiteral("educa"));
+        d.Pesquisar();
+        EXPECT_TRUE(d.CkValidos->isChecked());
+        d.CkValidos->setChecked(false);
+        EXPECT_EQ(coluna(d.query1, "FONGRUPO"), QStringList{QStringLiteral("100")});
+        d.editNome->setText(QStringLiteral("x'%_"));
+        d.Pesquisar();
+        d.CkValidos->setChecked(false);
+        EXPECT_TRUE(d.query1.isEmpty());
+        d.editNome->setText(QStringLiteral("educa"));
+        d.Pesquisar();
+        d.CkValidos->setChecked(false);
+        d.query1.first();
+        escolhido = campo(d.query1, "VALIDO");
+        d.BtnOk->setEnabled(true);
+        d.BtnOk->click();
+    });
+    razao.ConsultaFonte(false);
+    if (escolhido == u"1") {
+        EXPECT_EQ(s(razao.EDFONGRUPO->text()), "100");
+    }
+
+    // The units: code and name both, with and without the entity's condition.
+    i.executa(
+        QStringLiteral("INSERT INTO TABUNIDADE (CODLO, NOME, DB) VALUES ('020100', 'SECRETARIA "
+                       "DE SAUDE', 1)"));
+    i.executa(
+        QStringLiteral("INSERT INTO TABUNIDADE (CODLO, NOME, DB) VALUES ('030100', 'GABINETE', "
+                       "2)"));
+    for (int entidade : {-1, 1}) {
+        SCOPED_TRACE(entidade);
+        dm().CadCli->refreshConnection(entidade);
+        Tfrmpesquisa pesquisa(dm());
+        pesquisa.TABELA = QStringLiteral("tabunidade");
+        struct Caso
+        {
+            const char* codigo;
+            const char* nome;
+            QStringList semEntidade;
+            QStringList comEntidade;
+        };
+        const Caso casos[] = {
+            {"02", "GAB", {"020100", "030100"}, {"020100"}},
+            {"03", "", {"030100"}, {}},
+            {"", "SAUDE", {"020100"}, {"020100"}},
+            {"0'", "%", {}, {}},
+        };
+        for (const Caso& c : casos) {
+            pesquisa.editCodigo->setText(QString::fromLatin1(c.codigo));
+            pesquisa.editNome->setText(QString::fromLatin1(c.nome));
+            pesquisa.Pesquisar();
+            EXPECT_EQ(coluna(pesquisa.query1, "CODLO"),
+                      entidade < 0 ? c.semEntidade : c.comEntidade)
+                << c.codigo << " " << c.nome;
+        }
+    }
+    dm().CadCli->refreshConnection(-1);
+}
+
+TEST_F(Telas, TheChartEditorRefusesEveryChangeOnRRAndPrintsTheChart)
+{
+    const int antes = instalacao().valor(QStringLiteral("SELECT COUNT(*) FROM CONPLA_TCE")).toInt();
+    TFrmBalco editor(dm());
+    editor.show();
+    QApplication::processEvents();
+    EXPECT_EQ(dm().cdsConpla.recordCount(), antes);
+    editor.BtnIncluir->click();
+    editor.BtnAlterar->click();
+    editor.BtnExcluir->click();
+    EXPECT_EQ(
+        mensagens(),
+        QStringList({"Não é permitida a inclusão de novas contas! Plano de contas fechado para "
+                     "inclusão!",
+                     "Não é permitida a alteração de contas! Plano de contas fechado para "
+                     "alteração!",
+                     "Não é permitida a exclusão de contas! Plano de contas fechado para "
+                     "exclusão!"}));
+    EXPECT_EQ(instalacao().valor(QStringLiteral("SELECT COUNT(*) FROM CONPLA_TCE")).toInt(), antes);
+    EXPECT_FALSE(editor.BtnOk->isEnabled());
+    EXPECT_TRUE(editor.Grade->isEnabled());
+
+    QTemporaryDir pasta;
+    struct Caso
+    {
+        int plano;
+        const char* codigo;
+        int paginas;
+        const char* contem;
+        const char* naoContem;
+    };
+    const Caso casos[] = {
+        {8, "", 4, "VARIAÇÕES PATRIMONIAIS AUMENTATIVAS", nullptr},
+        {2, "3111", 1, "REMUNERACAO A PESSOAL", "FORNECEDORES"},
+        {0, "", 1, "BANCOS CONTA MOVIMENTO", "FORNECEDORES"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.contem);
+        TFrmimprimeplano impressao(dm(), &editor);
+        impressao.ComboPlano->setCurrentIndex(c.plano);
+        impressao.editcodigo->setText(QString::fromLatin1(c.codigo));
+        impressao.ArquivoSaida = pasta.filePath(QStringLiteral("plano%1.pdf").arg(c.plano));
+        impressao.BtnImprimir->click();
+        const QString texto = pdf::text(impressao.ArquivoSaida);
+        EXPECT_TRUE(texto.contains(QStringLiteral("PLANO DE CONTAS"))) << s(texto);
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(c.contem))) << s(texto);
+        if (c.naoContem) {
+            EXPECT_FALSE(texto.contains(QString::fromUtf8(c.naoContem)));
+        }
+        EXPECT_EQ(pdf::pageCount(impressao.ArquivoSaida), c.paginas);
+        if (!qEnvironmentVariable("VELTA_CAPTURA").isEmpty())
+            pdf::pagePng(impressao.ArquivoSaida, 1, 80,
+                         qEnvironmentVariable("VELTA_CAPTURA") +
+                             QStringLiteral("/plano%1").arg(c.plano));
+    }
+}
+
+TEST(PlanoContas, AncestorCodesAndTheNextCodeUnderAParent)
+{
+    const QStringList n = TPlanoContas::Niveis(QStringLiteral("123045678"), QStringLiteral("PR"));
+    EXPECT_EQ(n.mid(0, 7), QStringList({"100000000", "120000000", "123000000", "123000000",
+                                        "123040000", "123045600", "123045678"}));
+    EXPECT_EQ(n[7], QStringLiteral("123045678"));
+    EXPECT_EQ(n[9], QStringLiteral("123045678"));
+}
+
+TEST_F(Telas, TheNextCodeTakesTheSegmentAfterTheParentsLast)
+{
+    Instalacao& i = instalacao();
+    for (const char* c : {"1111201000000", "1111201010000", "1111201070000"})
+        i.executa(QStringLiteral("INSERT INTO CONPLA_TCE (BALCO, TIPO) VALUES (?, 'A')"),
+                  {QString::fromLatin1(c)});
+    TPlanoContas plano(dm());
+    EXPECT_EQ(s(plano.ProximoCodigo(QStringLiteral("1111201000000"))), "1111201080000");
+    i.executa(QStringLiteral("INSERT INTO CONPLA_TCE (BALCO, TIPO) VALUES ('1111201990000', 'A')"));
+    EXPECT_EQ(s(plano.ProximoCodigo(QStringLiteral("1111201000000"))), "");
+    EXPECT_EQ(s(plano.ProximoCodigo(QStringLiteral("1234"))), "");
+}
+
+TEST_F(Telas, TheDetailAccountsMoveBetweenTheListsAndStayStored)
+{
+    TFrmBalanceteDetalha tela(dm());
+    tela.show();
+    QApplication::processEvents();
+    ClientDataSet& disponiveis = tela.dados().CDSNAODETALHA;
+    ClientDataSet& detalhadas = tela.dados().cdsdetalha;
+    EXPECT_EQ(disponiveis.recordCount(), 10);
+    EXPECT_EQ(detalhadas.recordCount(), 0);
+    tela.EdNome1->setText(QStringLiteral("BANCO"));
+    emit tela.EdNome1->textEdited(tela.EdNome1->text());
+    EXPECT_EQ(coluna(disponiveis, "BALCO"), QStringList{QStringLiteral("111110000")});
+    tela.EdNome1->setText(QStringLiteral("B'%"));
+    emit tela.EdNome1->textEdited(tela.EdNome1->text());
+    EXPECT_TRUE(disponiveis.isEmpty());
+    tela.EdNome1->clear();
+    tela.EdConta1->setText(QStringLiteral("11"));
+    emit tela.EdConta1->textEdited(tela.EdConta1->text());
+    EXPECT_EQ(disponiveis.recordCount(), 5);
+    teste.mensagens.responde(Botao::Sim);
+    tela.SpeedButton1->click();
+    EXPECT_EQ(mensagens(),
+              QStringList{QStringLiteral("Adicionar todas as contas para detalhamento?")});
+    EXPECT_EQ(coluna(detalhadas, "BALCO"),
+              QStringList({"110000000", "111000000", "111100000", "111110000", "111120000"}));
+    EXPECT_TRUE(disponiveis.isEmpty());
+    detalhadas.first();
+    tela.SpeedButton3->click();
+    EXPECT_EQ(detalhadas.recordCount(), 4);
+    EXPECT_EQ(instalacao().valor(QStringLiteral("SELECT COUNT(*) FROM BALANCETE_DETALHA")).toInt(),
+              4);
+    tela.EdConta1->clear();
+    emit tela.EdConta1->textEdited(QString());
+    EXPECT_EQ(disponiveis.recordCount(), 6);
+}
+
+} // namespace velta::test
