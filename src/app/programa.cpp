@@ -11,6 +11,7 @@
 #include "shell/app_exception.h"
 #include "shell/mensagens.h"
 #include "statements_ui/frm_pesquisa.h"
+#include "statements_ui/telas_balancete.h"
 
 namespace velta {
 
@@ -68,6 +69,7 @@ Programa::Programa(Opcoes opcoes) : m_contexto(std::move(opcoes.contexto))
     DefineUsuarioLogado({lancamento.usuario, lancamento.modoDesenvolvedor});
     defineAmbienteDosDatasets(m_principal.get());
     TFrmPrincipalRR* principal = m_principal.get();
+    InstalaTelasDoBalancete(principal->dm());
     const auto fabrica =
         opcoes.fabricaGerador ? opcoes.fabricaGerador : opcoes.principal.fabricaGerador;
     const auto gerador = [principal, fabrica](int ano) -> std::function<void()> {
@@ -102,8 +104,10 @@ Programa::~Programa()
     for (auto it = m_libera.rbegin(); it != m_libera.rend(); ++it)
         it->second();
     m_libera.clear();
-    if (m_principal)
+    if (m_principal) {
         DefineUsuarioLogado({});
+        RetiraTelasDoBalancete();
+    }
     m_principal.reset();
     m_analytics.reset();
 }

@@ -3,6 +3,8 @@
 #include "platform/widgets/controles.h"
 #include "razao_fixture.h"
 #include "statements/plano_contas.h"
+#include "statements/tela_balancete.h"
+#include "statements_ui/frm_balancete_audesp_rr.h"
 #include "statements_ui/frm_balancete_detalha.h"
 #include "statements_ui/frm_balco.h"
 #include "statements_ui/frm_imprime_plano.h"
@@ -10,6 +12,7 @@
 #include "statements_ui/frm_pesquisa.h"
 #include "statements_ui/frm_pesquisas_vinculo.h"
 #include "statements_ui/frm_razao.h"
+#include "statements_ui/telas_balancete.h"
 #include "support/pdf_tools.h"
 
 #include <functional>
@@ -394,6 +397,85 @@ TEST_F(Telas, TheChartEditorRefusesEveryChangeOnRRAndPrintsTheChart)
                          qEnvironmentVariable("VELTA_CAPTURA") +
                              QStringLiteral("/plano%1").arg(c.plano));
     }
+}
+
+TEST_F(Telas, TheTrialBalancesDrillDownPrintsTheLedgerOfTheRowsScope)
+{
+    struct Caso
+    {
+        const char* nome;
+        int tipoBalancete;
+        const char* entidade;
+        const char* conta;
+        int mes;
+        PedidoRazao::Tipos tipos;
+        int tag;
+        QStringList presentes;
+        QStringList ausentes;
+        QStringList linhaEscopo;
+    };
+    const Caso casos[] = {
+        {"isolado",
+         0,
+         "2",
+         "111120000",
+         3,
+         PedidoRazao::Tipos::Normais,
+         0,
+         {"HISTORICO 10", "ENTIDADE: CAMARA"},
+         {"HISTORICO 13", "CONSOLIDADO"},
+         {}},
+        {"consolidado",
+         2,
+         "2",
+         "111120000",
+         3,
+         PedidoRazao::Tipos::Normais,
+         0,
+         {"HISTORICO 10", "HISTORICO 13", "CONSOLIDADO"},
+         {"ENTIDADE: CAMARA"},
+         {}},
+        {"encerramento final",
+         0,
+         "1",
+         "111110000",
+         14,
+         PedidoRazao::Tipos::Finalizacao,
+         14,
+         {"HISTORICO 16", "700,00", "300,00"},
+         {"HISTORICO 8"},
+         {}},
+    };
+    QTemporaryDir pasta;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        PedidoRazao p;
+        p.tipoBalancete = c.tipoBalancete;
+        p.entidade = QString::fromLatin1(c.entidade);
+        p.conta = QString::fromLatin1(c.conta);
+        p.mes = c.mes;
+        p.tipos = c.tipos;
+        p.tag = c.tag;
+        p.de = c.mes == 14 ? QDate(2023, 12, 31) : QDate(2023, 3, 1);
+        p.ate = c.mes == 14 ? QDate(2023, 12, 31) : QDate(2023, 3, 31);
+        const QString arquivo =
+            pasta.filePath(QString::fromLatin1(c.nome) + QStringLiteral(".pdf"));
+        EXPECT_TRUE(AbreRazaoDoBalancete(dm(), nullptr, p, arquivo));
+        const QString texto = pdf::text(arquivo);
+        for (const QString& t : c.presentes)
+            EXPECT_TRUE(texto.contains(t)) << s(t) << "\n" << s(texto);
+        for (const QString& t : c.ausentes)
+            EXPECT_FALSE(texto.contains(t)) << s(t);
+    }
+    // Installed, the trial balance's hooks open these screens.
+    InstalaTelasDoBalancete(dm());
+    EXPECT_TRUE(TelasDoBalanceteAtuais().abreRazao);
+    EXPECT_TRUE(TelasDoBalanceteAtuais().configuraDetalhe);
+    quandoAbrir<TFrmBalanceteDetalha>(nullptr,
+                                      [](TFrmBalanceteDetalha& d) { d.btncancel->click(); });
+    EXPECT_TRUE(TelasDoBalanceteAtuais().configuraDetalhe(nullptr));
+    RetiraTelasDoBalancete();
+    EXPECT_FALSE(TelasDoBalanceteAtuais().abreRazao);
 }
 
 TEST(PlanoContas, AncestorCodesAndTheNextCodeUnderAParent)
