@@ -117,6 +117,191 @@ QString TPlanoContas::ProximoCodigo(const QString& pai)
            pai.mid(fins[proximo]);
 }
 
+namespace {
+
+const int kFins[] = {1, 2, 3, 4, 5, 7, 9, 11, 13, 15, 17, 19};
+
+int contagemDe(int comprimento)
+{
+    switch (comprimento) {
+    case 11:
+        return 8;
+    case 13:
+        return 9;
+    case 15:
+        return 10;
+    case 17:
+        return 11;
+    case 19:
+        return 12;
+    default:
+        return 7;
+    }
+}
+
+// Title accounts with no child of the standard chart at the levels 1 to
+// n (only analytic children when `analiticos`).
+QString semFilhos(int niveis, bool analiticos)
+{
+    QStringList termos;
+    for (int n = 1; n <= niveis; ++n)
+        termos << QStringLiteral("Z.N%1 = A.BALCO").arg(n);
+    return QStringLiteral("SELECT A.BALCO FROM CONPLA_TCE A WHERE A.TIPO = 'S' AND NOT EXISTS "
+                          "(SELECT 1 FROM CONPLA_TCE Z WHERE Z.BALCO <> A.BALCO AND (") +
+           termos.join(QStringLiteral(" OR ")) +
+           QStringLiteral(") AND COALESCE(Z.USUARIO, '') NOT IN ('T', 'A')") +
+           (analiticos ? QStringLiteral(" AND Z.TIPO = 'A'") : QString()) + u')';
+}
+
+} // namespace
+
+TPlanoContas::Segmentos TPlanoContas::SegmentosDe(const QString& pai, const QString& codigo)
+{
+    Segmentos s;
+    s.contagem = contagemDe(static_cast<int>(pai.size()));
+    int inicio = 0;
+    for (int i = 0; i < 12; ++i) {
+        const bool mostrado = i < s.contagem;
+        s.valores << (mostrado ? codigo.mid(inicio, kFins[i] - inicio) : QString());
+        s.fixos << (mostrado && pai.mid(inicio, kFins[i] - inicio).toInt() != 0);
+        inicio = kFins[i];
+    }
+    // The fourth and fifth digits go together.
+    if (s.fixos[3] || s.fixos[4])
+        s.fixos[3] = s.fixos[4] = true;
+    return s;
+}
+
+QString TPlanoContas::Junta(const QStringList& segmentos)
+{
+    return segmentos.join(QString());
+}
+
+QString TPlanoContas::SegmentoFaltando(const QStringList& segmentos, int contagem) const
+{
+    const QString uf = Estado();
+    for (int i = 0; i < contagem && i < segmentos.size(); ++i) {
+        const int n = i + 1;
+        const bool exigido = n <= 7 || (n <= 10 && uf != u"PE") ||
+                             (n == 11 && uf != u"RO" && uf != u"PE" && uf != u"RS") ||
+                             (n == 12 && uf == u"PR");
+        if (exigido && segmentos[i].trimmed().isEmpty())
+            return QStringLiteral("Grupo %1 devem ser preenchido! Verifique!").arg(n);
+    }
+    return QString();
+}
+
+QString TPlanoContas::FiltroCandidatos()
+{
+    const QString uf = Estado();
+    if (uf == u"RO") {
+        const bool ate2017 =
+            m_dm.CadCli->GetCampo(QStringLiteral("MEXER")).trimmed().toInt() <= 2017;
+        return QStringLiteral(
+                   "(BALCO LIKE '1111%' OR BALCO LIKE '2188%' OR BALCO LIKE '1138%' OR ") +
+               (ate2017 ? QString() : QStringLiteral("BALCO LIKE '3617105%' OR ")) +
+               QStringLiteral("(BALCO LIKE '23%' AND NOT BALCO LIKE '237%' AND NOT BALCO LIKE "
+                              "'23391%' AND NOT BALCO LIKE '23392%')) AND TIPO='S'");
+    }
+    QString sql;
+    if (uf == u"PE")
+        sql =
+            semFilhos(7, false) + QStringLiteral(" UNION SELECT BALCO FROM CONPLA_TCE WHERE BALCO "
+                                                 "LIKE '21892%' AND BALCO NOT LIKE '2189299%'");
+    else if (uf == u"RS")
+        sql = semFilhos(10, false) +
+              QStringLiteral(" UNION SELECT BALCO FROM CONPLA_TCE WHERE TIPO = 'S' AND BALCO IN "
+                             "('832310100000000', '832310200000000', '499910000000000')");
+    else if (uf == u"PR")
+        sql = semFilhos(12, true);
+    else if (uf == u"TO")
+        sql = semFilhos(11, true);
+    else
+        return QString();
+    ClientDataSet& q = m_dm.qrAtualiza;
+    AbreComValores(q, sql, {});
+    QStringList codigos;
+    for (q.first(); !q.eof(); q.next())
+        codigos << u'\'' + q.field(0).asString().trimmed() + u'\'';
+    q.close();
+    return QStringLiteral("balco in (") +
+           (codigos.isEmpty() ? QStringLiteral("''") : codigos.join(u',')) + u')';
+}
+
+TPlanoContas::Padroes TPlanoContas::PadroesDaConta(const QString& pai)
+{
+    const QString uf = Estado();
+    const QChar classe = pai.isEmpty() ? u'0' : pai.at(0);
+    Padroes p;
+    const auto porClasse = [&p, classe] {
+        switch (classe.unicode()) {
+        case u'1':
+            p.d_c = QStringLiteral("D");
+            p.grupo = QStringLiteral("P");
+            break;
+        case u'2':
+            p.d_c = QStringLiteral("C");
+            p.grupo = QStringLiteral("P");
+            break;
+        case u'3':
+            p.d_c = QStringLiteral("D");
+            p.grupo = QStringLiteral("P");
+            break;
+        case u'4':
+            p.d_c = QStringLiteral("C");
+            p.grupo = QStringLiteral("P");
+            break;
+        case u'7':
+            p.d_c = QStringLiteral("D");
+            p.grupo = QStringLiteral("C");
+            break;
+        case u'8':
+            p.d_c = QStringLiteral("C");
+            p.grupo = QStringLiteral("C");
+            break;
+        default:
+            break;
+        }
+    };
+    if (uf == u"PE") {
+        porClasse();
+        if (pai.startsWith(QLatin1String("1111"))) {
+            p.isf = QStringLiteral("F");
+            p.especific = QStringLiteral("(6) Domicílio Bancário");
+        } else if (classe == u'1' || classe == u'2') {
+            p.isf = QStringLiteral("X");
+            p.especific = QStringLiteral("(1) Atributo Financeiro");
+        }
+        p.fechaIsf = p.fechaTipo = p.fechaSistema = p.fechaOrigem = true;
+    } else if (uf == u"RO") {
+        p.d_c = QStringLiteral("D");
+        p.grupo = QStringLiteral("P");
+        p.isf = pai.startsWith(QLatin1String("23")) ? QStringLiteral("P") : QStringLiteral("F");
+        p.fechaSistema = p.fechaTipo = p.fechaIsf = true;
+    } else if (uf == u"RS") {
+        p.d_c = QStringLiteral("D");
+        p.grupo = classe >= u'1' && classe <= u'4'   ? QStringLiteral("P")
+                  : classe == u'5' || classe == u'6' ? QStringLiteral("O")
+                  : classe == u'7' || classe == u'8' ? QStringLiteral("C")
+                                                     : QString();
+        if (pai.startsWith(QLatin1String("1111")))
+            p.isf = QStringLiteral("F");
+        else if (classe == u'1' || classe == u'2')
+            p.isf = QStringLiteral("P");
+        p.fechaIsf =
+            !((classe == u'1' || classe == u'2') && !pai.startsWith(QLatin1String("1111")));
+        p.fechaSistema = true;
+    } else if (uf == u"PR") {
+        p.d_c = QStringLiteral("D");
+    } else if (uf == u"TO") {
+        porClasse();
+        p.fechaIsf = !(classe == u'1' || classe == u'2');
+        p.fechaSistema = p.fechaOrigem = true;
+        p.escondeE12 = true;
+    }
+    return p;
+}
+
 QString TPlanoContas::VerificaGravacao(bool inclusao, const QString& balco, const QString& titco,
                                        const QString& tipo, const QString& d_c,
                                        const QString& grupo)

@@ -36,6 +36,34 @@ public:
     // greatest value or the parent's length has no optional segment.
     QString ProximoCodigo(const QString& pai);
 
+    // The twelve segments of a code as the insertion edits them: five of
+    // one digit, then pairs.
+    struct Segmentos
+    {
+        QStringList valores; // twelve, empty beyond the count
+        int contagem = 7;    // how many are shown
+        QList<bool> fixos;   // the parent's non-zero segments
+    };
+    static Segmentos SegmentosDe(const QString& pai, const QString& codigo);
+    // The segments joined; the message of the first segment a save needs
+    // that is empty, when there is one.
+    static QString Junta(const QStringList& segmentos);
+    QString SegmentoFaltando(const QStringList& segmentos, int contagem) const;
+
+    // The title accounts a new account may go under, as a filter of the
+    // account lookup's dataset; empty when the state has no list.
+    QString FiltroCandidatos();
+
+    // What a new account under the parent starts with on the client's
+    // state, and which choices stay closed.
+    struct Padroes
+    {
+        QString isf, d_c, grupo, especific;
+        bool fechaIsf = false, fechaTipo = false, fechaSistema = false, fechaOrigem = false;
+        bool escondeE12 = false;
+    };
+    Padroes PadroesDaConta(const QString& pai);
+
     // The checks of a save of an account (code, title, type, nature,
     // system), in order; the first message, or empty when it may be saved.
     QString VerificaGravacao(bool inclusao, const QString& balco, const QString& titco,

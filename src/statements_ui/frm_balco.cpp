@@ -10,6 +10,7 @@
 
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 namespace velta {
@@ -74,6 +75,33 @@ TFrmBalco::TFrmBalco(Tdm& dm, QWidget* parent) : TForm(parent), m_dm(dm), m_plan
             return QColor(Qt::black);
         });
     layout->addWidget(Grade, 1);
+    PNMASC = new QWidget(this);
+    PNMASC->setObjectName(QStringLiteral("PNMASC"));
+    auto* mascara = new QHBoxLayout(PNMASC);
+    for (int i = 0; i < 12; ++i) {
+        E[i] = new QLineEdit(PNMASC);
+        E[i]->setObjectName(QStringLiteral("E%1").arg(i + 1));
+        E[i]->setMaxLength(i < 5 ? 1 : 2);
+        E[i]->setValidator(
+            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), E[i]));
+        E[i]->setFixedWidth(i < 5 ? 24 : 32);
+        mascara->addWidget(E[i]);
+        connect(E[i], &QLineEdit::editingFinished, this, [this, i] { saiSegmento(i); });
+        connect(E[i], &QLineEdit::textEdited, this, [this, i](const QString& texto) {
+            if (texto.size() < E[i]->maxLength())
+                return;
+            for (int n = i + 1; n < 12; ++n) {
+                if (E[n]->isVisibleTo(PNMASC) && E[n]->isEnabled()) {
+                    E[n]->setFocus();
+                    return;
+                }
+            }
+            DBEdit2->setFocus();
+        });
+    }
+    mascara->addStretch();
+    PNMASC->hide();
+    layout->addWidget(PNMASC);
     auto* campos = new QFormLayout;
     Dbcodigo = new QLineEdit(this);
     Dbcodigo->setObjectName(QStringLiteral("Dbcodigo"));
@@ -197,22 +225,72 @@ void TFrmBalco::Incluir()
         aviso(recusa);
         return;
     }
+    PNMASC->show();
+    Dbcodigo->setEnabled(false);
     Tfrmlocalizabalco lookup(m_dm, this);
-    lookup.Query1.setFilter(QStringLiteral("TIPO = 'S'"));
-    lookup.Query1.setFiltered(true);
+    lookup.BtnNovo->hide();
+    const QString candidatos = m_plano.FiltroCandidatos();
+    if (!candidatos.isEmpty()) {
+        lookup.Query1.setFilter(candidatos);
+        lookup.Query1.setFiltered(true);
+    }
     if (lookup.exec() != QDialog::Accepted || !lookup.Query1.active() || lookup.Query1.isEmpty()) {
         Cancelar();
         return;
     }
     const QString pai = lookup.Query1.fieldByName(QStringLiteral("BALCO")).asString().trimmed();
     const QString codigo = m_plano.ProximoCodigo(pai);
-    m_dm.cdsConpla.append();
-    m_dm.cdsConpla.fieldByName(QStringLiteral("TIPO")).setValue(QStringLiteral("A"));
+    if (codigo.isEmpty()) {
+        aviso(QStringLiteral("Não há código livre sob a conta ") + pai + QStringLiteral("!"));
+        Cancelar();
+        return;
+    }
+    const TPlanoContas::Segmentos seg = TPlanoContas::SegmentosDe(pai, codigo);
+    const TPlanoContas::Padroes padroes = m_plano.PadroesDaConta(pai);
     modoEdicao(true);
+    m_contagem = seg.contagem;
+    for (int i = 0; i < 12; ++i) {
+        E[i]->setText(seg.valores[i]);
+        E[i]->setVisible(i < seg.contagem && !(i == 11 && padroes.escondeE12));
+        E[i]->setEnabled(!seg.fixos[i]);
+    }
+    ClientDataSet& c = m_dm.cdsConpla;
+    c.append();
+    c.fieldByName(QStringLiteral("TIPO")).setValue(QStringLiteral("A"));
     Dbcodigo->setText(codigo);
+    Dbcodigo->setEnabled(false);
     DBEdit2->clear();
     escolhe(CBTIPO, QStringLiteral("A"));
+    escolhe(CBORIGEM, padroes.d_c);
+    escolhe(CBSISTEMA, padroes.grupo);
+    if (!padroes.isf.isEmpty() && CBISF->findData(padroes.isf) < 0)
+        CBISF->addItem(padroes.isf, padroes.isf);
+    escolhe(CBISF, padroes.isf);
+    c.fieldByName(QStringLiteral("ESPECIFIC"))
+        .setValue(padroes.especific.isEmpty() ? Value() : Value(padroes.especific));
+    CBISF->setEnabled(!padroes.fechaIsf);
+    CBTIPO->setEnabled(!padroes.fechaTipo);
+    CBSISTEMA->setEnabled(!padroes.fechaSistema);
+    CBORIGEM->setEnabled(!padroes.fechaOrigem);
     DBEdit2->setFocus();
+}
+
+void TFrmBalco::saiSegmento(int i)
+{
+    const QString texto = E[i]->text().trimmed();
+    if (i < 5)
+        E[i]->setText(texto.isEmpty() ? QStringLiteral("0") : texto);
+    else
+        E[i]->setText(texto.rightJustified(2, u'0'));
+}
+
+QStringList TFrmBalco::segmentos() const
+{
+    QStringList lista;
+    for (int i = 0; i < m_contagem; ++i)
+        if (E[i]->isVisibleTo(PNMASC))
+            lista << E[i]->text().trimmed();
+    return lista;
 }
 
 void TFrmBalco::Alterar()
@@ -313,6 +391,15 @@ void TFrmBalco::gravaCampos()
 
 void TFrmBalco::Confirmar()
 {
+    if (m_modo == u"I" && PNMASC->isVisible()) {
+        const QString faltando =
+            m_plano.SegmentoFaltando(segmentos(), static_cast<int>(segmentos().size()));
+        if (!faltando.isEmpty()) {
+            aviso(faltando);
+            return;
+        }
+        Dbcodigo->setText(TPlanoContas::Junta(segmentos()));
+    }
     const QString problema =
         m_plano.VerificaGravacao(m_modo == u"I", Dbcodigo->text(), DBEdit2->text(), valorDe(CBTIPO),
                                  valorDe(CBORIGEM), valorDe(CBSISTEMA));
@@ -323,7 +410,9 @@ void TFrmBalco::Confirmar()
     gravaCampos();
     m_dm.cdsConpla.post();
     if (m_dm.AplicaNaTransacao(m_dm.cdsConpla, 0) == 0) {
+        PNMASC->hide();
         modoEdicao(false);
+        m_dm.cdsConpla.locate(QStringLiteral("BALCO"), Value(Dbcodigo->text().trimmed()));
         mostraAtual();
     }
 }
@@ -337,6 +426,7 @@ void TFrmBalco::Cancelar()
     }
     if (m_dm.EmTransacao())
         m_dm.ConcluiTransacao(false);
+    PNMASC->hide();
     modoEdicao(false);
     mostraAtual();
 }

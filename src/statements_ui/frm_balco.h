@@ -3,6 +3,7 @@
 #include "platform/widgets/form.h"
 #include "statements/plano_contas.h"
 
+#include <array>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,6 +27,9 @@ public:
     ~TFrmBalco() override;
 
     QLabel* PnTitulo;
+    // The code's twelve segments, shown while inserting.
+    QWidget* PNMASC;
+    std::array<QLineEdit*, 12> E{};
     TDBGrid* Grade;
     QLineEdit* Dbcodigo;
     QLineEdit* DBEdit2;
@@ -55,11 +59,14 @@ protected:
 
 private:
     void modoEdicao(bool editando);
+    void saiSegmento(int i);
+    QStringList segmentos() const;
     void mostraAtual();
     void gravaCampos();
     Tdm& m_dm;
     TPlanoContas m_plano;
     QString m_modo;
+    int m_contagem = 0;
 };
 
 } // namespace velta

@@ -1,6 +1,7 @@
 #include "statements_ui/frm_imprime_plano.h"
 
 #include "shell/utilitarios.h"
+#include "statements_ui/grade_consulta.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -14,7 +15,14 @@ TFrmimprimeplano::TFrmimprimeplano(Tdm& dm, QWidget* parent) : TForm(parent), m_
     setObjectName(QStringLiteral("frmimprimePlano"));
     setWindowTitle(QStringLiteral("Imprime Plano de Contas..."));
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("   IMPRIME PLANO DE CONTAS"), this));
+    auto* titulo = new QHBoxLayout;
+    titulo->addWidget(new QLabel(QStringLiteral("   IMPRIME PLANO DE CONTAS"), this), 1);
+    btnLogImp = new QPushButton(QStringLiteral("Log"), this);
+    btnLogImp->setObjectName(QStringLiteral("btnLogImp"));
+    btnLogImp->setToolTip(QStringLiteral("Log de impressão"));
+    titulo->addWidget(btnLogImp);
+    layout->addLayout(titulo);
+    connect(btnLogImp, &QPushButton::clicked, this, [this] { MostraLogImpressao(m_dm, *this); });
     auto* campos = new QFormLayout;
     ComboPlano = new QComboBox(this);
     ComboPlano->setObjectName(QStringLiteral("ComboPlano"));

@@ -23,6 +23,7 @@ public:
     QComboBox* ComboPlano;
     QLineEdit* editcodigo;
     QCheckBox* chValor;
+    QPushButton* btnLogImp;
     QPushButton* BtnImprimir;
     QPushButton* BtnCancel;
     // A PDF file to print to instead of the preview (tests, tools).

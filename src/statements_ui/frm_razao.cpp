@@ -12,6 +12,7 @@
 #include "statements_ui/frm_localiza_balco.h"
 #include "statements_ui/frm_pesquisa.h"
 #include "statements_ui/frm_pesquisas_vinculo.h"
+#include "statements_ui/grade_consulta.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -76,6 +77,11 @@ TFrmRazao::TFrmRazao(Tdm& dm, QWidget* parent) : TForm(parent), m_dm(dm)
     auto* layout = new QVBoxLayout(this);
     auto* titulo = new QHBoxLayout;
     titulo->addWidget(new QLabel(QStringLiteral("   IMPRESSÃO RAZÃO PATRIMONIAL"), this), 1);
+    btnLogImp = new QPushButton(QStringLiteral("Log"), this);
+    btnLogImp->setObjectName(QStringLiteral("btnLogImp"));
+    btnLogImp->setToolTip(QStringLiteral("Log de impressão"));
+    titulo->addWidget(btnLogImp);
+    connect(btnLogImp, &QPushButton::clicked, this, [this] { MostraLogImpressao(m_dm, *this); });
     layout->addLayout(titulo);
     const auto edit = [this](const char* nome) {
         auto* e = new QLineEdit(this);
@@ -214,8 +220,30 @@ TFrmRazao::TFrmRazao(Tdm& dm, QWidget* parent) : TForm(parent), m_dm(dm)
     for (int i = 0; i < 6; ++i) {
         CboAgrupa[i] = new QComboBox(pnlAgrupDiamico);
         CboAgrupa[i]->setObjectName(QStringLiteral("CboAgrupa%1").arg(i + 1));
+        lAgr->addWidget(new QLabel(QStringLiteral("%1- ").arg(i + 1), pnlAgrupDiamico));
         lAgr->addWidget(CboAgrupa[i]);
+        CboAgrupa[i]->setVisible(i == 0);
+        PreencheAgrupamento(i);
+        connect(CboAgrupa[i], &QComboBox::activated, this, [this, i] {
+            if (CboAgrupa[i]->currentText().trimmed().isEmpty()) {
+                LimpaAgrupamento(i);
+                return;
+            }
+            for (int n = 0; n < 6; ++n)
+                if (n != i)
+                    PreencheAgrupamento(n);
+            if (i + 1 < 6)
+                CboAgrupa[i + 1]->show();
+        });
     }
+    btngrupo = new QPushButton(QStringLiteral("Limpar Agrupamento"), pnlAgrupDiamico);
+    btngrupo->setObjectName(QStringLiteral("btngrupo"));
+    connect(btngrupo, &QPushButton::clicked, this, [this] { LimpaAgrupamento(0); });
+    chDestaque = new QCheckBox(QStringLiteral("Destacar Agrupamento"), pnlAgrupDiamico);
+    chDestaque->setObjectName(QStringLiteral("chDestaque"));
+    chDestaque->setChecked(true);
+    lAgr->addWidget(btngrupo);
+    lAgr->addWidget(chDestaque);
     pnlAgrupDiamico->hide();
     layout->addWidget(pnlAgrupDiamico);
 
@@ -265,6 +293,36 @@ void TFrmRazao::carregaTipos()
         item->setCheckState(Qt::Unchecked);
     }
     q.close();
+}
+
+void TFrmRazao::PreencheAgrupamento(int nivel)
+{
+    QComboBox* lista = CboAgrupa[nivel];
+    const QString atual = lista->currentText();
+    QStringList outros;
+    for (int n = 0; n < 6; ++n)
+        if (n != nivel && CboAgrupa[n])
+            outros << CboAgrupa[n]->currentText();
+    QStringList legendas;
+    TdmImprimeRazao(m_dm).getList(legendas);
+    const QSignalBlocker bloqueio(lista);
+    lista->clear();
+    lista->addItem(QString());
+    for (const QString& l : legendas)
+        if (!outros.contains(l))
+            lista->addItem(l);
+    lista->setCurrentText(atual);
+}
+
+void TFrmRazao::LimpaAgrupamento(int nivel)
+{
+    for (int n = nivel; n < 6; ++n) {
+        const QSignalBlocker bloqueio(CboAgrupa[n]);
+        CboAgrupa[n]->clear();
+        CboAgrupa[n]->setVisible(n <= nivel);
+    }
+    for (int n = 0; n < 6; ++n)
+        PreencheAgrupamento(n);
 }
 
 int TFrmRazao::REntidadeIndice() const

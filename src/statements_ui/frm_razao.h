@@ -56,8 +56,16 @@ public:
     QPushButton* SpeedButton2;
     QPushButton* SpeedButton3;
     QListWidget* CheckListBox1;
+    QPushButton* btnLogImp;
     QWidget* pnlAgrupDiamico;
     std::array<QComboBox*, 6> CboAgrupa{};
+    QPushButton* btngrupo;
+    QCheckBox* chDestaque;
+    // The grouping lists: level n offers the captions no other level holds;
+    // a choice shows the next level, clearing a level empties it and hides
+    // the levels after it.
+    void PreencheAgrupamento(int nivel);
+    void LimpaAgrupamento(int nivel);
     QPushButton* btncancel;
     QPushButton* btnok;
 

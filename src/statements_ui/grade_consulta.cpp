@@ -1,7 +1,9 @@
 #include "statements_ui/grade_consulta.h"
 
+#include "data/dm.h"
 #include "platform/dataset/field.h"
 #include "platform/widgets/ordena_coluna.h"
+#include "shell_ui/frm_log_impressao.h"
 
 #include <QHeaderView>
 #include <QStyledItemDelegate>
@@ -123,6 +125,13 @@ TDBGrid* CriaGradeConsulta(ClientDataSet& dados, const ColunasGrade& colunas, QW
                      });
     ajustaColunas();
     return grade;
+}
+
+void MostraLogImpressao(Tdm& dm, QWidget& tela)
+{
+    TfrmLogImp log(dm.Conexao, &tela, [&dm] { dm.AbreConexao(); });
+    log._Origem = tela.objectName();
+    log.exec();
 }
 
 void SelecionaAtual(TDBGrid& grade, ClientDataSet& dados)

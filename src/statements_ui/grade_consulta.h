@@ -33,6 +33,10 @@ TDBGrid* CriaGradeConsulta(ClientDataSet& dados, const ColunasGrade& colunas, QW
                            const QString& nome, CoresConsulta cores = {},
                            std::function<QColor(ClientDataSet&)> cor = {});
 
+// The print-log viewer over the prints of the given screen (its component
+// name), modally.
+void MostraLogImpressao(class Tdm& dm, QWidget& tela);
+
 // The grid's row of the dataset's current record selected, after a search.
 void SelecionaAtual(TDBGrid& grade, ClientDataSet& dados);
 

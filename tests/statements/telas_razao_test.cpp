@@ -478,6 +478,69 @@ TEST_F(Telas, TheTrialBalancesDrillDownPrintsTheLedgerOfTheRowsScope)
     EXPECT_FALSE(TelasDoBalanceteAtuais().abreRazao);
 }
 
+// A client of Rondônia, whose chart may take new accounts under some titles.
+class TelasRO : public ComRazao
+{
+protected:
+    TelasRO() { estado = QStringLiteral("RO"); }
+};
+
+TEST_F(TelasRO, TheChartEditorInsertsUnderACandidateTitleAndDeletesTheUsersAccount)
+{
+    TFrmBalco editor(dm());
+    editor.show();
+    QApplication::processEvents();
+    QStringList listadas;
+    quandoAbrir<Tfrmlocalizabalco>(&editor, [&listadas](Tfrmlocalizabalco& d) {
+        listadas = coluna(d.Query1, "BALCO");
+        d.Query1.locate(QStringLiteral("BALCO"), Value(QStringLiteral("111100000")));
+        d.BtnOk->click();
+    });
+    editor.BtnIncluir->click();
+    EXPECT_EQ(listadas, QStringList{QStringLiteral("111100000")});
+    EXPECT_TRUE(editor.PNMASC->isVisible());
+    QStringList segmentos;
+    for (QLineEdit* e : editor.E)
+        if (e->isVisibleTo(editor.PNMASC))
+            segmentos << e->text();
+    EXPECT_EQ(segmentos, QStringList({"1", "1", "1", "1", "3", "00", "00"}));
+    EXPECT_FALSE(editor.E[0]->isEnabled());
+    // The fourth and fifth digits go together: the parent fixes both.
+    EXPECT_FALSE(editor.E[4]->isEnabled());
+    EXPECT_TRUE(editor.E[5]->isEnabled());
+    EXPECT_FALSE(editor.CBSISTEMA->isEnabled());
+    editor.BtnOk->click();
+    EXPECT_EQ(mensagens(),
+              QStringList{QStringLiteral("Descrição devem ser preenchido! Verifique!")});
+    editor.DBEdit2->setText(QStringLiteral("CONTA DO USUARIO"));
+    editor.BtnOk->click();
+    EXPECT_EQ(mensagens(), QStringList());
+    EXPECT_EQ(
+        s(instalacao()
+              .valor(QStringLiteral("SELECT USUARIO || TIPO || D_C || GRUPO || "
+                                    "IDENTIFICADOR_SUP_FINAN || N1 || N5 || N7 FROM CONPLA_TCE "
+                                    "WHERE BALCO = '111130000'"))
+              .toString()),
+        "TADPF100000000111130000111130000");
+    EXPECT_FALSE(editor.PNMASC->isVisible());
+
+    // A standard account may not be deleted; the user's own may.
+    dm().cdsConpla.locate(QStringLiteral("BALCO"), Value(QStringLiteral("111120000")));
+    editor.BtnExcluir->click();
+    EXPECT_EQ(mensagens(), QStringList{QStringLiteral(
+                               "Não é permitida a exclusão de contas que não foram inseridas pelo "
+                               "próprio usuário! Exclusão cancelada!")});
+    dm().cdsConpla.locate(QStringLiteral("BALCO"), Value(QStringLiteral("111130000")));
+    teste.mensagens.responde(Botao::OK);
+    editor.BtnExcluir->click();
+    EXPECT_EQ(mensagens(), QStringList{QStringLiteral("Excluir Codigo Patrimonial?")});
+    EXPECT_EQ(instalacao()
+                  .valor(QStringLiteral("SELECT COUNT(*) FROM CONPLA_TCE WHERE BALCO = "
+                                        "'111130000'"))
+                  .toInt(),
+              0);
+}
+
 TEST(PlanoContas, AncestorCodesAndTheNextCodeUnderAParent)
 {
     const QStringList n = TPlanoContas::Niveis(QStringLiteral("123045678"), QStringLiteral("PR"));
