@@ -1,7 +1,10 @@
 #include "controls_ui/date_edit.h"
+#include "data/relatorio.h"
 #include "platform/dataset/field.h"
+#include "platform/report/document.h"
 #include "platform/widgets/controles.h"
 #include "razao_fixture.h"
+#include "statements/calculo_balancete.h"
 #include "statements/plano_contas.h"
 #include "statements/tela_balancete.h"
 #include "statements_ui/frm_balancete_audesp_rr.h"
@@ -476,6 +479,61 @@ TEST_F(Telas, TheTrialBalancesDrillDownPrintsTheLedgerOfTheRowsScope)
     EXPECT_TRUE(TelasDoBalanceteAtuais().configuraDetalhe(nullptr));
     RetiraTelasDoBalancete();
     EXPECT_FALSE(TelasDoBalanceteAtuais().abreRazao);
+}
+
+namespace {
+
+// The preview of the reports, recorded.
+class PreviewGravado : public ISaidaRelatorio
+{
+public:
+    PreviewGravado() { DefineSaidaRelatorio(this); }
+    ~PreviewGravado() override { DefineSaidaRelatorio(nullptr); }
+    void visualiza(const report::Document& documento, const ConfiguracaoVisualizacao&) override
+    {
+        paginas.push_back(documento.pageCount());
+    }
+    void imprime(const report::Document&, bool) override {}
+    std::vector<int> paginas;
+};
+
+} // namespace
+
+TEST_F(Telas, ADoubleClickOnTheTrialBalanceShowsTheLedgerOfTheRowsEntity)
+{
+    QString erro;
+    ASSERT_TRUE(CalculaExercicio(dm().Conexao, &erro)) << s(erro);
+    InstalaTelasDoBalancete(dm());
+    PreviewGravado preview;
+    {
+        TfrmBalanceteAUDESP_RR tela(dm());
+        tela.show();
+        tela.RzMes->setCurrentIndex(3);
+        tela.RzMesChange();
+        tela.COMBOTIPO->setCurrentIndex(0);
+        tela.COMBOTIPOChange();
+        tela.editempresa->setText(QStringLiteral("2"));
+        tela.editempresaExit2();
+        tela.btnvisualizarClick();
+        mensagens();
+        const QList<LinhaGradeBalancete>& linhas = tela.modulo().linhas();
+        int linha = -1;
+        for (int i = 0; i < linhas.size(); ++i)
+            if (linhas[i].balco.trimmed() == u"111120000")
+                linha = static_cast<int>(tela.mostradas().indexOf(i));
+        ASSERT_GE(linha, 0);
+        tela.DBGrid1->setCurrentIndex(tela.DBGrid1->model()->index(linha, 0));
+        tela.DBGrid1DblClick();
+    }
+    RetiraTelasDoBalancete();
+    // Only the question of the entity's missing signatures, answered No.
+    const QStringList textos = mensagens();
+    ASSERT_EQ(textos.size(), 1);
+    EXPECT_TRUE(textos[0].startsWith(QStringLiteral("Relatório sem Assinatura definida para a "
+                                                    "Entidade: \"2\"")))
+        << s(textos[0]);
+    // One page: the account of entity 2 only.
+    EXPECT_EQ(preview.paginas, std::vector<int>{1});
 }
 
 // A client of Rondônia, whose chart may take new accounts under some titles.
