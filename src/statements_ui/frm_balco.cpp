@@ -34,6 +34,20 @@ QString valorDe(const QComboBox* combo)
     return combo->currentData().toString();
 }
 
+// Analytic accounts on one colour, title accounts on another; the selected
+// row navy with white text.
+CoresConsulta coresDoPlano()
+{
+    CoresConsulta c;
+    c.selecionada = CorDaSuite(0x800000);
+    c.textoSelecionado = Qt::white;
+    c.fundo = [](ClientDataSet& d) {
+        return d.fieldByName(QStringLiteral("TIPO")).asString() == u"S" ? CorDaSuite(0x9CDEF7)
+                                                                        : CorDaSuite(0xE6EFEF);
+    };
+    return c;
+}
+
 void aviso(const QString& texto)
 {
     MensagemComTitulo(QStringLiteral("Atenção"), texto, TipoMensagem::Aviso);
@@ -60,8 +74,7 @@ TFrmBalco::TFrmBalco(Tdm& dm, QWidget* parent) : TForm(parent), m_dm(dm), m_plan
          {QStringLiteral("ESPECIFIC"), QStringLiteral("Detalhamento")},
          {QStringLiteral("ENCERRA"), QStringLiteral("Encerra")},
          {QStringLiteral("INVERTE_SALDO"), QStringLiteral("Inverte Saldo")}},
-        this, QStringLiteral("Grade"),
-        {CorDaSuite(0xE6EFEF), CorDaSuite(0xE6EFEF), CorDaSuite(0x800000)}, [](ClientDataSet& c) {
+        this, QStringLiteral("Grade"), coresDoPlano(), [](ClientDataSet& c) {
             const QString balco = c.fieldByName(QStringLiteral("BALCO")).asString();
             const QString classe = balco.left(1);
             if (classe == u"2")

@@ -21,6 +21,16 @@ QPushButton* botao(QWidget* pai, const char* texto, const char* nome)
     return b;
 }
 
+// The pickers' colours of the registers.
+CoresConsulta coresDosPickers()
+{
+    CoresConsulta c;
+    c.impar = CorDaSuite(15134703);
+    c.par = CorDaSuite(15726583);
+    c.selecionada = CorDaSuite(10280695);
+    return c;
+}
+
 QString mensagemSemCodigo(const QString& grupo, const QString& codigo)
 {
     return QStringLiteral("Não existem vinculos iniciando com grupo \"") + grupo +
@@ -248,8 +258,7 @@ TFrmpesqconta::TFrmpesqconta(Tdm& dm, QWidget* parent)
                                {QStringLiteral("TIPO"), QStringLiteral("TIPO")},
                                {QStringLiteral("VINGRUPO"), QStringLiteral("VINGRUPO")},
                                {QStringLiteral("VINCODIGO"), QStringLiteral("VINCODIGO")}},
-                              this, QStringLiteral("Grade"),
-                              {CorDaSuite(15134703), CorDaSuite(15726583), CorDaSuite(10280695)});
+                              this, QStringLiteral("Grade"), coresDosPickers());
     Grade->installEventFilter(this);
     layout->addWidget(Grade, 1);
     auto* botoes = new QHBoxLayout;

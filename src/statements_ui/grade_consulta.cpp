@@ -5,6 +5,7 @@
 #include "platform/widgets/ordena_coluna.h"
 #include "shell_ui/frm_log_impressao.h"
 
+#include <algorithm>
 #include <QHeaderView>
 #include <QStyledItemDelegate>
 
@@ -38,26 +39,51 @@ public:
 
     QVariant data(const QModelIndex& i, int papel) const override
     {
+        const bool selecionada = m_dados.active() && i.row() + 1 == m_dados.recNo();
         if (papel == Qt::BackgroundRole && m_dados.active()) {
-            if (i.row() + 1 == m_dados.recNo())
+            if (selecionada)
                 return m_cores.selecionada;
+            const QColor f = m_cores.fundo ? naLinha(i.row(), m_cores.fundo) : QColor();
+            if (f.isValid())
+                return f;
             return i.row() % 2 == 0 ? m_cores.impar : m_cores.par;
         }
         if (papel == Qt::ForegroundRole) {
-            if (m_cor && m_dados.active() && i.row() < m_dados.recordCount()) {
-                const int atual = m_dados.recNo();
-                auto& dados = const_cast<ClientDataSet&>(m_dados);
-                dados.disableControls();
-                dados.setRecNo(i.row() + 1);
-                const QColor c = m_cor(dados);
-                dados.setRecNo(atual);
-                dados.enableControls();
-                if (c.isValid())
-                    return c;
-            }
-            return QColor(Qt::black);
+            if (selecionada)
+                return m_cores.textoSelecionado;
+            const QColor c = m_cor ? naLinha(i.row(), m_cor) : QColor();
+            return c.isValid() ? c : QColor(Qt::black);
         }
         return DataSetTableModel::data(i, papel);
+    }
+
+    // A colour asked of a row, the row being current meanwhile.
+    QColor naLinha(int linha, const std::function<QColor(ClientDataSet&)>& pergunta) const
+    {
+        if (!m_dados.active() || linha >= m_dados.recordCount())
+            return QColor();
+        const int atual = m_dados.recNo();
+        auto& dados = const_cast<ClientDataSet&>(m_dados);
+        dados.disableControls();
+        dados.setRecNo(linha + 1);
+        const QColor c = pergunta(dados);
+        dados.setRecNo(atual);
+        dados.enableControls();
+        return c;
+    }
+
+    // The position a column's field has in the list of shown columns, or
+    // the end for a field not listed.
+    int ordem(int secao) const
+    {
+        const int f = fieldIndex(secao);
+        if (f < 0 || !m_dados.active())
+            return static_cast<int>(m_colunas.size());
+        const QString nome = m_dados.field(f).def().name;
+        for (std::size_t n = 0; n < m_colunas.size(); ++n)
+            if (m_colunas[n].first.compare(nome, Qt::CaseInsensitive) == 0)
+                return static_cast<int>(n);
+        return static_cast<int>(m_colunas.size());
     }
 
     // Whether a column's field is one of the shown ones.
@@ -104,8 +130,15 @@ TDBGrid* CriaGradeConsulta(ClientDataSet& dados, const ColunasGrade& colunas, QW
     grade->verticalHeader()->hide();
     grade->horizontalHeader()->setStretchLastSection(true);
     const auto ajustaColunas = [grade, modelo] {
-        for (int c = 0; c < modelo->columnCount(); ++c)
+        QHeaderView* titulos = grade->horizontalHeader();
+        std::vector<std::pair<int, int>> posicoes;
+        for (int c = 0; c < modelo->columnCount(); ++c) {
             grade->setColumnHidden(c, !modelo->mostra(c));
+            posicoes.emplace_back(modelo->ordem(c), c);
+        }
+        std::stable_sort(posicoes.begin(), posicoes.end());
+        for (int visual = 0; visual < static_cast<int>(posicoes.size()); ++visual)
+            titulos->moveSection(titulos->visualIndex(posicoes[visual].second), visual);
     };
     QObject::connect(modelo, &QAbstractItemModel::modelReset, grade, ajustaColunas);
     QObject::connect(modelo, &QAbstractItemModel::layoutChanged, grade, ajustaColunas);

@@ -20,13 +20,17 @@ struct CoresConsulta
     QColor impar = CorDaSuite(0xE6EFEF);
     QColor par = CorDaSuite(0xEFF7F7);
     QColor selecionada = CorDaSuite(0x9CDEF7);
+    QColor textoSelecionado = Qt::black;
+    // When set, the background of a row (current in the dataset while it
+    // is asked) in place of the alternating ones.
+    std::function<QColor(ClientDataSet&)> fundo;
 };
 
 // The columns a grid shows: field and title, in order; empty: every field.
 using ColunasGrade = std::vector<std::pair<QString, QString>>;
 
 // A read-only grid over a dataset with the lookups' colours and the given
-// columns; a click moves the dataset to the row, a title click sorts by the
+// columns, in the given order; a click moves the dataset to the row, a title click sorts by the
 // column. cor, when given, may replace a row's text colour (the row is
 // current in the dataset while it is asked).
 TDBGrid* CriaGradeConsulta(ClientDataSet& dados, const ColunasGrade& colunas, QWidget* pai,

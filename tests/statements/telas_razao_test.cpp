@@ -48,6 +48,17 @@ QString campo(ClientDataSet& d, const char* nome)
     return d.fieldByName(QLatin1String(nome)).asString().trimmed();
 }
 
+// With VELTA_CAPTURA naming a folder, the screen's picture is saved there.
+void captura(QWidget& tela, const char* arquivo)
+{
+    const QString pasta = qEnvironmentVariable("VELTA_CAPTURA");
+    if (pasta.isEmpty())
+        return;
+    tela.show();
+    QApplication::processEvents();
+    tela.grab().save(pasta + u'/' + QLatin1String(arquivo));
+}
+
 QStringList coluna(ClientDataSet& d, const char* nome)
 {
     QStringList lista;
@@ -142,6 +153,7 @@ TEST_F(Telas, TheLedgerScreenPrintsWhatItsControlsHold)
     QTemporaryDir pasta;
     razao.ArquivoSaida = pasta.filePath(QStringLiteral("razao.pdf"));
     razao.btnok->click();
+    captura(razao, "tela_razao.png");
     const QString texto = pdf::text(razao.ArquivoSaida);
     EXPECT_TRUE(texto.contains(QStringLiteral("HISTORICO 3"))) << s(texto);
     EXPECT_TRUE(texto.contains(QStringLiteral("HISTORICO 10")));
@@ -366,6 +378,7 @@ TEST_F(Telas, TheChartEditorRefusesEveryChangeOnRRAndPrintsTheChart)
     EXPECT_EQ(instalacao().valor(QStringLiteral("SELECT COUNT(*) FROM CONPLA_TCE")).toInt(), antes);
     EXPECT_FALSE(editor.BtnOk->isEnabled());
     EXPECT_TRUE(editor.Grade->isEnabled());
+    captura(editor, "tela_plano.png");
 
     QTemporaryDir pasta;
     struct Caso
