@@ -1,6 +1,8 @@
 #include "statements/plano_contas.h"
 
 #include "data/dm.h"
+#include "platform/db/transaction.h"
+#include "shell/mensagens.h"
 #include "statements/condicoes_sql.h"
 
 namespace velta {
@@ -228,40 +230,30 @@ QString TPlanoContas::FiltroCandidatos()
            (codigos.isEmpty() ? QStringLiteral("''") : codigos.join(u',')) + u')';
 }
 
+TPlanoContas::Padroes TPlanoContas::PadroesDaClasse(const QString& codigo)
+{
+    // class, nature, system
+    static const char* const kClasses[][3] = {{"1", "D", "P"}, {"2", "C", "P"}, {"3", "D", "P"},
+                                              {"4", "C", "P"}, {"7", "D", "C"}, {"8", "C", "C"}};
+    Padroes p;
+    for (const auto& c : kClasses) {
+        if (codigo.startsWith(QLatin1String(c[0]))) {
+            p.d_c = QLatin1String(c[1]);
+            p.grupo = QLatin1String(c[2]);
+        }
+    }
+    return p;
+}
+
 TPlanoContas::Padroes TPlanoContas::PadroesDaConta(const QString& pai)
 {
     const QString uf = Estado();
     const QChar classe = pai.isEmpty() ? u'0' : pai.at(0);
     Padroes p;
-    const auto porClasse = [&p, classe] {
-        switch (classe.unicode()) {
-        case u'1':
-            p.d_c = QStringLiteral("D");
-            p.grupo = QStringLiteral("P");
-            break;
-        case u'2':
-            p.d_c = QStringLiteral("C");
-            p.grupo = QStringLiteral("P");
-            break;
-        case u'3':
-            p.d_c = QStringLiteral("D");
-            p.grupo = QStringLiteral("P");
-            break;
-        case u'4':
-            p.d_c = QStringLiteral("C");
-            p.grupo = QStringLiteral("P");
-            break;
-        case u'7':
-            p.d_c = QStringLiteral("D");
-            p.grupo = QStringLiteral("C");
-            break;
-        case u'8':
-            p.d_c = QStringLiteral("C");
-            p.grupo = QStringLiteral("C");
-            break;
-        default:
-            break;
-        }
+    const auto porClasse = [&p, &pai] {
+        const Padroes c = PadroesDaClasse(pai);
+        p.d_c = c.d_c;
+        p.grupo = c.grupo;
     };
     if (uf == u"PE") {
         porClasse();
@@ -322,6 +314,42 @@ QString TPlanoContas::VerificaGravacao(bool inclusao, const QString& balco, cons
                balco.trimmed()))
         return QStringLiteral("Codigo já existe! Verifique!");
     return QString();
+}
+
+bool TPlanoContas::AtualizaCategoria(const QString& balco, const QString& titco)
+{
+    const QString categoria = balco.mid(1, 1);
+    const QString grupo = balco.mid(2, 1);
+    const QString modalidade = balco.mid(3, 2);
+    const QString elemento = balco.mid(5, 2);
+    const QString desdobro = balco.mid(7, 2);
+    const QString catec = QStringList{categoria, grupo, modalidade, elemento, desdobro}.join(u'.');
+    try {
+        m_dm.AbreConexao();
+        db::Transaction tr(m_dm.Conexao);
+        const std::int64_t alteradas = tr.execute(
+            QStringLiteral(
+                "UPDATE TABCATEC SET NOME = ?, CATEC = ? WHERE CATEGORIA = ? AND GRUPO = "
+                "? AND MODALIDADE = ? AND ELEMENTO = ? AND DESDOBRO = ?"),
+            {titco, catec, categoria, grupo, modalidade, elemento, desdobro});
+        if (alteradas == 0)
+            tr.execute(
+                QStringLiteral("INSERT INTO TABCATEC (CATEC, NOME, CATEGORIA, GRUPO, "
+                               "MODALIDADE, ELEMENTO, DESDOBRO) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                {catec, titco, categoria, grupo, modalidade, elemento, desdobro});
+        tr.commit();
+        return true;
+    } catch (const std::exception&) {
+        Mensagem(QStringLiteral("Erro ao Gravar a Categoria Econômica!!!"), TipoMensagem::Erro);
+        return false;
+    }
+}
+
+QString TPlanoContas::VerificaCodigoAL(const QString& balco) const
+{
+    if (Estado() != u"AL" || balco.trimmed().isEmpty() || balco.startsWith(QLatin1String("111")))
+        return QString();
+    return QStringLiteral("Permitido inclusão apenas de contas  do disponivel (111xxx)!");
 }
 
 QString TPlanoContas::VerificaExclusao(const QString& balco)

@@ -63,11 +63,24 @@ public:
         bool escondeE12 = false;
     };
     Padroes PadroesDaConta(const QString& pai);
+    // Nature and system by the code's class (1 D P, 2 C P, 3 D P, 4 C P,
+    // 7 D C, 8 C C), as Tocantins sets them.
+    static Padroes PadroesDaClasse(const QString& codigo);
 
     // The checks of a save of an account (code, title, type, nature,
     // system), in order; the first message, or empty when it may be saved.
     QString VerificaGravacao(bool inclusao, const QString& balco, const QString& titco,
                              const QString& tipo, const QString& d_c, const QString& grupo);
+    // Paraná keeps its economic categories with the chart: the category of
+    // a class-3 account (digit 2 the category, 3 the group, 4-5 the
+    // modality, 6-7 the element, 8-9 the detail) takes the account's title,
+    // inserted when missing, in one transaction. False after the message
+    // when it could not be stored.
+    bool AtualizaCategoria(const QString& balco, const QString& titco);
+    // Alagoas takes new accounts only under the available cash (111...):
+    // the warning, or empty.
+    QString VerificaCodigoAL(const QString& balco) const;
+
     // Why an account may not be deleted (revenues, expenses or bank
     // accounts refer to it); empty when it may.
     QString VerificaExclusao(const QString& balco);

@@ -168,8 +168,31 @@ TFrmBalco::TFrmBalco(Tdm& dm, QWidget* parent) : TForm(parent), m_dm(dm), m_plan
     connect(BtnOk, &QPushButton::clicked, this, &TFrmBalco::Confirmar);
     connect(BtnCancel, &QPushButton::clicked, this, &TFrmBalco::Cancelar);
     connect(Grade, &QAbstractItemView::clicked, this, &TFrmBalco::mostraAtual);
+    connect(Dbcodigo, &QLineEdit::editingFinished, this, [this] {
+        const QString recusa = m_plano.VerificaCodigoAL(Dbcodigo->text().trimmed());
+        if (!recusa.isEmpty()) {
+            aviso(recusa);
+            Dbcodigo->setFocus();
+        }
+    });
     connect(CBTIPO, &QComboBox::activated, this, [this] {
         const bool titulo = valorDe(CBTIPO) == u"S";
+        const QString uf = m_plano.Estado();
+        if (uf == u"PR" || uf == u"TO") {
+            // By the account's class, as a new account of Tocantins starts.
+            if (titulo) {
+                CBORIGEM->setCurrentIndex(-1);
+                CBSISTEMA->setCurrentIndex(-1);
+                CBISF->setCurrentIndex(-1);
+            } else {
+                const TPlanoContas::Padroes p =
+                    TPlanoContas::PadroesDaClasse(Dbcodigo->text().trimmed());
+                escolhe(CBORIGEM, p.d_c);
+                escolhe(CBSISTEMA, p.grupo);
+            }
+            if (uf == u"PR")
+                return;
+        }
         if (titulo) {
             CBSISTEMA->setCurrentIndex(-1);
             CBORIGEM->setCurrentIndex(-1);
@@ -422,12 +445,19 @@ void TFrmBalco::Confirmar()
     }
     gravaCampos();
     m_dm.cdsConpla.post();
-    if (m_dm.AplicaNaTransacao(m_dm.cdsConpla, 0) == 0) {
-        PNMASC->hide();
-        modoEdicao(false);
-        m_dm.cdsConpla.locate(QStringLiteral("BALCO"), Value(Dbcodigo->text().trimmed()));
-        mostraAtual();
-    }
+    const QString balco = Dbcodigo->text().trimmed();
+    if (m_dm.AplicaNaTransacao(m_dm.cdsConpla, 0) != 0)
+        return;
+    PNMASC->hide();
+    modoEdicao(false);
+    if (m_plano.Estado() == u"PR" && balco.startsWith(u'3') &&
+        MensagemComTitulo(QStringLiteral("Confirma"),
+                          QStringLiteral("Deseja atualiza a tabela de Categoria Econômica?"),
+                          TipoMensagem::Confirmacao, Botao::OK | Botao::Cancelar,
+                          Botao::Cancelar) == Botao::OK)
+        m_plano.AtualizaCategoria(balco, DBEdit2->text().trimmed());
+    m_dm.cdsConpla.locate(QStringLiteral("BALCO"), Value(balco));
+    mostraAtual();
 }
 
 void TFrmBalco::Cancelar()

@@ -612,6 +612,50 @@ TEST_F(TelasRO, TheChartEditorInsertsUnderACandidateTitleAndDeletesTheUsersAccou
               0);
 }
 
+// A client of Paraná, whose chart keeps the economic categories.
+class TelasPR : public ComRazao
+{
+protected:
+    TelasPR() { estado = QStringLiteral("PR"); }
+};
+
+TEST_F(TelasPR, ASavedExpenseAccountUpdatesItsEconomicCategoryWhenAsked)
+{
+    const QStringList n = TPlanoContas::Niveis(QStringLiteral("321000000"), QStringLiteral("PR"));
+    instalacao().executa(QStringLiteral("INSERT INTO CONPLA_TCE (BALCO, TIPO, TITCO, N1, N2, N3) "
+                                        "VALUES ('321000000', 'S', 'PESSOAL', ?, ?, ?)"),
+                         {n[0], n[1], n[2]});
+    TFrmBalco editor(dm());
+    editor.show();
+    QApplication::processEvents();
+    QStringList listadas;
+    quandoAbrir<Tfrmlocalizabalco>(&editor, [&listadas](Tfrmlocalizabalco& d) {
+        listadas = coluna(d.Query1, "BALCO");
+        d.BtnOk->click();
+    });
+    editor.BtnIncluir->click();
+    // Only the title without an analytic account of the standard chart.
+    EXPECT_EQ(listadas, QStringList{QStringLiteral("321000000")});
+    editor.DBEdit2->setText(QStringLiteral("PESSOAL CIVIL"));
+    editor.BtnOk->click();
+    EXPECT_EQ(mensagens(), QStringList{QStringLiteral("Sistema da conta deve ser informada!")});
+    editor.CBSISTEMA->setCurrentIndex(editor.CBSISTEMA->findData(QStringLiteral("P")));
+    teste.mensagens.responde(Botao::OK);
+    editor.BtnOk->click();
+    EXPECT_EQ(mensagens(),
+              QStringList{QStringLiteral("Deseja atualiza a tabela de Categoria Econômica?")});
+    EXPECT_EQ(s(instalacao()
+                    .valor(QStringLiteral("SELECT CATEC || '|' || NOME FROM TABCATEC WHERE "
+                                          "CATEGORIA = '2' AND GRUPO = '1' AND MODALIDADE = '10'"))
+                    .toString()),
+              "2.1.10.00.00|PESSOAL CIVIL");
+    EXPECT_EQ(s(instalacao()
+                    .valor(QStringLiteral("SELECT USUARIO || D_C || GRUPO FROM CONPLA_TCE WHERE "
+                                          "BALCO = '321100000'"))
+                    .toString()),
+              "TDP");
+}
+
 TEST(PlanoContas, AncestorCodesAndTheNextCodeUnderAParent)
 {
     const QStringList n = TPlanoContas::Niveis(QStringLiteral("123045678"), QStringLiteral("PR"));
