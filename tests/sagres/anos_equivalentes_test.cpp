@@ -22,7 +22,7 @@ const QStringList kArquivos{
     QStringLiteral("EmpenhoseRP.xml"), QStringLiteral("BalancetesContabeis.xml")};
 
 // The names without the prefixes the 2023 layout inherits (and the cc: of
-// the kinds, which both write), the years of the data (the exercise, the two
+// the kinds, which both write), the years of the data (the exercise, the three
 // before it and the next) as their distance to the exercise ("A+0", "A-1"),
 // and the texts the 2022 layout spells its own way in the 2023 spelling.
 // Fixed years of the layouts (2019, 2014) are no year of the data.
@@ -33,14 +33,19 @@ QString comparavel(QString texto, int ano)
     // The law's six characters run into the year in numeroLoa.
     static const QRegularExpression loa(
         QStringLiteral("<numeroLoa>([^<]{6})([0-9]{4})</numeroLoa>"));
+    // The layouts' own fixed years, which are no year of the data.
+    static const QRegularExpression fixos(
+        QStringLiteral("(<dataPublAltePpa>|<Competencia>\\s*<codigoUnidOrcamentaria>[^<]*"
+                       "</codigoUnidOrcamentaria>\\s*<anoEmisEmpenho>)2019"));
     texto.replace(prefixos, QStringLiteral("<\\1"));
     texto.replace(loa, QStringLiteral("<numeroLoa>\\1 \\2</numeroLoa>"));
+    texto.replace(fixos, QStringLiteral("\\1FIXO"));
     QString movido;
     qsizetype desde = 0;
     for (const QRegularExpressionMatch& m : anos.globalMatch(texto)) {
         const int distancia = m.captured(1).toInt() - ano;
         movido += texto.mid(desde, m.capturedStart() - desde);
-        movido += distancia < -2 || distancia > 1
+        movido += distancia < -3 || distancia > 1
                       ? m.captured(1)
                       : QStringLiteral("A") +
                             (distancia < 0 ? QStringLiteral("-") : QStringLiteral("+")) +
@@ -154,6 +159,15 @@ INSTANTIATE_TEST_SUITE_P(
              {QStringLiteral("lancamentos_tipos.sql"), QStringLiteral("lancamentos_revisao.sql")},
              {4, 5, 6, 7}},
         Caso{"empenhos", {QStringLiteral("empenhos_rp.sql")}, {3, 1}},
+        Caso{"revisao_empenhos",
+             {QStringLiteral("empenhos_rp.sql"), QStringLiteral("revisao_empenhos.sql")},
+             {1, 3},
+             // A rest of element 91 (of neither type in 2023, of type 2 in
+             // 2022), and the year of 2012 in a history, before the years
+             // the comparison takes as the data's.
+             "EXECUTE BLOCK AS BEGIN DELETE FROM DESPES WHERE PKEMP = 302;"
+             " UPDATE DESPES SET PRODU = 'SENTENCAS JUDICIAIS DE PESSOAL ANTIGAS'"
+             " WHERE PKEMP = 303; END"},
         Caso{"cadastros", {QStringLiteral("revisao_cadastros.sql")}, {1, 2, 3}},
         Caso{"fornecedor_fevereiro", {QStringLiteral("fornecedor_fevereiro.sql")}, {1, 2, 5}}),
     [](const ::testing::TestParamInfo<Caso>& info) { return std::string(info.param.nome); });

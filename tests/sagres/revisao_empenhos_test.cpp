@@ -9,104 +9,13 @@ namespace {
 
 const QString kArquivo = QStringLiteral("EmpenhoseRP.xml");
 
-// Rows added to the commitments fixture, each showing one rule of the
-// restos of January, of their retentions or of the commitments of March.
-const char* const kDados[] = {
-    // The group register holds the group 500 twice, once per database of
-    // the suite.
-    "INSERT INTO FONGRUPO (PK_FONGRUPO, FONGRUPO, FONGRUPODESC, DB)"
-    " VALUES (2, '500', 'RECURSOS LIVRES', 2)",
-    "INSERT INTO TABUNIDADE (CODLO, NOME, CODAUDESP, DT_INSERIR)"
-    " VALUES ('990101', 'UNIDADE EXTINTA', '12345', '2023-01-02')",
-    // Not processed of 2020, salary sub-element 02: the personnel kind.
-    "INSERT INTO DESPES (PKEMP, NEMPG, FICHA, CODIF, DATAE, VADEM, TPEM, VINGRUPO, VINCODIGO,"
-    " FRG, PRODU, CODLO_ANT, CFPRO_ANT, CATEC_ANT) VALUES (301, '000301', 20, 21, '2020-04-01',"
-    " 900.00, 'OR', '000', '000', '500', 'FOLHA DE PAGAMENTO DE DEZEMBRO DO EXERCICIO DE 2020',"
-    " '020101', '04.122.0001.2001', '3.1.90.11.02')",
-    // Judicial sentences of personnel of 2020: neither kind of the court.
-    "INSERT INTO DESPES (PKEMP, NEMPG, FICHA, CODIF, DATAE, VADEM, TPEM, VINGRUPO, VINCODIGO,"
-    " FRG, PRODU, CODLO_ANT, CFPRO_ANT, CATEC_ANT) VALUES (302, '000302', 20, 21, '2020-04-02',"
-    " 710.00, 'OR', '000', '000', '500', 'SENTENCAS JUDICIAIS DE PESSOAL DO EXERCICIO DE 2020',"
-    " '020101', '04.122.0001.2001', '3.1.90.91.00')",
-    // The same of 2012 is sent as not processed, dated the first day of 2014.
-    "INSERT INTO DESPES (PKEMP, NEMPG, FICHA, CODIF, DATAE, VADEM, TPEM, VINGRUPO, VINCODIGO,"
-    " FRG, PRODU, CODLO_ANT, CFPRO_ANT, CATEC_ANT) VALUES (303, '000303', 20, 21, '2012-05-05',"
-    " 700.00, 'OR', '000', '000', '500', 'SENTENCAS JUDICIAIS DE PESSOAL DO EXERCICIO DE 2012',"
-    " '020101', '04.122.0001.2001', '3.1.90.91.00')",
-    // Liquidated in full before the exercise: nothing open.
-    "INSERT INTO DESPES (PKEMP, NEMPG, FICHA, CODIF, DATAE, VADEM, TPEM, VINGRUPO, VINCODIGO,"
-    " FRG, PRODU, CODLO_ANT, CFPRO_ANT, CATEC_ANT) VALUES (304, '000304', 20, 21, '2021-02-03',"
-    " 500.00, 'OR', '000', '000', '500', 'MATERIAL DE CONSUMO DO EXERCICIO DE 2021 JA LIQUIDADO',"
-    " '020101', '04.122.0001.2001', '3.3.90.30.01')",
-    "INSERT INTO DESSUB (PKEMP, NUMSUB, DATAL, VALIQ) VALUES (304, 1, '2021-03-01', 500.00)",
-    // A unit of the 99 kind, a waiver and a cancelled type.
-    "INSERT INTO DESPES (PKEMP, NEMPG, FICHA, CODIF, DATAE, VADEM, TPEM, VINGRUPO, VINCODIGO,"
-    " FRG, PRODU, LICIT, PROCLIC, CODLO_ANT, CFPRO_ANT, CATEC_ANT) VALUES (305, '000305', 20, 21,"
-    " '2022-07-07', 250.00, 'AN', '000', '000', '500',"
-    " 'SERVICOS DE CHAVEIRO DO EXERCICIO DE 2022 AINDA NAO LIQUIDADOS', 'DISPENSA DE LICITACAO',"
-    " '45', '990101', '04.122.0001.2001', '3.3.90.30.01')",
-    // A rest of 2021 whose category of the previous exercise was lost.
-    "INSERT INTO DESPES (PKEMP, NEMPG, FICHA, CODIF, DATAE, VADEM, TPEM, VINGRUPO, VINCODIGO,"
-    " FRG, PRODU, CODLO_ANT, CFPRO_ANT, CATEC_ANT) VALUES (306, '000306', 20, 21, '2021-09-09',"
-    " 300.00, 'OR', '000', '000', '500', 'SERVICOS DE LIMPEZA DO EXERCICIO DE 2021 NAO LIQUIDADOS',"
-    " '020101', '04.122.0001.2001', NULL)",
-    // A rest of a unit whose expense authoriser has no CPF in the register.
-    "INSERT INTO MORPA_AGENTEPOLITICO (CODIGO, CPF, NOME, TIPO) VALUES (2, NULL, 'JOSE SEM CPF', "
-    "'1')",
-    "INSERT INTO MORPA_ORDENADOR (CODIGO, CODIGO_AG, UNIDADE, DTINI, DTFIM)"
-    " VALUES (2, 2, '020301', '2023-01-01', '2023-12-31')",
-    "INSERT INTO DESPES (PKEMP, NEMPG, FICHA, CODIF, DATAE, VADEM, TPEM, VINGRUPO, VINCODIGO,"
-    " FRG, PRODU, CODLO_ANT, CFPRO_ANT, CATEC_ANT) VALUES (307, '000307', 20, 21, '2022-10-10',"
-    " 320.00, 'OR', '000', '000', '500', 'MATERIAL DE CONSTRUCAO DO EXERCICIO DE 2022 NAO "
-    "LIQUIDADO',"
-    " '020301', '04.122.0001.2001', '3.3.90.30.01')",
-    // Two retentions of January on the rest of 2020.
-    "INSERT INTO RECEIT (NLANC, FICHA, DTLAN, VAREC, PKEMP, NUMSUB)"
-    " VALUES (31, 10, '2023-01-15', 10.00, 301, 1)",
-    "INSERT INTO RECEIT (NLANC, FICHA, DTLAN, VAREC, PKEMP, NUMSUB)"
-    " VALUES (32, 10, '2023-01-16', 5.00, 301, 1)",
-    // March: the liquidation of commitment 101 paid in a second order too,
-    // which carried a retention of its own.
-    "INSERT INTO ORDPAG (ORDPG, ORDPGSEQ, EMPRESA, DTPAG, COMP, CONTA, VALOR)"
-    " VALUES (2, 56, 1, '2023-03-28', 'N', 1, 100.00)",
-    "INSERT INTO SUBORD (ORDPG, PKEMP, NUMSUB, VALOR) VALUES (2, 101, 1, 100.00)",
-    "INSERT INTO RECEIT (NLANC, FICHA, DTLAN, VAREC, PKEMP, NUMSUB)"
-    " VALUES (33, 10, '2023-03-28', 7.00, 101, 1)",
-    // March: two reinforcements of one commitment alike in all they send.
-    "INSERT INTO DESPES (PKEMP, NEMPG, FICHA, CODIF, DATAE, VADEM, TPEM, CATEC, CATEGORIA, GRUPO,"
-    " MODALIDADE, ELEMENTO, DESDOBRO, VINGRUPO, VINCODIGO, PRODU, LICIT, PROCLIC, NUMLIC, REFORCO,"
-    " PKEMPA) VALUES (403, '000403', 1, 21, '2023-03-25', 75.00, 'OR', '3.3.90.30.01', '3', '3',"
-    " '90', '30', '01', '000', '000', 'REFORÇO', 'PREGÃO PRESENCIAL', '0012/2021', 1, 'S', 101)",
-    "INSERT INTO DESPES (PKEMP, NEMPG, FICHA, CODIF, DATAE, VADEM, TPEM, CATEC, CATEGORIA, GRUPO,"
-    " MODALIDADE, ELEMENTO, DESDOBRO, VINGRUPO, VINCODIGO, PRODU, LICIT, PROCLIC, NUMLIC, REFORCO,"
-    " PKEMPA) VALUES (404, '000404', 1, 21, '2023-03-25', 75.00, 'OR', '3.3.90.30.01', '3', '3',"
-    " '90', '30', '01', '000', '000', 'REFORÇO', 'PREGÃO PRESENCIAL', '0012/2021', 1, 'S', 101)",
-    // March: office material of a creditor without a document, and a
-    // commitment of a unit without an expense authoriser.
-    "INSERT INTO DESPES (PKEMP, NEMPG, FICHA, CODIF, DATAE, VADEM, TPEM, CATEC, CATEGORIA, GRUPO,"
-    " MODALIDADE, ELEMENTO, DESDOBRO, VINGRUPO, VINCODIGO, PRODU) VALUES (401, '000401', 1, 20,"
-    " '2023-03-21', 45.00, 'OR', '3.3.90.30.01', '3', '3', '90', '30', '01', '000', '000',"
-    " 'AQUISICAO DE MATERIAL DE EXPEDIENTE DE PESSOA FISICA SEM DOCUMENTO CADASTRADO')",
-    "INSERT INTO TABUNIDADE (CODLO, NOME, CODAUDESP, DT_INSERIR)"
-    " VALUES ('020301', 'SECRETARIA MUNICIPAL DE OBRAS', '12345', '2023-01-02')",
-    "INSERT INTO DESDIS (FICHA, EMPRESA, CODLO, FUNCAO, SUBFUNCAO, PROGRAMA, PROJATIV, EXTRA, "
-    "BALCO,"
-    " DOTAC, FONINDUSO, FONGRUPO, FONCODIGO) VALUES (30, 1, '020301', '10', '301', '0002', '1001',"
-    " 'N', '522110000', 5000.00, '1', '500', '1001')",
-    "INSERT INTO DESPES (PKEMP, NEMPG, FICHA, CODIF, DATAE, VADEM, TPEM, CATEC, CATEGORIA, GRUPO,"
-    " MODALIDADE, ELEMENTO, DESDOBRO, VINGRUPO, VINCODIGO, PRODU) VALUES (402, '000402', 30, 21,"
-    " '2023-03-22', 55.00, 'OR', '3.3.90.30.01', '3', '3', '90', '30', '01', '000', '000',"
-    " 'AQUISICAO DE MATERIAL DE EXPEDIENTE PARA A SECRETARIA MUNICIPAL DE SAUDE')",
-};
-
 class RevisaoEmpenhos : public ::testing::Test
 {
 protected:
     static void SetUpTestSuite()
     {
-        s_geracao = new GeracaoCompleta({QStringLiteral("empenhos_rp.sql")});
-        for (const char* sql : kDados)
-            s_geracao->instalacao.executa(QString::fromUtf8(sql));
+        s_geracao = new GeracaoCompleta(
+            {QStringLiteral("empenhos_rp.sql"), QStringLiteral("revisao_empenhos.sql")});
         s_geracao->tela.respostaPadrao = Botao::Nao;
         s_geracao->gera(1);
         s_errosJaneiro = new std::vector<LinhaErro>(s_geracao->erros());
