@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 
@@ -21,12 +22,14 @@ QColor corBgr(int bgr)
     return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
 }
 
-// The pick list over the colours of the grid.
-class ListaDeEscolha : public QStyledItemDelegate
+// An editor of its own over the colours of the grid: a pick list (itens)
+// or a masked edit (mascara).
+class EditorDaColuna : public QStyledItemDelegate
 {
 public:
-    ListaDeEscolha(QStyledItemDelegate& cores, QStringList itens, QObject* pai)
-        : QStyledItemDelegate(pai), m_cores(cores), m_itens(std::move(itens))
+    EditorDaColuna(QStyledItemDelegate& cores, QStringList itens, QString mascara, QObject* pai)
+        : QStyledItemDelegate(pai), m_cores(cores), m_itens(std::move(itens)),
+          m_mascara(std::move(mascara))
     {
     }
 
@@ -39,6 +42,11 @@ public:
     QWidget* createEditor(QWidget* pai, const QStyleOptionViewItem&,
                           const QModelIndex&) const override
     {
+        if (!m_mascara.isEmpty()) {
+            auto* edit = new QLineEdit(pai);
+            edit->setInputMask(m_mascara);
+            return edit;
+        }
         auto* combo = new QComboBox(pai);
         combo->setEditable(true);
         combo->addItems(m_itens);
@@ -47,19 +55,45 @@ public:
 
     void setEditorData(QWidget* editor, const QModelIndex& indice) const override
     {
-        static_cast<QComboBox*>(editor)->setCurrentText(indice.data(Qt::EditRole).toString());
+        const QString texto = indice.data(Qt::EditRole).toString();
+        if (auto* edit = qobject_cast<QLineEdit*>(editor))
+            edit->setText(texto);
+        else
+            static_cast<QComboBox*>(editor)->setCurrentText(texto);
     }
 
     void setModelData(QWidget* editor, QAbstractItemModel* modelo,
                       const QModelIndex& indice) const override
     {
-        modelo->setData(indice, static_cast<QComboBox*>(editor)->currentText(), Qt::EditRole);
+        const auto* edit = qobject_cast<QLineEdit*>(editor);
+        modelo->setData(indice,
+                        edit ? edit->text() : static_cast<QComboBox*>(editor)->currentText(),
+                        Qt::EditRole);
     }
 
 private:
     QStyledItemDelegate& m_cores;
     QStringList m_itens;
+    QString m_mascara;
 };
+
+void defineEditor(TDBGrid& grade, const QString& campo, const QStringList& itens,
+                  const QString& mascara)
+{
+    auto* modelo = qobject_cast<DataSetTableModel*>(grade.model());
+    auto* cores = qobject_cast<QStyledItemDelegate*>(grade.itemDelegate());
+    if (!modelo || !cores || !modelo->dataSet())
+        return;
+    for (int coluna = 0; coluna < modelo->columnCount(); ++coluna) {
+        const int f = modelo->fieldIndex(coluna);
+        if (f >= 0 && modelo->dataSet()->field(f).fieldName() == campo) {
+            QAbstractItemDelegate* antigo = grade.itemDelegateForColumn(coluna);
+            grade.setItemDelegateForColumn(coluna,
+                                           new EditorDaColuna(*cores, itens, mascara, &grade));
+            delete antigo;
+        }
+    }
+}
 
 // The key hooks of AoTeclar and AoSoltarTecla.
 class Teclas : public QObject
@@ -101,18 +135,12 @@ void AoSoltarTecla(QWidget& alvo, std::function<void()> acao)
 
 void DefineListaDeEscolha(TDBGrid& grade, const QString& campo, const QStringList& itens)
 {
-    auto* modelo = qobject_cast<DataSetTableModel*>(grade.model());
-    auto* cores = qobject_cast<QStyledItemDelegate*>(grade.itemDelegate());
-    if (!modelo || !cores || !modelo->dataSet())
-        return;
-    for (int coluna = 0; coluna < modelo->columnCount(); ++coluna) {
-        const int f = modelo->fieldIndex(coluna);
-        if (f >= 0 && modelo->dataSet()->field(f).fieldName() == campo) {
-            QAbstractItemDelegate* antigo = grade.itemDelegateForColumn(coluna);
-            grade.setItemDelegateForColumn(coluna, new ListaDeEscolha(*cores, itens, &grade));
-            delete antigo;
-        }
-    }
+    defineEditor(grade, campo, itens, QString());
+}
+
+void DefineMascara(TDBGrid& grade, const QString& campo, const QString& mascara)
+{
+    defineEditor(grade, campo, {}, mascara);
 }
 
 CoresComFalta::CoresComFalta(const CoresGrade& cores, std::function<bool(const QModelIndex&)> falta,

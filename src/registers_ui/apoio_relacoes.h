@@ -48,6 +48,10 @@ private:
 // column over the delegate CriaGradeEditavel made, whose colours it keeps.
 void DefineListaDeEscolha(TDBGrid& grade, const QString& campo, const QStringList& itens);
 
+// The edit mask of a grid column's editor (QLineEdit input mask), over the
+// delegate CriaGradeEditavel made, whose colours it keeps.
+void DefineMascara(TDBGrid& grade, const QString& campo, const QString& mascara);
+
 // A grid over a dataset (CriaGrade) whose cells can be typed into, with
 // the missing mark on the cells of the field for which falta answers true
 // on the record's values.

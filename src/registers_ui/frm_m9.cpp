@@ -219,6 +219,7 @@ void TFM9::showEvent(QShowEvent* evento)
         return;
     m_mostrado = true;
     DM._Show();
+    DefineMascara(*gridFonte, QStringLiteral("FONGRUPOTCE"), QStringLiteral("999;_"));
     if (DM.QRRECDIS.active()) {
         for (TDBGrid* grade : {gridOrcamentaria, gridReceita}) {
             auto* modelo = qobject_cast<DataSetTableModel*>(grade->model());

@@ -207,6 +207,7 @@ void TFrmRelacionarCATEC::showEvent(QShowEvent* evento)
 {
     TForm::showEvent(evento);
     DM._Show();
+    DefineMascara(*DBGrid1, QStringLiteral("COD_TCE"), QStringLiteral("9.9.99.99.999;_"));
 }
 
 } // namespace velta

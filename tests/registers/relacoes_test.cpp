@@ -14,15 +14,18 @@
 #include "registers_ui/apoio_relacoes.h"
 #include "registers_ui/frm_lista.h"
 #include "registers_ui/frm_m9.h"
+#include "registers_ui/frm_relacoes.h"
 #include "shell/caminhos.h"
 #include "shell/formatacao.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -54,6 +57,33 @@ QObject* aba(QObject& pai, bool visivel)
     pagina->setProperty("abaVisivel", visivel);
     return pagina;
 }
+
+// Answers the first visible dialog of type D once it is up: a timer that
+// runs resposta on it while the caller's modal loop runs; the number of
+// dialogs answered.
+template <class D> class Resposta
+{
+public:
+    explicit Resposta(std::function<void(D&)> resposta) : m_resposta(std::move(resposta))
+    {
+        QObject::connect(&m_vigia, &QTimer::timeout, [this] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (auto* d = dynamic_cast<D*>(w); d && d->isVisible()) {
+                    m_vigia.stop();
+                    ++vistas;
+                    m_resposta(*d);
+                    return;
+                }
+            }
+        });
+        m_vigia.start(20);
+    }
+    int vistas = 0;
+
+private:
+    QTimer m_vigia;
+    std::function<void(D&)> m_resposta;
+};
 
 } // namespace
 
@@ -567,24 +597,15 @@ TEST_P(Relacoes, TheRelationshipScreen)
     // begin with its first digits; the one chosen goes into the grid.
     tela.gridOrcamentaria->setFocus();
     tela.gridOrcamentaria->setCurrentIndex(tela.gridOrcamentaria->model()->index(1, 1));
-    QTimer vigia;
-    int vistas = 0;
-    QObject::connect(&vigia, &QTimer::timeout, [&] {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (auto* lista = dynamic_cast<TFLista*>(w); lista && lista->isVisible()) {
-                vigia.stop();
-                ++vistas;
-                EXPECT_EQ(s(lista->edCodigo->text()), "1721");
-                EXPECT_EQ(s(lista->lblStatus->text()), "1.7.2.1.01.0.2 - FPM");
-                EXPECT_EQ(lista->DM.cdsDados.recordCount(), 2);
-                lista->DM.cdsDados.first();
-                lista->btnOk->click();
-            }
-        }
+    Resposta<TFLista> resposta([](TFLista& lista) {
+        EXPECT_EQ(s(lista.edCodigo->text()), "1721");
+        EXPECT_EQ(s(lista.lblStatus->text()), "1.7.2.1.01.0.2 - FPM");
+        EXPECT_EQ(lista.DM.cdsDados.recordCount(), 2);
+        lista.DM.cdsDados.first();
+        lista.btnOk->click();
     });
-    vigia.start(20);
     QTest::keyClick(tela.gridOrcamentaria, Qt::Key_F2);
-    EXPECT_EQ(vistas, 1);
+    EXPECT_EQ(resposta.vistas, 1);
     EXPECT_EQ(s(tela.DM.QRRECDIS.fieldByName(QStringLiteral("COD_TCE")).asString()), "17210102");
     // From 2018 the description is the suite's imported revenue's.
     EXPECT_EQ(s(tela.lblTitRecOrc->text()), "                 17210102  FPM");
@@ -593,6 +614,67 @@ TEST_P(Relacoes, TheRelationshipScreen)
         tela.grab().save(QDir(pasta).filePath(QStringLiteral("relacionamento_receita.png")));
     for (const QString& arquivo : QDir(this->pasta()).entryList(QDir::Files))
         QFile::remove(grenda + arquivo);
+}
+
+// The category screen: the court code typed through its mask, the missing
+// mark, and F2 opening the sub-element picker on the row's unfolding.
+TEST_P(Relacoes, TheCategoryScreen)
+{
+    const QString grenda = RetornaCaminho(QStringLiteral("TD"));
+    for (const QString& arquivo : QDir(pasta()).entryList(QDir::Files))
+        QFile::copy(pasta() + arquivo, grenda + arquivo);
+    {
+        TFrmRelacionarCATEC tela(dm());
+        tela.show();
+        QApplication::processEvents();
+        ASSERT_EQ(tela.DBGrid1->model()->rowCount(), 3);
+        int codigo = -1;
+        for (int c = 0; c < tela.DBGrid1->model()->columnCount(); ++c)
+            if (tela.DBGrid1->model()->headerData(c, Qt::Horizontal).toString() ==
+                QLatin1String("Categoria TCE"))
+                codigo = c;
+        ASSERT_GE(codigo, 0);
+        const QModelIndex celula = tela.DBGrid1->model()->index(1, codigo);
+        QAbstractItemDelegate* editor = tela.DBGrid1->itemDelegateForColumn(codigo);
+        ASSERT_NE(editor, nullptr);
+        QWidget* campo = editor->createEditor(tela.DBGrid1, QStyleOptionViewItem(), celula);
+        auto* mascarado = qobject_cast<QLineEdit*>(campo);
+        ASSERT_NE(mascarado, nullptr);
+        EXPECT_EQ(s(mascarado->inputMask()), "9.9.99.99.999;_");
+        mascarado->setText(QStringLiteral("339030007"));
+        editor->setModelData(mascarado, tela.DBGrid1->model(), celula);
+        delete campo;
+        tela.DM.cdsCATEC.checkBrowseMode();
+        ASSERT_TRUE(tela.DM.cdsCATEC.locate(QStringLiteral("CATEC"),
+                                            Value(QStringLiteral("3.3.90.30.07"))));
+        EXPECT_EQ(s(tela.DM.cdsCATEC.fieldByName(QStringLiteral("COD_TCE")).asString()),
+                  "3.3.90.30.007");
+        EXPECT_EQ(s(tela.DM.cdsCATEC.fieldByName(QStringLiteral("NDESDO_TCE")).asString()),
+                  "GENEROS DE ALIMENTACAO");
+        EXPECT_TRUE(mensagens().isEmpty());
+
+        tela.DBGrid1->setFocus();
+        tela.DBGrid1->setCurrentIndex(tela.DBGrid1->model()->index(2, 0));
+        Resposta<TFListaCATEC> resposta([](TFListaCATEC& lista) {
+            EXPECT_EQ(lista.DM.cdsDados.recordCount(), 1);
+            EXPECT_EQ(s(lista.DM.cdsDados.fieldByName(QStringLiteral("SUB")).asString()), "005");
+            lista.btnOk->click();
+        });
+        QTest::keyClick(tela.DBGrid1, Qt::Key_F2);
+        EXPECT_EQ(resposta.vistas, 1);
+        EXPECT_EQ(s(tela.DM.cdsCATEC.fieldByName(QStringLiteral("COD_TCE")).asString()),
+                  "3.3.90.39.005");
+        const QString captura = qEnvironmentVariable("VELTA_CAPTURA");
+        if (!captura.isEmpty())
+            tela.grab().save(QDir(captura).filePath(QStringLiteral("relacionamento_catec.png")));
+        tela.btnSalvar->click();
+        EXPECT_EQ(mensagens(), QStringList{QStringLiteral("Arquivos alterados com sucesso!")});
+    }
+    for (const QString& arquivo : QDir(pasta()).entryList(QDir::Files))
+        QFile::remove(grenda + arquivo);
+    EXPECT_EQ(s(valor(QStringLiteral("SELECT COD_TCE FROM TABCATEC WHERE CATEC = '3.3.90.39.05'"))
+                    .toString()),
+              "3.3.90.39.005");
 }
 
 INSTANTIATE_TEST_SUITE_P(Alvos, Relacoes, VELTA_DB_TARGETS);
