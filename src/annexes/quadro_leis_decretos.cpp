@@ -319,7 +319,7 @@ void TDMQuadroLD::montaLayout()
     for (const LinhaResumoLD& l : m_resumo)
         linhas->addRow({Value(l.DESCRICAO), Value(l.VALOR)});
     r.addSource(QStringLiteral("CDSQuadro"), linhas);
-    r.summary(30).subReport(resumo, {0, 0, 284, 30}, QStringLiteral("CDSQuadro"));
+    r.summary(30).startsNewPage().subReport(resumo, {0, 0, 284, 30}, QStringLiteral("CDSQuadro"));
 
     r.pageFooter(6).pageNofM({200, 1, 84, 4}, QStringLiteral("Pag %1 de %2")).alignRight();
 

@@ -628,6 +628,8 @@ void Engine::runBody(Run& run, bool main)
         }
     }
     run.pos = n - 1;
+    if (run.report->summary().newPageBefore && run.report->summary().isDefined() && m_pageHasBody)
+        newPage();
     emitBand(run.report->summary(), run, run.pos, BandKind::Summary, -1);
     run.columnHeaderShown = false;
 }

@@ -231,6 +231,7 @@ void writeBand(pugi::xml_node parent, const char* tag, const Band& band)
     w.text("visibleIf", band.visibleIf);
     w.color("shade", band.shade, QColor());
     w.text("shadeIf", band.shadeIf);
+    w.flag("newPage", band.newPageBefore, false);
     for (const Element& e : band.elements)
         writeElement(node, e);
 }
@@ -520,6 +521,7 @@ void readBand(pugi::xml_node node, Band& band, const QByteArray& src, int depth)
         band.visibleIf = r.text("visibleIf");
         band.shade = r.color("shade", QColor());
         band.shadeIf = r.text("shadeIf");
+        band.newPageBefore = r.flag("newPage", false);
         r.done();
     }
     band.elements.clear();

@@ -272,9 +272,12 @@ public:
     BandKind kind = BandKind::Detail;
     double height = 0;
     QString visibleIf;
-    QString group;                // owning group of a group header or footer
-    QColor shade;                 // fills the whole band behind its elements ...
-    QString shadeIf;              // ... when this condition holds (always when empty)
+    QString group;   // owning group of a group header or footer
+    QColor shade;    // fills the whole band behind its elements ...
+    QString shadeIf; // ... when this condition holds (always when empty)
+    // The summary begins on a page of its own when the page already holds
+    // rows (other bands ignore it).
+    bool newPageBefore = false;
     std::deque<Element> elements; // a deque: references handed out stay valid
 
     // Defined bands print; a band never given a height or an element does not.
@@ -287,6 +290,11 @@ public:
     Band& visibleWhen(const QString& condition)
     {
         visibleIf = condition;
+        return *this;
+    }
+    Band& startsNewPage(bool on = true)
+    {
+        newPageBefore = on;
         return *this;
     }
     // A stripe behind the band, e.g. on every second row.

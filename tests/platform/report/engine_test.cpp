@@ -70,6 +70,27 @@ TEST(Totals, GroupFooterHeaderRunningAndReportTotals)
               "(10,00)|10,00|10,00|16,50|-20,00|-10,00|-3,50|2|-20,00|10,00|(3,50)");
 }
 
+TEST(Summary, StartsANewPageWhenAskedAndTheLayoutKeepsIt)
+{
+    Report r;
+    r.setDataSource(table({"V"}, {{money("1")}, {money("2")}}));
+    r.detail(5).field("V", {0, 0, 20, 5}).format("0.00");
+    r.summary(5).sum("V", {0, 0, 20, 5}).format("0.00");
+    EXPECT_EQ(allText(render(r)), "1,00|2,00|3,00");
+    r.summary().startsNewPage();
+    EXPECT_EQ(allText(render(r)), "1,00|2,00 // 3,00");
+    Report copia;
+    copia.loadLayout(r.toXml());
+    copia.setDataSource(table({"V"}, {{money("4")}}));
+    EXPECT_EQ(allText(render(copia)), "4,00 // 4,00");
+    // a report without rows has nothing before its summary
+    Report vazio;
+    vazio.setDataSource(table({"V"}, {}));
+    vazio.summary(5).label("fim", {0, 0, 20, 5});
+    vazio.summary().startsNewPage();
+    EXPECT_EQ(allText(render(vazio)), "fim");
+}
+
 TEST(Totals, NamedTotalsFeedExpressionsAndIntegersStayExact)
 {
     Report r;
