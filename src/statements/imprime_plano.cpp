@@ -69,8 +69,18 @@ void TImprimePlano::Imprime(const QString& plano, const QString& codigo)
                   "conpla_tce.GRUPO, conpla_tce.TIPO, CAST('' AS VARCHAR(100)), "
                   "conpla_tce.especific FROM conpla_tce INNER JOIN EXTRA ON "
                   "CONPLA_TCE.BALCO=EXTRA.BALCO") +
-              cond;
-        for (int i = 0; i < 3; ++i)
+              cond +
+              QStringLiteral(
+                  " UNION ALL SELECT DISTINCT conpla_tce.BALCO, CAST(RIGHT('000000' || "
+                  "DESFOR.CODIF, 6) AS VARCHAR(30)), CAST(SUBSTRING(DESFOR.NOME FROM 1 FOR 100) AS "
+                  "VARCHAR(100)), 0, 0, 0, conpla_tce.IDENTIFICADOR_SUP_FINAN, conpla_tce.D_C, "
+                  "conpla_tce.GRUPO, conpla_tce.TIPO, CAST('' AS VARCHAR(100)), "
+                  "conpla_tce.especific FROM conpla_tce INNER JOIN CONDIA_TCE ON "
+                  "CONDIA_TCE.BALCO=CONPLA_TCE.BALCO INNER JOIN DESFOR ON DESFOR.AUDESP_TIPO = "
+                  "CONDIA_TCE.FORN_TIPO AND DESFOR.AUDESP_NUMERO = CONDIA_TCE.FORN_IDENT WHERE "
+                  "CONPLA_TCE.ESPECIFIC CONTAINING 'CREDOR'") +
+              c.comAnd();
+        for (int i = 0; i < 4; ++i)
             valores.insert(valores.end(), c.valores().begin(), c.valores().end());
     } else {
         sql = contas +
@@ -117,6 +127,9 @@ void TImprimePlano::montaRelatorio()
     r.defineExpression(QStringLiteral("agrupo"), [](const RowContext& linha) {
         return Value(linha.value(QStringLiteral("BALCO")).toString().left(1));
     });
+    r.defineCondition(QStringLiteral("detalhe"), [](const RowContext& linha) {
+        return !linha.value(QStringLiteral("BALCO_DETALHE")).toString().trimmed().isEmpty();
+    });
     r.defineAdjuster(QStringLiteral("recuo"), [](const RowContext& linha, Element& e) {
         const bool detalhe =
             !linha.value(QStringLiteral("BALCO_DETALHE")).toString().trimmed().isEmpty();
@@ -132,9 +145,13 @@ void TImprimePlano::montaRelatorio()
     d.field(QStringLiteral("BALCO"), {0, 0.2, 29, 4})
         .format(QStringLiteral("!9.9.9.99.99.99;0;_"))
         .fontSize(7);
-    d.field(QStringLiteral("TITCO"), {30, 0.2, 81, 4})
+    d.field(QStringLiteral("TITCO"), {30, 0.2, 66, 4})
         .fontSize(7)
         .adjustWith(QStringLiteral("recuo"));
+    d.field(QStringLiteral("BALCO_DETALHE"), {96, 0.2, 15, 4})
+        .format(QStringLiteral("!99.9999;0;_"))
+        .fontSize(7)
+        .visibleWhen(QStringLiteral("detalhe"));
     d.field(QStringLiteral("TIPO"), {112, 0.2, 8, 4}).fontSize(7);
     d.field(QStringLiteral("IDENTIFICADOR_SUP_FINAN"), {120, 0.2, 8, 4}).fontSize(7);
     d.field(QStringLiteral("GRUPO"), {128, 0.2, 8, 4}).fontSize(7);

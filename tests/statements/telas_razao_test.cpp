@@ -656,6 +656,38 @@ TEST_F(TelasPR, ASavedExpenseAccountUpdatesItsEconomicCategoryWhenAsked)
               "TDP");
 }
 
+// A client of Bahia, whose chart print lists the detail rows of accounts.
+class TelasBA : public ComRazao
+{
+protected:
+    TelasBA() { estado = QStringLiteral("BA"); }
+};
+
+TEST_F(TelasBA, TheChartPrintListsBankAccountsExtraItemsAndCreditorsUnderTheirAccounts)
+{
+    Instalacao& i = instalacao();
+    i.executa(QStringLiteral("UPDATE CONPLA_TCE SET ESPECIFIC = '(3) CREDOR' WHERE BALCO = "
+                             "'211110000'"));
+    i.executa(QStringLiteral("INSERT INTO DESCON (PK_DESCON, CONTA, EMPRESA, NOME, BALCO_TCE) "
+                             "VALUES (1, 55, 1, 'BANCO DO POVO', '111110000')"));
+    i.executa(QStringLiteral("INSERT INTO EXTRA (EXTRA, EMPRESA, NOME, BALCO) VALUES (7, 1, "
+                             "'CONSIGNACOES', '211110000')"));
+    i.executa(QStringLiteral("INSERT INTO DESFOR (CODIF, NOME, AUDESP_TIPO, AUDESP_NUMERO) VALUES "
+                             "(42, 'FORNECEDOR ALFA', '2', '123')"));
+    i.executa(QStringLiteral("UPDATE CONDIA_TCE SET FORN_TIPO = '2', FORN_IDENT = '123' WHERE "
+                             "SEQUENCIA IN (2, 4)"));
+    TFrmimprimeplano impressao(dm());
+    impressao.ComboPlano->setCurrentIndex(8);
+    QTemporaryDir pasta;
+    impressao.ArquivoSaida = pasta.filePath(QStringLiteral("plano.pdf"));
+    impressao.BtnImprimir->click();
+    const QString texto = pdf::text(impressao.ArquivoSaida);
+    for (const char* t : {"BANCO DO POVO", "CONSIGNACOES", "FORNECEDOR ALFA", "00.0042"})
+        EXPECT_TRUE(texto.contains(QLatin1String(t))) << t << "\n" << s(texto);
+    // The creditor once, however many postings it has.
+    EXPECT_EQ(texto.count(QStringLiteral("FORNECEDOR ALFA")), 1);
+}
+
 TEST(PlanoContas, AncestorCodesAndTheNextCodeUnderAParent)
 {
     const QStringList n = TPlanoContas::Niveis(QStringLiteral("123045678"), QStringLiteral("PR"));
