@@ -822,10 +822,20 @@ void TdmBalancete::MontaRelatorio(TRelatorio& relatorio, const QString& prefixo,
         double w;
         bool dinheiro;
     };
-    static const Coluna kColunas[] = {
+    // The account, title and CC columns, or, for codes longer than 12
+    // characters, the account in a smaller font with the entity beside it,
+    // the title after them and no CC column; then the amounts and flags.
+    static const Coluna kInicio[] = {
         {"C O N T A", "BALCO", 0, 22, false},
         {"T I T U L O S", "TITCO", 22, 50, false},
         {"", "CC", 72, 10, false},
+    };
+    static const Coluna kInicioCompacto[] = {
+        {"C O N T A", "BALCO", 0, 26, false},
+        {"E N T.", "UG", 26, 8, false},
+        {"T I T U L O S", "TITCO", 34, 48, false},
+    };
+    static const Coluna kValores[] = {
         {"SALDO ANTERIOR", "SALDO_INICIAL", 82, 22, true},
         {"DÉBITO", "DEBIT", 104, 22, true},
         {"CRÉDITO", "CREDI", 126, 22, true},
@@ -833,9 +843,18 @@ void TdmBalancete::MontaRelatorio(TRelatorio& relatorio, const QString& prefixo,
         {"D_C", "D_C", 170.5, 6, false},
         {"GR/ISF", "GRUPO", 177, 5, false},
         {"", "ISF", 182, 5, false},
-        {"E N T.", "UG", 187, 10, false},
     };
-    for (const Coluna& c : kColunas) {
+    static const Coluna kEntidade{"E N T.", "UG", 187, 10, false};
+    const bool compacta = vTamanhoConta > 12;
+    std::vector<Coluna> colunas;
+    if (compacta)
+        colunas.assign(std::begin(kInicioCompacto), std::end(kInicioCompacto));
+    else
+        colunas.assign(std::begin(kInicio), std::end(kInicio));
+    colunas.insert(colunas.end(), std::begin(kValores), std::end(kValores));
+    if (!compacta)
+        colunas.push_back(kEntidade);
+    for (const Coluna& c : colunas) {
         if (!*c.titulo)
             continue;
         Element& t =
@@ -851,18 +870,17 @@ void TdmBalancete::MontaRelatorio(TRelatorio& relatorio, const QString& prefixo,
     d.shaded(QColor(239, 239, 239), QStringLiteral("linhaPar"));
     r.defineCondition(QStringLiteral("linhaPar"),
                       [](const RowContext& c) { return c.recordNo() % 2 == 0; });
-    r.defineCondition(QStringLiteral("contaTitulo"), [](const RowContext& c) {
-        return c.value(QStringLiteral("TIPO")).toString().trimmed() != u"A";
-    });
     r.defineAdjuster(QStringLiteral("tituloNegrito"), [](const RowContext& c, Element& e) {
         e.font.bold = c.value(QStringLiteral("TIPO")).toString().trimmed() != u"A";
     });
-    for (const Coluna& c : kColunas) {
+    for (const Coluna& c : colunas) {
         const QString campo = QString::fromLatin1(c.campo);
         Element& e = d.field(campo, {c.x, 0.5, c.w, 4}).fontSize(7);
         if (c.dinheiro)
             e.format(kMascaraDinheiro).alignRight();
-        if (campo == u"BALCO")
+        if (campo == u"BALCO" && compacta)
+            e.fontSize(6);
+        else if (campo == u"BALCO")
             e.format(MascaraContaTCE());
         if (campo == u"TITCO")
             e.fontSize(6).grow().adjustWith(QStringLiteral("tituloNegrito"));

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QDir>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -466,6 +467,17 @@ TEST_P(TelaBalancete, PrintsTheBalanceAndTheChecksToPdf)
     texto = pdf::text(tela->arquivoImpressao);
     EXPECT_FALSE(texto.contains(QStringLiteral("TOTAIS")));
     EXPECT_FALSE(texto.contains(QStringLiteral("1.1.1.11.00.00")));
+
+    // Codes longer than 12 characters: the compact detail, the entity beside the account and
+    // no CC column.
+    tela->edfiltraconta->clear();
+    vTamanhoConta = 13;
+    tela->BitBtn3Click();
+    vTamanhoConta = 0;
+    texto = pdf::text(tela->arquivoImpressao);
+    EXPECT_TRUE(
+        texto.contains(QRegularExpression(QStringLiteral("211110000\\s+01\\s+SALARIOS A PAGAR"))))
+        << texto.toStdString();
 
     tela->arquivoInconsistencias = pasta.filePath(QStringLiteral("erros.pdf"));
     tela->BitBtn1Click();
