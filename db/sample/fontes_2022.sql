@@ -2,7 +2,11 @@
  * Funding sources of the sample exercise 2022, as the catalogue of Zodevor
  * (RR) has them for that year: the groups of the national classification,
  * FONTIPO empty, every specification of kind "P" and bound, "0000" still
- * titled "Recursos Ordinários". Loaded before exercicio.sql.
+ * titled "Recursos Ordinários". Loaded before exercicio.sql. The sample
+ * exercise 2021 posts on the same groups and takes this catalogue too
+ * (fontes_2021.sql is a link to this file); its generator checks the groups
+ * against the court's source list of 2019, which lists them as codes of
+ * their own (grenda/VELTA_FONTE_RECURSO_2019.XML).
  */
 
 INSERT INTO FONINDUSO (PK_FONINDUSO, FONINDUSO, DESCRICAO) VALUES (0, '1', 'Recursos do Exercício Corrente');

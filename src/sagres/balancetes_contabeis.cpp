@@ -3,6 +3,7 @@
 #include "sagres/consulta_dataset.h"
 #include "sagres/documento_sagres.h"
 #include "sagres/formatos_sagres.h"
+#include "sagres/perfil_gerador.h"
 #include "sagres/secao_sagres.h"
 #include "sagres/servicos_escritor.h"
 #include "shell/formatacao.h"
@@ -24,8 +25,8 @@ void EscritorBalancetesContabeis::Gera(ServicosEscritor& dm)
                        " SUM(M.DEBIT) AS DEBIT, SUM(M.SALDO_FINAL) AS SALDO_FINAL"
                        " FROM CONPLA_TCE_MES M JOIN CONPLA_TCE P ON P.BALCO = M.BALCO"
                        " JOIN TABEMPRESA E ON E.EMPRESA = M.UG"
-                       " WHERE M.MES = ? AND P.TIPO = 'A'") +
-            dm.FiltroEmpresa(QStringLiteral("M.UG")) +
+                       " WHERE M.MES = ? AND ") +
+            dm.Perfil().contasDoBalancete + dm.FiltroEmpresa(QStringLiteral("M.UG")) +
             QStringLiteral(" GROUP BY M.MES, E.CODAUDESP, E.CODLO_TCE, M.BALCO, P.D_C, P.TITCO"
                            " ORDER BY E.CODAUDESP, E.CODLO_TCE, M.BALCO"),
         {dm.Periodo.mesCalendario()});

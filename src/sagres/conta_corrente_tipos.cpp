@@ -217,11 +217,24 @@ const std::array<TipoContaCorrente, 22> kTipos2022 = [] {
     return tipos;
 }();
 
+// The 2021 layout's kinds: those of 2022, but the granting unit's rows
+// carry the receiving unit's number, as in 2023.
+const std::array<TipoContaCorrente, 22> kTipos2021 = [] {
+    std::array<TipoContaCorrente, 22> tipos = kTipos2022;
+    tipos[19].seqErro = kTipos[19].seqErro;
+    return tipos;
+}();
+
 } // namespace
 
 QString NomeColuna(ColunaItem coluna)
 {
     return QString::fromLatin1(kNomesColunas[static_cast<int>(coluna)]);
+}
+
+std::span<const TipoContaCorrente> TiposContaCorrente2021()
+{
+    return kTipos2021;
 }
 
 std::span<const TipoContaCorrente> TiposContaCorrente2022()

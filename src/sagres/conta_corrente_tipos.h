@@ -144,6 +144,7 @@ struct TipoContaCorrente
 
 // The kinds of a layout's type codes "(0)" to "(21)", indexed by the code:
 // data of its profile (PerfilGerador::tiposContaCorrente).
+std::span<const TipoContaCorrente> TiposContaCorrente2021();
 std::span<const TipoContaCorrente> TiposContaCorrente2022();
 std::span<const TipoContaCorrente> TiposContaCorrente2023();
 

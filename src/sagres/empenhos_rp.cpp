@@ -7,7 +7,6 @@
 #include "sagres/secao_sagres.h"
 #include "sagres/servicos_escritor.h"
 #include "shell/formatacao.h"
-#include "validation/verificacoes_cadastro.h"
 
 namespace velta {
 
@@ -70,7 +69,6 @@ void EscritorEmpenhoseRP::GeraEmpenhos(ServicosEscritor& dm, DocumentoSagres& do
     if (!secao.inicia(empenhos))
         return;
     const ListasTribunal listas(dm);
-    TVerificacoesCadastro& verificacoes = dm.Verificacoes();
     for (std::size_t i = 0; i < empenhos.linhas.size(); ++i) {
         const LinhaConsulta linha(empenhos, i);
         const auto texto = [&](QStringView coluna) { return linha[coluna].toString(); };
@@ -96,8 +94,8 @@ void EscritorEmpenhoseRP::GeraEmpenhos(ServicosEscritor& dm, DocumentoSagres& do
                        QStringLiteral("INFORME NESSE MÓDULO NO MENU \"CADASTROS AUXILIARES\"> "
                                       "\"CADASTRO DE ORDENADORES DE DESPESA\""));
 
-        const CodigosEmpenho codigos = ConfereCodigosEmpenho(secao, linha, processo, listas,
-                                                             verificacoes, SecaoEmpenho::Empenho);
+        const CodigosEmpenho codigos =
+            ConfereCodigosEmpenho(secao, linha, processo, listas, dm, SecaoEmpenho::Empenho);
 
         const QDate data = linha[u"DATAE"].toDate();
         pugi::xml_node empenho = doc.novoElemento(QStringLiteral("Empenho"));

@@ -456,7 +456,7 @@ QString EscritorItens::fonte(const LinhaItem& linha)
         return QString();
     QString grupo = CodigoSagres(linha.texto(ColunaItem::FONGRUPO), 3);
     if (!grupoValido(grupo))
-        grupo = QStringLiteral("500");
+        grupo = QString::fromLatin1(m_dm.Perfil().grupoFonte.padraoDosItens);
     const QString uso = linha.texto(ColunaItem::FONINDUSO).trimmed();
     const QString especificacao = linha.texto(ColunaItem::FONCODIGO);
     return (uso.isEmpty() ? QStringLiteral("1") : uso) + grupo +
@@ -483,7 +483,7 @@ bool EscritorItens::grupoValido(const QString& grupo)
 {
     auto achado = m_grupos.constFind(grupo);
     if (achado == m_grupos.cend())
-        achado = m_grupos.insert(grupo, m_dm.Verificacoes().VALIDA_GRUPO_FR(grupo));
+        achado = m_grupos.insert(grupo, m_dm.GrupoFonteValido(grupo));
     return *achado;
 }
 

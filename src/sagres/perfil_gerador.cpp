@@ -14,6 +14,7 @@
 namespace velta {
 
 // The years with a generator, each in its perfil_<ano>.cpp.
+PerfilGerador Perfil2021();
 PerfilGerador Perfil2022();
 PerfilGerador Perfil2023();
 
@@ -21,7 +22,7 @@ namespace {
 
 const std::vector<PerfilGerador>& perfis()
 {
-    static const std::vector<PerfilGerador> lista{Perfil2022(), Perfil2023()};
+    static const std::vector<PerfilGerador> lista{Perfil2021(), Perfil2022(), Perfil2023()};
     return lista;
 }
 
@@ -92,11 +93,12 @@ const PerfilGerador* PerfilGerador::DoAno(int ano)
     return nullptr;
 }
 
-bool PerfilGerador::LayoutSemGerador(int ano)
+std::vector<int> PerfilGerador::Anos()
 {
-    // The 2021 layout, until its profile joins the list above.
-    static constexpr int anos[] = {2021};
-    return !DoAno(ano) && std::ranges::find(anos, ano) != std::end(anos);
+    std::vector<int> anos;
+    for (const PerfilGerador& perfil : perfis())
+        anos.push_back(perfil.ano);
+    return anos;
 }
 
 const AberturaDocumento& PerfilGerador::abertura(const QString& arquivo) const

@@ -95,6 +95,30 @@ public:
     };
     PadraoPessoal pessoalRestos;
 
+    // How a funding-source group of the commitments, the restos a pagar and
+    // the entry items is checked, and what a refused one becomes.
+    struct GrupoFonte
+    {
+        // By the codes of the court's source list of the run
+        // (`arquivoFonteRecurso`, its CODIGO, the group taken to three
+        // characters) instead of the state's rules (VALIDA_GRUPO_FR).
+        bool pelaListaDoTribunal = false;
+        // The group an entry item sends in place of a refused one.
+        const char* padraoDosItens = "500";
+        // Whether a commitment or a rest sends that group too in place of a
+        // refused one (else the group as it stands, with the error row).
+        bool padraoNosEmpenhos = false;
+    };
+    GrupoFonte grupoFonte;
+
+    // The accounts BalancetesContabeis sends, a condition on the court
+    // chart CONPLA_TCE under the alias P.
+    QString contasDoBalancete = QStringLiteral("P.TIPO = 'A'");
+
+    // Whether the window reports its page view to the analytics client
+    // when it is shown.
+    bool visualizacaoDaJanela = true;
+
     std::vector<Documento> documentos;
 
     // The current-account kinds of the type codes "(0)" on, indexed by the
@@ -130,9 +154,8 @@ public:
     // The profile of an exercise year, nullptr for a year without a
     // generator.
     static const PerfilGerador* DoAno(int ano);
-    // Whether the year is one of the earlier layouts whose generator window
-    // opens, for now, without its generator (no profile yet).
-    static bool LayoutSemGerador(int ano);
+    // The years with a generator, oldest first.
+    static std::vector<int> Anos();
 };
 
 } // namespace velta

@@ -168,8 +168,8 @@ SubElemento SubElementoDespesa(const QString& desdobroTce, const QString& desdob
 
 CodigosEmpenho ConfereCodigosEmpenho(SecaoSagres& secao, const LinhaConsulta& linha,
                                      const ProcessoLicitatorio& processo,
-                                     const ListasTribunal& listas,
-                                     TVerificacoesCadastro& verificacoes, SecaoEmpenho qual)
+                                     const ListasTribunal& listas, ServicosEscritor& dm,
+                                     SecaoEmpenho qual)
 {
     static const QString solucao =
         QStringLiteral("INFORME NO MODULO CONTAS MENU \"DESPESA\", 1-EMPENHOS");
@@ -202,11 +202,15 @@ CodigosEmpenho ConfereCodigosEmpenho(SecaoSagres& secao, const LinhaConsulta& li
                    solucao);
 
     codigos.grupo = texto(u"FONGRUPO");
-    if (!verificacoes.VALIDA_GRUPO_FR(codigos.grupo))
+    if (!dm.GrupoFonteValido(codigos.grupo)) {
         secao.erro(nempg,
                    QStringLiteral("FONTE DE RECURSO INFORMADA NO EMPENHO - [") + codigos.grupo +
                        fecho(QString()),
                    solucao);
+        const PerfilGerador::GrupoFonte& regra = dm.Perfil().grupoFonte;
+        if (regra.padraoNosEmpenhos)
+            codigos.grupo = QString::fromLatin1(regra.padraoDosItens);
+    }
 
     codigos.aplicacao = CodigoSagres(texto(u"VINGRUPO"), 3);
     if (listas.temAplicacoes() && !listas.aplicacao(codigos.aplicacao))

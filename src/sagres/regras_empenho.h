@@ -99,7 +99,7 @@ struct CodigosEmpenho
 };
 CodigosEmpenho ConfereCodigosEmpenho(SecaoSagres& secao, const LinhaConsulta& linha,
                                      const ProcessoLicitatorio& processo,
-                                     const ListasTribunal& listas,
-                                     TVerificacoesCadastro& verificacoes, SecaoEmpenho qual);
+                                     const ListasTribunal& listas, ServicosEscritor& dm,
+                                     SecaoEmpenho qual);
 
 } // namespace velta

@@ -7,7 +7,6 @@
 #include "sagres/secao_sagres.h"
 #include "sagres/servicos_escritor.h"
 #include "shell/formatacao.h"
-#include "validation/verificacoes_cadastro.h"
 
 #include <QHash>
 #include <QStringList>
@@ -148,7 +147,6 @@ void EscritorEmpenhoseRP::GeraRestosInscritos(ServicosEscritor& dm, DocumentoSag
     if (!secao.inicia(restos))
         return;
     const ListasTribunal listas(dm);
-    TVerificacoesCadastro& verificacoes = dm.Verificacoes();
     QHash<QString, QString> ordenadores;
     for (std::size_t i = 0; i < restos.linhas.size(); ++i) {
         const LinhaConsulta linha(restos, i);
@@ -202,8 +200,8 @@ void EscritorEmpenhoseRP::GeraRestosInscritos(ServicosEscritor& dm, DocumentoSag
                                           "(CLIQUE EM MANUTENCAO TIPO)"));
         }
 
-        const CodigosEmpenho codigos = ConfereCodigosEmpenho(secao, linha, processo, listas,
-                                                             verificacoes, SecaoEmpenho::Restos);
+        const CodigosEmpenho codigos =
+            ConfereCodigosEmpenho(secao, linha, processo, listas, dm, SecaoEmpenho::Restos);
 
         // Commitments of 2013 and before go as of the first day of 2014.
         const QDate data = linha[u"DATAE"].toDate();

@@ -2,6 +2,7 @@
 
 #include "sagres/formatos_sagres.h"
 #include "sagres/perfil_gerador.h"
+#include "validation/verificacoes_cadastro.h"
 
 namespace velta {
 
@@ -13,6 +14,20 @@ std::unique_ptr<DocumentoSagres> ServicosEscritor::AbreDocumento(const QString& 
                                                        Perfil().herdaPrefixo);
     documento->escreveCabecalho(Cabecalho(), abertura.prefixoCabecalho);
     return documento;
+}
+
+bool ServicosEscritor::GrupoFonteValido(const QString& grupo)
+{
+    if (!Perfil().grupoFonte.pelaListaDoTribunal)
+        return Verificacoes().VALIDA_GRUPO_FR(grupo);
+    if (!cdsFONGRUPO.active())
+        return false;
+    const QString codigo = CodigoSagres(grupo, 3);
+    bool achado = false;
+    for (cdsFONGRUPO.first(); !achado && !cdsFONGRUPO.eof(); cdsFONGRUPO.next())
+        achado = cdsFONGRUPO.fieldByName(QStringLiteral("CODIGO")).asString() == codigo;
+    cdsFONGRUPO.first();
+    return achado;
 }
 
 QString ServicosEscritor::ReformataCodigo(const QString& Numero, const QString& Formato)

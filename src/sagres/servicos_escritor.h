@@ -102,6 +102,10 @@ public:
     virtual QString PastaTabelas() const = 0;
     // The shared funding-source validator.
     virtual TVerificacoesCadastro& Verificacoes() = 0;
+    // Whether the layout takes a funding-source group: by the state's rules,
+    // or, where the profile says so, as one of the codes of the court's
+    // source list of the run (cdsFONGRUPO) once taken to three characters.
+    bool GrupoFonteValido(const QString& grupo);
     // The run's PCASP rules service.
     virtual std::shared_ptr<IPCASP> PCASP_OBJ() = 0;
     // The court revenue code of a revenue code without points.

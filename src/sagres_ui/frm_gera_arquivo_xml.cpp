@@ -671,6 +671,10 @@ void TfrmGeraArquivoXML::imprime(const report::Report& relatorio)
 void TfrmGeraArquivoXML::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    // Each showing is a page view of the year's window, where the layout's
+    // window has one (the form base's show hook).
+    if (!event->spontaneous() && m_dm->Perfil().visualizacaoDaJanela)
+        AoExibirForm(*this);
     if (m_mostrada)
         return;
     m_mostrada = true;

@@ -134,6 +134,7 @@ private:
 };
 
 // The names the suite knows the windows by; the year is the profile's.
+using TfrmGeraArquivoXML2021 = TfrmGeraArquivoXML;
 using TfrmGeraArquivoXML2022 = TfrmGeraArquivoXML;
 using TfrmGeraArquivoXML2023 = TfrmGeraArquivoXML;
 

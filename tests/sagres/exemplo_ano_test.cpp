@@ -1,6 +1,6 @@
 // The sample exercises of the demo (db/sample), which ./dev test builds
-// afresh and names in VELTA_AMOSTRA (2023) and VELTA_AMOSTRA_2022: every
-// month of each year, 01 to 14, is generated from the year's window and from
+// afresh and names in VELTA_AMOSTRA (2023), VELTA_AMOSTRA_2022 and
+// VELTA_AMOSTRA_2021: every month of each year, 01 to 14, is generated from the year's window and from
 // the headless runner, and the files of each month are read back and their
 // totals checked against each other. The checks read the elements by their
 // local names, which the layouts of the years prefix differently.
@@ -198,7 +198,8 @@ struct Amostra
     const char* variavel;
 };
 
-const Amostra kAmostras[] = {{2023, "VELTA_AMOSTRA"}, {2022, "VELTA_AMOSTRA_2022"}};
+const Amostra kAmostras[] = {
+    {2023, "VELTA_AMOSTRA"}, {2022, "VELTA_AMOSTRA_2022"}, {2021, "VELTA_AMOSTRA_2021"}};
 
 class AnoDoExemplo : public ::testing::TestWithParam<Amostra>
 {

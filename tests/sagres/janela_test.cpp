@@ -48,16 +48,16 @@ TEST(FabricaDeGeradores, UmaJanelaPorExercicio)
     EXPECT_EQ(TDmGeracaoFactory::GetInstanciaFrmGeracao(2024, nullptr, contexto), nullptr);
 }
 
-// What the factory gives for a year: the window over the year's profile,
-// the empty window of an earlier layout, or none; by the name the window
-// goes by and what it shows.
+// What the factory gives for a year: the one window over the year's
+// profile, or none; by the name the window goes by, and whether showing it
+// hands the analytics client a page view (the 2021 window has none).
 TEST(FabricaDeGeradores, TabelaDeExercicios)
 {
     struct Caso
     {
         int ano;
         const char* nomeClasse; // nullptr: no window
-        bool comGerador;
+        bool visualizacao;
     };
     const Caso casos[] = {
         {0, nullptr, false},
@@ -68,10 +68,17 @@ TEST(FabricaDeGeradores, TabelaDeExercicios)
         {2024, nullptr, false},
         {2100, nullptr, false},
     };
+    struct Receptor : IVisualizacaoPagina
+    {
+        QStringList paginas;
+        void PageView(const QString& pagina, const QString&) override { paginas << pagina; }
+    } receptor;
+    DefineVisualizacaoPagina(&receptor);
     InstalacaoGerador instalacao;
     const ContextoGerador contexto = instalacao.contexto();
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.ano);
+        receptor.paginas.clear();
         std::unique_ptr<QWidget> janela(
             TDmGeracaoFactory::GetInstanciaFrmGeracao(caso.ano, nullptr, contexto));
         if (!caso.nomeClasse) {
@@ -82,16 +89,19 @@ TEST(FabricaDeGeradores, TabelaDeExercicios)
         EXPECT_EQ(NomeClasse(*janela), QString::fromLatin1(caso.nomeClasse));
         EXPECT_FALSE(janela->isVisible());
         auto* gerador = qobject_cast<TfrmGeraArquivoXML*>(janela.get());
-        EXPECT_EQ(gerador != nullptr, caso.comGerador);
-        if (gerador) {
-            EXPECT_EQ(gerador->_DMGeraArquivoXML().Perfil().ano, caso.ano);
-        } else {
-            ASSERT_NE(qobject_cast<TfrmGeraArquivoXMLAnterior*>(janela.get()), nullptr);
-            QLabel* rotulo = janela->findChild<QLabel*>();
-            ASSERT_NE(rotulo, nullptr);
-            EXPECT_EQ(rotulo->text(), QStringLiteral("S A G R E S  -  %1").arg(caso.ano));
-        }
+        ASSERT_NE(gerador, nullptr);
+        EXPECT_EQ(gerador->_DMGeraArquivoXML().Perfil().ano, caso.ano);
+        gerador->_DMGeraArquivoXML().DefineIntervaloTela(0);
+        janela->show();
+        QApplication::processEvents();
+        EXPECT_EQ(receptor.paginas, caso.visualizacao
+                                        ? QStringList{QString::fromLatin1(caso.nomeClasse)}
+                                        : QStringList{});
+        janela->close();
+        janela.release(); // deletes itself on close
+        QApplication::processEvents();
     }
+    DefineVisualizacaoPagina(nullptr);
 }
 
 class JanelaGerador : public ::testing::Test

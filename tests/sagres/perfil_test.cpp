@@ -9,19 +9,20 @@ namespace {
 
 TEST(PerfilGerador, CadaAnoComGeradorTemSeuPerfil)
 {
-    for (int ano : {2022, 2023}) {
+    EXPECT_EQ(PerfilGerador::Anos(), (std::vector<int>{2021, 2022, 2023}));
+    for (int ano : PerfilGerador::Anos()) {
         const PerfilGerador* perfil = PerfilGerador::DoAno(ano);
         ASSERT_NE(perfil, nullptr) << ano;
         EXPECT_EQ(perfil->ano, ano);
         EXPECT_EQ(perfil->escritores().size(), perfil->documentos.size());
         EXPECT_EQ(perfil->tiposContaCorrente.size(), 22u);
-        EXPECT_FALSE(PerfilGerador::LayoutSemGerador(ano));
     }
-    for (int ano : {2019, 2020, 2021, 2024})
+    for (int ano : {2019, 2020, 2024}) {
         EXPECT_EQ(PerfilGerador::DoAno(ano), nullptr) << ano;
-    EXPECT_TRUE(PerfilGerador::LayoutSemGerador(2021));
-    // A year without a profile gets no module, before any database is read.
-    EXPECT_EQ(TdmGeraArquivoXML::DoExercicio(2021, ContextoGerador{}), nullptr);
+        // A year without a profile gets no module, before any database is
+        // read.
+        EXPECT_EQ(TdmGeraArquivoXML::DoExercicio(ano, ContextoGerador{}), nullptr) << ano;
+    }
 }
 
 TEST(PerfilGerador, CadaArquivoAbreComSuaRaizESeusNamespaces)

@@ -1,0 +1,1 @@
+fontes_2022.sql
