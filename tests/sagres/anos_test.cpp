@@ -1,7 +1,7 @@
-// What sets the 2022 layout apart from the 2023 one: each difference a row
-// run by both years' profiles on the same data (the 2023 scripts moved to
-// 2022 for the 2022 installation), each year getting its own result. The
-// rows marked alike are choices the two layouts share.
+// What sets the 2021, 2022 and 2023 layouts apart: each difference a row run
+// by the three years' profiles on the same data (the 2023 scripts moved to
+// the year of the installation), each year getting its own result. The rows
+// marked alike are choices the layouts share.
 
 #include "gerador_teste.h"
 #include "itens_geracao.h"
@@ -63,6 +63,7 @@ struct Diferenca
 {
     const char* caso;
     std::function<QString(int ano)> obtem;
+    const char* em2021;
     const char* em2022;
     const char* em2023;
 };
@@ -187,52 +188,121 @@ QString itensGenericos(int ano)
     return contas.join(u'|');
 }
 
+// The funding source of the payment item of entry 112, whose group (999)
+// neither the state's rules nor the court's source list take.
+QString fonteDoPagamento(int ano)
+{
+    const pugi::xml_document doc = documento(marcoDosTipos(ano), 3, kLancamentos);
+    return QString::fromUtf8(lancamento(doc, 112)
+                                 .select_node(".//*[local-name()='PagamentoEmpenho']"
+                                              "/*[local-name()='fonteRecurso']/*")
+                                 .node()
+                                 .child_value());
+}
+
+// The funding sources of March's commitments, one of them on the group
+// "50 " that the court's list lacks, with their error rows.
+QString fonteDosEmpenhos(int ano)
+{
+    GeracaoCompleta g({QStringLiteral("empenhos_rp.sql")}, LeituraItens::Lote, ano);
+    g.tela.respostaPadrao = Botao::Nao;
+    g.gera(3);
+    const pugi::xml_document doc = documento(g, 3, QStringLiteral("EmpenhoseRP.xml"));
+    QStringList fontes;
+    for (const pugi::xpath_node& no :
+         doc.select_nodes("/*/*[local-name()='Empenho']/*[local-name()='fonteRecurso']/*"))
+        if (!fontes.contains(QString::fromUtf8(no.node().child_value())))
+            fontes << QString::fromUtf8(no.node().child_value());
+    fontes.sort();
+    QStringList erros;
+    for (const LinhaErro& e : g.erros())
+        if (e.erro.startsWith(u"FONTE DE RECURSO"))
+            erros << e.erro.section(u'[', 1, 1).section(u']', 0, 0).trimmed();
+    return fontes.join(u',') + QStringLiteral(" erros: ") + erros.join(u',');
+}
+
+// January's trial balance when the chart marks its title account, and not
+// its analytic one, for bookkeeping.
+QString contasDoBalancete(int ano)
+{
+    GeracaoCompleta g({}, LeituraItens::Lote, ano);
+    g.instalacao.executa(
+        QStringLiteral("UPDATE CONPLA_TCE SET ESCRITURACAO = IIF(TIPO = 'A', 'N', 'S')"));
+    g.tela.respostaPadrao = Botao::Nao;
+    g.gera(1);
+    if (!QFile::exists(g.arquivo(1, QStringLiteral("BalancetesContabeis.xml"))))
+        return QStringLiteral("sem arquivo");
+    const pugi::xml_document doc = documento(g, 1, QStringLiteral("BalancetesContabeis.xml"));
+    QStringList contas;
+    for (const pugi::xpath_node& no : doc.select_nodes("//*[local-name()='codigoContContabil']"))
+        contas << QString::fromUtf8(no.node().child_value());
+    return contas.join(u',');
+}
+
 TEST(DiferencasDosAnos, CadaAnoComOSeuResultado)
 {
     const Diferenca diferencas[] = {
-        {"element names: 2022 as named, 2023 with the parent's prefix", nomesDoArquivo,
+        {"element names: 2021 and 2022 as named, 2023 with the parent's prefix", nomesDoArquivo,
+         "PrestacaoContas>codigoUnidGestora|LancamentoContabilItem>tipoNatuLancamento",
          "PrestacaoContas>codigoUnidGestora|LancamentoContabilItem>tipoNatuLancamento",
          "aux:PrestacaoContas>aux:codigoUnidGestora|"
          "lan:LancamentoContabilItem>lan:tipoNatuLancamento"},
-        {"the court's code lists: 2022 reads those of 2019", listaDeSubElementos,
+        {"the court's code lists: 2021 and 2022 read those of 2019", listaDeSubElementos,
+         "Para essa versão do Sagres é necessário um arquivo de parâmetros que não foi encontrado!",
          "Para essa versão do Sagres é necessário um arquivo de parâmetros que não foi encontrado!",
          "Arquivos Gerados Com Erro, Clique em Visualizar Erros para Conferir!"},
         {"the ticked consolidated box", [](int ano) { return filtroDaCaixa(ano, true); },
          "AND (TABEMPRESA.EMPRESA IN (1,2) OR TABEMPRESA.EMPRESA IS NULL)",
+         "AND (TABEMPRESA.EMPRESA IN (1,2) OR TABEMPRESA.EMPRESA IS NULL)",
          "AND (TABEMPRESA.EMPRESA IN (0,1))"},
         {"the unticked consolidated box", [](int ano) { return filtroDaCaixa(ano, false); },
-         "AND (TABEMPRESA.EMPRESA IN (0,1))",
+         "AND (TABEMPRESA.EMPRESA IN (0,1))", "AND (TABEMPRESA.EMPRESA IN (0,1))",
          "AND (TABEMPRESA.EMPRESA IN (1,2) OR TABEMPRESA.EMPRESA IS NULL)"},
         {"the ticked box with a management unit no entity carries", unidadeSemEntidades,
          "Nenhuma Entidade foi Relacionada com a Unidade Gestora 99999!",
+         "Nenhuma Entidade foi Relacionada com a Unidade Gestora 99999!",
          "Arquivos Gerados Com Erro, Clique em Visualizar Erros para Conferir!"},
         {"a cancel while writing: the message, and the files of the earlier writers only",
-         cancelaNaTerceiraSecao, "Operação Cancelada pelo Usuário! arquivos: 0", " arquivos: 0"},
+         cancelaNaTerceiraSecao, "Operação Cancelada pelo Usuário! arquivos: 0",
+         "Operação Cancelada pelo Usuário! arquivos: 0", " arquivos: 0"},
         {"a revenue missing from the court's list", receitaForaDaLista,
-         "RECEITA NÃO ENCONTRA OU INEXISTENTE", "RECEITA NÃO ENCONTRADA OU INEXISTENTE"},
+         "RECEITA NÃO ENCONTRA OU INEXISTENTE", "RECEITA NÃO ENCONTRA OU INEXISTENTE",
+         "RECEITA NÃO ENCONTRADA OU INEXISTENTE"},
         {"an asset account without its surplus indicator",
          [](int ano) {
              return erroDoTipo(marcoDosTipos(ano), QStringLiteral("DISPONIBILIDADE FINANCEIRA"),
                                false);
          },
          "INFICADOR DE SUPERAVITE FINANCEIRO INEXISTENTE, Nº SAGRES = 122",
+         "INFICADOR DE SUPERAVITE FINANCEIRO INEXISTENTE, Nº SAGRES = 122",
          "INDICADOR DE SUPERAVIT FINANCEIRO INEXISTENTE, Nº SAGRES = 122"},
         {"a transfer without granting unit: the number of its rows",
          [](int ano) {
              return erroDoTipo(marcoDosTipos(ano), QStringLiteral("ORGÃO CONCESSOR"), true);
          },
+         "18 UNIDADE ORÇAMENTÁRIA DO CONCESSOR INVÁLIDA",
          "19 UNIDADE ORÇAMENTÁRIA DO CONCESSOR INVÁLIDA",
          "18 UNIDADE ORÇAMENTÁRIA DO CONCESSOR INVÁLIDA"},
         {"a bank posting of another database number than its account's", itensDoDeposito,
-         "cc:ContaGenerica,cc:DomicilioBancario", "cc:ContaGenerica"},
+         "cc:ContaGenerica,cc:DomicilioBancario", "cc:ContaGenerica,cc:DomicilioBancario",
+         "cc:ContaGenerica"},
         {"the personnel pattern of the restos not processed (01.06, 03.01, 91)", tiposDosRestos,
-         "211:3,212:2,213:2", "211:2,212:3"},
+         "211:2,212:3", "211:3,212:2,213:2", "211:2,212:3"},
+        {"an entry item's funding group refused: 2021 sends 001, the others 500", fonteDoPagamento,
+         "10011001", "15001001", "15001001"},
+        {"commitments' funding groups: 2021 by the court's list, sending 001 for one it lacks",
+         fonteDosEmpenhos, "10011001,15001001 erros: 50", "10501001,15001001 erros: 50",
+         "10501001,15001001 erros: 50"},
+        {"the trial balance's accounts: 2021 those marked for bookkeeping, the others the "
+         "analytic ones",
+         contasDoBalancete, "100000000", "111110100", "111110100"},
         {"alike: postings on an account without ESPECIFIC are generic items", itensGenericos,
-         "111110100|218910000", "111110100|218910000"},
+         "111110100|218910000", "111110100|218910000", "111110100|218910000"},
     };
     for (const Diferenca& d : diferencas)
-        for (int ano : {2022, 2023})
-            EXPECT_EQ(d.obtem(ano).toStdString(), std::string(ano == 2022 ? d.em2022 : d.em2023))
+        for (const auto& [ano, esperado] :
+             {std::pair{2021, d.em2021}, std::pair{2022, d.em2022}, std::pair{2023, d.em2023}})
+            EXPECT_EQ(d.obtem(ano).toStdString(), std::string(esperado))
                 << d.caso << " (" << ano << ")";
 }
 
