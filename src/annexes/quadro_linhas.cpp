@@ -90,7 +90,7 @@ report::Band& TQuadroLinhas::cabecalho(report::Report& r, const QString& titulo,
 TRelatorio& TQuadroLinhas::Relatorio()
 {
     if (!m_relatorio) {
-        m_relatorio = std::make_unique<TRelatorio>(QStringLiteral("Relatorio"));
+        m_relatorio = std::make_unique<TRelatorio>(QStringLiteral("Relatorio"), &m_dono);
         report::Report& r = m_relatorio->relatorio();
         montaLayout(r);
         auto fonte = std::make_shared<report::TableSource>(campos());
@@ -110,6 +110,7 @@ void TQuadroLinhas::Imprime()
 {
     m_relatorio.reset();
     Abre();
+    antesDeImprimir(Relatorio());
     ImprimeRelatorioPadrao(Relatorio(), ArquivoSaida);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "annexes/quadro.h"
+#include "data/relatorio.h"
 #include "platform/core/currency.h"
 #include "platform/core/value.h"
 
@@ -12,8 +13,6 @@
 #include <vector>
 
 namespace velta {
-
-class TRelatorio;
 
 namespace db {
 class Connection;
@@ -57,6 +56,7 @@ public:
     const std::vector<LinhaQuadro>& Linhas() const { return m_linhas; }
 
     void Imprime() override;
+    Tdm& dmCompartilhado() { return m_dm; }
     // The report with its layout and rows (after Abre).
     TRelatorio& Relatorio();
 
@@ -64,6 +64,9 @@ protected:
     // The report's layout over the rows; campos() are the rows' fields.
     virtual void montaLayout(report::Report& r) = 0;
     virtual QStringList campos() const = 0;
+    // Just before the print (a stored layout may replace the built-in one).
+    virtual void antesDeImprimir(TRelatorio& relatorio) { (void)relatorio; }
+    DonoRelatorios& dono() { return m_dono; }
 
     // Every row of one query, in the order of its columns' names.
     std::vector<LinhaQuadro> le(const ConsultaQuadro& c) const;
@@ -82,6 +85,7 @@ protected:
     std::vector<LinhaQuadro> m_linhas;
 
 private:
+    DonoRelatorios m_dono;
     std::unique_ptr<TRelatorio> m_relatorio;
 };
 

@@ -3,12 +3,14 @@
 #include "annexes/planilhas_i11.h"
 #include "annexes/quadro_acoes.h"
 #include "annexes/quadro_despesas_grupo.h"
+#include "annexes/quadro_detalhamento_despesa.h"
 #include "annexes/quadro_leis_decretos.h"
 #include "annexes/quadro_objetivo_ppa.h"
 #include "annexes/quadro_programa_tematico.h"
 #include "annexes/quadro_programacao_despesas.h"
 #include "annexes/quadro_restos_anteriores.h"
 #include "annexes_ui/frm_anexo_va.h"
+#include "annexes_ui/frm_modalidade_contratacao.h"
 #include "platform/widgets/aguarde_vista.h"
 #include "statements_ui/frm_balancete_audesp_rr.h"
 
@@ -90,6 +92,31 @@ void GeraPlanilhaI11(ExecucaoAnexo& e)
 
 } // namespace
 
+namespace {
+
+// The modality screen keeps its table and prints the quadro itself.
+void abreModalidade(ExecucaoAnexo& e)
+{
+    e.Aguarde();
+    TFrmModalidadeContratacao tela(e.dm, e.janela);
+    tela.Ano = e.Ano;
+    tela.Entidade = e.Entidade;
+    tela.Secretaria = e.Secretaria;
+    tela.exec();
+}
+
+void imprimeDetalhamento(ExecucaoAnexo& e)
+{
+    TDMQuadroDetDespFin q(e.dm);
+    e.Aguarde(QStringLiteral("Aguarde! Gerando relatório..."));
+    q.Ano = e.Ano;
+    q.Entidade = e.Entidade;
+    q.Secretaria = e.Secretaria;
+    q._Imprimir();
+}
+
+} // namespace
+
 const std::vector<EntradaAnexo>& EntradasAnexos()
 {
     // One line per entry, in the order of the list.
@@ -109,8 +136,8 @@ const std::vector<EntradaAnexo>& EntradasAnexos()
          &ImprimeQuadro<TdmAcoesOI>},
         {QStringLiteral("QUADRO 2.1.1"), QStringLiteral("Programação de Despesas"),
          &ImprimeQuadro<TdmProgramacaoDespesas>},
-        {QStringLiteral("QUADRO 2.1.2.1"),
-         QStringLiteral("Despesas por Modalidade de Contratação")},
+        {QStringLiteral("QUADRO 2.1.2.1"), QStringLiteral("Despesas por Modalidade de Contratação"),
+         &abreModalidade},
         {QStringLiteral("QUADRO 2.1.2.2"),
          QStringLiteral("Despesas por Grupo e Elemento de Despesa"),
          &ImprimeQuadro<TdmDespesasPorGrupo>},
@@ -120,7 +147,8 @@ const std::vector<EntradaAnexo>& EntradasAnexos()
         {QStringLiteral("QUADRO 4.5"), QStringLiteral("Diárias")},
         {QStringLiteral("RP"), QStringLiteral("Restos a Pagar Processados e Não Processados")},
         {QStringLiteral("BAL"), QStringLiteral("Balancete de Verificação Anual"), &abreBalancete},
-        {QStringLiteral("QUADRO 3"), QStringLiteral("Quadro de Detalhamento da Despesa Final")},
+        {QStringLiteral("QUADRO 3"), QStringLiteral("Quadro de Detalhamento da Despesa Final"),
+         &imprimeDetalhamento},
         {QStringLiteral("QUADRO LD"),
          QStringLiteral("Leis e Decretos de abertura de créditos adicionais"), &ImprimeQuadroLD,
          true},

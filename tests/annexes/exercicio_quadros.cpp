@@ -232,6 +232,48 @@ void preencheExercicio(Instalacao& inst)
                  "CFPRO_ANT, ESFERA_ANT) VALUES (13, 5, '2022-03-01', 30, '010101', "
                  "'3.3.90.30.00', '10.301.0003.2003', '10')");
 
+    // Names of the powers and organs, the functional code of ficha 1, the
+    // account commitment 1 debits (being liquidated) and the charts'
+    // titles of the restos account.
+    inst.executa("INSERT INTO TABPODER (PODER, NOME) VALUES ('01', 'PODER EXECUTIVO')");
+    inst.executa("INSERT INTO TABPODER (PODER, NOME) VALUES ('02', 'PODER LEGISLATIVO')");
+    inst.executa("INSERT INTO TABORGAO (PODER, ORGAO, NOME) VALUES ('01', '01', 'GABINETE')");
+    inst.executa("INSERT INTO TABORGAO (PODER, ORGAO, NOME) VALUES ('02', '02', 'CAMARA')");
+    inst.executa("UPDATE DESDIS SET CFPRO = '10.301.0001.2001' WHERE FICHA = 1");
+    inst.executa("UPDATE DESPES SET BALCO_DEBITO = '213110000' WHERE PKEMP = 1");
+    inst.executa("INSERT INTO CONPLA (BALCO, TITCO) VALUES ('321100', 'RESTOS A PAGAR')");
+    inst.executa("INSERT INTO CONPLA_KOVA (EMPRESA, BALCO, TITCO) VALUES (1, '321100000', "
+                 "'RESTOS PROCESSADOS')");
+
+    // The bidding texts of the commitments (8 has none) and the amounts of
+    // the two previous exercises typed in per unit and modality: two rows of
+    // the same unit, modality and year under two entities, one of a modality
+    // the quadro does not print.
+    for (const auto& [e, l] :
+         std::vector<std::pair<int, const char*>>{{1, "CONVITE 1/2023"},
+                                                  {2, "PREGÃO 5/2023"},
+                                                  {3, "CONCORRÊNCIA 2/2023"},
+                                                  {7, "DISPENSA 3/2023"},
+                                                  {9, "CONVITE 4/2023"},
+                                                  {11, "TOMADA DE PREÇOS 6/2023"}})
+        inst.executa("UPDATE DESPES SET LICIT = ? WHERE PKEMP = ?",
+                     {QString::fromUtf8(l), std::int64_t{e}});
+    const QString modalidade = QStringLiteral(
+        "INSERT INTO VELTA_DESP_MOD (EMPRESA, EXERCICIO, PODER, ORGAO, UNIDADE, SEQUENCIA, "
+        "VALORLIQ, VALORPAG) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+    for (const auto& [emp, ex, p, o, u, seq, liq, pag] :
+         std::vector<std::tuple<int, const char*, const char*, const char*, const char*,
+                                const char*, const char*, const char*>>{
+             {2, "2022", "01", "01", "01", "01A", "222", "200"},
+             {1, "2022", "01", "01", "01", "01A", "111", "100"},
+             {1, "2021", "01", "01", "01", "01A", "50", "40"},
+             {1, "2022", "01", "01", "01", "01C", "999", "999"},
+             {1, "2022", "02", "02", "01", "04K", "70", "70"}})
+        inst.executa(modalidade,
+                     {std::int64_t{emp}, QString::fromLatin1(ex), QString::fromLatin1(p),
+                      QString::fromLatin1(o), QString::fromLatin1(u), QString::fromLatin1(seq),
+                      din(liq), din(pag)});
+
     // the payment shares of the payments above (commitment 7 has one of its own)
     const QString rateio = QStringLiteral(
         "INSERT INTO RATEIO_PAGAMENTO (ID, PKEMP, DTLAN, VALOR) VALUES (?, ?, ?, ?)");
