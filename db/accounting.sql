@@ -1758,6 +1758,35 @@ BEGIN
         SUSPEND;
 END^
 
+-- The commitments of a day with their cancellations and payment
+-- reversals apart: VADEM as committed, VAPAG paid up to the day,
+-- VADEMANULA the cancelled amount (negative) and VAPAGANULA the reversed
+-- payments (negative).
+CREATE PROCEDURE CALCULA_SITUACAO_COM_ANULACAO (DATA DATE)
+RETURNS (
+    PKEMP      INTEGER,
+    FICHA      INTEGER,
+    VADEM      NUMERIC(15,2),
+    VAPAG      NUMERIC(15,2),
+    VADEMANULA NUMERIC(15,2),
+    VAPAGANULA NUMERIC(15,2))
+AS
+BEGIN
+    FOR SELECT A.PKEMP, A.FICHA, COALESCE(A.VADEM, 0),
+               CAST(COALESCE((SELECT SUM(S.VAPAG) FROM DESSUB S
+                              WHERE S.PKEMP = A.PKEMP AND S.DTPAG <= :DATA AND S.VAPAG > 0), 0)
+                    AS NUMERIC(15,2)),
+               CAST(-COALESCE(A.ANULA, 0) AS NUMERIC(15,2)),
+               CAST(COALESCE((SELECT SUM(S.VAPAG) FROM DESSUB S
+                              WHERE S.PKEMP = A.PKEMP AND S.DTPAG <= :DATA AND S.VAPAG < 0), 0)
+                    AS NUMERIC(15,2))
+        FROM DESPES A
+        WHERE A.DATAE <= :DATA AND A.VADEM > 0
+        INTO :PKEMP, :FICHA, :VADEM, :VAPAG, :VADEMANULA, :VAPAGANULA
+    DO
+        SUSPEND;
+END^
+
 -- The situation of every commitment at the end of a day: committed (net of
 -- cancellations), liquidated and paid up to that day.
 CREATE PROCEDURE CALCULA_SITUACAO (DATA DATE)

@@ -163,7 +163,9 @@ ConsultaQuadro TQuadroAcoes::mestre() const
         "(select first 1 substring(pp.justif from 1 for 1000) from ppa_programa pp where "
         "pp.programa = k.programa) as iniciativa from (");
     const auto restos = [&](bool semFicha) {
-        c << QStringLiteral("select substring(e.cfpro_ant from 8 for 4) as programa, "
+        // alone, the branch lists each action once, as the union does
+        c << (semFicha ? QStringLiteral("select distinct ") : QStringLiteral("select "))
+          << QStringLiteral("substring(e.cfpro_ant from 8 for 4) as programa, "
                             "substring(e.cfpro_ant from 13 for 4) as projativ, "
                             "substring(e.codlo_ant from 1 for 6) as codlo from despes e "
                             "join desdis d on d.ficha = e.ficha where d.balco starting with "

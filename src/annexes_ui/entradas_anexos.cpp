@@ -9,6 +9,7 @@
 #include "annexes/quadro_programa_tematico.h"
 #include "annexes/quadro_programacao_despesas.h"
 #include "annexes/quadro_restos_anteriores.h"
+#include "annexes/quadro_restos_pagar.h"
 #include "annexes_ui/frm_anexo_va.h"
 #include "annexes_ui/frm_modalidade_contratacao.h"
 #include "platform/widgets/aguarde_vista.h"
@@ -105,6 +106,14 @@ void abreModalidade(ExecucaoAnexo& e)
     tela.exec();
 }
 
+// The restos list always covers every entity and unit.
+void imprimeRestos(ExecucaoAnexo& e)
+{
+    e.Aguarde();
+    TdmAnexoRestos q(e.dm);
+    q.Imprime();
+}
+
 void imprimeDetalhamento(ExecucaoAnexo& e)
 {
     TDMQuadroDetDespFin q(e.dm);
@@ -145,7 +154,8 @@ const std::vector<EntradaAnexo>& EntradasAnexos()
          QStringLiteral("Restos a Pagar Inscritos em Exercícios Anteriores"),
          &ImprimeQuadro<TdmRestosExercAnterior>},
         {QStringLiteral("QUADRO 4.5"), QStringLiteral("Diárias")},
-        {QStringLiteral("RP"), QStringLiteral("Restos a Pagar Processados e Não Processados")},
+        {QStringLiteral("RP"), QStringLiteral("Restos a Pagar Processados e Não Processados"),
+         &imprimeRestos},
         {QStringLiteral("BAL"), QStringLiteral("Balancete de Verificação Anual"), &abreBalancete},
         {QStringLiteral("QUADRO 3"), QStringLiteral("Quadro de Detalhamento da Despesa Final"),
          &imprimeDetalhamento},

@@ -51,10 +51,10 @@ TEST_F(Detalhamento, OrdinaryFichasByUnitAndCodeWithTheirFigures)
         QStringList fichas;
         int extras;
     } casos[] = {
-        {"00", "000000", {"8", "7", "6", "10", "1", "3", "2", "9", "11"}, 2},
+        {"00", "000000", {"8", "7", "6", "10", "1", "3", "2", "9", "11"}, 3},
         {"02", "000000", {"3", "2", "9", "11"}, 0},
         // a unit: its fichas, extra-budget ones too, in both datasets
-        {"00", "010101", {"4", "5", "8", "7", "6", "10", "1"}, 7},
+        {"00", "010101", {"4", "5", "8001", "8", "7", "6", "10", "1"}, 8},
     };
     for (const auto& c : casos) {
         TDMQuadroDetDespFin q(*dm);
@@ -100,7 +100,8 @@ TEST_F(Detalhamento, OrdinaryFichasByUnitAndCodeWithTheirFigures)
                                       {"TITCO_TITULO", "RESTOS A PAGAR"},
                                       {"BALCO_GRUPO", "RESTOS PROCESSADOS"},
                                       {"APAGAR", "30"}},
-                                     {{"FICHA", "5"}, {"APAGAR", "160"}}});
+                                     {{"FICHA", "5"}, {"APAGAR", "160"}},
+                                     {{"FICHA", "8001"}, {"APAGAR", "600"}}});
 }
 
 TEST_F(Detalhamento, PrintsTheUnitsWithTheirTotalsAndTheGrandTotal)

@@ -274,6 +274,26 @@ void preencheExercicio(Instalacao& inst)
                       QString::fromLatin1(o), QString::fromLatin1(u), QString::fromLatin1(seq),
                       din(liq), din(pag)});
 
+    // Restos of earlier exercises on the suite's restos fichas (8000 to
+    // 8999): one partly paid, one wholly cancelled; the commitments'
+    // numbers, creditors and funding sources.
+    inst.executa("INSERT INTO DESDIS (FICHA, EMPRESA, CODLO, EXTRA, BALCO, RPROC, FONGRUPO, "
+                 "FONCODIGO) VALUES (8001, 1, '010101', 'S', '321100000', 'S', '1', '500')");
+    inst.executa("INSERT INTO DESPES (PKEMP, NEMPG, FICHA, DATAE, VADEM, ANULA, CODLO_ANT, "
+                 "CFPRO_ANT, CODIF) VALUES (14, '0014/2022', 8001, '2022-08-01', 500, 0, "
+                 "'010101', '10.301.0003.2003', 1)");
+    inst.executa("INSERT INTO DESPES (PKEMP, NEMPG, FICHA, DATAE, VADEM, ANULA, CODLO_ANT, "
+                 "CFPRO_ANT, CODIF) VALUES (15, '0015/2022', 8001, '2022-09-01', 300, 300, "
+                 "'010101', '10.301.0003.2003', 1)");
+    inst.executa(parcela,
+                 {std::int64_t{14}, data(2023, 2, 1), din("200"), data(2023, 2, 10), din("200")});
+    inst.executa("INSERT INTO DESFOR (CODIF, NOME) VALUES (1, 'FORNECEDOR UM')");
+    inst.executa("UPDATE DESPES SET CODIF = 1, PRODU = 'MATERIAL DE CONSUMO' WHERE PKEMP = 1");
+    for (int e : {1, 2, 7, 8, 9})
+        inst.executa("UPDATE DESPES SET NEMPG = ? WHERE PKEMP = ?",
+                     {QStringLiteral("%1/2023").arg(e, 4, 10, QLatin1Char('0')), std::int64_t{e}});
+    inst.executa("UPDATE DESDIS SET FONGRUPO = '1', FONCODIGO = '001' WHERE FICHA = 1");
+
     // the payment shares of the payments above (commitment 7 has one of its own)
     const QString rateio = QStringLiteral(
         "INSERT INTO RATEIO_PAGAMENTO (ID, PKEMP, DTLAN, VALOR) VALUES (?, ?, ?, ?)");

@@ -18,6 +18,10 @@ const LinhaEsperada kNaoProcessados2023 = {{"TIPO", "0"},         {"ANO", "2023"
 const LinhaEsperada kNaoProcessados2022 = {{"TIPO", "0"},         {"ANO", "2022"},
                                            {"MONTANTE", "70"},    {"PAGAMENTO", "0"},
                                            {"CANCELAMENTO", "5"}, {"SALDO", "65"}};
+// 0014/2022 and 0015/2022, wholly cancelled
+const LinhaEsperada kProcessados2023 = {{"TIPO", "1"},           {"ANO", "2023"},
+                                        {"MONTANTE", "800"},     {"PAGAMENTO", "0"},
+                                        {"CANCELAMENTO", "300"}, {"SALDO", "500"}};
 const LinhaEsperada kProcessados2022 = {{"TIPO", "1"},         {"ANO", "2022"},
                                         {"MONTANTE", "80"},    {"PAGAMENTO", "50"},
                                         {"CANCELAMENTO", "0"}, {"SALDO", "30"}};
@@ -42,18 +46,18 @@ const CasoQuadro kCasos[] = {
      &cria<TdmRestosExercAnterior>,
      "00",
      "000000",
-     {kNaoProcessados2023, kNaoProcessados2022, kProcessados2022}},
+     {kNaoProcessados2023, kNaoProcessados2022, kProcessados2023, kProcessados2022}},
     {"restos_entidade_1",
      &cria<TdmRestosExercAnterior>,
      "01",
      "000000",
-     {kNaoProcessados2023, kNaoProcessados2022, kProcessados2022}},
+     {kNaoProcessados2023, kNaoProcessados2022, kProcessados2023, kProcessados2022}},
     {"restos_entidade_2", &cria<TdmRestosExercAnterior>, "02", "000000", {}},
     {"restos_unidade_010101",
      &cria<TdmRestosExercAnterior>,
      "00",
      "010101",
-     {kNaoProcessados2023, kProcessados2022}},
+     {kNaoProcessados2023, kProcessados2023, kProcessados2022}},
     // by the older code of the organ and unit
     {"restos_unidade_020201", &cria<TdmRestosExercAnterior>, "00", "020201", {kNaoProcessados2022}},
     {"programacao_consolidado", &cria<TdmProgramacaoDespesas>, "00", "000000", {kSaude, kObras}},

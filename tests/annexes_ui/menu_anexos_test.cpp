@@ -130,6 +130,9 @@ TEST_F(MenuAnexos, ListsTheEntriesTheEntitiesAndTheUnitsInUse)
     EXPECT_FALSE(m.PnOpcao->isVisible());
     for (int i = 0; i < 22; ++i)
         EXPECT_FALSE(m.EntradaExecutada(i)) << i;
+    // with VELTA_CAPTURA naming a folder, the menu's picture is kept there
+    if (const QString pasta = qEnvironmentVariable("VELTA_CAPTURA"); !pasta.isEmpty())
+        m.grab().save(pasta + QStringLiteral("/menu_anexos.png"));
 }
 
 TEST_F(MenuAnexos, EveryEntryIsHandedTheYearAndTheChosenFilters)
