@@ -5,7 +5,9 @@
 #include "platform/db/statement.h"
 
 #include <algorithm>
+#include <csignal>
 #include <ibase.h>
+#include <pthread.h>
 #include <QFile>
 #include <QFileInfo>
 
@@ -18,6 +20,38 @@ std::function<void()>& attachObserver()
     static std::function<void()> observer;
     return observer;
 }
+
+// The embedded engine installs its own handlers of TERM, INT and HUP while
+// it attaches, and the observer puts the program's back. A signal arriving
+// in between would reach the engine's, which shuts every connection down
+// under the program's feet. While an observer is set, the three are held
+// from before the attachment until the observer has run; one that came
+// meanwhile is delivered then, to the program's handler.
+class HeldTerminationSignals
+{
+public:
+    explicit HeldTerminationSignals(bool hold) : m_held(hold)
+    {
+        if (!m_held)
+            return;
+        sigset_t set;
+        sigemptyset(&set);
+        for (const int s : {SIGTERM, SIGINT, SIGHUP})
+            sigaddset(&set, s);
+        pthread_sigmask(SIG_BLOCK, &set, &m_previous);
+    }
+    ~HeldTerminationSignals()
+    {
+        if (m_held)
+            pthread_sigmask(SIG_SETMASK, &m_previous, nullptr);
+    }
+    HeldTerminationSignals(const HeldTerminationSignals&) = delete;
+    HeldTerminationSignals& operator=(const HeldTerminationSignals&) = delete;
+
+private:
+    bool m_held;
+    sigset_t m_previous{};
+};
 
 bool isValidPageSize(int size)
 {
@@ -92,11 +126,15 @@ void ConnectionCore::attach(bool createNew, const CreateOptions& options)
     const unsigned length = dpb->getBufferLength(st());
     const unsigned char* buffer = dpb->getBuffer(st());
     check();
-    Firebird::IProvider* provider = client->provider();
-    attachment = createNew ? provider->createDatabase(st(), path.constData(), length, buffer)
-                           : provider->attachDatabase(st(), path.constData(), length, buffer);
-    if (const auto& observer = attachObserver())
-        observer();
+    {
+        const auto& observer = attachObserver();
+        const HeldTerminationSignals held(static_cast<bool>(observer));
+        Firebird::IProvider* provider = client->provider();
+        attachment = createNew ? provider->createDatabase(st(), path.constData(), length, buffer)
+                               : provider->attachDatabase(st(), path.constData(), length, buffer);
+        if (observer)
+            observer();
+    }
     if (status->failed()) {
         attachment = nullptr;
         Error e = status->error();
