@@ -79,6 +79,10 @@ public:
     std::int64_t execute(const QString& sql, std::initializer_list<Value> params = {});
     // The first column of the first row, NULL when there is none.
     Value scalar(const QString& sql, std::initializer_list<Value> params = {});
+    // Closes the connection the three helpers above share (they open it
+    // again when next used), so that another process can open the file
+    // with the embedded engine.
+    void closeSession() { m_session.reset(); }
 
 private:
     TestDatabase(DbTarget target, const QString& templateFile);

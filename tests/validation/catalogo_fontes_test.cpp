@@ -8,6 +8,7 @@
 #include <map>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 namespace velta {
@@ -535,6 +536,53 @@ TEST_F(CatalogoFontes, RowUpsertsOfASeedList)
     v->ATUALIZA_FONTES();
     EXPECT_EQ(v->Erros(), QStringLiteral("Atualizando Fontes \rErro: Lista de fontes zz_2023.txt, "
                                          "linha 2: tabela desconhecida"));
+}
+
+// The developer command runs the operations on a database file: the
+// catalogue, the national table alone, the chart check; refused rows and
+// failures go to stderr and the exit status tells them.
+TEST_F(CatalogoFontes, TheDeveloperCommandRunsTheOperationsOnADatabase)
+{
+    cria("RR", 2023).reset();
+    const auto roda = [&](const QStringList& opcoes, QString* saida = nullptr,
+                          QString* erros = nullptr) {
+        // The embedded engine lets one process at a time open the file.
+        contabil.closeSession();
+        QProcess processo;
+        processo.start(QStringLiteral(CATALOGO_RUN),
+                       QStringList{contabil.params().database, QStringLiteral("--usuario"),
+                                   contabil.params().user} +
+                           opcoes);
+        EXPECT_TRUE(processo.waitForFinished(120000));
+        if (saida)
+            *saida = QString::fromUtf8(processo.readAllStandardOutput());
+        if (erros)
+            *erros = QString::fromUtf8(processo.readAllStandardError());
+        return processo.exitCode();
+    };
+    QString saida;
+    EXPECT_EQ(roda({QStringLiteral("--plano")}, &saida), 0);
+    EXPECT_EQ(saida.trimmed(), QStringLiteral("sim"));
+    EXPECT_EQ(roda({QStringLiteral("--stn")}), 0);
+    EXPECT_EQ(nomeContagem(contagem()), nomeContagem({258, 0, 0, 0, 0, 0, 0}));
+
+    contabil.execute(QStringLiteral("CREATE EXCEPTION CODIGO_VETADO 'código vetado pelo teste'"));
+    contabil.execute(
+        QStringLiteral("CREATE TRIGGER VETA_FONGRUPO FOR FONGRUPO BEFORE INSERT AS BEGIN "
+                       "IF (NEW.FONGRUPO = '540') THEN EXCEPTION CODIGO_VETADO; END"));
+    QString erros;
+    EXPECT_EQ(roda({}, nullptr, &erros), 1);
+    EXPECT_TRUE(erros.startsWith(QStringLiteral("Erro : FONGRUPO 540 (lista rr_2023.txt")))
+        << qPrintable(erros);
+    EXPECT_EQ(nomeContagem(contagem()), nomeContagem({258, 3, 85, 28, 1, 42, 42}));
+
+    // A damaged database is a failure, shown on stderr.
+    EXPECT_EQ(roda({}, nullptr, &erros), 0);
+    contabil.execute(QStringLiteral("DELETE FROM FONGRUPO WHERE FONGRUPO = '605'"));
+    contabil.execute(QStringLiteral("ALTER TABLE FONRO DROP DESCRICAO"));
+    EXPECT_EQ(roda({}, nullptr, &erros), 1);
+    EXPECT_TRUE(erros.startsWith(QStringLiteral("Atualizando Fontes \nErro: ")))
+        << qPrintable(erros);
 }
 
 // Whether the court chart must be loaded again.
