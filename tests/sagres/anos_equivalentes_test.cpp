@@ -1,9 +1,10 @@
 // The 2022 run gives, on the same data, the files and the error log of the
-// 2023 run up to what the layouts set apart (the names' prefixes, the year,
-// the texts each spells its own way): every rule of the engine, and every
-// fault mended in it, holds for both years. The data scripts are those of
-// the 2023 tests, moved a year for 2022, and both runs send the entity with
-// the consolidated entity 0.
+// 2023 run, and the 2021 run those of the 2022 run, up to what the layouts
+// set apart (the names' prefixes, the year, the texts each spells its own
+// way, the number of the granting unit's rows): every rule of the engine,
+// and every fault mended in it, holds for the three years. The data scripts
+// are those of the 2023 tests, moved to the year of the run, and every run
+// sends the entity with the consolidated entity 0.
 
 #include "itens_geracao.h"
 #include "sagres/perfil_gerador.h"
@@ -76,11 +77,23 @@ struct Caso
     const char* depois = nullptr;
 };
 
-std::vector<Mes> gera(const Caso& caso, int ano)
+// What the comparison of 2021 with 2022 runs first, leaving out the 2021
+// differences (anos_test.cpp shows them): the chart marks its analytic
+// accounts for bookkeeping (the accounts of the 2021 trial balance), and the
+// funding groups are those the court's list of the installation holds.
+const char* const kSem2021[] = {
+    "UPDATE CONPLA_TCE SET ESCRITURACAO = IIF(TIPO = 'A', 'S', 'N')",
+    "UPDATE CONDIA_TCE SET FONGRUPO = '500' WHERE COALESCE(FONGRUPO, '') NOT IN ('500', '600')",
+    "UPDATE DESDIS SET FONGRUPO = '500' WHERE COALESCE(FONGRUPO, '') NOT IN ('500', '600')"};
+
+std::vector<Mes> gera(const Caso& caso, int ano, bool com2021)
 {
     GeracaoCompleta g(caso.dados, LeituraItens::Lote, ano);
     if (caso.depois)
         g.instalacao.executa(QString::fromUtf8(caso.depois));
+    if (com2021)
+        for (const char* comando : kSem2021)
+            g.instalacao.executa(QString::fromLatin1(comando));
     g.tela.respostaPadrao = Botao::Nao;
     // The box that sends the entity with the consolidated entity 0.
     g.tela.defineMarcado(ControleTela::ChConsolidado,
@@ -95,8 +108,8 @@ std::vector<Mes> gera(const Caso& caso, int ano)
                               comparavel(QString::fromUtf8(g.conteudo(mes, arquivo)), ano);
         for (const LinhaErro& e : g.erros()) {
             // The granting unit's rows carry the number of its own kind in
-            // 2022, of the receiving unit in 2023.
-            const int seq = ano == 2022 && e.tipo == u"ORGÃO CONCESSOR" ? 18 : e.seq;
+            // 2022, of the receiving unit in 2021 and 2023.
+            const int seq = e.tipo == u"ORGÃO CONCESSOR" ? 18 : e.seq;
             m.log << comparavel(
                 QStringLiteral("%1 %2 %3 %4 %5").arg(seq).arg(e.tipo, e.id, e.erro, e.solucao),
                 ano);
@@ -111,15 +124,16 @@ void PrintTo(const Caso& caso, std::ostream* saida)
     *saida << caso.nome;
 }
 
-// The first lines where two texts differ, empty when they are equal.
-std::string diferencas(const QString& de2022, const QString& de2023)
+// The first lines where the texts of a year and of the next differ, empty
+// when they are equal.
+std::string diferencas(const QString& doAno, const QString& doSeguinte)
 {
-    const QStringList a = de2022.split(u'\n');
-    const QStringList b = de2023.split(u'\n');
+    const QStringList a = doAno.split(u'\n');
+    const QStringList b = doSeguinte.split(u'\n');
     QStringList ditas;
     for (qsizetype i = 0; i < std::max(a.size(), b.size()) && ditas.size() < 6; ++i)
         if (a.value(i) != b.value(i))
-            ditas << QStringLiteral("line %1\n  2022: %2\n  2023: %3")
+            ditas << QStringLiteral("line %1\n  year: %2\n  next: %3")
                          .arg(i + 1)
                          .arg(a.value(i), b.value(i));
     return ditas.join(u'\n').toStdString();
@@ -132,16 +146,22 @@ class AnosEquivalentes : public ::testing::TestWithParam<Caso>
 TEST_P(AnosEquivalentes, MesmosArquivosELog)
 {
     const Caso& caso = GetParam();
-    const std::vector<Mes> de2023 = gera(caso, 2023);
-    const std::vector<Mes> de2022 = gera(caso, 2022);
-    ASSERT_EQ(de2022.size(), de2023.size());
-    for (std::size_t i = 0; i < de2023.size(); ++i) {
-        SCOPED_TRACE(caso.meses[i]);
-        EXPECT_EQ(diferencas(de2022[i].mensagens.join(u'\n'), de2023[i].mensagens.join(u'\n')), "");
-        for (qsizetype a = 0; a < de2023[i].arquivos.size(); ++a)
-            EXPECT_EQ(diferencas(de2022[i].arquivos[a], de2023[i].arquivos[a]), "")
-                << kArquivos[a].toStdString();
-        EXPECT_EQ(diferencas(de2022[i].log.join(u'\n'), de2023[i].log.join(u'\n')), "") << "log";
+    for (int ano : {2022, 2021}) {
+        SCOPED_TRACE(ano);
+        const bool com2021 = ano == 2021;
+        const std::vector<Mes> seguinte = gera(caso, ano + 1, com2021);
+        const std::vector<Mes> deste = gera(caso, ano, com2021);
+        ASSERT_EQ(deste.size(), seguinte.size());
+        for (std::size_t i = 0; i < seguinte.size(); ++i) {
+            SCOPED_TRACE(caso.meses[i]);
+            EXPECT_EQ(diferencas(deste[i].mensagens.join(u'\n'), seguinte[i].mensagens.join(u'\n')),
+                      "");
+            for (qsizetype a = 0; a < seguinte[i].arquivos.size(); ++a)
+                EXPECT_EQ(diferencas(deste[i].arquivos[a], seguinte[i].arquivos[a]), "")
+                    << kArquivos[a].toStdString();
+            EXPECT_EQ(diferencas(deste[i].log.join(u'\n'), seguinte[i].log.join(u'\n')), "")
+                << "log";
+        }
     }
 }
 

@@ -124,6 +124,24 @@ QString unidadeSemEntidades(int ano)
     return mensagens.isEmpty() ? QString() : mensagens.front().section(u'\r', 0, 0);
 }
 
+// Where March's files go when the folder is typed without its trailing
+// separator: into the unit's month folder inside it (the year as AAAA).
+QString pastaSemSeparador(int ano)
+{
+    GeracaoCompleta g({}, LeituraItens::Lote, ano);
+    g.tela.respostaPadrao = Botao::Nao;
+    g.gera(3);
+    EscolheMes(*g.dm, g.tela, g.instalacao, 3);
+    g.dm->CaminhoTXT = g.instalacao.pastaSaida() + QStringLiteral("semBarra");
+    Gera(*g.dm, g.tela);
+    QString pasta = QDir(g.instalacao.pastaSaida()).relativeFilePath(g.dm->CaminhoTXT);
+    return pasta.replace(QString::number(ano), QStringLiteral("AAAA")) +
+           (QFile::exists(
+                QDir(g.dm->CaminhoTXT).filePath(QStringLiteral("CadastrosAuxiliares.xml")))
+                ? QStringLiteral(": CadastrosAuxiliares.xml")
+                : QStringLiteral(": sem arquivos"));
+}
+
 QString cancelaNaTerceiraSecao(int ano)
 {
     GeracaoCompleta g({}, LeituraItens::Lote, ano);
@@ -296,6 +314,10 @@ TEST(DiferencasDosAnos, CadaAnoComOSeuResultado)
         {"the trial balance's accounts: 2021 those marked for bookkeeping, the others the "
          "analytic ones",
          contasDoBalancete, "100000000", "111110100", "111110100"},
+        {"alike: a folder without its trailing separator keeps the month's folder inside it",
+         pastaSemSeparador, "semBarra/1234503AAAA: CadastrosAuxiliares.xml",
+         "semBarra/1234503AAAA: CadastrosAuxiliares.xml",
+         "semBarra/1234503AAAA: CadastrosAuxiliares.xml"},
         {"alike: postings on an account without ESPECIFIC are generic items", itensGenericos,
          "111110100|218910000", "111110100|218910000", "111110100|218910000"},
     };
