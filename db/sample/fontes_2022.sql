@@ -1,7 +1,7 @@
 /*
  * Funding sources of the sample exercise 2022, as the catalogue of Zodevor
  * (RR) has them for that year: the groups of the national classification,
- * FONTIPO empty, every specification of kind "P" and bound, "0000" still
+ * FONTIPO empty, every source detail of kind "P" and bound, "0000" still
  * titled "Recursos Ordinários". Loaded before exercicio.sql. The sample
  * exercise 2021 posts on the same groups and takes this catalogue too
  * (fontes_2021.sql is a link to this file); its generator checks the groups

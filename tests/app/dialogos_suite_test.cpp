@@ -12,9 +12,11 @@ namespace velta::test {
 namespace {
 
 // Answers the lookup that appears over the backdrop: the row given, or Esc.
-void respondePesquisa(int linha)
+// Until the dialog shows (a loaded machine can take longer than the first
+// try), it looks again every 50 ms, for up to 30 seconds.
+void respondePesquisa(int linha, int tentativas = 600)
 {
-    QTimer::singleShot(200, [linha] {
+    QTimer::singleShot(50, [linha, tentativas] {
         for (QWidget* w : QApplication::topLevelWidgets()) {
             auto* pesquisa = qobject_cast<TFrmPesquisaEmpresa*>(w);
             if (!pesquisa || !pesquisa->isVisible())
@@ -25,7 +27,10 @@ void respondePesquisa(int linha)
             }
             pesquisa->gridpesquisa->selectRow(linha);
             pesquisa->btnOk->click();
+            return;
         }
+        if (tentativas > 1)
+            respondePesquisa(linha, tentativas - 1);
     });
 }
 
