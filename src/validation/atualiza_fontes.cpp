@@ -93,16 +93,19 @@ public:
     {
     }
 
-    void executa()
+    // Whether the list ran (its guards did not skip it).
+    bool executa()
     {
         if (todasEncontram(m_catalogo.guardas))
-            return;
+            return false;
         for (const catalogo::Bloco& bloco : m_catalogo.blocos) {
             if (todasEncontram(bloco.sondas))
                 continue;
-            for (const QString& comando : bloco.comandos)
-                m_t.execute(comando);
+            for (const catalogo::Comando& comando : bloco.comandos)
+                executa(comando);
             const qsizetype recusasAntes = m_recusas.size();
+            if (bloco.zeros > 0)
+                reescreveCodigos(bloco);
             for (const Linha& l : bloco.linhas)
                 grava(bloco.tabela, bloco.modo, l);
             // The rows the block's probes test for, once the block ran whole,
@@ -111,6 +114,7 @@ public:
                 for (const Linha& l : bloco.sentinelas)
                     grava(bloco.tabela, Modo::Todas, l);
         }
+        return true;
     }
 
 private:
@@ -135,6 +139,62 @@ private:
                 return false;
         }
         return true;
+    }
+
+    void executa(const catalogo::Comando& c)
+    {
+        if (c.condicao && todasEncontram({*c.condicao}) == c.semContagem)
+            return;
+        if (!c.ignoraErro) {
+            m_t.execute(c.sql);
+            return;
+        }
+        m_t.execute(QStringLiteral("SAVEPOINT CATALOGO_COMANDO"));
+        try {
+            m_t.execute(c.sql);
+        } catch (const db::Error&) {
+            // Rows that other tables still use stay where they are.
+            m_t.execute(QStringLiteral("ROLLBACK TO SAVEPOINT CATALOGO_COMANDO"));
+        }
+    }
+
+    // Each code of the table rewritten as its integer value with at least
+    // the block's digits ("1" -> "001"); a code that is not an integer ends
+    // the update, a row the database refuses keeps its code and is named.
+    void reescreveCodigos(const catalogo::Bloco& bloco)
+    {
+        const QString tabela = catalogo::NomeTabela(bloco.tabela);
+        const QString pk = QStringLiteral("PK_") + tabela;
+        std::vector<std::pair<Value, QString>> codigos;
+        db::ResultSet r =
+            m_t.query(comFiltro(QStringLiteral("SELECT %1, %2 FROM %2").arg(pk, tabela)) +
+                      QStringLiteral(" ORDER BY ") + pk);
+        while (r.next())
+            if (!r.value(1).isNull())
+                codigos.emplace_back(r.value(0), r.value(1).toString());
+        r.close();
+        for (const auto& [chave, codigo] : codigos) {
+            bool ok = false;
+            const qint64 n = codigo.trimmed().toLongLong(&ok);
+            if (!ok)
+                throw Erro(QStringLiteral("O código “%1” da tabela %2 não é um número inteiro.")
+                               .arg(codigo, tabela));
+            const QString novo = QString::number(n).rightJustified(bloco.zeros, QLatin1Char('0'));
+            if (novo == codigo)
+                continue;
+            Linha l;
+            l.codigo = codigo;
+            l.numero = bloco.linhaZeros;
+            m_t.execute(QStringLiteral("SAVEPOINT CATALOGO_LINHA"));
+            try {
+                m_t.execute(QStringLiteral("UPDATE %1 SET %1 = ? WHERE %2 = ?").arg(tabela, pk),
+                            {Value(novo), chave});
+            } catch (const db::Error& e) {
+                if (!recusaDaLinha(e))
+                    throw;
+                recusa(bloco.tabela, l, mensagemDe(e));
+            }
+        }
     }
 
     void grava(Tabela tabela, Modo modo, const Linha& l)
@@ -307,14 +367,16 @@ void TVerificacoesCadastro::DefinePastaCatalogos(const QString& pasta)
     m_pastaCatalogos = pasta;
 }
 
-void TVerificacoesCadastro::executaCatalogo(db::Transaction& t, const QString& uf, int ano,
-                                            QStringList& recusas)
+QList<catalogo::AvisoCatalogo> TVerificacoesCadastro::executaCatalogo(db::Transaction& t,
+                                                                      const QString& uf, int ano,
+                                                                      QStringList& recusas)
 {
     const std::optional<Catalogo> c = catalogoDoAno(uf, ano);
-    if (c)
-        Gravacao(t, *c, RetornaFiltroDB(QString(), QStringLiteral("AND")),
-                 RetornaFiltroDB(QString(), QStringLiteral("where")), recusas)
-            .executa();
+    if (c && Gravacao(t, *c, RetornaFiltroDB(QString(), QStringLiteral("AND")),
+                      RetornaFiltroDB(QString(), QStringLiteral("where")), recusas)
+                 .executa())
+        return c->avisos;
+    return {};
 }
 
 std::optional<Catalogo> TVerificacoesCadastro::catalogoDoAno(const QString& uf, int ano) const
@@ -341,6 +403,7 @@ void TVerificacoesCadastro::ATUALIZA_FONTES()
     VErros.clear();
     QStringList recusas;
     QString prefixoErro = kTextoAtualizacao;
+    QList<catalogo::AvisoCatalogo> avisos;
     try {
         db::Transaction t(m_conexao);
         const int ano = ConverteInteiroEstrito(m_mexer);
@@ -348,14 +411,18 @@ void TVerificacoesCadastro::ATUALIZA_FONTES()
         const std::optional<Catalogo> c = catalogoDoAno(m_uf, ano);
         if (c && !c->textoErro.isEmpty())
             prefixoErro = QString(c->textoErro).replace(QStringLiteral("%ANO%"), m_mexer);
-        executaCatalogo(t, m_uf, ano, recusas);
+        avisos = executaCatalogo(t, m_uf, ano, recusas);
         t.commit();
         VErros = recusas.join(QLatin1Char('\r'));
     } catch (const std::exception& e) {
         // The transaction rolled back: the catalogue is as it was.
         VErros = prefixoErro + mensagemDe(e);
         Mensagem(VErros, TipoMensagem::Erro);
+        return;
     }
+    // What the state's list says of itself, once it is saved.
+    for (const catalogo::AvisoCatalogo& a : std::as_const(avisos))
+        Mensagem(a.texto, a.aviso ? TipoMensagem::Aviso : TipoMensagem::Informacao);
 }
 
 } // namespace velta

@@ -105,6 +105,13 @@ private:
         }
         if (chave == QLatin1String("bloco"))
             return bloco(campos);
+        if (chave == QLatin1String("mensagem")) {
+            if (valor != QLatin1String("info") && valor != QLatin1String("aviso"))
+                return falha(QStringLiteral("use \"mensagem<tab>info|aviso<tab>texto\""));
+            m_catalogo.avisos.append(
+                {valor == QLatin1String("aviso"), campos.size() > 2 ? campos[2] : QString()});
+            return true;
+        }
         if (!m_bloco)
             return falha(QStringLiteral("linha fora de um bloco"));
         if (chave == QLatin1String("sonda") || chave == QLatin1String("sondacontagem")) {
@@ -112,13 +119,40 @@ private:
             return true;
         }
         if (chave == QLatin1String("executa")) {
-            m_bloco->comandos.append(valor);
+            m_bloco->comandos.append(Comando{valor, std::nullopt, false, false});
             return true;
         }
-        if (chave == QLatin1String("prefixo")) {
-            if (campos.size() < 2)
-                return falha(QStringLiteral("prefixo sem dígito"));
-            m_prefixos.append({valor, campos.size() > 2 ? campos[2] : QString()});
+        if (chave == QLatin1String("secontagem") || chave == QLatin1String("semcontagem") ||
+            chave == QLatin1String("ignoraerro")) {
+            if (m_bloco->comandos.isEmpty())
+                return falha(QStringLiteral("\"%1\" sem \"executa\" antes").arg(chave));
+            Comando& c = m_bloco->comandos.last();
+            if (chave == QLatin1String("ignoraerro")) {
+                c.ignoraErro = true;
+            } else {
+                c.condicao = Sonda{valor, true};
+                c.semContagem = chave == QLatin1String("semcontagem");
+            }
+            return true;
+        }
+        if (chave == QLatin1String("zeros")) {
+            bool ok = false;
+            m_bloco->zeros = valor.toInt(&ok);
+            m_bloco->linhaZeros = m_numero;
+            if (!ok || m_bloco->zeros < 1)
+                return falha(QStringLiteral("número de dígitos inválido: %1").arg(valor));
+            return true;
+        }
+        if (chave == QLatin1String("prefixo") || chave == QLatin1String("uso")) {
+            if (valor.isEmpty())
+                return falha(QStringLiteral("%1 sem dígito").arg(chave));
+            const auto campo = [&](qsizetype i) {
+                return campos.size() > i ? campos[i] : QString();
+            };
+            if (chave == QLatin1String("prefixo"))
+                m_prefixos.append({valor, QStringLiteral("."), QString(), campo(2), QString()});
+            else
+                m_prefixos.append({valor, QString(), campo(2), campo(3), campo(4)});
             return true;
         }
         if (chave == QLatin1String("sentinela"))
@@ -160,13 +194,15 @@ private:
         return true;
     }
 
-    // The national table's groups become one row per prefix, prefix by
-    // prefix; a code already written by the block is not written again.
+    // Under prefixes (the national table's groups, a state's use digits)
+    // the rows become one run per prefix, prefix by prefix; a code already
+    // written by the block is not written again.
     void fechaBloco()
     {
         if (!m_bloco)
             return;
         if (!m_prefixos.isEmpty()) {
+            const QString usos = QStringLiteral("USOS");
             QList<Linha> linhas;
             QSet<QString> escritos;
             for (const Linha& l : std::as_const(m_bloco->linhas))
@@ -176,26 +212,30 @@ private:
                     linhas.append(propria);
                     escritos.insert(propria.codigo);
                 }
-            for (const auto& [digito, sufixo] : std::as_const(m_prefixos))
+            for (const Prefixo& p : std::as_const(m_prefixos))
                 for (const Linha& l : std::as_const(m_bloco->linhas)) {
                     if (l.codigo.startsWith(QLatin1Char('=')))
                         continue;
+                    if (l.colunas.contains(usos) && !l.coluna(usos).contains(p.digito))
+                        continue;
                     Linha linha = l;
-                    linha.codigo = digito + QLatin1Char('.') + l.codigo;
-                    linha.titulo = (l.titulo + sufixo).left(kTamanhoTituloSTN);
+                    linha.codigo = p.digito + p.separador + l.codigo + p.depoisCodigo;
+                    if (l.coluna(QStringLiteral("PROPRIO")) != QLatin1String("S"))
+                        linha.titulo = p.antes + l.titulo + p.depois;
                     if (!escritos.contains(linha.codigo)) {
                         escritos.insert(linha.codigo);
                         linhas.append(linha);
                     }
                 }
-            for (Linha& l : linhas) {
+            m_bloco->linhas = linhas;
+            m_prefixos.clear();
+        }
+        if (m_bloco->tabela == Tabela::FONTE_STN)
+            for (Linha& l : m_bloco->linhas) {
                 l.titulo.truncate(kTamanhoTituloSTN);
                 if (l.colunas.contains(QStringLiteral("FUNCAO")))
                     l.colunas[QStringLiteral("FUNCAO")].truncate(kTamanhoTituloSTN);
             }
-            m_bloco->linhas = linhas;
-            m_prefixos.clear();
-        }
         m_catalogo.blocos.append(*m_bloco);
         m_bloco.reset();
     }
@@ -251,7 +291,17 @@ private:
     std::function<QString(const QString&, const QString&)> m_tituloNacional;
     Catalogo m_catalogo;
     std::optional<Bloco> m_bloco;
-    QList<std::pair<QString, QString>> m_prefixos;
+    // The code in front of a row's, the words around its title and the
+    // digits after its code.
+    struct Prefixo
+    {
+        QString digito;
+        QString separador;
+        QString antes;
+        QString depois;
+        QString depoisCodigo;
+    };
+    QList<Prefixo> m_prefixos;
     QString m_edicao;
     QString m_erro;
     int m_numero = 0;

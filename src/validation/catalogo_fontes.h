@@ -42,17 +42,41 @@ struct Linha
     QString coluna(const QString& nome) const { return colunas.value(nome); }
 };
 
-// A block: statements run first, then the rows, then the sentinels (rows
-// that the block's own probes test for, written once the block has run
-// whole). A block runs unless each probe of its chain finds its row.
+// A statement a block runs before its rows: always, or only when a count
+// query gives zero (semContagem) or above zero (not semContagem). An
+// engine error of an ignoraErro statement leaves it undone and the block
+// goes on.
+struct Comando
+{
+    QString sql;
+    std::optional<Sonda> condicao;
+    bool semContagem = false;
+    bool ignoraErro = false;
+};
+
+// A block: statements run first, then (zeros > 0) the table's codes are
+// rewritten as integers of at least that many digits, then the rows, then
+// the sentinels (rows that the block's own probes test for, written once
+// the block has run whole). A block runs unless each probe of its chain
+// finds its row.
 struct Bloco
 {
     Tabela tabela = Tabela::FONINDUSO;
     Modo modo = Modo::Todas;
     QList<Sonda> sondas;
-    QStringList comandos;
+    QList<Comando> comandos;
+    int zeros = 0;
+    int linhaZeros = 0; // line of "zeros", for messages
     QList<Linha> linhas;
     QList<Linha> sentinelas;
+};
+
+// A message shown once a list has run (its guards did not skip it), after
+// the update is saved.
+struct AvisoCatalogo
+{
+    bool aviso = false; // a warning; otherwise an information
+    QString texto;
 };
 
 // The seed list of one state (or of the national table, "STN") for a range
@@ -72,6 +96,7 @@ struct Catalogo
     // The whole list runs unless each probe of this chain finds its row.
     QList<Sonda> guardas;
     QList<Bloco> blocos;
+    QList<AvisoCatalogo> avisos;
 
     bool cobre(int ano) const { return ano >= de && (ate == 0 || ano <= ate); }
 };
@@ -94,10 +119,19 @@ struct ErroCatalogo
 //   guarda   <SELECT>             contagem <SELECT> (whole list)
 //   bloco    <table> [novas]      sonda <SELECT> / sondacontagem <SELECT>
 //   executa  <statement>          sentinela <row>
+//   secontagem / semcontagem <SELECT>  (the statement before runs only when
+//                                 the count is above zero / is zero)
+//   ignoraerro                    (an engine error of the statement before is ignored)
+//   zeros    <digits>             (codes rewritten before the rows)
+//   mensagem <info|aviso> <text>  (shown once the list has run)
 //   prefixo  <digit> <suffix>     (national table: rows are groups under each prefix)
+//   uso      <digit>[<tab><words before>[<tab><words after>[<tab><code after>]]]
+//                                 (rows are suffixes written once per use digit:
+//                                 code digit+suffix[+code after], title words+title+words)
 // and the rows: <code>[<tab><title>[<tab>NAME=value...]]; "a..b" stands for
-// every code from a to b with the national titles; a national-table code
-// written "=code" is a row of its own, not a group.
+// every code from a to b with the national titles; under "prefixo" or "uso" a
+// code written "=code" is a row of its own, USOS=<digits> limits a row to
+// those use digits and PROPRIO=S keeps its title without the words.
 std::optional<Catalogo>
 LeCatalogo(const QString& arquivo, const QString& texto,
            const std::function<QString(const QString&, const QString&)>& tituloNacional,

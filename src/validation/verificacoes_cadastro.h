@@ -208,7 +208,8 @@ private:
                                    const QString& parametro);
     QString DetalhaDivergenciaFicha(db::Transaction& t, const QString& tabela, const QString& ficha,
                                     const QString& extra);
-    void executaCatalogo(db::Transaction& t, const QString& uf, int ano, QStringList& recusas);
+    QList<catalogo::AvisoCatalogo> executaCatalogo(db::Transaction& t, const QString& uf, int ano,
+                                                   QStringList& recusas);
     std::optional<catalogo::Catalogo> catalogoDoAno(const QString& uf, int ano) const;
     bool coordenadaPermitida(const QString& codigo, const QString& coordenada, bool latitude);
 

@@ -1,11 +1,8 @@
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
 #include "shell/mensagens.h"
-#include "support/test_database.h"
-#include "validation/verificacoes_cadastro.h"
+#include "validation/catalogo_teste.h"
 
-#include <gtest/gtest.h>
-#include <map>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -15,103 +12,11 @@ namespace velta {
 namespace {
 
 using test::TestDatabase;
-
-const char* const kTabelas[] = {"FONTE_STN", "FONINDUSO", "FONGRUPO", "FONCODIGO",
-                                "FONRO",     "VINGRUPO",  "VINCODIGO"};
-
-// Every row of every catalogue table, keyed by table, in key order: what a
-// run changed is what differs between two of these.
-using Retrato = std::map<QString, std::vector<QStringList>>;
-
-// Row counts in the order of kTabelas.
-using Contagem = std::array<int, 7>;
-
-class CatalogoFontes : public ::testing::Test
-{
-protected:
-    CatalogoFontes() : contabil(TestDatabase::fromScript(QStringLiteral("db/accounting.sql")))
-    {
-        contabil.execute(QStringLiteral("DELETE FROM CADCLI"));
-    }
-
-    std::unique_ptr<TVerificacoesCadastro> cria(const char* uf, const QString& ano)
-    {
-        contabil.execute(QStringLiteral("DELETE FROM CADCLI"));
-        contabil.insert(QStringLiteral("CADCLI"), {{QStringLiteral("EST"), Value(uf)},
-                                                   {QStringLiteral("MEXER"), Value(ano)},
-                                                   {QStringLiteral("CGC"), Value("1")},
-                                                   {QStringLiteral("PCASP"), Value("S")}});
-        ConfiguracaoVerificacoes c;
-        c.acesso = contabil.params();
-        return std::make_unique<TVerificacoesCadastro>(QString(), contabil.params().database,
-                                                       QString(), false, -1, c);
-    }
-
-    std::unique_ptr<TVerificacoesCadastro> cria(const char* uf, int ano)
-    {
-        return cria(uf, QString::number(ano));
-    }
-
-    Retrato retrato()
-    {
-        Retrato r;
-        db::Connection conexao = contabil.connect();
-        db::Transaction t(conexao);
-        for (const char* tabela : kTabelas) {
-            const QString nome = QString::fromLatin1(tabela);
-            db::ResultSet rs = t.query(QStringLiteral("SELECT * FROM %1 ORDER BY PK_%1").arg(nome));
-            auto& linhas = r[nome];
-            while (rs.next()) {
-                QStringList campos;
-                for (const Value& v : rs.row())
-                    campos.append(v.isNull() ? QStringLiteral("<null>") : v.toString());
-                linhas.push_back(campos);
-            }
-        }
-        return r;
-    }
-
-    Contagem contagem()
-    {
-        Contagem c{};
-        for (size_t i = 0; i < std::size(kTabelas); ++i)
-            c[i] = static_cast<int>(
-                contabil.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(kTabelas[i]))
-                    .toInt64());
-        return c;
-    }
-
-    QString texto(const QString& sql, std::initializer_list<Value> params = {})
-    {
-        return contabil.scalar(sql, params).toString();
-    }
-
-    // The rows of b (key included) that a does not have: those a run wrote
-    // or changed.
-    static int linhasDiferentes(const Retrato& a, const Retrato& b)
-    {
-        int diferentes = 0;
-        for (const auto& [tabela, linhas] : b) {
-            const auto& antes = a.at(tabela);
-            for (const QStringList& l : linhas)
-                if (std::find(antes.begin(), antes.end(), l) == antes.end())
-                    ++diferentes;
-        }
-        return diferentes;
-    }
-
-    TestDatabase contabil;
-    MensagensGravadas mensagens;
-    MensagensNoEscopo escopo{mensagens};
-};
-
-std::string nomeContagem(const Contagem& c)
-{
-    std::string s;
-    for (size_t i = 0; i < c.size(); ++i)
-        s += std::string(kTabelas[i]) + "=" + std::to_string(c[i]) + " ";
-    return s;
-}
+using test_catalogo::CatalogoFontes;
+using test_catalogo::Contagem;
+using test_catalogo::kTabelas;
+using test_catalogo::nomeContagem;
+using test_catalogo::Retrato;
 
 // Seeding an empty catalogue gives each list's rows; a second call right
 // after changes no row of any table.
