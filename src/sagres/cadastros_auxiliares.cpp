@@ -3,6 +3,7 @@
 #include "sagres/consulta_dataset.h"
 #include "sagres/documento_sagres.h"
 #include "sagres/formatos_sagres.h"
+#include "sagres/perfil_gerador.h"
 #include "sagres/secao_sagres.h"
 #include "sagres/servicos_escritor.h"
 #include "shell/formatacao.h"
@@ -279,7 +280,9 @@ void EscritorCadastrosAuxiliares::GeraProgramas(ServicosEscritor& dm, DocumentoS
                  QStringLiteral("P.DT_INSERIR"), [&](const LinhaConsulta& linha) {
                      if (linha.texto(u"NOME").isEmpty())
                          secao.erro(
-                             QString(), QStringLiteral("DENOMINACAO DO PROGRAMA INVALIDO"),
+                             dm.Perfil().programaSemNomePeloCodigo ? linha[u"PROGRAMA"].toString()
+                                                                   : QString(),
+                             QStringLiteral("DENOMINACAO DO PROGRAMA INVALIDO"),
                              QStringLiteral("INFORME NO MODULO PPA/LDO MENU CADASTRO, TABELA DE "
                                             "PROGRAMAS"));
                      const QString objetivos = linha.texto(u"OBJETIVOS").isEmpty()

@@ -8,15 +8,22 @@ PerfilGerador Perfil2023();
 
 // The 2021 layout is the 2022 layout (code lists of 2019, element names as
 // written, the consolidated box over the management unit, its texts and
-// cancel message) but for: the 2023 personnel pattern of the restos a
-// pagar; the funding-source groups checked against the court's source list,
-// a refused one sent as "001"; the trial balance of the accounts the chart
-// marks for bookkeeping; its kinds table; a window without page view.
+// cancel message, the program's code on the error row of a program without
+// a name) but for: the restos a pagar sent every month, not in January
+// alone; the personnel pattern of the restos of 2023; the funding-source
+// groups checked against the court's source list, a refused one sent as
+// "001"; the trial balance of the accounts the chart marks for bookkeeping;
+// its kinds table; a window without page view.
 PerfilGerador Perfil2021()
 {
     PerfilGerador perfil = Perfil2022();
     perfil.ano = 2021;
-    perfil.pessoalRestos = Perfil2023().pessoalRestos;
+    perfil.restosSoEmJaneiro = false;
+    // The layout's type-2 part leaves out element 91 as well, which its
+    // type-3 part does not take: such a rest would go in neither. As in
+    // 2022 the two parts split the rests by the one pattern, so it goes as
+    // type 2.
+    perfil.pessoalRestos = {Perfil2023().pessoalRestos.elementos, {}};
     perfil.grupoFonte = {true, "001", true};
     perfil.contasDoBalancete = QStringLiteral("P.ESCRITURACAO = 'S'");
     perfil.visualizacaoDaJanela = false;

@@ -6,13 +6,15 @@ namespace velta {
 // The 2022 layout: the court's code lists of 2019, the element names as
 // the layout writes them (no prefix taken from the parent), the
 // consolidated box over the management unit, a message for a cancel while
-// writing, its own spelling of two error texts, its own personnel pattern
-// of the restos a pagar and its kinds table.
+// writing, its own spelling of two error texts, the program's code on the
+// error row of a program without a name, its own personnel pattern of the
+// restos a pagar and its kinds table.
 PerfilGerador Perfil2022()
 {
     PerfilGerador perfil = PerfilGerador::DoLayout(2022, 2019);
     perfil.herdaPrefixo = false;
     perfil.consolidadoPelaUnidade = true;
+    perfil.programaSemNomePeloCodigo = true;
     perfil.textos = {QStringLiteral("RECEITA NÃO ENCONTRA OU INEXISTENTE"),
                      QStringLiteral("INFICADOR DE SUPERAVITE FINANCEIRO INEXISTENTE"),
                      QStringLiteral("Operação Cancelada pelo Usuário!")};

@@ -95,6 +95,15 @@ public:
     };
     PadraoPessoal pessoalRestos;
 
+    // Whether the restos a pagar carried into the exercise go in January's
+    // EmpenhoseRP only (2022, 2023) or in every month's (2021); a month
+    // that does not send them says it found none.
+    bool restosSoEmJaneiro = true;
+
+    // Whether the error row of a program without a name is keyed by the
+    // program's code (2021, 2022) or has no key (2023).
+    bool programaSemNomePeloCodigo = false;
+
     // How a funding-source group of the commitments, the restos a pagar and
     // the entry items is checked, and what a refused one becomes.
     struct GrupoFonte

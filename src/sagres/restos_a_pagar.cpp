@@ -135,9 +135,9 @@ void EscritorEmpenhoseRP::GeraRestosInscritos(ServicosEscritor& dm, DocumentoSag
 {
     SecaoSagres secao(dm, QStringLiteral("RestosApagar"), kArquivo,
                       QStringLiteral("17. RESTOS INSCRITOS "), 17, kTipo);
-    if (!dm.Periodo.janeiro()) {
-        // Restos are sent once a year: the row says nothing was found
-        // rather than repeating the count of the section before.
+    if (dm.Perfil().restosSoEmJaneiro && !dm.Periodo.janeiro()) {
+        // Restos sent once a year: the row says nothing was found rather
+        // than repeating the count of the section before.
         secao.nadaEncontrado();
         secao.conclui();
         return;

@@ -1,7 +1,8 @@
 // The 2022 run gives, on the same data, the files and the error log of the
 // 2023 run, and the 2021 run those of the 2022 run, up to what the layouts
 // set apart (the names' prefixes, the year, the texts each spells its own
-// way, the number of the granting unit's rows): every rule of the engine,
+// way, the number of the granting unit's rows, the restos a pagar 2021
+// sends outside January): every rule of the engine,
 // and every fault mended in it, holds for the three years. The data scripts
 // are those of the 2023 tests, moved to the year of the run, and every run
 // sends the entity with the consolidated entity 0.
@@ -86,6 +87,17 @@ const char* const kSem2021[] = {
     "UPDATE CONDIA_TCE SET FONGRUPO = '500' WHERE COALESCE(FONGRUPO, '') NOT IN ('500', '600')",
     "UPDATE DESDIS SET FONGRUPO = '500' WHERE COALESCE(FONGRUPO, '') NOT IN ('500', '600')"};
 
+// The restos a pagar of earlier exercises, which 2021 sends every month
+// and the later layouts in January alone (anos_test.cpp shows it): left
+// out of a 2021 month other than January, with their error rows.
+QString semRestos(QString texto)
+{
+    static const QRegularExpression restos(
+        QStringLiteral("[ \\t]*<RestosApagar>.*?</RestosApagar>\\n"),
+        QRegularExpression::DotMatchesEverythingOption);
+    return texto.remove(restos);
+}
+
 std::vector<Mes> gera(const Caso& caso, int ano, bool com2021)
 {
     GeracaoCompleta g(caso.dados, LeituraItens::Lote, ano);
@@ -101,12 +113,18 @@ std::vector<Mes> gera(const Caso& caso, int ano, bool com2021)
     std::vector<Mes> resultado;
     for (int mes : caso.meses) {
         Mes m;
+        const bool restosDoMes = !PerfilGerador::DoAno(ano)->restosSoEmJaneiro && mes != 1;
         for (const QString& texto : g.gera(mes))
             m.mensagens << comparavel(texto, ano);
-        for (const QString& arquivo : kArquivos)
-            m.arquivos << arquivo + QStringLiteral(": ") +
-                              comparavel(QString::fromUtf8(g.conteudo(mes, arquivo)), ano);
+        for (const QString& arquivo : kArquivos) {
+            QString conteudo = QString::fromUtf8(g.conteudo(mes, arquivo));
+            if (restosDoMes)
+                conteudo = semRestos(conteudo);
+            m.arquivos << arquivo + QStringLiteral(": ") + comparavel(conteudo, ano);
+        }
         for (const LinhaErro& e : g.erros()) {
+            if (restosDoMes && e.tipo == u"RESTOS INSCRITOS")
+                continue;
             // The granting unit's rows carry the number of its own kind in
             // 2022, of the receiving unit in 2021 and 2023.
             const int seq = e.tipo == u"ORGÃO CONCESSOR" ? 18 : e.seq;
@@ -183,7 +201,7 @@ INSTANTIATE_TEST_SUITE_P(
              {QStringLiteral("empenhos_rp.sql"), QStringLiteral("revisao_empenhos.sql")},
              {1, 3},
              // A rest of element 91 (of neither type in 2023, of type 2 in
-             // 2022), and the year of 2012 in a history, before the years
+             // 2021 and 2022), and the year of 2012 in a history, before the years
              // the comparison takes as the data's.
              "EXECUTE BLOCK AS BEGIN DELETE FROM DESPES WHERE PKEMP = 302;"
              " UPDATE DESPES SET PRODU = 'SENTENCAS JUDICIAIS DE PESSOAL ANTIGAS'"

@@ -68,20 +68,31 @@ struct Diferenca
     const char* em2023;
 };
 
-// March of the entries with every kind, run once per year.
-const GeracaoCompleta& marcoDosTipos(int ano)
+// March of some data scripts, run once per year.
+const GeracaoCompleta& marcoDe(const QStringList& dados, int ano)
 {
-    static std::map<int, std::unique_ptr<GeracaoCompleta>> geracoes;
-    std::unique_ptr<GeracaoCompleta>& g = geracoes[ano];
+    static std::map<std::pair<QString, int>, std::unique_ptr<GeracaoCompleta>> geracoes;
+    std::unique_ptr<GeracaoCompleta>& g = geracoes[{dados.join(u','), ano}];
     if (!g) {
-        g = std::make_unique<GeracaoCompleta>(
-            QStringList{QStringLiteral("lancamentos_tipos.sql"),
-                        QStringLiteral("lancamentos_variantes.sql")},
-            LeituraItens::Lote, ano);
+        g = std::make_unique<GeracaoCompleta>(dados, LeituraItens::Lote, ano);
         g->tela.respostaPadrao = Botao::Nao;
         g->gera(3);
     }
     return *g;
+}
+
+// March of the entries with every kind.
+const GeracaoCompleta& marcoDosTipos(int ano)
+{
+    return marcoDe(
+        {QStringLiteral("lancamentos_tipos.sql"), QStringLiteral("lancamentos_variantes.sql")},
+        ano);
+}
+
+// March of the commitments and restos a pagar.
+const GeracaoCompleta& marcoDosEmpenhos(int ano)
+{
+    return marcoDe({QStringLiteral("empenhos_rp.sql")}, ano);
 }
 
 QString nomesDoArquivo(int ano)
@@ -196,6 +207,40 @@ QString tiposDosRestos(int ano)
     return restos.join(u',');
 }
 
+// March's restos a pagar carried into the exercise: their numbers, and
+// the status row of the section.
+QString restosDeMarco(int ano)
+{
+    const GeracaoCompleta& g = marcoDosEmpenhos(ano);
+    const pugi::xml_document doc = documento(g, 3, QStringLiteral("EmpenhoseRP.xml"));
+    QString estado;
+    for (const ItemStatus& linha : g.tela.status())
+        if (linha.elemento == u"RestosApagar")
+            estado = QString::number(linha.imagem);
+    return texto(doc, "/*/*[local-name()='RestosApagar']/*[local-name()='numeroRp']") +
+           QStringLiteral(" status ") + estado;
+}
+
+// January run on the base data changed by one statement.
+void janeiroApos(GeracaoCompleta& g, const QString& comando)
+{
+    g.instalacao.executa(comando);
+    g.tela.respostaPadrao = Botao::Nao;
+    g.gera(1);
+}
+
+// The key of the error row of a program registered without a name.
+QString programaSemNome(int ano)
+{
+    GeracaoCompleta g({}, LeituraItens::Lote, ano);
+    janeiroApos(g, QStringLiteral("UPDATE TABPROGRAMA SET NOME = '' WHERE PROGRAMA = '0001'"));
+    QStringList chaves;
+    for (const LinhaErro& e : g.erros())
+        if (e.erro == u"DENOMINACAO DO PROGRAMA INVALIDO")
+            chaves << QString::number(e.seq) + u' ' + e.tipo + QStringLiteral(" [") + e.id + u']';
+    return chaves.join(u'|');
+}
+
 QString itensGenericos(int ano)
 {
     const pugi::xml_document doc = documento(marcoDosTipos(ano), 3, kLancamentos);
@@ -222,9 +267,7 @@ QString fonteDoPagamento(int ano)
 // "50 " that the court's list lacks, with their error rows.
 QString fonteDosEmpenhos(int ano)
 {
-    GeracaoCompleta g({QStringLiteral("empenhos_rp.sql")}, LeituraItens::Lote, ano);
-    g.tela.respostaPadrao = Botao::Nao;
-    g.gera(3);
+    const GeracaoCompleta& g = marcoDosEmpenhos(ano);
     const pugi::xml_document doc = documento(g, 3, QStringLiteral("EmpenhoseRP.xml"));
     QStringList fontes;
     for (const pugi::xpath_node& no :
@@ -244,10 +287,8 @@ QString fonteDosEmpenhos(int ano)
 QString contasDoBalancete(int ano)
 {
     GeracaoCompleta g({}, LeituraItens::Lote, ano);
-    g.instalacao.executa(
-        QStringLiteral("UPDATE CONPLA_TCE SET ESCRITURACAO = IIF(TIPO = 'A', 'N', 'S')"));
-    g.tela.respostaPadrao = Botao::Nao;
-    g.gera(1);
+    janeiroApos(g,
+                QStringLiteral("UPDATE CONPLA_TCE SET ESCRITURACAO = IIF(TIPO = 'A', 'N', 'S')"));
     if (!QFile::exists(g.arquivo(1, QStringLiteral("BalancetesContabeis.xml"))))
         return QStringLiteral("sem arquivo");
     const pugi::xml_document doc = documento(g, 1, QStringLiteral("BalancetesContabeis.xml"));
@@ -304,8 +345,13 @@ TEST(DiferencasDosAnos, CadaAnoComOSeuResultado)
         {"a bank posting of another database number than its account's", itensDoDeposito,
          "cc:ContaGenerica,cc:DomicilioBancario", "cc:ContaGenerica,cc:DomicilioBancario",
          "cc:ContaGenerica"},
-        {"the personnel pattern of the restos not processed (01.06, 03.01, 91)", tiposDosRestos,
-         "211:2,212:3", "211:3,212:2,213:2", "211:2,212:3"},
+        {"the personnel pattern of the restos not processed (01.06, 03.01, 91): 2021 and 2023 "
+         "that of 2023, the rest of element 91 of type 2 in 2021 and 2022, of none in 2023",
+         tiposDosRestos, "211:2,212:3,213:2", "211:3,212:2,213:2", "211:2,212:3"},
+        {"the restos a pagar of earlier exercises in March: 2021 sends them every month",
+         restosDeMarco, "0000201|0000202 status 1", " status 3", " status 3"},
+        {"the error row of a program without a name: 2021 and 2022 keyed by its code",
+         programaSemNome, "3 PROGRAMAS [0001]", "3 PROGRAMAS [0001]", "3 PROGRAMAS []"},
         {"an entry item's funding group refused: 2021 sends 001, the others 500", fonteDoPagamento,
          "10011001", "15001001", "15001001"},
         {"commitments' funding groups: 2021 by the court's list, sending 001 for one it lacks",
