@@ -36,6 +36,8 @@ struct Receita
 };
 
 const QStringList kRespondeNao{QStringLiteral("--resposta-padrao"), QStringLiteral("nao")};
+// The chart's bookkeeping marks, which the trial balance of 2021 reads.
+const QStringList kEscrituracao{QStringLiteral("balancete_escrituracao.sql")};
 
 // The first recipe whose prefix the reference's name starts with; the data
 // scripts are moved to the year of the installation, so every year's
@@ -43,20 +45,24 @@ const QStringList kRespondeNao{QStringLiteral("--resposta-padrao"), QStringLiter
 const std::vector<Receita>& receitas()
 {
     static const std::vector<Receita> lista{
-        {"janeiro_balancete", {}, {{1, {}}}, "BalancetesContabeis.xml"},
+        {"janeiro_balancete", kEscrituracao, {{1, {}}}, "BalancetesContabeis.xml"},
         {"janeiro_", {}, {{1, {}}}, "CadastrosAuxiliares.xml"},
         {"fevereiro_",
          {QStringLiteral("fornecedor_fevereiro.sql")},
          {{1, {}}, {2, {}}},
          "CadastrosAuxiliares.xml"},
-        {"marco_balancete", {}, {{1, {}}, {3, {}, true}}, "BalancetesContabeis.xml"},
+        {"marco_balancete", kEscrituracao, {{1, {}}, {3, {}, true}}, "BalancetesContabeis.xml"},
         {"marco_", {}, {{1, {}}, {3, {}, true}}, "CadastrosAuxiliares.xml"},
-        {"mes13_balancete", {}, {{13, {}}}, "BalancetesContabeis.xml"},
+        {"mes13_balancete", kEscrituracao, {{13, {}}}, "BalancetesContabeis.xml"},
         {"mes13_", {}, {{13, {}}}, "CadastrosAuxiliares.xml"},
         {"lancamentos_tipo_",
          {QStringLiteral("lancamentos_tipos.sql")},
          {{3, {}}},
          "LancamentosContabeis.xml"},
+        {"empenhos_marco_restos_",
+         {QStringLiteral("empenhos_rp.sql")},
+         {{1, kRespondeNao}, {3, kRespondeNao}},
+         "EmpenhoseRP.xml"},
         {"empenhos_restos_",
          {QStringLiteral("empenhos_rp.sql")},
          {{3, kRespondeNao}, {1, kRespondeNao}},
