@@ -704,6 +704,8 @@ CREATE TABLE DESDIS (
     ESPECIAL    VARCHAR(1),
     -- "S": the extra-budget ficha is sent to the court
     EXP_TCE     VARCHAR(1),
+    -- the subtitle (localizer) of the ficha's action
+    ACAO        VARCHAR(4),
     DB          INTEGER DEFAULT 1,
     CONSTRAINT PK_DESDIS PRIMARY KEY (FICHA)
 );
@@ -729,7 +731,8 @@ CREATE TABLE DESALD (
 -- TPEM its type (OR ordinary, ES estimate, GL global, AD advance, RD, AN,
 -- EX). The nature is kept twice: CATEC and its parts. Commitments of
 -- earlier exercises (restos a pagar) keep their classification in the
--- _ANT columns: CODLO_ANT (unit), CFPRO_ANT (FF.SSS.PPPP.AAAA) and
+-- _ANT columns: CODLO_ANT (unit), CFPRO_ANT (FF.SSS.PPPP.AAAA, followed by
+-- .SSSS, the action's subtitle, when it had one) and
 -- CATEC_ANT (C.G.MM.EE.DD), and their funding group in FRG.
 -- VALIQ, VAPAG and ANULA are the running totals the suite keeps.
 CREATE TABLE DESPES (
@@ -762,7 +765,7 @@ CREATE TABLE DESPES (
     PKEMPA     INTEGER,
     PKEMPE     INTEGER,
     CODLO_ANT  VARCHAR(10),
-    CFPRO_ANT  VARCHAR(20),
+    CFPRO_ANT  VARCHAR(21),
     CATEC_ANT  VARCHAR(20),
     ANO_RESTO  VARCHAR(4),
     ESFERA_ANT VARCHAR(2),

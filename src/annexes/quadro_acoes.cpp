@@ -1,6 +1,7 @@
 #include "annexes/quadro_acoes.h"
 
 #include "data/dm.h"
+#include "platform/report/data_source.h"
 #include "platform/report/report.h"
 
 #include <QDate>
@@ -9,8 +10,6 @@ namespace velta {
 
 namespace {
 
-const QString kAgrupa = QStringLiteral(" group by 1, 2, 3");
-
 // The key of an action over a ficha d: program, action, unit.
 const QString kChaveFicha =
     QStringLiteral("select d.programa, d.projativ, substring(d.codlo from 1 for 6) as codlo, ");
@@ -18,6 +17,16 @@ const QString kChaveFicha =
 const QString kChaveResto = QStringLiteral(
     "select substring(e.cfpro_ant from 8 for 4) as programa, substring(e.cfpro_ant from 13 for "
     "4) as projativ, substring(e.codlo_ant from 1 for 6) as codlo, ");
+// The subtitle of a ficha f and of a resto e; none is the plan's "0000".
+QString subtitulo(const QString& coluna)
+{
+    return QStringLiteral("coalesce(nullif(trim(%1), ''), '0000')").arg(coluna);
+}
+QString subtituloDaFicha(const QString& alias)
+{
+    return subtitulo(alias + QStringLiteral(".acao"));
+}
+const QString kSubtituloResto = subtitulo(QStringLiteral("substring(e.cfpro_ant from 18 for 4)"));
 const QString kRestos = QStringLiteral(" join desdis d on d.ficha = e.ficha where d.balco "
                                        "starting with '3211' and d.rproc = 'N' and ");
 
@@ -39,43 +48,58 @@ FiguraQuadro TQuadroAcoes::figura(const QString& campo) const
 {
     const bool esferaOI = oi();
     const QDate posicao(Ano.toInt(), 12, 31);
+    // 1.3.1.2 reads every figure but the goals by subtitle too
+    const bool porSubtitulo = subtitulos();
+    const QString chaveFicha = porSubtitulo ? kChaveFicha + subtituloDaFicha(QStringLiteral("d")) +
+                                                  QStringLiteral(" as acao, ")
+                                            : kChaveFicha;
+    const QString chaveResto =
+        porSubtitulo ? kChaveResto + kSubtituloResto + QStringLiteral(" as acao, ") : kChaveResto;
+    const QString agrupa =
+        porSubtitulo ? QStringLiteral(" group by 1, 2, 3, 4") : QStringLiteral(" group by 1, 2, 3");
     const auto ficha = [](ConsultaQuadro& c, const QString& alias) {
         c.entidade(alias).codlo(alias);
     };
     const auto execucao = [=](const ExecucaoQuadro& ex, bool investimento) {
         return [=](ConsultaQuadro& c) {
-            c << kChaveFicha << QLatin1String(ex.soma) << QStringLiteral(" from ")
+            c << chaveFicha << QLatin1String(ex.soma) << QStringLiteral(" from ")
               << QLatin1String(ex.origem)
               << QStringLiteral(" join desdis d on d.ficha = e.ficha where d.extra = 'N' and ")
               << CondicaoEsfera(QStringLiteral("d"), investimento);
             ficha(c, QStringLiteral("d"));
-            c << kAgrupa;
+            c << agrupa;
         };
     };
     if (campo == QLatin1String("VLR_DOT_INICIAL"))
         return {{campo}, [=](ConsultaQuadro& c) {
-                    c << kChaveFicha
+                    c << chaveFicha
                       << QStringLiteral("sum(o.dotac) from desorc o join desdis d on d.ficha = "
                                         "o.ficha where ")
                       << CondicaoEsfera(QStringLiteral("d"), esferaOI);
                     ficha(c, QStringLiteral("d"));
-                    c << kAgrupa;
+                    c << agrupa;
                 }};
     if (campo == QLatin1String("VLR_DOT_FINAL"))
         return {{campo}, [=](ConsultaQuadro& c) {
-                    c << QStringLiteral(
-                             "select k.programa, k.projativ, k.codlo, k.dotac + coalesce((select "
-                             "sum(s.valor) from desald s join desdis f on f.ficha = s.ficha where "
-                             "f.programa = k.programa and f.projativ = k.projativ and "
-                             "substring(f.codlo from 1 for 6) = k.codlo and ")
-                      << CondicaoEsfera(QStringLiteral("f"), esferaOI);
+                    c << QStringLiteral("select k.programa, k.projativ, k.codlo, ")
+                      << (porSubtitulo ? QStringLiteral("k.acao, ") : QString())
+                      << QStringLiteral(
+                             "k.dotac + coalesce((select sum(s.valor) from desald s join desdis f "
+                             "on f.ficha = s.ficha where f.programa = k.programa and f.projativ = "
+                             "k.projativ and substring(f.codlo from 1 for 6) = k.codlo and ");
+                    // a subtitle's changes are its own, not those of its action's other
+                    // subtitles
+                    if (porSubtitulo)
+                        c << subtituloDaFicha(QStringLiteral("f"))
+                          << QStringLiteral(" = k.acao and ");
+                    c << CondicaoEsfera(QStringLiteral("f"), esferaOI);
                     ficha(c, QStringLiteral("f"));
-                    c << QStringLiteral("), 0) from (") << kChaveFicha
+                    c << QStringLiteral("), 0) from (") << chaveFicha
                       << QStringLiteral("coalesce(sum(d.dotac), 0) as dotac from desdis d where "
                                         "d.extra = 'N' and ")
                       << CondicaoEsfera(QStringLiteral("d"), esferaOI);
                     ficha(c, QStringLiteral("d"));
-                    c << kAgrupa << QStringLiteral(") k");
+                    c << agrupa << QStringLiteral(") k");
                 }};
     if (campo == QLatin1String("VLR_EMP"))
         return {{campo}, execucao(kEmpenhadoQuadro, false)};
@@ -88,7 +112,7 @@ FiguraQuadro TQuadroAcoes::figura(const QString& campo) const
     if (campo == QLatin1String("VLR_INSC_PROC"))
         return {{QStringLiteral("VLR_INSC_PROC"), QStringLiteral("VLR_INSC_NPROC")},
                 [=](ConsultaQuadro& c) {
-                    c << kChaveFicha
+                    c << chaveFicha
                       << QStringLiteral("sum(a.processado), sum(a.nprocessado) from "
                                         "calcula_apagar(");
                     c.valor(Value(posicao));
@@ -96,37 +120,37 @@ FiguraQuadro TQuadroAcoes::figura(const QString& campo) const
                                         "'N' and ")
                       << CondicaoEsfera(QStringLiteral("d"), false);
                     ficha(c, QStringLiteral("d"));
-                    c << kAgrupa;
+                    c << agrupa;
                 }};
     // restos a pagar not processed of earlier exercises, fiscal
     const QString esferaResto =
         CondicaoEsfera(QStringLiteral("e"), false, QStringLiteral("esfera_ant"));
     if (campo == QLatin1String("VLR_POSICAO"))
         return {{campo}, [=](ConsultaQuadro& c) {
-                    c << kChaveResto << QStringLiteral("sum(e.vadem) from despes e") << kRestos
+                    c << chaveResto << QStringLiteral("sum(e.vadem) from despes e") << kRestos
                       << esferaResto << QStringLiteral(" and extract(year from e.datae) < ")
                       << kExercicioQuadro;
                     ficha(c, QStringLiteral("d"));
-                    c << kAgrupa;
+                    c << agrupa;
                 }};
     if (campo == QLatin1String("VLR_LIQ_RESTO"))
         return {{campo}, [=](ConsultaQuadro& c) {
-                    c << kChaveResto
+                    c << chaveResto
                       << QStringLiteral("sum(l.vadem) from viewliq l join despes e on e.pkemp = "
                                         "l.pkemp")
                       << kRestos << esferaResto
                       << QStringLiteral(" and extract(year from l.datae) = ") << kExercicioQuadro;
                     ficha(c, QStringLiteral("d"));
-                    c << kAgrupa;
+                    c << agrupa;
                 }};
     if (campo == QLatin1String("VLR_CANC_RESTO"))
         return {{campo}, [=](ConsultaQuadro& c) {
-                    c << kChaveResto << QStringLiteral("sum(e.vadem * -1) from despes e") << kRestos
+                    c << chaveResto << QStringLiteral("sum(e.vadem * -1) from despes e") << kRestos
                       << esferaResto
                       << QStringLiteral(" and e.vadem < 0 and extract(year from e.datae) = ")
                       << kExercicioQuadro;
                     ficha(c, QStringLiteral("d"));
-                    c << kAgrupa;
+                    c << agrupa;
                 }};
     // the goals of the plan's actions and their realisation
     return {{QStringLiteral("META_PREVISTA"), QStringLiteral("META_REPROGRAMADA"),
@@ -148,7 +172,7 @@ FiguraQuadro TQuadroAcoes::figura(const QString& campo) const
                 c << QStringLiteral(") z where z.codacao >= 0 and ")
                   << CondicaoEsfera(QStringLiteral("z"), esferaOI);
                 c.entidade(QStringLiteral("z")).poderOrgaoUnidade(QStringLiteral("z"));
-                c << kAgrupa << QStringLiteral(") x");
+                c << QStringLiteral(" group by 1, 2, 3) x");
             }};
 }
 
@@ -156,20 +180,30 @@ ConsultaQuadro TQuadroAcoes::mestre() const
 {
     ConsultaQuadro c = consultaFiltrada();
     const QString esfera = CondicaoEsfera(QStringLiteral("d"), oi());
+    // 1.3.1.2: each branch's subtitle
+    const bool porSubtitulo = subtitulos();
+    const auto comSubtitulo = [&](const QString& expressao) {
+        if (porSubtitulo)
+            c << QStringLiteral(", ") << expressao << QStringLiteral(" as acao");
+    };
     c << QStringLiteral(
-        "select k.programa, p.nome as nomeprograma, k.projativ, case t.tipo when '1' then "
-        "'Projeto' when '2' then 'Atividade' else 'Operação Especial' end as tipo, t.nome as "
-        "nomeprojativ, k.codlo, u.nome as nomeunidade, t.indicador, t.unidade, p.objetivo, "
-        "(select first 1 substring(pp.justif from 1 for 1000) from ppa_programa pp where "
-        "pp.programa = k.programa) as iniciativa from (");
+             "select k.programa, p.nome as nomeprograma, k.projativ, case t.tipo when '1' then "
+             "'Projeto' when '2' then 'Atividade' else 'Operação Especial' end as tipo, t.nome as "
+             "nomeprojativ, k.codlo, ")
+      << (porSubtitulo ? QStringLiteral("k.acao, ") : QString())
+      << QStringLiteral(
+             "u.nome as nomeunidade, t.indicador, t.unidade, p.objetivo, "
+             "(select first 1 substring(pp.justif from 1 for 1000) from ppa_programa pp where "
+             "pp.programa = k.programa) as iniciativa from (");
     const auto restos = [&](bool semFicha) {
         // alone, the branch lists each action once, as the union does
         c << (semFicha ? QStringLiteral("select distinct ") : QStringLiteral("select "))
           << QStringLiteral("substring(e.cfpro_ant from 8 for 4) as programa, "
                             "substring(e.cfpro_ant from 13 for 4) as projativ, "
-                            "substring(e.codlo_ant from 1 for 6) as codlo from despes e "
-                            "join desdis d on d.ficha = e.ficha where d.balco starting with "
-                            "'3211' and ")
+                            "substring(e.codlo_ant from 1 for 6) as codlo");
+        comSubtitulo(kSubtituloResto);
+        c << QStringLiteral(" from despes e join desdis d on d.ficha = e.ficha where d.balco "
+                            "starting with '3211' and ")
           << CondicaoEsfera(QStringLiteral("e"), false, QStringLiteral("esfera_ant"));
         c.entidade(QStringLiteral("d")).codlo(QStringLiteral("d"));
         if (semFicha) {
@@ -184,13 +218,16 @@ ConsultaQuadro TQuadroAcoes::mestre() const
     if (m_perfil.membro == PerfilAcoes::Membro::NaoPrevistas) {
         restos(true);
     } else {
-        c << QStringLiteral("select d.programa, d.projativ, substring(d.codlo from 1 for 6) as "
-                            "codlo from desdis d where d.extra = 'N' and ")
-          << esfera;
+        c << QStringLiteral(
+            "select d.programa, d.projativ, substring(d.codlo from 1 for 6) as codlo");
+        comSubtitulo(subtituloDaFicha(QStringLiteral("d")));
+        c << QStringLiteral(" from desdis d where d.extra = 'N' and ") << esfera;
         c.entidade(QStringLiteral("d")).codlo(QStringLiteral("d"));
         c << QStringLiteral(" union select pp.programa, a.projativ, substring(a.poder || a.orgao "
-                            "|| a.unidade from 1 for 6) from ppa_acoes a join ppa_programa pp on "
-                            "pp.codprog = a.codprog where a.empresa > -1 and ")
+                            "|| a.unidade from 1 for 6)");
+        comSubtitulo(QStringLiteral("'0000'"));
+        c << QStringLiteral(" from ppa_acoes a join ppa_programa pp on pp.codprog = a.codprog "
+                            "where a.empresa > -1 and ")
           << CondicaoEsfera(QStringLiteral("a"), oi());
         c.entidade(QStringLiteral("a")).poderOrgaoUnidade(QStringLiteral("a"));
         if (!oi()) {
@@ -200,7 +237,8 @@ ConsultaQuadro TQuadroAcoes::mestre() const
     }
     c << QStringLiteral(") k left join tabprograma p on p.programa = k.programa left join "
                         "tabprojativ t on t.projativ = k.projativ left join tabunidade u on "
-                        "u.codlo = k.codlo order by 1, 3, 6");
+                        "u.codlo = k.codlo order by 1, 3, 6")
+      << (porSubtitulo ? QStringLiteral(", 7") : QString());
     return c;
 }
 
@@ -208,22 +246,35 @@ void TQuadroAcoes::Abre()
 {
     validaCampos();
     m_dm.AbreConexao();
-    std::vector<FiguraQuadro> figuras;
-    for (const QString& f : m_perfil.figuras)
-        if (f != QLatin1String("VLR_INSC_NPROC") && f != QLatin1String("META_REPROGRAMADA") &&
-            f != QLatin1String("META_REALIZADA"))
-            figuras.push_back(figura(f));
-    const FigurasPorChave porAcao = leFiguras(m_dm.Conexao, figuras, 3, consultaFiltrada());
+    // the goals by action, the other figures by the row's key (1.3.1.2: by
+    // subtitle too)
+    std::vector<FiguraQuadro> execucao, metas;
+    for (const QString& f : m_perfil.figuras) {
+        if (f == QLatin1String("META_PREVISTA"))
+            metas.push_back(figura(f));
+        else if (f != QLatin1String("VLR_INSC_NPROC") && f != QLatin1String("META_REPROGRAMADA") &&
+                 f != QLatin1String("META_REALIZADA"))
+            execucao.push_back(figura(f));
+    }
     const QStringList chaveAcao{QStringLiteral("PROGRAMA"), QStringLiteral("PROJATIV"),
                                 QStringLiteral("CODLO")};
+    const QStringList chaveLinha =
+        subtitulos() ? chaveAcao + QStringList{QStringLiteral("ACAO")} : chaveAcao;
+    const FigurasPorChave porLinha =
+        leFiguras(m_dm.Conexao, execucao, static_cast<int>(chaveLinha.size()), consultaFiltrada());
+    const FigurasPorChave porAcao = leFiguras(m_dm.Conexao, metas, 3, consultaFiltrada());
     m_linhas.clear();
     for (LinhaQuadro& l : le(mestre())) {
         if (m_perfil.membro == PerfilAcoes::Membro::NaoPrevistas && !todasUnidades() &&
             l.texto(QStringLiteral("CODLO")).trimmed() != Secretaria)
             continue;
+        const auto figurasDaLinha = porLinha.value(chave(l, chaveLinha));
         const auto figurasDaAcao = porAcao.value(chave(l, chaveAcao));
-        for (const QString& f : m_perfil.figuras)
-            l.campos[f] = Value(figurasDaAcao.value(f).toCurrency());
+        for (const QString& f : m_perfil.figuras) {
+            const auto& origem =
+                f.startsWith(QLatin1String("META_")) ? figurasDaAcao : figurasDaLinha;
+            l.campos[nome(f)] = Value(origem.value(f).toCurrency());
+        }
         for (const char* c : {"INDICADOR", "UNIDADE"})
             if (l.texto(QLatin1String(c)).trimmed().isEmpty())
                 l.campos[QLatin1String(c)] = Value(QStringLiteral("NÃO POSSUI"));
@@ -238,7 +289,11 @@ QStringList TQuadroAcoes::campos() const
         QStringLiteral("TIPO"),        QStringLiteral("NOMEPROJATIV"), QStringLiteral("CODLO"),
         QStringLiteral("NOMEUNIDADE"), QStringLiteral("INDICADOR"),    QStringLiteral("UNIDADE"),
         QStringLiteral("OBJETIVO"),    QStringLiteral("INICIATIVA")};
-    return c + m_perfil.figuras;
+    if (subtitulos())
+        c << QStringLiteral("ACAO");
+    for (const QString& f : m_perfil.figuras)
+        c << nome(f);
+    return c;
 }
 
 namespace {
@@ -273,14 +328,15 @@ void TQuadroAcoes::montaLayout(report::Report& r)
     };
     par(6, QStringLiteral("Código"), QStringLiteral("PROJATIV"), 1, 30);
     par(6, QStringLiteral("Tipo:"), QStringLiteral("TIPO"), 80, 60);
-    par(11, QStringLiteral("Título"), QStringLiteral("NOMEPROJATIV"));
+    par(11, subtitulos() ? QStringLiteral("Descrição") : QStringLiteral("Título"),
+        QStringLiteral("NOMEPROJATIV"));
     d.label(QStringLiteral("Iniciativa"), {1, 16, 34, 4}).bold().fontSize(7);
     d.memoField(QStringLiteral("INICIATIVA"), {35, 16, 240, 4}).fontSize(7);
     d.label(QStringLiteral("Objetivo"), {1, 21, 34, 4}).bold().fontSize(7);
     d.memoField(QStringLiteral("OBJETIVO"), {35, 21, 200, 4}).fontSize(7);
-    par(21, QStringLiteral("Código:"), QStringLiteral("PROGRAMA"), 240, 20);
+    par(21, QStringLiteral("Código:"), QStringLiteral("PROGRAMA"), 220, 20);
     par(26, QStringLiteral("Programa"), QStringLiteral("NOMEPROGRAMA"));
-    par(26, QStringLiteral("Código:"), QStringLiteral("PROGRAMA"), 240, 20);
+    par(26, QStringLiteral("Código:"), QStringLiteral("PROGRAMA"), 220, 20);
     d.label(QStringLiteral("Unidade Orçamentária"), {1, 31, 34, 4}).bold().fontSize(7);
     d.field(QStringLiteral("CODLO"), {35, 31, 20, 4}).fontSize(7);
     d.field(QStringLiteral("NOMEUNIDADE"), {56, 31, 180, 4}).fontSize(7);
@@ -301,7 +357,9 @@ void TQuadroAcoes::montaLayout(report::Report& r)
 
     double y = 42;
     const QStringList metas{QStringLiteral("@INDICADOR"), QStringLiteral("@UNIDADE")};
-    if (m_perfil.membro == PerfilAcoes::Membro::OFSS) {
+    if (subtitulos()) {
+        y = blocosSubtitulos(r, d, y);
+    } else if (m_perfil.membro == PerfilAcoes::Membro::OFSS) {
         y = bloco(
             d, y,
             QStringLiteral("Lei Orçamentária ") + ano +
@@ -324,7 +382,8 @@ void TQuadroAcoes::montaLayout(report::Report& r)
                                        QStringLiteral("=META_REPROGRAMADA"),
                                        QStringLiteral("=META_REALIZADA")}});
     }
-    if (m_perfil.membro != PerfilAcoes::Membro::OI) {
+    if (m_perfil.membro == PerfilAcoes::Membro::OFSS ||
+        m_perfil.membro == PerfilAcoes::Membro::NaoPrevistas) {
         FaixaQuadro(d, y, QStringLiteral("Restos a Pagar Não processados - Exercícios Anteriores"),
                     277);
         y = bloco(d, y + 5, QStringLiteral("Execução Orçamentária e Financeira"), {92, 92, 93},
@@ -341,7 +400,7 @@ void TQuadroAcoes::montaLayout(report::Report& r)
                     m_perfil.membro == PerfilAcoes::Membro::OFSS ? QStringLiteral("Realizada")
                                                                  : QStringLiteral("Realizado")},
                    metas + QStringList{QStringLiteral("=META_REALIZADA")}});
-    } else {
+    } else if (oi()) {
         y = bloco(d, y,
                   QStringLiteral("Execução Financeira e Física - Execução Orçamentária e "
                                  "Financeira"),
@@ -362,6 +421,83 @@ void TQuadroAcoes::montaLayout(report::Report& r)
     r.pageFooter(8).pageNofM({217, 2, 60, 5}).alignRight();
 }
 
+double TQuadroAcoes::blocosSubtitulos(report::Report& r, report::Band& d, double y)
+{
+    // Each heading is followed by the block's lines, one per subtitle: a
+    // sub-report over the rows, linked by the four parts of the key.
+    const QString fonte = QStringLiteral("CdsDetalhe");
+    r.addSource(fonte, fonteDasLinhas());
+    const QStringList chave{QStringLiteral("PROGRAMA"), QStringLiteral("PROJATIV"),
+                            QStringLiteral("ACAO"), QStringLiteral("CODLO")};
+    const QString subtitulo = QStringLiteral("Nº do subtítulo/ Localizador");
+    const auto linhas = [&](double topo, const std::vector<double>& larguras,
+                            const QStringList& celulas) {
+        auto sub = std::make_shared<report::Report>();
+        GradeQuadro(sub->detail(5), 0, larguras, {QStringList{QStringLiteral("@ACAO")} + celulas});
+        d.subReport(sub, {0, topo, 277, 5}, fonte).linkedBy(chave, chave);
+        return topo + 5 + 2;
+    };
+    const QString ano = Ano;
+    const QString anterior = QString::number(Ano.toInt() - 1);
+
+    // a heading of cells over several columns, then one cell per column
+    const auto cabecalho = [&](double topo, const std::vector<double>& agrupadas,
+                               const QStringList& grupos, const std::vector<double>& larguras,
+                               const QStringList& colunas) {
+        GradeQuadro(d, topo, agrupadas, {grupos});
+        GradeQuadro(d, topo + 5, larguras, {colunas});
+    };
+
+    const std::vector<double> execucao{40, 34, 34, 34, 34, 34, 34, 33};
+    FaixaQuadro(d, y,
+                QStringLiteral("Lei Orçamentária Anual - ") + ano +
+                    QStringLiteral(" - Execução Orçamentária e Financeira"),
+                277);
+    cabecalho(y + 5, {40, 68, 102, 67},
+              {subtitulo, QStringLiteral("Dotação"), QStringLiteral("Despesa"),
+               QStringLiteral("Restos a Pagar inscritos - ") + ano},
+              execucao,
+              {QString(), QStringLiteral("Inicial"), QStringLiteral("Final"),
+               QStringLiteral("Empenhada"), QStringLiteral("Liquidada"), QStringLiteral("Paga"),
+               QStringLiteral("Processados"), QStringLiteral("Não Processados")});
+    y = linhas(y + 15, execucao,
+               {QStringLiteral("=VLR_DOT_INICIAL"), QStringLiteral("=VLR_DOT_FINAL"),
+                QStringLiteral("=VLR_EMP_OFSS"), QStringLiteral("=VLR_LIQ_OFSS"),
+                QStringLiteral("=VLR_PAG_OFSS"), QStringLiteral("=VLR_INSCR_PROC"),
+                QStringLiteral("=VLR_INSCR_NPROC")});
+
+    const std::vector<double> metas{40, 90, 57, 30, 30, 30};
+    FaixaQuadro(d, y, QStringLiteral("Execução Física da Ação - Metas"), 277);
+    cabecalho(y + 5, {40, 90, 57, 90},
+              {subtitulo, QStringLiteral("Descrição da Meta"), QStringLiteral("Unidade de Medida"),
+               QStringLiteral("Montante")},
+              {187, 30, 30, 30},
+              {QString(), QStringLiteral("Previsto"), QStringLiteral("Reprogramado(*)"),
+               QStringLiteral("Realizado")});
+    y = linhas(y + 15, metas,
+               {QStringLiteral("@INDICADOR"), QStringLiteral("@UNIDADE"),
+                QStringLiteral("=META_PREVISTA"), QStringLiteral("=META_REPROGRAMADA"),
+                QStringLiteral("=META_REALIZADA")});
+
+    // the restos carried into the exercise: their position at the close of
+    // the one before
+    const std::vector<double> restos{40, 33, 33, 33, 70, 38, 30};
+    FaixaQuadro(d, y, QStringLiteral("Restos a Pagar Não processados - Exercícios Anteriores"),
+                277);
+    cabecalho(y + 5, {40, 99, 138},
+              {subtitulo, QStringLiteral("Execução Orçamentária e Financeira"),
+               QStringLiteral("Execução Física - Metas")},
+              restos,
+              {QString(), QStringLiteral("Valor em 31/12/") + anterior,
+               QStringLiteral("Valor Liquidado"), QStringLiteral("Valor Cancelado"),
+               QStringLiteral("Descrição da Meta"), QStringLiteral("Unidade de Medida"),
+               QStringLiteral("Realizada")});
+    return linhas(y + 15, restos,
+                  {QStringLiteral("=VLR_POS_RESTO"), QStringLiteral("=VLR_LIQ_RESTO"),
+                   QStringLiteral("=VLR_CANC_RESTO"), QStringLiteral("@INDICADOR"),
+                   QStringLiteral("@UNIDADE"), QStringLiteral("=META_REALIZADA")});
+}
+
 TdmAcoesOFSS::TdmAcoesOFSS(Tdm& dm)
     : TQuadroAcoes(
           dm, {PerfilAcoes::Membro::OFSS,
@@ -372,6 +508,25 @@ TdmAcoesOFSS::TdmAcoesOFSS(Tdm& dm)
                 QStringLiteral("VLR_POSICAO"), QStringLiteral("VLR_LIQ_RESTO"),
                 QStringLiteral("VLR_CANC_RESTO"), QStringLiteral("META_PREVISTA"),
                 QStringLiteral("META_REPROGRAMADA"), QStringLiteral("META_REALIZADA")}})
+{
+}
+
+TdmAcoesOFSS_Sub::TdmAcoesOFSS_Sub(Tdm& dm)
+    : TQuadroAcoes(
+          dm, {PerfilAcoes::Membro::Subtitulos,
+               QStringLiteral("QUADRO 1.3.1.2 - AÇÃO/SUBTÍTULOS - OFSS"),
+               {QStringLiteral("VLR_EMP"), QStringLiteral("VLR_LIQ"), QStringLiteral("VLR_PAGO"),
+                QStringLiteral("VLR_INSC_PROC"), QStringLiteral("VLR_INSC_NPROC"),
+                QStringLiteral("VLR_DOT_INICIAL"), QStringLiteral("VLR_DOT_FINAL"),
+                QStringLiteral("VLR_POSICAO"), QStringLiteral("VLR_LIQ_RESTO"),
+                QStringLiteral("VLR_CANC_RESTO"), QStringLiteral("META_PREVISTA"),
+                QStringLiteral("META_REPROGRAMADA"), QStringLiteral("META_REALIZADA")},
+               {{QStringLiteral("VLR_EMP"), QStringLiteral("VLR_EMP_OFSS")},
+                {QStringLiteral("VLR_LIQ"), QStringLiteral("VLR_LIQ_OFSS")},
+                {QStringLiteral("VLR_PAGO"), QStringLiteral("VLR_PAG_OFSS")},
+                {QStringLiteral("VLR_INSC_PROC"), QStringLiteral("VLR_INSCR_PROC")},
+                {QStringLiteral("VLR_INSC_NPROC"), QStringLiteral("VLR_INSCR_NPROC")},
+                {QStringLiteral("VLR_POSICAO"), QStringLiteral("VLR_POS_RESTO")}}})
 {
 }
 

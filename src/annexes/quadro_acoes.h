@@ -8,19 +8,22 @@ namespace velta {
 // its list of actions and the figures it reads.
 struct PerfilAcoes
 {
-    enum class Membro { OFSS, NaoPrevistas, OI };
+    enum class Membro { OFSS, Subtitulos, NaoPrevistas, OI };
     Membro membro;
     QString titulo;
-    // The figures' fields, in the order the quadro reads them.
+    // The figures, in the order the quadro reads them.
     QStringList figuras;
+    // The field a figure fills where this quadro names it otherwise.
+    QHash<QString, QString> nomes = {};
 };
 
-// The action quadros of the annual accounts (1.3.1.1, 1.3.1.3, 1.3.1.4): one
-// block per action of a program in a budget unit (its key: PROGRAMA,
-// PROJATIV and CODLO), with its identification, its budget and financial
-// execution, its goals and the restos a pagar of earlier exercises. A
-// figure without rows is zero; a goal without description or unit reads
-// "NÃO POSSUI".
+// The action quadros of the annual accounts (1.3.1.1 to 1.3.1.4): one block
+// per action of a program in a budget unit (its key: PROGRAMA, PROJATIV and
+// CODLO; 1.3.1.2 adds the subtitle ACAO), with its identification, its
+// budget and financial execution, its goals and the restos a pagar of
+// earlier exercises. A figure without rows is zero; a goal without
+// description or unit reads "NÃO POSSUI". The goals belong to the action:
+// every subtitle of it shows them.
 class TQuadroAcoes : public TQuadroLinhas
 {
 public:
@@ -36,10 +39,14 @@ protected:
 private:
     FiguraQuadro figura(const QString& campo) const;
     ConsultaQuadro mestre() const;
+    QString nome(const QString& figura) const { return m_perfil.nomes.value(figura, figura); }
+    // The blocks of 1.3.1.2 under the identification, from y; the y after.
+    double blocosSubtitulos(report::Report& r, report::Band& d, double y);
     // The filters of the quadro's queries: 1.3.1.3 filters by entity alone
     // and keeps the unit's actions afterwards.
     ConsultaQuadro consultaFiltrada() const;
     bool oi() const { return m_perfil.membro == PerfilAcoes::Membro::OI; }
+    bool subtitulos() const { return m_perfil.membro == PerfilAcoes::Membro::Subtitulos; }
 
     PerfilAcoes m_perfil;
 };
@@ -49,6 +56,15 @@ class TdmAcoesOFSS : public TQuadroAcoes
 {
 public:
     explicit TdmAcoesOFSS(Tdm& dm);
+};
+
+// QUADRO 1.3.1.2 - the same actions, one block per subtitle (localizer):
+// the ficha's, the one a resto a pagar kept in its former classification;
+// the plan's actions and whatever has no subtitle stand under "0000".
+class TdmAcoesOFSS_Sub : public TQuadroAcoes
+{
+public:
+    explicit TdmAcoesOFSS_Sub(Tdm& dm);
 };
 
 // QUADRO 1.3.1.3 - actions found only in restos a pagar of earlier

@@ -87,20 +87,26 @@ report::Band& TQuadroLinhas::cabecalho(report::Report& r, const QString& titulo,
     return cab;
 }
 
+std::shared_ptr<report::TableSource> TQuadroLinhas::fonteDasLinhas() const
+{
+    const QStringList nomes = campos();
+    auto fonte = std::make_shared<report::TableSource>(nomes);
+    for (const LinhaQuadro& l : m_linhas) {
+        std::vector<Value> linha;
+        for (const QString& c : nomes)
+            linha.push_back(l.campos.value(c));
+        fonte->addRow(linha);
+    }
+    return fonte;
+}
+
 TRelatorio& TQuadroLinhas::Relatorio()
 {
     if (!m_relatorio) {
         m_relatorio = std::make_unique<TRelatorio>(QStringLiteral("Relatorio"), &m_dono);
         report::Report& r = m_relatorio->relatorio();
         montaLayout(r);
-        auto fonte = std::make_shared<report::TableSource>(campos());
-        for (const LinhaQuadro& l : m_linhas) {
-            std::vector<Value> linha;
-            for (const QString& c : campos())
-                linha.push_back(l.campos.value(c));
-            fonte->addRow(linha);
-        }
-        r.setDataSource(fonte);
+        r.setDataSource(fonteDasLinhas());
         m_relatorio->fixaLayoutOriginal();
     }
     return *m_relatorio;

@@ -20,6 +20,7 @@ class Connection;
 namespace report {
 class Band;
 class Report;
+class TableSource;
 } // namespace report
 
 // One row of a quadro: its texts and figures by field name. A field no
@@ -78,6 +79,9 @@ protected:
     FigurasPorChave leFiguras(db::Connection& conexao, const std::vector<FiguraQuadro>& figuras,
                               int colunasChave, const ConsultaQuadro& base) const;
     static QString chave(const LinhaQuadro& l, const QStringList& camposChave);
+    // The rows as a report source of campos() (the report's own, or one its
+    // sub-reports name).
+    std::shared_ptr<report::TableSource> fonteDasLinhas() const;
 
     // The heading every quadro prints: entity or unit and the title.
     report::Band& cabecalho(report::Report& r, const QString& titulo, double largura) const;

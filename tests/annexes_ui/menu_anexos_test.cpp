@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTreeWidget>
+#include <tuple>
 
 namespace velta::test {
 namespace {
@@ -230,13 +231,19 @@ TEST_F(MenuAnexos, BuiltEntriesPrintAndTheOthersSaySoInAMessage)
 {
     TfrmAnexosTCE& m = menu();
     escolhe(m.cboSec, 2);
-    m.lstMunicipaisClick(0);
-    ASSERT_EQ(previas.arquivos.size(), 1u);
-    const QString texto = pdf::text(previas.arquivos[0]);
-    EXPECT_TRUE(texto.contains(QStringLiteral("QUADRO 1.2.1 - PROGRAMA TEMÁTICO")));
-    EXPECT_TRUE(texto.contains(QStringLiteral("020201 - SECRETARIA DE OBRAS")));
-    EXPECT_TRUE(texto.contains(QStringLiteral("Lei Orçamentária de 2023")));
-    EXPECT_FALSE(texto.contains(QStringLiteral("SO NO PLANO")));
+    // an entry, texts its print under unit 020201 holds and one of another unit
+    const std::vector<std::tuple<int, QStringList, QString>> impressos{
+        {0, {"QUADRO 1.2.1 - PROGRAMA TEMÁTICO", "Lei Orçamentária de 2023"}, "SO NO PLANO"},
+        {3, {"QUADRO 1.3.1.2 - AÇÃO/SUBTÍTULOS - OFSS"}, "ATENCAO BASICA"}};
+    for (const auto& [indice, textos, outraUnidade] : impressos) {
+        const std::size_t antes = previas.arquivos.size();
+        m.lstMunicipaisClick(indice);
+        ASSERT_EQ(previas.arquivos.size(), antes + 1) << indice;
+        const QString texto = pdf::text(previas.arquivos.back());
+        for (const QString& t : textos + QStringList{"020201 - SECRETARIA DE OBRAS"})
+            EXPECT_TRUE(texto.contains(t)) << indice << " " << t.toStdString();
+        EXPECT_FALSE(texto.contains(outraUnidade)) << indice;
+    }
 
     for (std::size_t i = 0; i < EntradasAnexos().size(); ++i) {
         const EntradaAnexo& e = EntradasAnexos()[i];
