@@ -275,7 +275,7 @@ CREATE TABLE TABMUNICIPIO (
 /* Funding-source and application-code catalogues                       */
 /* ------------------------------------------------------------------ */
 
--- A funding source is use (FONINDUSO, 1 digit), group (FONGRUPO, 3),
+-- A funding source is use (FONINDUSO, 1 digit, 2 in some states' catalogues), group (FONGRUPO, 3),
 -- source code (FONCODIGO, 4) and the state's detail (FONRO, an integer
 -- code; the catalogue holds it as BIGINT, as some states' codes pass 2^31).
 -- The pk_ keys are assigned by the triggers below.
@@ -290,7 +290,7 @@ CREATE SEQUENCE GEN_EVCODIGO_ID;
 
 CREATE TABLE FONINDUSO (
     PK_FONINDUSO INTEGER NOT NULL,
-    FONINDUSO    VARCHAR(1),
+    FONINDUSO    VARCHAR(2),
     DESCRICAO    VARCHAR(250),
     DB           INTEGER DEFAULT 1,
     CONSTRAINT PK_FONINDUSO PRIMARY KEY (PK_FONINDUSO)
@@ -909,6 +909,11 @@ CREATE TABLE DESCON (
     SALDO         NUMERIC(15,2),
     SALDOINICIAL  NUMERIC(15,2),
     BALCO_TCE     VARCHAR(21),
+    -- the funding source, as the catalogue's clean-up looks for its codes in use
+    FONINDUSO     VARCHAR(2),
+    FONGRUPO      VARCHAR(3),
+    FONCODIGO     VARCHAR(4),
+    FONRO         BIGINT,
     DB            INTEGER DEFAULT 1,
     CONSTRAINT PK_DESCON PRIMARY KEY (PK_DESCON),
     CONSTRAINT UNQ1_DESCON UNIQUE (CONTA)
@@ -925,6 +930,11 @@ CREATE TABLE DESCON_DETALHE (
     ISF               VARCHAR(1),
     BALCO_TCE         VARCHAR(21),
     BALCO_KOVA        VARCHAR(21),
+    -- the funding source, as the catalogue's clean-up looks for its codes in use
+    FONINDUSO     VARCHAR(2),
+    FONGRUPO      VARCHAR(3),
+    FONCODIGO     VARCHAR(4),
+    FONRO         BIGINT,
     DB                INTEGER DEFAULT 1,
     CONSTRAINT PK_DESCON_DETALHE PRIMARY KEY (PK_DESCON_DETALHE),
     CONSTRAINT FK_DESCON_DETALHE_1 FOREIGN KEY (FK_DESCON) REFERENCES DESCON (PK_DESCON)
@@ -1517,6 +1527,10 @@ CREATE TABLE PPA_ACOES (
     -- the physical goal of the first plan year, as planned and as revised
     META1_INICIAL NUMERIC(15,2),
     META1_FINAL   NUMERIC(15,2),
+    -- the funding source, as the catalogue's clean-up looks for its codes in use
+    FONINDUSO     VARCHAR(2),
+    FONGRUPO      VARCHAR(3),
+    FONCODIGO     VARCHAR(4),
     DB       INTEGER DEFAULT 1,
     CONSTRAINT PK_PPA_ACOES PRIMARY KEY (CODACAO),
     CONSTRAINT FK_PPA_ACOES_1 FOREIGN KEY (CODPROG) REFERENCES PPA_PROGRAMA (CODPROG)
@@ -1561,6 +1575,11 @@ CREATE TABLE CADCONV_DETALHE (
     ID_DETALHE INTEGER NOT NULL,
     CODCONV    INTEGER,
     FONTE_STN  VARCHAR(20),
+    -- the funding source, as the catalogue's clean-up looks for its codes in use
+    FONINDUSO     VARCHAR(2),
+    FONGRUPO      VARCHAR(3),
+    FONCODIGO     VARCHAR(4),
+    FONRO         BIGINT,
     DB         INTEGER DEFAULT 1,
     CONSTRAINT PK_CADCONV_DETALHE PRIMARY KEY (ID_DETALHE)
 );

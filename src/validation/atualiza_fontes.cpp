@@ -98,8 +98,11 @@ public:
     {
         if (todasEncontram(m_catalogo.guardas))
             return false;
+        bool anteriorCorreu = false;
         for (const catalogo::Bloco& bloco : m_catalogo.blocos) {
-            if (todasEncontram(bloco.sondas))
+            const bool corre = bloco.segue ? anteriorCorreu : !todasEncontram(bloco.sondas);
+            anteriorCorreu = corre;
+            if (!corre)
                 continue;
             for (const catalogo::Comando& comando : bloco.comandos)
                 executa(comando);
@@ -133,7 +136,9 @@ private:
             return false;
         for (const catalogo::Sonda& s : sondas) {
             db::ResultSet r = m_t.query(comFiltro(s.sql));
-            const bool achou = r.next() && (!s.contagem || r.value(0).toInt64() > 0);
+            bool achou = r.next() && (!s.contagem || r.value(0).toInt64() > 0);
+            for (int linhas = 1; achou && linhas < s.linhas; ++linhas)
+                achou = r.next();
             r.close();
             if (!achou)
                 return false;

@@ -118,6 +118,16 @@ private:
             m_bloco->sondas.append({valor, chave == QLatin1String("sondacontagem")});
             return true;
         }
+        if (chave == QLatin1String("sondalinhas")) {
+            bool ok = false;
+            const int linhas = valor.toInt(&ok);
+            if (!ok || linhas < 1 || campos.size() < 3)
+                return falha(QStringLiteral("use \"sondalinhas<tab>n<tab>SELECT\""));
+            m_bloco->sondas.append({campos[2], false, linhas});
+            return true;
+        }
+        if (chave == QLatin1String("colunas"))
+            return colunas(campos.mid(1), m_colunas);
         if (chave == QLatin1String("executa")) {
             m_bloco->comandos.append(Comando{valor, std::nullopt, false, false});
             return true;
@@ -186,10 +196,14 @@ private:
             return falha(QStringLiteral("tabela desconhecida"));
         m_bloco = Bloco{};
         m_bloco->tabela = *t;
-        if (campos.size() > 2) {
-            if (campos[2] != QLatin1String("novas"))
-                return falha(QStringLiteral("modo desconhecido: %1").arg(campos[2]));
-            m_bloco->modo = Modo::SoNovas;
+        m_colunas.clear();
+        for (qsizetype i = 2; i < campos.size(); ++i) {
+            if (campos[i] == QLatin1String("novas"))
+                m_bloco->modo = Modo::SoNovas;
+            else if (campos[i] == QLatin1String("segue") && !m_catalogo.blocos.isEmpty())
+                m_bloco->segue = true;
+            else
+                return falha(QStringLiteral("modo desconhecido: %1").arg(campos[i]));
         }
         return true;
     }
@@ -249,12 +263,9 @@ private:
         base.tituloNacional = campos.size() < 2;
         if (!base.tituloNacional)
             base.titulo = campos[1];
-        for (qsizetype i = 2; i < campos.size(); ++i) {
-            const qsizetype igual = campos[i].indexOf(QLatin1Char('='));
-            if (igual <= 0)
-                return falha(QStringLiteral("coluna sem nome: %1").arg(campos[i]));
-            base.colunas.insert(campos[i].left(igual), campos[i].mid(igual + 1));
-        }
+        base.colunas = m_colunas;
+        if (!colunas(campos.mid(2), base.colunas))
+            return false;
         const QString& codigo = campos.front();
         const qsizetype faixa = codigo.indexOf(QStringLiteral(".."));
         QStringList codigos;
@@ -287,8 +298,21 @@ private:
         return true;
     }
 
+    // NAME=value fields into the columns.
+    bool colunas(const QStringList& campos, QHash<QString, QString>& destino)
+    {
+        for (const QString& campo : campos) {
+            const qsizetype igual = campo.indexOf(QLatin1Char('='));
+            if (igual <= 0)
+                return falha(QStringLiteral("coluna sem nome: %1").arg(campo));
+            destino.insert(campo.left(igual), campo.mid(igual + 1));
+        }
+        return true;
+    }
+
     QString m_arquivo;
     std::function<QString(const QString&, const QString&)> m_tituloNacional;
+    QHash<QString, QString> m_colunas; // the block's column defaults
     Catalogo m_catalogo;
     std::optional<Bloco> m_bloco;
     // The code in front of a row's, the words around its title and the

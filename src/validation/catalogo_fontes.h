@@ -19,12 +19,13 @@ enum class Tabela { FONINDUSO, FONGRUPO, FONCODIGO, FONRO, VINCODIGO, GrupoAplic
 enum class Modo { Todas, SoNovas };
 
 // A test run before a block or a whole list: whether the query finds what it
-// looks for. Existence: the query returns a row. Contagem: its first column
-// of the first row is above zero.
+// looks for. Existence: the query returns a row (with linhas, at least that
+// many rows). Contagem: its first column of the first row is above zero.
 struct Sonda
 {
     QString sql;
     bool contagem = false;
+    int linhas = 0;
 };
 
 // One row of a seed list: the code, its title (empty with tituloNacional
@@ -58,11 +59,13 @@ struct Comando
 // rewritten as integers of at least that many digits, then the rows, then
 // the sentinels (rows that the block's own probes test for, written once
 // the block has run whole). A block runs unless each probe of its chain
-// finds its row.
+// finds its row; a block that follows the one before (segue) runs when that
+// one ran, with no probe of its own.
 struct Bloco
 {
     Tabela tabela = Tabela::FONINDUSO;
     Modo modo = Modo::Todas;
+    bool segue = false;
     QList<Sonda> sondas;
     QList<Comando> comandos;
     int zeros = 0;
@@ -117,7 +120,9 @@ struct ErroCatalogo
 //   filtro                        (SELECTs take the entity filter)
 //   titulos  <edition>            (rows without a title take it from there)
 //   guarda   <SELECT>             contagem <SELECT> (whole list)
-//   bloco    <table> [novas]      sonda <SELECT> / sondacontagem <SELECT>
+//   bloco    <table> [novas] [segue]  sonda <SELECT> / sondacontagem <SELECT>
+//   sondalinhas <n> <SELECT>      (found when it returns at least n rows)
+//   colunas  NAME=value...        (the block's later rows take these unless they name their own)
 //   executa  <statement>          sentinela <row>
 //   secontagem / semcontagem <SELECT>  (the statement before runs only when
 //                                 the count is above zero / is zero)
