@@ -7,8 +7,36 @@
 #include "platform/report/data_source.h"
 #include "statements/cabecalho_razao.h"
 #include "statements/condicoes_sql.h"
+#include "statements/tela_balancete.h"
 
 namespace velta {
+
+namespace {
+
+// Where the title column stands: the indentation of each row's title is
+// measured from it.
+constexpr TImprimePlano::ColunaTitulo kColunaTitulo{30, 66};
+constexpr double kColunaEspecific = 145;
+
+bool temValor(ClientDataSet& q)
+{
+    const auto naoZero = [&q](const char* campo) {
+        const Field& f = q.fieldByName(QLatin1String(campo));
+        return !f.isNull() && f.asFloat() != 0;
+    };
+    return naoZero("CREDIT") || naoZero("DEBIT");
+}
+
+} // namespace
+
+std::optional<TImprimePlano::ColunaTitulo> TImprimePlano::ColunaTituloDoEstado()
+{
+    if (m_dm.SistemaAUDESP_SP() || m_dm.SistemaMCASP())
+        return ColunaTitulo{37, 79};
+    if (m_dm.SistemaSIGAP_RO())
+        return ColunaTitulo{47, 69};
+    return std::nullopt;
+}
 
 TImprimePlano::TImprimePlano(Tdm& dm)
     : QUERY1(QStringLiteral("QUERY1"), dm.Conexao, [&dm] { dm.AbreConexao(); }),
@@ -112,11 +140,14 @@ void TImprimePlano::montaRelatorio()
     RegistraCabecalho(r, cab);
     Band& topo = AdicionaCabecalhoRazao(r, 32, QStringLiteral("pag"), QStringLiteral("00"));
     topo.label(QStringLiteral("PLANO DE CONTAS"), {0, 19, w, 6}).bold().fontSize(11).alignCenter();
-    const double xs[] = {0, 30, 112, 120, 128, 136};
+    const std::optional<ColunaTitulo> colunaDoEstado = ColunaTituloDoEstado();
+    const double xs[] = {0,  colunaDoEstado ? colunaDoEstado->x : kColunaTitulo.x, 117, 124, 131,
+                         138};
     const char* titulos[] = {"CONTA", "TITULO", "TIPO", "ISF", "GR", "D_C"};
     for (int i = 0; i < 6; ++i)
         topo.label(QString::fromUtf8(titulos[i]), {xs[i], 27, 20, 4}).bold().fontSize(7);
-    topo.label(QStringLiteral("ESPECIFICAÇÃO (CONTA CORRENTE)"), {144, 27, w - 144, 4})
+    topo.label(QStringLiteral("ESPECIFICAÇÃO (CONTA CORRENTE)"),
+               {kColunaEspecific, 27, w - kColunaEspecific, 4})
         .bold()
         .fontSize(7);
     topo.hline(31.5, 0, w);
@@ -130,33 +161,39 @@ void TImprimePlano::montaRelatorio()
     r.defineCondition(QStringLiteral("detalhe"), [](const RowContext& linha) {
         return !linha.value(QStringLiteral("BALCO_DETALHE")).toString().trimmed().isEmpty();
     });
-    r.defineAdjuster(QStringLiteral("recuo"), [](const RowContext& linha, Element& e) {
+    r.defineAdjuster(QStringLiteral("recuo"), [colunaDoEstado](const RowContext& linha,
+                                                               Element& e) {
         const bool detalhe =
             !linha.value(QStringLiteral("BALCO_DETALHE")).toString().trimmed().isEmpty();
         const bool analitica = !linha.value(QStringLiteral("GRUPO")).toString().trimmed().isEmpty();
         const double recuo = detalhe ? 5 : analitica ? 3 : 0;
-        e.rect.moveLeft(30 + recuo);
+        e.rect.moveLeft(kColunaTitulo.x + recuo);
         e.font.bold = !detalhe && !analitica;
+        // São Paulo, the national chart and Rondônia print the title in a
+        // column of their own, whatever the row.
+        if (colunaDoEstado) {
+            e.rect.moveLeft(colunaDoEstado->x);
+            e.rect.setWidth(colunaDoEstado->largura);
+        }
     });
     Group& g = r.group(QStringLiteral("AGRUPO"));
     g.onExpression(QStringLiteral("agrupo")).startsNewPage();
     g.headerBand(7).calc(QStringLiteral("nomeGrupo"), {0, 1, w, 5}).bold().fontSize(9);
     Band& d = r.detail(4.2);
-    d.field(QStringLiteral("BALCO"), {0, 0.2, 29, 4})
-        .format(QStringLiteral("!9.9.9.99.99.99;0;_"))
-        .fontSize(7);
-    d.field(QStringLiteral("TITCO"), {30, 0.2, 66, 4})
+    d.field(QStringLiteral("BALCO"), {0, 0.2, 29, 4}).format(MascaraContaTCE()).fontSize(7);
+    d.field(QStringLiteral("TITCO"), {kColunaTitulo.x, 0.2, kColunaTitulo.largura, 4})
         .fontSize(7)
         .adjustWith(QStringLiteral("recuo"));
-    d.field(QStringLiteral("BALCO_DETALHE"), {96, 0.2, 15, 4})
+    d.field(QStringLiteral("BALCO_DETALHE"), {96, 0.2, 20, 4})
         .format(QStringLiteral("!99.9999;0;_"))
         .fontSize(7)
         .visibleWhen(QStringLiteral("detalhe"));
-    d.field(QStringLiteral("TIPO"), {112, 0.2, 8, 4}).fontSize(7);
-    d.field(QStringLiteral("IDENTIFICADOR_SUP_FINAN"), {120, 0.2, 8, 4}).fontSize(7);
-    d.field(QStringLiteral("GRUPO"), {128, 0.2, 8, 4}).fontSize(7);
-    d.field(QStringLiteral("D_C"), {136, 0.2, 8, 4}).fontSize(7);
-    d.field(QStringLiteral("ESPECIFIC"), {144, 0.2, w - 144, 4}).fontSize(7);
+    d.field(QStringLiteral("TIPO"), {xs[2], 0.2, 7, 4}).fontSize(7);
+    d.field(QStringLiteral("IDENTIFICADOR_SUP_FINAN"), {xs[3], 0.2, 7, 4}).fontSize(7);
+    d.field(QStringLiteral("GRUPO"), {xs[4], 0.2, 7, 4}).fontSize(7);
+    d.field(QStringLiteral("D_C"), {xs[5], 0.2, 7, 4}).fontSize(7);
+    d.field(QStringLiteral("ESPECIFIC"), {kColunaEspecific, 0.2, w - kColunaEspecific, 4})
+        .fontSize(7);
     r.pageFooter(8).field(QStringLiteral("RODAPE"), {0, 2, w, 4}).fontSize(7);
 
     QStringList campos{QStringLiteral("BALCO"),
@@ -173,6 +210,8 @@ void TImprimePlano::montaRelatorio()
     const Value textoRodape = rodape ? rodape->value() : Value();
     auto fonte = std::make_shared<TableSource>(campos);
     for (QUERY1.first(); !QUERY1.eof(); QUERY1.next()) {
+        if (SomenteComValor && !temValor(QUERY1))
+            continue;
         std::vector<Value> v;
         for (int i = 0; i < campos.size() - 1; ++i)
             v.push_back(QUERY1.fieldByName(campos[i]).value());

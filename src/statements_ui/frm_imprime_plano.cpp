@@ -67,6 +67,7 @@ void TFrmimprimeplano::Imprimir()
 {
     TImprimePlano plano(m_dm);
     plano.ArquivoSaida = ArquivoSaida;
+    plano.SomenteComValor = chValor->isChecked();
     plano.Imprime(ComboPlano->currentText(), editcodigo->text().remove(u'.').remove(u'_'));
 }
 

@@ -505,9 +505,11 @@ public:
     void visualiza(const report::Document& documento, const ConfiguracaoVisualizacao&) override
     {
         paginas.push_back(documento.pageCount());
+        ultimo = documento;
     }
     void imprime(const report::Document&, bool) override {}
     std::vector<int> paginas;
+    report::Document ultimo;
 };
 
 } // namespace
@@ -744,6 +746,104 @@ TEST_F(Telas, TheDetailAccountsMoveBetweenTheListsAndStayStored)
     tela.EdConta1->clear();
     emit tela.EdConta1->textEdited(QString());
     EXPECT_EQ(disponiveis.recordCount(), 6);
+}
+
+namespace {
+
+// Where the chart print puts a title: left edge and width from the page's
+// printable area, and its weight.
+struct TituloImpresso
+{
+    double x = -1;
+    double largura = -1;
+    bool negrito = false;
+};
+
+TituloImpresso tituloImpresso(const report::Document& documento, const QString& titulo)
+{
+    for (const report::PageContent& pagina : documento.pages)
+        for (const report::PageItem& item : pagina.items)
+            if (const auto* texto = std::get_if<report::TextItem>(&item);
+                texto && texto->text == titulo)
+                return {texto->rect.x() - documento.page.leftMargin, texto->rect.width(),
+                        texto->font.bold};
+    return {};
+}
+
+// The chart printed to the preview and to a PDF: where each kind of row's
+// title stands, and the PDF's text.
+void confereColunaDoTitulo(Tdm& dm, const char* imagem,
+                           const std::vector<std::pair<const char*, TituloImpresso>>& casos)
+{
+    PreviewGravado preview;
+    TFrmimprimeplano impressao(dm);
+    impressao.ComboPlano->setCurrentIndex(8);
+    impressao.BtnImprimir->click();
+    ASSERT_EQ(preview.paginas.size(), 1u);
+    for (const auto& [titulo, esperado] : casos) {
+        SCOPED_TRACE(titulo);
+        const TituloImpresso t = tituloImpresso(preview.ultimo, QString::fromLatin1(titulo));
+        EXPECT_DOUBLE_EQ(t.x, esperado.x);
+        EXPECT_DOUBLE_EQ(t.largura, esperado.largura);
+        EXPECT_EQ(t.negrito, esperado.negrito);
+    }
+    QTemporaryDir pasta;
+    impressao.ArquivoSaida = pasta.filePath(QStringLiteral("plano.pdf"));
+    impressao.BtnImprimir->click();
+    const QString texto = pdf::text(impressao.ArquivoSaida);
+    for (const auto& [titulo, esperado] : casos)
+        EXPECT_TRUE(texto.contains(QLatin1String(titulo))) << titulo << "\n" << s(texto);
+    if (!qEnvironmentVariable("VELTA_CAPTURA").isEmpty())
+        pdf::pagePng(impressao.ArquivoSaida, 1, 80,
+                     qEnvironmentVariable("VELTA_CAPTURA") + u'/' + QLatin1String(imagem));
+}
+
+} // namespace
+
+// Elsewhere an analytic account's title stands 3 right of the column, a
+// title account's at the column in bold.
+TEST_F(Telas, TheChartPrintIndentsAnalyticTitlesUnderTheirTitleAccounts)
+{
+    confereColunaDoTitulo(dm(), "plano_titulos",
+                          {{"CAIXA", {30, 66, true}}, {"FORNECEDORES", {33, 66, false}}});
+}
+
+// São Paulo and Rondônia print every title in a column of their own.
+class TelasSP : public ComRazao
+{
+protected:
+    TelasSP() { estado = QStringLiteral("SP"); }
+};
+
+TEST_F(TelasSP, TheChartPrintPutsTheTitleInSaoPaulosColumn)
+{
+    confereColunaDoTitulo(dm(), "plano_sp",
+                          {{"CAIXA", {37, 79, true}}, {"FORNECEDORES", {37, 79, false}}});
+}
+
+TEST_F(TelasRO, TheChartPrintPutsTheTitleInRondoniasColumn)
+{
+    confereColunaDoTitulo(dm(), "plano_ro",
+                          {{"CAIXA", {47, 69, true}}, {"FORNECEDORES", {47, 69, false}}});
+}
+
+// "Imprime com Valor" leaves out the accounts without credit or debit.
+TEST_F(Telas, TheChartPrintWithValuesListsOnlyAccountsThatMoved)
+{
+    instalacao().executa(
+        QStringLiteral("UPDATE CONPLA_TCE SET CREDIT = 10 WHERE BALCO = '211110000'"));
+    instalacao().executa(
+        QStringLiteral("UPDATE CONPLA_TCE SET DEBIT = 0, CREDIT = 0 WHERE BALCO <> '211110000'"));
+    TFrmimprimeplano impressao(dm());
+    impressao.ComboPlano->setCurrentIndex(8);
+    impressao.chValor->setChecked(true);
+    QTemporaryDir pasta;
+    impressao.ArquivoSaida = pasta.filePath(QStringLiteral("plano.pdf"));
+    impressao.BtnImprimir->click();
+    const QString texto = pdf::text(impressao.ArquivoSaida);
+    EXPECT_TRUE(texto.contains(QStringLiteral("FORNECEDORES"))) << s(texto);
+    EXPECT_FALSE(texto.contains(QStringLiteral("BANCOS CONTA MOVIMENTO"))) << s(texto);
+    EXPECT_EQ(pdf::pageCount(impressao.ArquivoSaida), 1);
 }
 
 } // namespace velta::test
