@@ -137,10 +137,12 @@ void TLocalizaBalco::CALCULA_SALDOS(std::optional<int> entidade, const QDate& da
     m_entidade = entidade;
     m_data = data;
     CondicoesSql c;
-    if (entidade) {
+    if (entidade)
         c.e(QStringLiteral("C.UG=?"), {Value(*entidade)});
-        if (data.isValid())
-            c.e(QStringLiteral("C.DATAE<=?"), {Value(data)});
+    // A balance date holds for one entity and for all of them alike.
+    if (data.isValid())
+        c.e(QStringLiteral("C.DATAE<=?"), {Value(data)});
+    if (entidade) {
         if (Tag != 0 && !FiltroGeral_and.isEmpty() &&
             !FiltroGeral_and.contains(QLatin1String("CONPLA_TCE.ESPECIFIC"), Qt::CaseInsensitive))
             c.e(FiltroGeral_and);

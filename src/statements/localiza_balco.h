@@ -53,10 +53,13 @@ public:
     QStringList Detalhes();
     void Procura(const BuscaConta& busca);
     // The balances of one entity (none: all entities), up to a date when
-    // one is given.
+    // one is given (for one entity and for all).
     void CALCULA_SALDOS(std::optional<int> entidade, const QDate& data = {});
     // "Filtrar contas inseridas pelo usuário".
     void FiltraUsuario(bool somenteDoUsuario);
+
+    std::optional<int> Entidade() const { return m_entidade; }
+    QDate DataSaldo() const { return m_data; }
 
 private:
     void abreContas(const QString& sql, const std::vector<Value>& valores);

@@ -1,5 +1,6 @@
 #include "statements_ui/frm_localiza_balco.h"
 
+#include "controls_ui/date_edit.h"
 #include "data/dm.h"
 #include "platform/dataset/field.h"
 #include "shell/utilitarios.h"
@@ -58,6 +59,11 @@ Tfrmlocalizabalco::Tfrmlocalizabalco(Tdm& dm, QWidget* parent)
     ISF->setObjectName(QStringLiteral("ISF"));
     ISF->addItems({QString(), QStringLiteral("P"), QStringLiteral("F")});
     campos->addRow(QStringLiteral("ISF"), ISF);
+    EVDATA = new TEvDateEdit(this);
+    EVDATA->setObjectName(QStringLiteral("EVDATA"));
+    EVDATA->setToolTip(QStringLiteral("Saldo até a data"));
+    EVDATA->hide();
+    campos->addRow(EVDATA);
     layout->addLayout(campos);
     btnProcurar = new QPushButton(QStringLiteral("&Procurar"), this);
     btnProcurar->setObjectName(QStringLiteral("btnProcurar"));
@@ -101,6 +107,10 @@ Tfrmlocalizabalco::Tfrmlocalizabalco(Tdm& dm, QWidget* parent)
     connect(cbsistema, &QComboBox::activated, this, &Tfrmlocalizabalco::Procurar);
     connect(ISF, &QComboBox::activated, this, &Tfrmlocalizabalco::Procurar);
     connect(editempresa, &QLineEdit::editingFinished, this, &Tfrmlocalizabalco::SaiEntidade);
+    connect(EVDATA, &TEvCustomDateEdit::saiu, this, [this] {
+        if (EVDATA->DateValue() != m_dados.DataSaldo())
+            RecalculaSaldos();
+    });
     connect(chusuario, &QCheckBox::toggled, this,
             [this](bool marcado) { m_dados.FiltraUsuario(marcado); });
     connect(BtnOk, &QPushButton::clicked, this, &QDialog::accept);
@@ -123,6 +133,21 @@ void Tfrmlocalizabalco::showEvent(QShowEvent* evento)
 {
     TForm::showEvent(evento);
     setWindowTitle(QStringLiteral("Diário Razão (") + VersaoExe() + u')');
+    Grade->setFocus();
+}
+
+bool Tfrmlocalizabalco::event(QEvent* evento)
+{
+    if (evento->type() == QEvent::WindowActivate)
+        ativa();
+    return TForm::event(evento);
+}
+
+void Tfrmlocalizabalco::ativa()
+{
+    // A date or an entity the opener put in the fields counts from the start.
+    if (entidadeDoCampo() != m_dados.Entidade() || EVDATA->DateValue() != m_dados.DataSaldo())
+        RecalculaSaldos();
     m_dados.Ativa();
     const QString sistema = cbsistema->currentText();
     cbsistema->clear();
@@ -132,7 +157,7 @@ void Tfrmlocalizabalco::showEvent(QShowEvent* evento)
     dbcorrente->clear();
     dbcorrente->addItem(QString());
     dbcorrente->addItems(m_dados.Detalhes());
-    Grade->setFocus();
+    SelecionaAtual(*Grade, Query1);
 }
 
 void Tfrmlocalizabalco::Procurar()
@@ -152,7 +177,7 @@ void Tfrmlocalizabalco::SaiEntidade()
 {
     const QString codigo = editempresa->text().trimmed();
     if (codigo.isEmpty()) {
-        m_dados.CALCULA_SALDOS(std::nullopt);
+        RecalculaSaldos();
         return;
     }
     bool numero = false;
@@ -175,11 +200,19 @@ void Tfrmlocalizabalco::SaiEntidade()
             editempresa->clear();
         }
     }
-    const QString escolhido = editempresa->text().trimmed();
-    if (escolhido.isEmpty())
-        m_dados.CALCULA_SALDOS(std::nullopt);
-    else
-        m_dados.CALCULA_SALDOS(escolhido.toInt());
+    RecalculaSaldos();
+}
+
+std::optional<int> Tfrmlocalizabalco::entidadeDoCampo() const
+{
+    bool numero = false;
+    const int entidade = editempresa->text().trimmed().toInt(&numero);
+    return numero ? std::optional<int>(entidade) : std::nullopt;
+}
+
+void Tfrmlocalizabalco::RecalculaSaldos()
+{
+    m_dados.CALCULA_SALDOS(entidadeDoCampo(), EVDATA->DateValue());
 }
 
 bool Tfrmlocalizabalco::eventFilter(QObject* objeto, QEvent* evento)

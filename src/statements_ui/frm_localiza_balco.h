@@ -13,6 +13,7 @@ namespace velta {
 
 class Tdm;
 class TDBGrid;
+class TEvDateEdit;
 
 // The account lookup: the court chart narrowed by code, title words,
 // system, indicator, detail and the user's own accounts, each account with
@@ -34,6 +35,9 @@ public:
     QComboBox* dbcorrente;
     QLineEdit* editempresa;
     QComboBox* ISF;
+    // The date of the balances (the postings up to it; empty: all). Hidden
+    // unless an opener shows it; an opener may also set it before showing.
+    TEvDateEdit* EVDATA;
     QPushButton* btnProcurar;
     TDBGrid* Grade;
     QPlainTextEdit* Funcao;
@@ -45,12 +49,18 @@ public:
     // Leaving the entity field: an unknown entity opens the entity lookup;
     // then the balances of the entity (all entities when empty).
     void SaiEntidade();
+    // The balances again, of the entity and up to the date the fields hold.
+    void RecalculaSaldos();
 
 protected:
     void showEvent(QShowEvent* evento) override;
+    // Every time the window becomes active the chart is read again.
+    bool event(QEvent* evento) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
+    void ativa();
+    std::optional<int> entidadeDoCampo() const;
     Tdm& m_dm;
     TLocalizaBalco m_dados;
 };

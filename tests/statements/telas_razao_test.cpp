@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 namespace velta::test {
@@ -130,6 +131,80 @@ TEST_F(Telas, TheAccountLookupSearchesWithBalancesAndHandsTheAccountToTheLedger)
     razao.SaiConta();
     EXPECT_EQ(mensagens(),
               QStringList{QStringLiteral("Selecione uma conta, esse código é de um titulo!")});
+}
+
+namespace {
+
+// The window made active, as the user's click on it would.
+void ativa(QWidget& janela)
+{
+    janela.show();
+    janela.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
+}
+
+// An account's balance as the lookup shows it ("" without postings).
+std::string saldoDe(ClientDataSet& contas, const char* balco)
+{
+    if (!contas.locate(QStringLiteral("BALCO"), Value(QLatin1String(balco))))
+        return "(sem conta)";
+    const Value saldo = contas.fieldByName(QStringLiteral("SALDO")).value();
+    return saldo.isNull() ? std::string() : s(saldo.toCurrency().toString());
+}
+
+} // namespace
+
+TEST_F(Telas, TheAccountLookupReadsTheChartAtEveryActivationWithTheBalancesUpToItsDate)
+{
+    const int contas =
+        instalacao().valor(QStringLiteral("SELECT COUNT(*) FROM CONPLA_TCE")).toInt();
+    Tfrmlocalizabalco lookup(dm());
+    ClientDataSet& q = lookup.Query1;
+    ativa(lookup);
+    lookup.Editnome->setText(QStringLiteral("FORNECEDORES"));
+    lookup.btnProcurar->click();
+    ASSERT_EQ(q.recordCount(), 1);
+    // An account added meanwhile (by the chart editor, say) and a system
+    // of its own: back on the lookup, both are there.
+    instalacao().executa(QStringLiteral("INSERT INTO CONPLA_TCE (BALCO, TIPO, GRUPO, TITCO) VALUES "
+                                        "('111130000', 'A', 'X', 'CONTA NOVA')"));
+    QWidget outra;
+    ativa(outra);
+    EXPECT_EQ(q.recordCount(), 1);
+    ativa(lookup);
+    EXPECT_EQ(q.recordCount(), contas + 1);
+    EXPECT_GE(lookup.cbsistema->findText(QStringLiteral("X")), 0);
+
+    // The balance date, for one entity and for all of them.
+    EXPECT_FALSE(lookup.EVDATA->isVisible());
+    struct Caso
+    {
+        const char* entidade;
+        QDate data;
+        const char* saldo;
+    };
+    const Caso casos[] = {
+        {"", QDate(2023, 1, 10), "50.00"},  {"", QDate(), "72.50"},
+        {"2", QDate(2023, 3, 31), "43.00"}, {"2", QDate(2023, 1, 10), "50.00"},
+        {"1", QDate(2023, 1, 31), "25.50"}, {"1", QDate(2023, 1, 10), ""},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.entidade) + " " + s(c.data.toString(Qt::ISODate)));
+        lookup.editempresa->setText(QLatin1String(c.entidade));
+        lookup.EVDATA->setDateValue(c.data);
+        lookup.RecalculaSaldos();
+        EXPECT_EQ(saldoDe(q, "111120000"), c.saldo);
+        // and so they stay when the window comes back
+        ativa(outra);
+        ativa(lookup);
+        EXPECT_EQ(saldoDe(q, "111120000"), c.saldo);
+    }
+
+    // A date the opener sets before showing counts from the first list.
+    Tfrmlocalizabalco segunda(dm());
+    segunda.EVDATA->setDateValue(QDate(2023, 1, 10));
+    ativa(segunda);
+    EXPECT_EQ(saldoDe(segunda.Query1, "111120000"), "50.00");
 }
 
 TEST_F(Telas, TheLedgerScreenPrintsWhatItsControlsHold)
