@@ -46,6 +46,24 @@ TPesquisaCodigo::TPesquisaCodigo(Tdm& dm)
           QStringLiteral("select EMPRESA, NOME from TABEMPRESA order by NOME")),
       m_dm(dm)
 {
+    query1.afterOpen = [this](ClientDataSet&) { aposAbrir(); };
+    // Moves with the controls disabled (a grid asking a row's colour) are
+    // not the user's.
+    query1.afterScroll = [this](ClientDataSet& q) {
+        if (m_configurado && !m_calculando && !q.controlsDisabled() && ConfirmacaoMudou)
+            ConfirmacaoMudou();
+    };
+}
+
+void TPesquisaCodigo::aposAbrir()
+{
+    if (!m_configurado || m_calculando)
+        return;
+    const QString tabela = tabelaDoComando(normaliza(query1.commandText()));
+    if (tabela.compare(TABELA, Qt::CaseInsensitive) != 0 ||
+        tabela.compare(m_tabelaConfigurada, Qt::CaseInsensitive) != 0 ||
+        !query1.findField(QStringLiteral("VALIDO")))
+        ConfiguraCampoVirtual();
 }
 
 void TPesquisaCodigo::abre(const QString& sql, const std::vector<Value>& valores)
@@ -68,6 +86,9 @@ void TPesquisaCodigo::Fecha()
     MostraCampos.clear();
     Filtro.clear();
     Tag = 0;
+    // "Somente Válidos" goes with this use: the next opener's query may
+    // have no validity column to filter on.
+    SomenteValidos(false);
 }
 
 QString TPesquisaCodigo::TituloDaTabela() const
@@ -133,6 +154,7 @@ void TPesquisaCodigo::ConfiguraCampoVirtual()
         comando.replace(tabela + u'.', alias + u'.');
     }
     m_comandoBase = comando;
+    m_tabelaConfigurada = tabela;
     QString sql = comando + u'\n';
     if (!Filtro.isEmpty())
         sql += QStringLiteral(" WHERE ") + QString(Filtro).replace(tabela + u'.', alias + u'.') +
@@ -151,6 +173,12 @@ void TPesquisaCodigo::CalculaValidos()
     if (!query1.active() || query1.isEmpty() || !query1.findField(QStringLiteral("VALIDO")))
         return;
     const QString tabela = TABELA.toLower();
+    m_calculando = true;
+    struct FimDoCalculo
+    {
+        bool& calculando;
+        ~FimDoCalculo() { calculando = false; }
+    } fim{m_calculando};
     query1.disableControls();
     TVerificacoesCadastro& v = m_dm.clVerificacoesCadastro();
     const auto coluna = [this](const char* nome) -> const Field& {
@@ -181,7 +209,10 @@ void TPesquisaCodigo::CalculaValidos()
     query1.mergeChangeLog();
     query1.first();
     query1.enableControls();
+    m_calculando = false;
     m_configurado = true;
+    if (ConfirmacaoMudou)
+        ConfirmacaoMudou();
 }
 
 bool TPesquisaCodigo::PodeConfirmar() const
@@ -201,6 +232,7 @@ void TPesquisaCodigo::SomenteValidos(bool ligado)
         query1.setFiltered(true);
     } else {
         query1.setFiltered(false);
+        query1.setFilter(QString());
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "data/conjunto_dm.h"
 
+#include <functional>
 #include <QString>
 #include <QStringList>
 
@@ -42,6 +43,9 @@ public:
     void SomenteValidos(bool ligado);
 
     bool CampoVirtualConfigurado() const { return m_configurado; }
+    // Told whenever the current row changes while validity is set up: the
+    // window enables "&Confirmar" by PodeConfirmar().
+    std::function<void()> ConfirmacaoMudou;
     // Whether the current row may be confirmed.
     bool PodeConfirmar() const;
     // The tables whose codes carry a validity.
@@ -49,11 +53,17 @@ public:
 
 private:
     QString campoDeBusca() const;
+    // query1 opened: another table, or rows without the validity column,
+    // set the validity up again.
+    void aposAbrir();
     void abre(const QString& sql, const std::vector<Value>& valores = {});
 
     Tdm& m_dm;
     bool m_primeira = true;
     bool m_configurado = false;
+    bool m_calculando = false;
+    // The table the validity column was set up on.
+    QString m_tabelaConfigurada;
     QString m_vSQL;
     QString m_comandoBase;
 };

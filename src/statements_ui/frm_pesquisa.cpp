@@ -54,6 +54,9 @@ Tfrmpesquisa::Tfrmpesquisa(Tdm& dm, QWidget* parent)
         });
     Grade->installEventFilter(this);
     layout->addWidget(Grade, 1);
+    // The validity column stays out of sight after every reopening.
+    connect(Grade->model(), &QAbstractItemModel::modelReset, this, &Tfrmpesquisa::escondeValido);
+    m_dados.ConfirmacaoMudou = [this] { atualizaConfirmar(); };
     auto* botoes = new QHBoxLayout;
     BtnOk = new QPushButton(QStringLiteral("&Confirmar"), this);
     BtnOk->setObjectName(QStringLiteral("BtnOk"));
@@ -101,12 +104,15 @@ void Tfrmpesquisa::showEvent(QShowEvent* evento)
     CkValidos->setVisible(m_dados.MostraSomenteValidos());
     CkValidos->setChecked(CkValidos->isVisible());
     m_dados.SomenteValidos(CkValidos->isChecked());
-    if (m_dados.CampoVirtualConfigurado()) {
-        const Field* v = query1.findField(QStringLiteral("VALIDO"));
-        if (v)
-            Grade->setColumnHidden(v->index(), true);
-    }
+    escondeValido();
     atualizaConfirmar();
+}
+
+void Tfrmpesquisa::escondeValido()
+{
+    const Field* v = query1.active() ? query1.findField(QStringLiteral("VALIDO")) : nullptr;
+    if (v)
+        Grade->setColumnHidden(v->index(), true);
 }
 
 void Tfrmpesquisa::Pesquisar()

@@ -57,6 +57,7 @@ protected:
 
 private:
     void atualizaConfirmar();
+    void escondeValido();
     TPesquisaCodigo m_dados;
 };
 

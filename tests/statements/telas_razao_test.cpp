@@ -432,6 +432,77 @@ TEST_F(Telas, TheCodeSearchValidatesFundingSourcesAndBuildsTheUnitsQueryWithOrWi
     dm().CadCli->refreshConnection(-1);
 }
 
+// The instance made at start-up serves one opener after another: each
+// opening of its query on another table, or without the validity column,
+// sets the validity up again (or drops it outside the funding sources).
+TEST_F(Telas, TheCodeSearchSetsTheValidityUpAgainWhenItsQueryReopensOnAnotherTable)
+{
+    Instalacao& i = instalacao();
+    i.executa(QStringLiteral("INSERT INTO FONGRUPO (PK_FONGRUPO, FONGRUPO, FONGRUPODESC) VALUES "
+                             "(1, '100', 'RECURSOS DA EDUCACAO')"));
+    i.executa(QStringLiteral("INSERT INTO FONGRUPO (PK_FONGRUPO, FONGRUPO, FONGRUPODESC) VALUES "
+                             "(2, 'ZZ9', 'GRUPO INEXISTENTE')"));
+    i.executa(QStringLiteral("INSERT INTO FONCODIGO (PK_FONCODIGO, FONCODIGO, FONCODIGODESC) "
+                             "VALUES (1, '0001', 'LIVRE')"));
+    i.executa(QStringLiteral("INSERT INTO FONCODIGO (PK_FONCODIGO, FONCODIGO, FONCODIGODESC) "
+                             "VALUES (2, 'ZZZZ', 'CODIGO INEXISTENTE')"));
+    TFrmRazao razao(dm());
+    razao.show();
+    Tfrmpesquisa pesquisa(dm(), &razao);
+    struct Uso
+    {
+        const char* comando;
+        const char* tabela;
+        const char* campo;
+        bool tabelaAntes; // the opener names the table before opening
+        const char* invalido;
+    };
+    const Uso usos[] = {
+        {"select * from fongrupo", "FONGRUPO", "FONGRUPO,FONGRUPODESC", false, "ZZ9"},
+        {"select * from foncodigo", "FONCODIGO", "FONCODIGO,FONCODIGODESC", false, "ZZZZ"},
+        {"select * from foncodigo", "FONCODIGO", "FONCODIGO,FONCODIGODESC", true, "ZZZZ"},
+        {"select EMPRESA, NOME from TABEMPRESA order by NOME", "", "", false, nullptr},
+        {"select * from fongrupo", "FONGRUPO", "FONGRUPO,FONGRUPODESC", true, "ZZ9"},
+    };
+    for (const Uso& u : usos) {
+        SCOPED_TRACE(std::string(u.comando) + (u.tabelaAntes ? " (tabela antes)" : ""));
+        if (u.tabelaAntes)
+            pesquisa.TABELA = QLatin1String(u.tabela);
+        pesquisa.query1.close();
+        pesquisa.query1.setCommandText(QLatin1String(u.comando));
+        pesquisa.query1.open();
+        pesquisa.TABELA = QLatin1String(u.tabela);
+        pesquisa.CAMPO = QLatin1String(u.campo);
+        const bool validade = u.invalido != nullptr;
+        QStringList vistos;
+        quandoAbrir<Tfrmpesquisa>(&razao, [&](Tfrmpesquisa& d) {
+            EXPECT_EQ(d.campoVirtualConfigurado(), validade);
+            const Field* v = d.query1.findField(QStringLiteral("VALIDO"));
+            EXPECT_EQ(v != nullptr, validade);
+            if (v) {
+                EXPECT_TRUE(d.Grade->isColumnHidden(v->index()));
+            }
+            d.CkValidos->setChecked(false);
+            // Moving through the rows (by keys, say) enables "&Confirmar"
+            // on the valid ones only.
+            for (int r = 1; r <= d.query1.recordCount(); ++r) {
+                d.query1.setRecNo(r);
+                const QString valido = v ? campo(d.query1, "VALIDO") : QString();
+                vistos << d.query1.field(v ? 1 : 0).asString().trimmed() + u'=' + valido;
+                EXPECT_EQ(d.BtnOk->isEnabled(), !validade || valido == u"1") << s(vistos.last());
+            }
+            d.BtnCancel->click();
+        });
+        pesquisa.exec();
+        if (validade) {
+            EXPECT_TRUE(vistos.contains(QLatin1String(u.invalido) + QStringLiteral("=0")))
+                << s(vistos.join(u' '));
+        }
+        // Closing leaves the members for the next opener to set.
+        EXPECT_TRUE(pesquisa.TABELA.isEmpty());
+    }
+}
+
 TEST_F(Telas, TheChartEditorRefusesEveryChangeOnRRAndPrintsTheChart)
 {
     const int antes = instalacao().valor(QStringLiteral("SELECT COUNT(*) FROM CONPLA_TCE")).toInt();
