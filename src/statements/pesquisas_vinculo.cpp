@@ -232,6 +232,14 @@ void TPesquisaConta::Procura(const BuscaContaBancaria& b)
     cdsLocDescon.first();
 }
 
+void TPesquisaConta::Ordena(const QString& campo)
+{
+    if (!cdsLocDescon.active() || campo.isEmpty())
+        return;
+    cdsLocDescon.setIndexFieldNames(campo);
+    cdsLocDescon.first();
+}
+
 void TPesquisaConta::Confirma()
 {
     if (cdsLocDescon.active() && !cdsLocDescon.isEmpty())

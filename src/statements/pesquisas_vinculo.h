@@ -87,6 +87,9 @@ public:
     QStringList Mostra();
     QString Legenda() const;
     void Procura(const BuscaContaBancaria& busca);
+    // A title click: the accounts by that column, always ascending, from
+    // the first.
+    void Ordena(const QString& campo);
     // "&Ok": the current account is remembered for the next time.
     void Confirma();
     static QString& ContaLembrada();

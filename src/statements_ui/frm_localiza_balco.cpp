@@ -17,6 +17,27 @@
 
 namespace velta {
 
+namespace {
+
+bool contaTitulo(ClientDataSet& q)
+{
+    return q.fieldByName(QStringLiteral("TIPO")).asString() == u"S";
+}
+
+// Title accounts on their own colour; the selected row navy with white
+// text; the others on the window's white.
+CoresConsulta coresDaConsulta()
+{
+    CoresConsulta cores;
+    cores.impar = cores.par = QColor(Qt::white);
+    cores.selecionada = CorDaSuite(0x804000);
+    cores.textoSelecionado = Qt::white;
+    cores.fundo = [](ClientDataSet& q) { return contaTitulo(q) ? CorDaSuite(0xECECD9) : QColor(); };
+    return cores;
+}
+
+} // namespace
+
 Tfrmlocalizabalco::Tfrmlocalizabalco(Tdm& dm, QWidget* parent)
     : TForm(parent), Query1(m_dados.Query1), m_dm(dm), m_dados(dm)
 {
@@ -78,10 +99,8 @@ Tfrmlocalizabalco::Tfrmlocalizabalco(Tdm& dm, QWidget* parent)
          {QStringLiteral("GRUPO"), QStringLiteral("Grupo")},
          {QStringLiteral("ESPECIFIC"), QStringLiteral("Especific.")},
          {QStringLiteral("SALDO"), QStringLiteral("Saldo")}},
-        this, QStringLiteral("Grade"), {}, [](ClientDataSet& q) {
-            return q.fieldByName(QStringLiteral("TIPO")).asString() == u"S" ? QColor(Qt::red)
-                                                                            : QColor();
-        });
+        this, QStringLiteral("Grade"), coresDaConsulta(),
+        [](ClientDataSet& q) { return contaTitulo(q) ? QColor(Qt::red) : QColor(); });
     Grade->installEventFilter(this);
     layout->addWidget(Grade, 1);
     Funcao = new QPlainTextEdit(this);
@@ -116,10 +135,14 @@ Tfrmlocalizabalco::Tfrmlocalizabalco(Tdm& dm, QWidget* parent)
     connect(BtnOk, &QPushButton::clicked, this, &QDialog::accept);
     connect(BtnCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(Grade, &QAbstractItemView::doubleClicked, BtnOk, &QPushButton::click);
-    connect(Grade, &QAbstractItemView::clicked, this, [this] {
-        if (Query1.active() && !Query1.isEmpty())
-            Funcao->setPlainText(Query1.fieldByName(QStringLiteral("FUNCAO")).asString());
-    });
+    // The memo shows the function of the dataset's row, wherever it moves.
+    const auto mostraFuncao = [this] {
+        Funcao->setPlainText(Query1.active() && !Query1.isEmpty()
+                                 ? Query1.fieldByName(QStringLiteral("FUNCAO")).asString()
+                                 : QString());
+    };
+    connect(Grade, &QAbstractItemView::clicked, this, mostraFuncao);
+    connect(Grade->selectionModel(), &QItemSelectionModel::currentRowChanged, this, mostraFuncao);
     connect(BtnNovo, &QPushButton::clicked, this, [this] {
         TFrmBalco editor(m_dm, this);
         editor.exec();
@@ -133,13 +156,20 @@ void Tfrmlocalizabalco::showEvent(QShowEvent* evento)
 {
     TForm::showEvent(evento);
     setWindowTitle(QStringLiteral("Diário Razão (") + VersaoExe() + u')');
+    // The list is there as soon as the window shows; its first activation,
+    // which follows, finds it read.
+    ativa();
+    m_lidaAoExibir = true;
     Grade->setFocus();
 }
 
 bool Tfrmlocalizabalco::event(QEvent* evento)
 {
-    if (evento->type() == QEvent::WindowActivate)
-        ativa();
+    if (evento->type() == QEvent::WindowActivate) {
+        if (!m_lidaAoExibir)
+            ativa();
+        m_lidaAoExibir = false;
+    }
     return TForm::event(evento);
 }
 

@@ -62,6 +62,7 @@ private:
     void ativa();
     std::optional<int> entidadeDoCampo() const;
     Tdm& m_dm;
+    bool m_lidaAoExibir = false;
     TLocalizaBalco m_dados;
 };
 

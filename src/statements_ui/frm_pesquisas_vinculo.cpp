@@ -14,6 +14,9 @@ namespace velta {
 
 namespace {
 
+// The bank accounts' amounts.
+const QString kMascaraValor = QStringLiteral("#,0.00;-#,0.00");
+
 QPushButton* botao(QWidget* pai, const char* texto, const char* nome)
 {
     auto* b = new QPushButton(QString::fromUtf8(texto), pai);
@@ -258,7 +261,15 @@ TFrmpesqconta::TFrmpesqconta(Tdm& dm, QWidget* parent)
                                {QStringLiteral("TIPO"), QStringLiteral("TIPO")},
                                {QStringLiteral("VINGRUPO"), QStringLiteral("VINGRUPO")},
                                {QStringLiteral("VINCODIGO"), QStringLiteral("VINCODIGO")}},
-                              this, QStringLiteral("Grade"), coresDosPickers());
+                              this, QStringLiteral("Grade"), coresDosPickers(), {},
+                              [this](const QString& campo) {
+                                  m_dados.Ordena(campo);
+                                  SelecionaAtual(*Grade, cdsLocDescon);
+                              },
+                              {{QStringLiteral("DEBIT"), kMascaraValor},
+                               {QStringLiteral("CREDI"), kMascaraValor},
+                               {QStringLiteral("SALDO"), kMascaraValor},
+                               {QStringLiteral("SALDOINICIAL"), kMascaraValor}});
     Grade->installEventFilter(this);
     layout->addWidget(Grade, 1);
     auto* botoes = new QHBoxLayout;

@@ -2,6 +2,7 @@
 
 #include "data/dm.h"
 #include "platform/dataset/field.h"
+#include "platform/report/format.h"
 #include "platform/widgets/ordena_coluna.h"
 #include "shell_ui/frm_log_impressao.h"
 
@@ -17,9 +18,9 @@ class ModeloConsulta : public DataSetTableModel
 {
 public:
     ModeloConsulta(ClientDataSet& dados, ColunasGrade colunas, CoresConsulta cores,
-                   std::function<QColor(ClientDataSet&)> cor, QObject* pai)
+                   std::function<QColor(ClientDataSet&)> cor, FormatosGrade formatos, QObject* pai)
         : DataSetTableModel(dados, pai), m_dados(dados), m_colunas(std::move(colunas)),
-          m_cores(cores), m_cor(std::move(cor))
+          m_cores(cores), m_cor(std::move(cor)), m_formatos(std::move(formatos))
     {
     }
 
@@ -54,7 +55,31 @@ public:
             const QColor c = m_cor ? naLinha(i.row(), m_cor) : QColor();
             return c.isValid() ? c : QColor(Qt::black);
         }
+        if (papel == Qt::DisplayRole && !m_formatos.empty()) {
+            const QString formato = formatoDe(i.column());
+            if (!formato.isEmpty()) {
+                const QVariant bruto = DataSetTableModel::data(i, Qt::EditRole);
+                const std::vector<Value>& valores = m_dados.valuesAt(i.row());
+                const auto f = static_cast<std::size_t>(fieldIndex(i.column()));
+                return bruto.isValid() && f < valores.size()
+                           ? QVariant(report::formatValue(valores[f], formato))
+                           : bruto;
+            }
+        }
         return DataSetTableModel::data(i, papel);
+    }
+
+    // The display format of a column's field, or the empty text.
+    QString formatoDe(int secao) const
+    {
+        const int f = fieldIndex(secao);
+        if (f < 0 || !m_dados.active())
+            return QString();
+        const QString nome = m_dados.field(f).def().name;
+        for (const auto& [campo, formato] : m_formatos)
+            if (campo.compare(nome, Qt::CaseInsensitive) == 0)
+                return formato;
+        return QString();
     }
 
     // A colour asked of a row, the row being current meanwhile.
@@ -106,6 +131,7 @@ private:
     ColunasGrade m_colunas;
     CoresConsulta m_cores;
     std::function<QColor(ClientDataSet&)> m_cor;
+    FormatosGrade m_formatos;
 };
 
 } // namespace
@@ -117,12 +143,14 @@ QColor CorDaSuite(int bgr)
 
 TDBGrid* CriaGradeConsulta(ClientDataSet& dados, const ColunasGrade& colunas, QWidget* pai,
                            const QString& nome, CoresConsulta cores,
-                           std::function<QColor(ClientDataSet&)> cor)
+                           std::function<QColor(ClientDataSet&)> cor, OrdenacaoGrade ordena,
+                           FormatosGrade formatos)
 {
     auto* grade = new TDBGrid(pai);
     grade->setObjectName(nome);
     DefineTag(*grade, 99);
-    auto* modelo = new ModeloConsulta(dados, colunas, cores, std::move(cor), grade);
+    auto* modelo =
+        new ModeloConsulta(dados, colunas, cores, std::move(cor), std::move(formatos), grade);
     grade->setModel(modelo);
     grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grade->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -146,15 +174,27 @@ TDBGrid* CriaGradeConsulta(ClientDataSet& dados, const ColunasGrade& colunas, QW
         if (dados.active() && i.row() < dados.recordCount())
             dados.setRecNo(i.row() + 1);
     });
+    // The keys that move the grid's row move the dataset too, so that Enter
+    // confirms the row the user sees.
+    QObject::connect(grade->selectionModel(), &QItemSelectionModel::currentRowChanged, grade,
+                     [&dados](const QModelIndex& atual) {
+                         if (atual.isValid() && dados.active() &&
+                             dados.state() == DataSetState::Browse && !dados.controlsDisabled() &&
+                             atual.row() < dados.recordCount() && dados.recNo() != atual.row() + 1)
+                             dados.setRecNo(atual.row() + 1);
+                     });
     QObject::connect(grade->horizontalHeader(), &QHeaderView::sectionClicked, grade,
-                     [modelo, &dados](int coluna) {
+                     [modelo, &dados, ordena = std::move(ordena)](int coluna) {
                          const int f = modelo->fieldIndex(coluna);
                          if (!dados.active() || dados.isEmpty() || f < 0)
                              return;
                          const FieldDef& d = dados.field(f).def();
                          if (d.kind != FieldKind::Data || d.isBlob())
                              return;
-                         OrdenaPelaColuna(modelo, coluna);
+                         if (ordena)
+                             ordena(d.name);
+                         else
+                             OrdenaPelaColuna(modelo, coluna);
                      });
     ajustaColunas();
     return grade;

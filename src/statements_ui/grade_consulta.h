@@ -29,13 +29,21 @@ struct CoresConsulta
 // The columns a grid shows: field and title, in order; empty: every field.
 using ColunasGrade = std::vector<std::pair<QString, QString>>;
 
+// What a title click does: given, it is told the column's field; without
+// it, the click sorts by the column ascending, then descending in turn.
+using OrdenacaoGrade = std::function<void(const QString& campo)>;
+
+// Display formats of some columns: field and number format ("#,0.00").
+using FormatosGrade = std::vector<std::pair<QString, QString>>;
+
 // A read-only grid over a dataset with the lookups' colours and the given
 // columns, in the given order; a click moves the dataset to the row, a title click sorts by the
 // column. cor, when given, may replace a row's text colour (the row is
 // current in the dataset while it is asked).
 TDBGrid* CriaGradeConsulta(ClientDataSet& dados, const ColunasGrade& colunas, QWidget* pai,
                            const QString& nome, CoresConsulta cores = {},
-                           std::function<QColor(ClientDataSet&)> cor = {});
+                           std::function<QColor(ClientDataSet&)> cor = {},
+                           OrdenacaoGrade ordena = {}, FormatosGrade formatos = {});
 
 // The print-log viewer over the prints of the given screen (its component
 // name), modally.

@@ -21,6 +21,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QHeaderView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -200,6 +201,24 @@ TEST_F(Telas, TheAccountLookupReadsTheChartAtEveryActivationWithTheBalancesUpToI
         EXPECT_EQ(saldoDe(q, "111120000"), c.saldo);
     }
 
+    // The keys move the row that Enter confirms, and the memo follows it.
+    instalacao().executa(QStringLiteral(
+        "UPDATE CONPLA_TCE SET FUNCAO = 'REGISTRA OS BANCOS' WHERE BALCO = '111110000'"));
+    lookup.editempresa->clear();
+    lookup.EVDATA->setDateValue(QDate());
+    lookup.Editnome->clear();
+    lookup.editcodigo->setText(QStringLiteral("1111"));
+    lookup.btnProcurar->click();
+    ASSERT_EQ(campo(q, "BALCO"), QStringLiteral("111100000"));
+    lookup.Grade->setFocus();
+    QTest::keyClick(lookup.Grade, Qt::Key_Down);
+    EXPECT_EQ(campo(q, "BALCO"), QStringLiteral("111110000"));
+    EXPECT_EQ(s(lookup.Funcao->toPlainText()), "REGISTRA OS BANCOS");
+    captura(lookup, "localiza_balco.png");
+    QTest::keyClick(lookup.Grade, Qt::Key_Return);
+    EXPECT_EQ(lookup.result(), QDialog::Accepted);
+    EXPECT_EQ(campo(q, "BALCO"), QStringLiteral("111110000"));
+
     // A date the opener sets before showing counts from the first list.
     Tfrmlocalizabalco segunda(dm());
     segunda.EVDATA->setDateValue(QDate(2023, 1, 10));
@@ -332,6 +351,39 @@ TEST_F(Telas, TheBankAccountSearchFindsTheEntitysAccountsByTypedTextAsText)
         pesquisa.Procurar();
         EXPECT_EQ(coluna(pesquisa.cdsLocDescon, "CONTA"), c.contas);
     }
+    // A title click orders by its column, ascending however often it comes,
+    // and stands on the first row.
+    i.executa(QStringLiteral("UPDATE DESCON SET SALDO = -1234.5, DEBIT = 0 WHERE CONTA = 5501"));
+    pesquisa.edRecurso->clear();
+    pesquisa.edGrupo->clear();
+    pesquisa.Procurar();
+    const struct
+    {
+        const char* coluna;
+        QStringList contas;
+    } cliques[] = {{"CONTA", {"5501", "5502"}},
+                   {"CONTA", {"5501", "5502"}},
+                   {"RECUR", {"5502", "5501"}},
+                   {"RECUR", {"5502", "5501"}}};
+    for (const auto& c : cliques) {
+        SCOPED_TRACE(c.coluna);
+        pesquisa.cdsLocDescon.last();
+        emit pesquisa.Grade->horizontalHeader()->sectionClicked(
+            pesquisa.cdsLocDescon.fieldByName(QLatin1String(c.coluna)).index());
+        EXPECT_EQ(pesquisa.cdsLocDescon.recNo(), 1);
+        EXPECT_EQ(pesquisa.Grade->currentIndex().row(), 0);
+        EXPECT_EQ(coluna(pesquisa.cdsLocDescon, "CONTA"), c.contas);
+    }
+    // The amounts in the currency format, "-" before a negative.
+    const auto mostrado = [&pesquisa](int linha, const char* nome) {
+        QAbstractItemModel* m = pesquisa.Grade->model();
+        return m
+            ->data(m->index(linha, pesquisa.cdsLocDescon.fieldByName(QLatin1String(nome)).index()))
+            .toString();
+    };
+    EXPECT_EQ(s(mostrado(1, "SALDO")), "-1.234,50");
+    EXPECT_EQ(s(mostrado(1, "DEBIT")), "0,00");
+    EXPECT_EQ(s(mostrado(1, "CREDI")), "");
     pesquisa.close();
 
     quandoAbrir<TFrmpesqconta>(&razao, [](TFrmpesqconta& d) {
