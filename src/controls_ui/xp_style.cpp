@@ -6,6 +6,7 @@
 #include "platform/widgets/controles.h"
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
@@ -14,14 +15,17 @@
 #include <QCursor>
 #include <QHeaderView>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyleFactory>
 #include <QStyleOption>
 #include <QTabBar>
 #include <QTableView>
 #include <QTabWidget>
+#include <QTextEdit>
 #include <QToolButton>
 #include <QTreeView>
 
@@ -120,26 +124,65 @@ QColor janela()
     return QApplication::palette().color(QPalette::Base);
 }
 
-// Whether the press is on the cell: the button down with the pointer over
-// the cell less the margin on each side (without a widget, the state alone).
-bool apertadoNaCelula(const QStyleOption& opt, const QWidget* w, int margem)
+// The view whose header or corner square a widget is.
+const QAbstractItemView* vistaDoCabecalho(const QWidget* w)
 {
-    if (!(opt.state & QStyle::State_Sunken))
-        return false;
-    if (!w)
-        return true;
-    return opt.rect.adjusted(margem, margem, -margem, -margem)
-        .contains(w->mapFromGlobal(QCursor::pos()));
+    return w ? qobject_cast<const QAbstractItemView*>(w->parentWidget()) : nullptr;
+}
+
+// A grid's title row or a list view's header (a tree view showing its
+// header); other headers are neither.
+const QTableView* gradeDoTitulo(const QWidget* w)
+{
+    return qobject_cast<const QTableView*>(vistaDoCabecalho(w));
+}
+const QTreeView* listaDoCabecalho(const QWidget* w)
+{
+    return qobject_cast<const QHeaderView*>(w) ? qobject_cast<const QTreeView*>(vistaDoCabecalho(w))
+                                               : nullptr;
+}
+
+// The dataset model behind a data grid, nothing for other grids.
+const DataSetTableModel* modeloDeDados(const QTableView* grade)
+{
+    return grade ? qobject_cast<const DataSetTableModel*>(grade->model()) : nullptr;
 }
 
 // The dataset behind a data grid's title row, nothing for other headers.
 const DataSetTableModel* modeloDaGrade(const QWidget* w)
 {
     const auto* titulos = qobject_cast<const QHeaderView*>(w);
-    if (!titulos || titulos->orientation() != Qt::Horizontal ||
-        !qobject_cast<const QTableView*>(titulos->parentWidget()))
+    if (!titulos || titulos->orientation() != Qt::Horizontal)
         return nullptr;
-    return qobject_cast<const DataSetTableModel*>(titulos->model());
+    return modeloDeDados(gradeDoTitulo(w));
+}
+
+// The left button held on a header or corner square since it went down
+// there, and where the pointer last was (kept by the style's event filter).
+constexpr const char* kBotaoAbaixo = "xpBotaoAbaixo";
+constexpr const char* kPonteiro = "xpPonteiro";
+
+// Whether the button held on the widget is over the rectangle (the cell
+// less its margin).
+bool botaoSobre(const QWidget* w, const QRect& area)
+{
+    return w && w->property(kBotaoAbaixo).toBool() &&
+           area.contains(w->property(kPonteiro).toPoint());
+}
+
+// Whether a view wears the two-line frame of the flat look (the outer line
+// in the edit border colour, the inner one in the view's colour), whose
+// inner line a grid's title row and a list view's header frame cover.
+bool molduraDupla(const QWidget* w)
+{
+    const auto* area = qobject_cast<const QAbstractScrollArea*>(w);
+    if (!area || !(qobject_cast<const QAbstractItemView*>(w) ||
+                   qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QTextEdit*>(w)))
+        return false;
+    if (area->frameShape() != QFrame::StyledPanel || area->frameShadow() == QFrame::Plain)
+        return false;
+    // The lists of drop-downs and completers keep their own frame.
+    return !(w->window()->windowType() == Qt::Popup);
 }
 
 // The order of a data grid's column taken from its dataset: nothing when
@@ -202,6 +245,248 @@ void retanguloArredondado(QPainter& p, const QRect& r, int canto, const QColor& 
 bool ligado(const QStyleOption& opt, QStyle::StateFlag f)
 {
     return opt.state.testFlag(f);
+}
+
+// One cell of a grid's title row or of a list view's header: a face in
+// gradient over all but its three bottom rows, which shade toward the
+// border (toward the selection colour when selected), a light separator
+// on its left and a dark one on its right, and its glyphs and caption on
+// one line, vertically centred, with an end ellipsis: left-aligned 3
+// pixels in, right-aligned 4 pixels from its end, or centred.
+struct CelulaCabecalho
+{
+    QRect r;
+    bool selecionado = false;
+    bool apertado = false;
+    bool separadorEsquerdo = true;
+    Qt::Alignment alinhamento = Qt::AlignLeft;
+    QString texto;
+    QColor corTexto;
+    // A glyph at each end of the cell, its width and how it is drawn.
+    struct Glifo
+    {
+        int largura = 0;
+        std::function<void(QPainter&, const QRect&)> desenha;
+    } esquerdo, direito;
+};
+
+// Between a glyph and the caption.
+constexpr int kEspacoGlifo = 2;
+
+void desenhaCelula(QPainter& p, const CelulaCabecalho& c)
+{
+    const QRect& r = c.r;
+    QColor face = cor("clGridHeaderFace");
+    if (c.apertado)
+        face = Mix(face, cor("clGridHeaderBorder"), 50);
+    p.save();
+    Gradient(p, r.adjusted(0, 0, 0, -3), 1, Mix(face, janela(), 40), face);
+    QRect texto = r.adjusted(3, 0, -4, 0);
+    if (c.esquerdo.desenha && c.esquerdo.largura > 0) {
+        const QRect g(texto.left(), r.top(), c.esquerdo.largura, r.height());
+        c.esquerdo.desenha(p, g);
+        texto.setLeft(g.right() + 1 + kEspacoGlifo);
+    }
+    if (c.direito.desenha && c.direito.largura > 0) {
+        const QRect g(texto.right() - c.direito.largura + 1, r.top(), c.direito.largura,
+                      r.height());
+        c.direito.desenha(p, g);
+        texto.setRight(g.left() - 1 - kEspacoGlifo);
+    }
+    if (!c.texto.isEmpty() && texto.width() > 0) {
+        const Qt::Alignment lado = c.alinhamento & Qt::AlignRight     ? Qt::AlignRight
+                                   : c.alinhamento & Qt::AlignHCenter ? Qt::AlignHCenter
+                                                                      : Qt::AlignLeft;
+        p.setPen(c.corTexto);
+        p.drawText(texto, lado | Qt::AlignVCenter | Qt::TextSingleLine,
+                   p.fontMetrics().elidedText(c.texto, Qt::ElideRight, texto.width()));
+    }
+    const QColor x = c.selecionado ? cor("clGridHeaderSelected") : cor("clGridHeaderBorder");
+    for (int i = 0; i < 3; ++i) {
+        p.setPen(Mix(face, x, 33 * (i + 1)));
+        p.drawLine(r.left(), r.bottom() - 2 + i, r.right(), r.bottom() - 2 + i);
+    }
+    if (c.separadorEsquerdo) {
+        p.setPen(Mix(cor("clGridHeaderBorder"), janela(), 90));
+        p.drawLine(r.left(), r.top() + 2, r.left(), r.bottom() - 5);
+    }
+    p.setPen(cor("clGridHeaderBorder"));
+    p.drawLine(r.right(), r.top() + 2, r.right(), r.bottom() - 5);
+    p.restore();
+}
+
+// The first column of a grid's title row in visual order.
+int primeiraColuna(const QHeaderView& titulos)
+{
+    for (int v = 0; v < titulos.count(); ++v)
+        if (!titulos.isSectionHidden(titulos.logicalIndex(v)))
+            return titulos.logicalIndex(v);
+    return -1;
+}
+
+// Codes of the title cells that are not columns.
+constexpr int kCanto = -1;       // the indicator column's title (the corner square)
+constexpr int kRestoTitulo = -2; // the title row past the last column
+
+// A grid's title cell as the flat look draws it, in the coordinates of the
+// widget w that shows it (the title row, or the corner square for the
+// indicator's title), given the cell's rectangle r there. On a grid in the
+// two-line frame the cells also cover the frame's inner line above them,
+// and the first column's cell (the indicator's when it is shown) the line
+// to its left too: in the grid's own coordinates a cell spans its column
+// and the grid line after it, moved one pixel down and, after the first
+// column, two pixels right instead of one. A cell is pressed while the
+// button held on the title row is over the cell (less its grid line) less
+// 4 pixels on each side; a data grid selects the title of its current
+// column unless it selects whole rows, other grids those of the columns
+// their selection touches.
+CelulaCabecalho tituloDaGrade(const QTableView& grade, const QWidget& w, int secao, const QRect& r)
+{
+    CelulaCabecalho c;
+    const int anel = grade.frameWidth() >= 2 ? 1 : 0;
+    const QHeaderView* titulos = grade.horizontalHeader();
+    const bool primeiro = secao == kCanto || (secao >= 0 && grade.verticalHeader()->isHidden() &&
+                                              secao == primeiraColuna(*titulos));
+    c.r = r.adjusted(primeiro ? -anel : 0, -anel, 0, 0);
+    if (secao == kRestoTitulo)
+        return c;
+    c.apertado = botaoSobre(&w, r.adjusted(4, 4, -5, -5));
+    if (secao < 0 || !grade.selectionModel())
+        return c;
+    if (modeloDeDados(&grade)) {
+        const QModelIndex atual = grade.currentIndex();
+        c.selecionado = grade.selectionBehavior() != QAbstractItemView::SelectRows &&
+                        atual.isValid() && atual.column() == secao;
+    } else {
+        c.selecionado = titulos->highlightSections() &&
+                        grade.selectionModel()->columnIntersectsSelection(secao, grade.rootIndex());
+    }
+    return c;
+}
+
+// The sort mark as a 12-pixel glyph.
+CelulaCabecalho::Glifo glifoOrdem(bool descendente)
+{
+    return {12, [descendente](QPainter& p, const QRect& g) { marcaOrdem(p, g, descendente); }};
+}
+
+// A header cell from the header's option: a grid's title (the indicator's
+// title without caption; a data grid's sort mark from its dataset's order,
+// at the title's right, at its left when the title is right-aligned), a
+// list view's item (pressed while the button is over it less 8 pixels on
+// each side, its image at the left, a left separator for every item after
+// the first) or any other header's section with the view's own states.
+CelulaCabecalho celulaDoCabecalho(const QStyleOptionHeader& h, const QWidget* w, int ladoIcone)
+{
+    CelulaCabecalho c;
+    const QTableView* grade = gradeDoTitulo(w);
+    const bool canto = grade && !qobject_cast<const QHeaderView*>(w);
+    if (grade) {
+        c = tituloDaGrade(*grade, *w, canto ? kCanto : h.section, h.rect);
+        if (canto)
+            return c;
+    } else {
+        c.r = h.rect;
+        if (listaDoCabecalho(w)) {
+            c.apertado = botaoSobre(w, h.rect.adjusted(8, 8, -8, -8));
+            c.separadorEsquerdo = h.position != QStyleOptionHeader::Beginning &&
+                                  h.position != QStyleOptionHeader::OnlyOneSection;
+        } else {
+            c.apertado = ligado(h, QStyle::State_Sunken);
+            c.selecionado = ligado(h, QStyle::State_On);
+        }
+        if (!h.icon.isNull()) {
+            const QIcon icone = h.icon;
+            const QIcon::Mode modo =
+                ligado(h, QStyle::State_Enabled) ? QIcon::Normal : QIcon::Disabled;
+            c.esquerdo = {ladoIcone, [icone, modo, ladoIcone](QPainter& p, const QRect& g) {
+                              QRect q(0, 0, ladoIcone, ladoIcone);
+                              q.moveCenter(g.center());
+                              icone.paint(&p, q, Qt::AlignCenter, modo);
+                          }};
+        }
+    }
+    c.texto = h.text;
+    c.alinhamento = h.textAlignment;
+    c.corTexto =
+        h.palette.color(ligado(h, QStyle::State_Enabled) ? QPalette::Active : QPalette::Disabled,
+                        QPalette::ButtonText);
+    if (const DataSetTableModel* modelo = modeloDeDados(grade)) {
+        if (const std::optional<bool> desc = ordemDaColuna(*modelo, h.section)) {
+            if (h.textAlignment & Qt::AlignRight)
+                c.esquerdo = glifoOrdem(*desc);
+            else
+                c.direito = glifoOrdem(*desc);
+        }
+    } else if (h.sortIndicator != QStyleOptionHeader::None) {
+        c.direito = glifoOrdem(h.sortIndicator != QStyleOptionHeader::SortDown);
+    }
+    return c;
+}
+
+// A grid's title cells over the inner line of its two-line frame: the part
+// of each cell that lies outside the title row, drawn with the frame.
+void tituloSobreMoldura(QPainter& p, const QTableView& grade)
+{
+    const QHeaderView* titulos = grade.horizontalHeader();
+    if (grade.frameWidth() < 2 || titulos->isHidden())
+        return;
+    p.save();
+    p.setClipRegion(QRegion(grade.rect()) - QRegion(grade.contentsRect()));
+    const auto desenha = [&p](CelulaCabecalho c, QPoint origem) {
+        c.r.translate(origem);
+        desenhaCelula(p, c);
+    };
+    const auto* canto = grade.findChild<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly);
+    if (canto && !grade.verticalHeader()->isHidden() && canto->width() > 0)
+        desenha(tituloDaGrade(grade, *canto, kCanto, canto->rect()), canto->pos());
+    const QPoint origem = titulos->geometry().topLeft();
+    for (int v = 0; v < titulos->count(); ++v) {
+        const int secao = titulos->logicalIndex(v);
+        const int x = titulos->sectionViewportPosition(secao);
+        if (titulos->isSectionHidden(secao) || x >= titulos->width() ||
+            x + titulos->sectionSize(secao) <= 0)
+            continue;
+        desenha(tituloDaGrade(grade, *titulos, secao,
+                              QRect(x, 0, titulos->sectionSize(secao), titulos->height())),
+                origem);
+    }
+    const int fim = titulos->length() - titulos->offset();
+    if (fim < titulos->width())
+        desenha(tituloDaGrade(grade, *titulos, kRestoTitulo,
+                              QRect(fim, 0, titulos->width() - fim, titulos->height())),
+                origem);
+    p.restore();
+}
+
+// The frame line of a list view's header in the header face, on the inner
+// line of the two-line frame: up its left side, across its top and down
+// its right side.
+void molduraDoCabecalho(QPainter& p, const QTreeView& lista)
+{
+    const QHeaderView* cabecalho = lista.header();
+    if (lista.frameWidth() < 2 || cabecalho->isHidden())
+        return;
+    const QRect h = cabecalho->geometry();
+    const QPoint caminho[] = {{h.left() - 1, h.bottom()},
+                              {h.left() - 1, h.top() - 1},
+                              {h.right() + 1, h.top() - 1},
+                              {h.right() + 1, h.bottom()}};
+    p.save();
+    p.setPen(cor("clGridHeaderFace"));
+    p.drawPolyline(caminho, 4);
+    p.restore();
+}
+
+// The part of a grid's frame that its title cells cover.
+QRegion anelDoTitulo(const QTableView& grade)
+{
+    const int fw = grade.frameWidth();
+    const QHeaderView* titulos = grade.horizontalHeader();
+    if (fw < 2 || titulos->isHidden())
+        return {};
+    return QRegion(fw - 1, fw - 1, grade.width() - 2 * (fw - 1), 1) +
+           QRegion(fw - 1, fw - 1, 1, titulos->height() + 1);
 }
 
 } // namespace
@@ -399,12 +684,70 @@ void TEvXPStyle::polish(QWidget* w)
         qobject_cast<QTabBar*>(w) || qobject_cast<QAbstractSpinBox*>(w) ||
         qobject_cast<QHeaderView*>(w))
         w->setAttribute(Qt::WA_Hover);
+    // Headers and a grid's corner square keep the state of the button held
+    // on them.
+    if (auto* cabecalho = qobject_cast<QHeaderView*>(w))
+        cabecalho->viewport()->installEventFilter(this);
+    else if (qobject_cast<QAbstractButton*>(w) && gradeDoTitulo(w))
+        w->installEventFilter(this);
     // The page control takes the page face as its colour.
     if (qobject_cast<QTabWidget*>(w) && !Pulado(w)) {
         QPalette cores = w->palette();
         cores.setColor(QPalette::Window, cor("clPageControlFace"));
         w->setPalette(cores);
     }
+}
+
+void TEvXPStyle::unpolish(QWidget* w)
+{
+    if (auto* cabecalho = qobject_cast<QHeaderView*>(w))
+        cabecalho->viewport()->removeEventFilter(this);
+    w->removeEventFilter(this);
+    QProxyStyle::unpolish(w);
+}
+
+bool TEvXPStyle::eventFilter(QObject* o, QEvent* e)
+{
+    // A header's events arrive at its viewport.
+    auto* w = qobject_cast<QWidget*>(o);
+    if (auto* cabecalho = w ? qobject_cast<QHeaderView*>(w->parentWidget()) : nullptr;
+        cabecalho && cabecalho->viewport() == w)
+        w = cabecalho;
+    if (!w)
+        return false;
+    switch (e->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseButtonRelease:
+        if (const auto* m = static_cast<QMouseEvent*>(e); m->button() == Qt::LeftButton) {
+            w->setProperty(kBotaoAbaixo, e->type() != QEvent::MouseButtonRelease);
+            w->setProperty(kPonteiro, m->position().toPoint());
+            w->update();
+        }
+        break;
+    case QEvent::MouseMove:
+        if (w->property(kBotaoAbaixo).toBool())
+            w->setProperty(kPonteiro, static_cast<QMouseEvent*>(e)->position().toPoint());
+        break;
+    case QEvent::Paint:
+        // The title cells reach over the grid's frame, which is painted
+        // with the grid: that part follows each painting of the title row.
+        if (const QTableView* grade = gradeDoTitulo(w);
+            grade && (w == grade->horizontalHeader() || !qobject_cast<QHeaderView*>(w)))
+            const_cast<QTableView*>(grade)->update(anelDoTitulo(*grade));
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+int TEvXPStyle::pixelMetric(PixelMetric m, const QStyleOption* opt, const QWidget* w) const
+{
+    // Lists, trees, grids and memos wear the edit border on two lines.
+    if (m == PM_DefaultFrameWidth && molduraDupla(w) && !Pulado(w))
+        return 2;
+    return QProxyStyle::pixelMetric(m, opt, w);
 }
 
 void TEvXPStyle::bordaEdit(QPainter& p, const QRect& r, const QColor& fundo) const
@@ -562,37 +905,9 @@ void TEvXPStyle::aba(QPainter& p, const QStyleOption& opt) const
     p.restore();
 }
 
-void TEvXPStyle::cabecalho(QPainter& p, const QStyleOption& opt, const QWidget* w) const
-{
-    QColor face = cor("clGridHeaderFace");
-    if (ligado(opt, State_Sunken))
-        face = Mix(face, cor("clGridHeaderBorder"), 50);
-    const QRect r = opt.rect;
-    p.save();
-    Gradient(p, r.adjusted(0, 0, 0, -3), 1, Mix(face, janela(), 40), face);
-    const QColor x =
-        ligado(opt, State_On) ? cor("clGridHeaderSelected") : cor("clGridHeaderBorder");
-    for (int i = 0; i < 3; ++i) {
-        p.setPen(Mix(face, x, 33 * (i + 1)));
-        p.drawLine(r.left(), r.bottom() - 2 + i, r.right(), r.bottom() - 2 + i);
-    }
-    // A list view's header has no separator before its first item.
-    const auto* h = qstyleoption_cast<const QStyleOptionHeader*>(&opt);
-    const bool primeiro = h && (h->position == QStyleOptionHeader::Beginning ||
-                                h->position == QStyleOptionHeader::OnlyOneSection);
-    if (!(primeiro && qobject_cast<const QTreeView*>(w ? w->parentWidget() : nullptr))) {
-        p.setPen(Mix(cor("clGridHeaderBorder"), janela(), 90));
-        p.drawLine(r.left(), r.top() + 2, r.left(), r.bottom() - 5);
-    }
-    p.setPen(cor("clGridHeaderBorder"));
-    p.drawLine(r.right(), r.top() + 2, r.right(), r.bottom() - 5);
-    p.restore();
-}
-
-void TEvXPStyle::colunaIndicadora(QPainter& p, const QStyleOptionHeader& opt) const
+void TEvXPStyle::colunaIndicadora(QPainter& p, const QStyleOptionHeader& opt, bool atual) const
 {
     const QColor face = cor("clGridHeaderFace");
-    const bool atual = ligado(opt, State_On) || ligado(opt, State_Sunken);
     const QColor meio = Mix(face, janela(), 50);
     const QRect r = opt.rect;
     p.save();
@@ -694,6 +1009,10 @@ void TEvXPStyle::drawPrimitive(PrimitiveElement pe, const QStyleOption* opt, QPa
     case PE_Frame:
         if (opt->state & (State_Sunken | State_Raised)) {
             bordaEdit(*p, opt->rect, opt->palette.color(QPalette::Base));
+            if (const auto* grade = qobject_cast<const QTableView*>(w))
+                tituloSobreMoldura(*p, *grade);
+            else if (const auto* lista = qobject_cast<const QTreeView*>(w))
+                molduraDoCabecalho(*p, *lista);
             return;
         }
         break;
@@ -792,43 +1111,39 @@ void TEvXPStyle::drawControl(ControlElement ce, const QStyleOption* opt, QPainte
     case CE_TabBarTabShape:
         aba(*p, *opt);
         return;
-    case CE_HeaderSection:
-        if (const auto* h = qstyleoption_cast<const QStyleOptionHeader*>(opt);
-            h && h->orientation == Qt::Vertical) {
-            colunaIndicadora(*p, *h);
+    case CE_Header:
+        if (const auto* h = qstyleoption_cast<const QStyleOptionHeader*>(opt)) {
+            if (h->orientation == Qt::Vertical) {
+                // A data grid's indicator column shows no row numbers, only
+                // the arrow of its current row.
+                const QTableView* grade = gradeDoTitulo(w);
+                if (!modeloDeDados(grade))
+                    break;
+                const QModelIndex atual = grade->currentIndex();
+                colunaIndicadora(*p, *h, atual.isValid() && atual.row() == h->section);
+                return;
+            }
+            // Other headers keep the platform's caption over the flat cell.
+            if (!modeloDeDados(gradeDoTitulo(w)) && !listaDoCabecalho(w) &&
+                !(gradeDoTitulo(w) && !qobject_cast<const QHeaderView*>(w)))
+                break;
+            desenhaCelula(*p, celulaDoCabecalho(*h, w, proxy()->pixelMetric(PM_SmallIconSize)));
             return;
         }
-        {
-            // Pressed only while the button is down over the cell less 4
-            // pixels on each side (8 for a list view's header).
-            const bool lista = qobject_cast<const QTreeView*>(w ? w->parentWidget() : nullptr);
-            QStyleOption celula(*opt);
-            if (!apertadoNaCelula(*opt, w, lista ? 8 : 4))
-                celula.state &= ~State_Sunken;
-            cabecalho(*p, celula, w);
-        }
-        if (const DataSetTableModel* modelo = modeloDaGrade(w)) {
-            // The sort mark in a 12-pixel glyph slot at the title's right, at
-            // its left when the title is right-aligned.
-            const auto* h = qstyleoption_cast<const QStyleOptionHeader*>(opt);
-            if (const std::optional<bool> desc =
-                    h ? ordemDaColuna(*modelo, h->section) : std::nullopt) {
-                const QRect r = opt->rect.adjusted(2, 0, -2, -3);
-                const bool direita = h->textAlignment & Qt::AlignRight;
-                marcaOrdem(*p,
-                           direita ? QRect(r.left(), r.top(), 12, r.height())
-                                   : QRect(r.right() - 11, r.top(), 12, r.height()),
-                           *desc);
+        break;
+    case CE_HeaderSection:
+        if (const auto* h = qstyleoption_cast<const QStyleOptionHeader*>(opt)) {
+            if (h->orientation == Qt::Vertical) {
+                colunaIndicadora(*p, *h, ligado(*h, State_On) || ligado(*h, State_Sunken));
+                return;
             }
+            CelulaCabecalho c = celulaDoCabecalho(*h, w, 0);
+            c.texto.clear();
+            c.esquerdo = c.direito = {};
+            desenhaCelula(*p, c);
+            return;
         }
-        if (qobject_cast<const QTreeView*>(w ? w->parentWidget() : nullptr)) {
-            // List-view headers get a frame line in the header face.
-            p->save();
-            p->setPen(cor("clGridHeaderFace"));
-            p->drawLine(opt->rect.topLeft(), opt->rect.topRight());
-            p->restore();
-        }
-        return;
+        break;
     case CE_SizeGrip: {
         // Six dots in a triangle, each a window-coloured dot with a darker one
         // up and left; only a window the user may resize shows them.
@@ -852,9 +1167,24 @@ void TEvXPStyle::drawControl(ControlElement ce, const QStyleOption* opt, QPainte
         return;
     }
     case CE_HeaderEmptyArea: {
-        QStyleOption vazio(*opt);
-        vazio.state &= ~(State_Sunken | State_On);
-        cabecalho(*p, vazio, w);
+        const auto* titulos = qobject_cast<const QHeaderView*>(w);
+        if (const QTableView* grade = gradeDoTitulo(w)) {
+            // Below a grid's last row its indicator column takes the grid's
+            // colour; past its last column the title row goes on as an
+            // empty cell.
+            if (titulos && titulos->orientation() == Qt::Vertical)
+                p->fillRect(opt->rect, grade->viewport()->palette().color(
+                                           grade->viewport()->backgroundRole()));
+            else
+                desenhaCelula(*p, tituloDaGrade(*grade, *w, kRestoTitulo, opt->rect));
+            return;
+        }
+        // A list view's header past its last item, when wider than 2 pixels.
+        if (listaDoCabecalho(w) && opt->rect.width() <= 2)
+            break;
+        CelulaCabecalho vazia;
+        vazia.r = opt->rect;
+        desenhaCelula(*p, vazia);
         return;
     }
     case CE_MenuItem:

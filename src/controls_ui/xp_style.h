@@ -67,6 +67,10 @@ public:
 
     void polish(QWidget* w) override;
     using QProxyStyle::polish;
+    void unpolish(QWidget* w) override;
+    using QProxyStyle::unpolish;
+    int pixelMetric(PixelMetric m, const QStyleOption* opt = nullptr,
+                    const QWidget* w = nullptr) const override;
     void drawPrimitive(PrimitiveElement pe, const QStyleOption* opt, QPainter* p,
                        const QWidget* w = nullptr) const override;
     void drawControl(ControlElement ce, const QStyleOption* opt, QPainter* p,
@@ -76,6 +80,9 @@ public:
     QSize sizeFromContents(ContentsType ct, const QStyleOption* opt, const QSize& tamanho,
                            const QWidget* w = nullptr) const override;
 
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
 private:
     void bordaEdit(QPainter& p, const QRect& r, const QColor& fundo) const;
     void botao(QPainter& p, const QStyleOption& opt, const QWidget* w) const;
@@ -83,8 +90,7 @@ private:
     void caixaMarcacao(QPainter& p, const QStyleOption& opt) const;
     void botaoRadio(QPainter& p, const QStyleOption& opt) const;
     void aba(QPainter& p, const QStyleOption& opt) const;
-    void cabecalho(QPainter& p, const QStyleOption& opt, const QWidget* w = nullptr) const;
-    void colunaIndicadora(QPainter& p, const QStyleOptionHeader& opt) const;
+    void colunaIndicadora(QPainter& p, const QStyleOptionHeader& opt, bool atual) const;
     void itemMenu(QPainter& p, const QStyleOption& opt, const QWidget* w) const;
     void itemBarraMenu(QPainter& p, const QStyleOption& opt) const;
 

@@ -9,11 +9,14 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <optional>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenu>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -270,7 +273,6 @@ TEST(TEvXPStyle, GridSortMarkIndicatorColumnListHeaderStatusBarAndTabBand)
     lista.resize(400, 120);
     aplicaEstilo(lista, estilo);
     const QImage cab = desenha(*lista.header());
-    EXPECT_EQ(cab.pixelColor(10, 0), face);
     // The empty header past the last item is an empty cell with the header border.
     EXPECT_EQ(cab.pixelColor(390, cab.height() - 1),
               Mix(face, CorXP(QStringLiteral("clGridHeaderBorder")), 99));
@@ -392,37 +394,18 @@ TEST(TEvXPStyle, DataGridSortMarkFollowsTheDatasetsIndexInTheGlyphSlot)
     EXPECT_EQ(linhasDaMarca(direita, slotDireito(0)), nada);
 }
 
-TEST(TEvXPStyle, PressedTitleCornerSquarePageColourAndTheGripOfFixedWindows)
+TEST(TEvXPStyle, CornerSquarePageColourAndTheGripOfFixedWindows)
 {
     RestauraCoresXP();
     TEvXPStyle estilo;
     const QColor face = CorXP(QStringLiteral("clGridHeaderFace"));
 
-    // A title is pressed only while the pointer is over it less 4 pixels on each side.
     QTableView grade;
     QStandardItemModel modelo(40, 8);
     grade.setModel(&modelo);
     grade.resize(200, 120);
     aplicaEstilo(grade, estilo);
     grade.show();
-    QHeaderView* titulos = grade.horizontalHeader();
-    QStyleOptionHeader opt;
-    opt.initFrom(titulos);
-    opt.rect = QRect(0, 0, 80, titulos->height());
-    opt.state |= QStyle::State_Sunken;
-    const auto pinta = [&](QPoint ponteiro) {
-        QCursor::setPos(titulos->mapToGlobal(ponteiro));
-        QImage img(opt.rect.size(), QImage::Format_RGB32);
-        img.fill(Qt::magenta);
-        QPainter p(&img);
-        estilo.drawControl(QStyle::CE_HeaderSection, &opt, &p, titulos);
-        return img.pixelColor(40, opt.rect.height() - 4);
-    };
-    const QColor apertado = pinta(QPoint(40, opt.rect.height() / 2));
-    const QColor naBorda = pinta(QPoint(2, opt.rect.height() / 2));
-    ASSERT_EQ(QCursor::pos(), titulos->mapToGlobal(QPoint(2, opt.rect.height() / 2)));
-    EXPECT_EQ(apertado, Mix(face, CorXP(QStringLiteral("clGridHeaderBorder")), 50));
-    EXPECT_EQ(naBorda, face);
 
     // The square between the two scroll bars.
     QApplication::processEvents();
@@ -455,6 +438,288 @@ TEST(TEvXPStyle, PressedTitleCornerSquarePageColourAndTheGripOfFixedWindows)
     }
     EXPECT_FALSE(contemCor(dots, dots.rect(), QApplication::palette().color(QPalette::Base)));
     EXPECT_EQ(dots.pixelColor(8, 8), barraStatus->palette().color(QPalette::Window));
+}
+
+// A data grid of two columns over a small dataset, in the flat look.
+struct GradeDeDados
+{
+    ClientDataSet ds{QStringLiteral("cdsGrade")};
+    std::optional<DataSetTableModel> modelo;
+    TDBGrid grade;
+    QHeaderView* titulos = grade.horizontalHeader();
+
+    explicit GradeDeDados(TEvXPStyle& estilo)
+    {
+        ds.declareField(QStringLiteral("CODIGO"), FieldType::Integer);
+        ds.declareField(QStringLiteral("NOME"), FieldType::String, 20);
+        ds.createDataSet();
+        ds.appendRecord({1, QStringLiteral("B")});
+        ds.appendRecord({2, QStringLiteral("A")});
+        modelo.emplace(ds);
+        grade.setModel(&*modelo);
+        grade.resize(320, 120);
+        aplicaEstilo(grade, estilo);
+        titulos->resizeSection(0, 100);
+        titulos->resizeSection(1, 100);
+        grade.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&grade));
+    }
+    // A column's title in the grid's own coordinates.
+    QRect titulo(int coluna) const
+    {
+        return QRect(titulos->sectionViewportPosition(coluna), 0, titulos->sectionSize(coluna),
+                     titulos->height())
+            .translated(titulos->pos());
+    }
+};
+
+TEST(TEvXPStyle, ListsTreesGridsAndMemosWearTheEditBorderOnTwoLines)
+{
+    RestauraCoresXP();
+    TEvXPStyle estilo;
+    estilo.setSkipTag(99);
+    QWidget janela;
+    auto* grade = new QTableView(&janela);
+    auto* arvore = new QTreeView(&janela);
+    auto* lista = new QListView(&janela);
+    auto* memo = new QPlainTextEdit(&janela);
+    auto* semMoldura = new QListView(&janela);
+    semMoldura->setFrameShape(QFrame::NoFrame);
+    auto* guardada = new QListView(&janela);
+    DefineTag(*guardada, 99);
+    QComboBox combo(&janela);
+    combo.addItem(QStringLiteral("Prefeitura"));
+    aplicaEstilo(janela, estilo);
+    aplicaEstilo(*combo.view()->window(), estilo);
+    struct Caso
+    {
+        QAbstractScrollArea* area;
+        int moldura; // -1: the platform's
+    };
+    const int fusion = estilo.baseStyle()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+    const Caso casos[] = {{grade, 2},      {arvore, 2},        {lista, 2},        {memo, 2},
+                          {semMoldura, 0}, {guardada, fusion}, {combo.view(), -1}};
+    for (const Caso& c : casos) {
+        c.area->ensurePolished();
+        if (c.moldura < 0)
+            EXPECT_NE(c.area->frameWidth(), 2);
+        else
+            EXPECT_EQ(c.area->frameWidth(), c.moldura) << c.area->metaObject()->className();
+    }
+    // The outer line in the edit border colour, the inner one in the view's.
+    lista->resize(100, 60);
+    const QImage img = desenha(*lista);
+    EXPECT_EQ(img.pixelColor(0, 30), CorXP(QStringLiteral("clEditBorder")));
+    EXPECT_EQ(img.pixelColor(1, 30), lista->palette().color(QPalette::Base));
+}
+
+TEST(TEvXPStyle, TitleCellsCoverTheInnerLineOfTheFrameAboveAndLeftOfTheFirstColumn)
+{
+    RestauraCoresXP();
+    TEvXPStyle estilo;
+    const QColor face = CorXP(QStringLiteral("clGridHeaderFace"));
+    const QColor topo = Mix(face, QApplication::palette().color(QPalette::Base), 40);
+    const QColor separador = Mix(CorXP(QStringLiteral("clGridHeaderBorder")),
+                                 QApplication::palette().color(QPalette::Base), 90);
+    for (const bool indicador : {true, false}) {
+        GradeDeDados g(estilo);
+        g.grade.verticalHeader()->setVisible(indicador);
+        QApplication::processEvents();
+        ASSERT_EQ(g.grade.frameWidth(), 2);
+        const QImage img = desenha(g.grade);
+        const QRect segunda = g.titulo(1);
+        // The outer line stays; the inner line above the title row and left
+        // of the first title takes the cells' top row and left separator.
+        EXPECT_EQ(img.pixelColor(0, 5), CorXP(QStringLiteral("clEditBorder"))) << indicador;
+        EXPECT_EQ(img.pixelColor(1, 1), topo) << indicador;
+        EXPECT_EQ(img.pixelColor(segunda.center().x(), 1), topo) << indicador;
+        EXPECT_EQ(img.pixelColor(1, 4), separador) << indicador;
+        // The cells start one pixel higher: the separators from 2 below that.
+        EXPECT_EQ(img.pixelColor(segunda.left(), 3), separador) << indicador;
+        EXPECT_NE(img.pixelColor(segunda.left(), 2), separador) << indicador;
+        // Beside the rows the inner line keeps the grid's colour.
+        EXPECT_EQ(img.pixelColor(1, g.titulos->geometry().bottom() + 8), QColor(Qt::white))
+            << indicador;
+    }
+}
+
+TEST(TEvXPStyle, TitlesArePressedOnlyWhileTheButtonHeldOnThemIsInsideTheirMargins)
+{
+    RestauraCoresXP();
+    TEvXPStyle estilo;
+    const QColor face = CorXP(QStringLiteral("clGridHeaderFace"));
+    const QColor apertada = Mix(face, CorXP(QStringLiteral("clGridHeaderBorder")), 50);
+    GradeDeDados g(estilo);
+    QTreeWidget lista;
+    lista.setHeaderLabels({QStringLiteral("Nome"), QStringLiteral("Valor")});
+    lista.header()->setStretchLastSection(false);
+    lista.header()->resizeSection(0, 100);
+    lista.resize(300, 100);
+    aplicaEstilo(lista, estilo);
+    lista.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&lista));
+    // A grid's title: the cell less its grid line less 4 pixels on each
+    // side; a list view's item: the item less 8 pixels on each side.
+    struct Caso
+    {
+        bool naGrade;
+        int dx, dy; // from the section's first pixel (negative: its last), 0 the middle
+        bool apertado;
+    };
+    const Caso casos[] = {
+        {true, 4, 0, true},  {true, 3, 0, false},  {true, -5, 0, true},  {true, -4, 0, false},
+        {true, 0, 4, true},  {true, 0, 3, false},  {true, 0, -5, true},  {true, 0, -4, false},
+        {false, 8, 0, true}, {false, 7, 0, false}, {false, -8, 0, true}, {false, -7, 0, false},
+        {false, 0, 8, true}, {false, 0, 7, false},
+    };
+    for (const Caso& c : casos) {
+        QHeaderView* cab = c.naGrade ? g.titulos : lista.header();
+        const int secao = c.naGrade ? 1 : 0;
+        const QRect r(cab->sectionViewportPosition(secao), 0, cab->sectionSize(secao),
+                      cab->height());
+        const int x = c.dx > 0 ? r.left() + c.dx : c.dx < 0 ? r.right() + c.dx : r.center().x();
+        const int y = c.dy > 0 ? c.dy : c.dy < 0 ? r.bottom() + c.dy : r.center().y();
+        QTest::mousePress(cab->viewport(), Qt::LeftButton, {}, QPoint(x, y));
+        const QImage img = desenha(*cab);
+        QTest::mouseRelease(cab->viewport(), Qt::LeftButton, {}, QPoint(x, y));
+        // The last row of the cell's gradient is its face.
+        EXPECT_EQ(img.pixelColor(r.center().x(), r.bottom() - 3), c.apertado ? apertada : face)
+            << c.naGrade << " " << c.dx << "," << c.dy;
+        EXPECT_EQ(desenha(*cab).pixelColor(r.center().x(), r.bottom() - 3), face);
+    }
+}
+
+TEST(TEvXPStyle, ADataGridSelectsItsCurrentColumnsTitleAndDrawsItsIndicatorWithoutNumbers)
+{
+    RestauraCoresXP();
+    TEvXPStyle estilo;
+    const QColor face = CorXP(QStringLiteral("clGridHeaderFace"));
+    const QColor selecionada = Mix(face, CorXP(QStringLiteral("clGridHeaderSelected")), 99);
+    const QColor normal = Mix(face, CorXP(QStringLiteral("clGridHeaderBorder")), 99);
+    struct Caso
+    {
+        QAbstractItemView::SelectionBehavior selecao;
+        bool coluna0, coluna1;
+    };
+    const Caso casos[] = {
+        {QAbstractItemView::SelectItems, false, true},
+        {QAbstractItemView::SelectRows, false, false}, // whole rows: no title selected
+    };
+    for (const Caso& c : casos) {
+        GradeDeDados g(estilo);
+        g.grade.setSelectionBehavior(c.selecao);
+        g.grade.setCurrentIndex(g.modelo->index(1, 1));
+        const QImage img = desenha(*g.titulos);
+        const int baixo = g.titulos->height() - 1;
+        for (const auto& [coluna, esperado] : {std::pair{0, c.coluna0}, std::pair{1, c.coluna1}})
+            EXPECT_EQ(img.pixelColor(g.titulos->sectionViewportPosition(coluna) + 50, baixo),
+                      esperado ? selecionada : normal)
+                << c.selecao << " " << coluna;
+
+        // The indicator: the arrow on the current row only, no row numbers,
+        // and the grid's colour below the last row.
+        QHeaderView* indicador = g.grade.verticalHeader();
+        const QImage col = desenha(*indicador);
+        const auto escuros = [&](int linha) {
+            int n = 0;
+            const QRect r(0, indicador->sectionViewportPosition(linha), col.width(),
+                          indicador->sectionSize(linha));
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                for (int x = r.left(); x <= r.right(); ++x)
+                    n += qGray(col.pixel(x, y)) < 120;
+            return n;
+        };
+        EXPECT_EQ(escuros(0), 0);
+        EXPECT_GT(escuros(1), 0);
+        EXPECT_TRUE(contemCor(
+            col,
+            QRect(0, indicador->sectionViewportPosition(1), col.width(), indicador->sectionSize(1)),
+            CorXP(QStringLiteral("clArrow"))));
+        EXPECT_EQ(col.pixelColor(col.width() / 2, col.height() - 2), QColor(Qt::white));
+    }
+}
+
+// The columns of a picture's region holding pixels darker than mid grey
+// (the red of the test's image aside).
+std::pair<int, int> colunasEscuras(const QImage& img, const QRect& area)
+{
+    int primeira = -1;
+    int ultima = -1;
+    for (int x = area.left(); x <= area.right(); ++x)
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            if (qGray(img.pixel(x, y)) < 128 && img.pixelColor(x, y) != QColor(Qt::red)) {
+                if (primeira < 0)
+                    primeira = x;
+                ultima = x;
+                break;
+            }
+    return {primeira, ultima};
+}
+
+TEST(TEvXPStyle, AListViewsHeaderPlacesImagesAndCaptionsAndIsFramedInTheHeaderFace)
+{
+    RestauraCoresXP();
+    TEvXPStyle estilo;
+    const QColor face = CorXP(QStringLiteral("clGridHeaderFace"));
+    QTreeWidget lista;
+    lista.setColumnCount(3);
+    QTreeWidgetItem* titulos = lista.headerItem();
+    QPixmap vermelho(16, 16);
+    vermelho.fill(Qt::red);
+    titulos->setText(0, QStringLiteral("Nome"));
+    titulos->setIcon(0, QIcon(vermelho));
+    titulos->setText(1, QStringLiteral("Valor"));
+    titulos->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+    titulos->setText(2, QStringLiteral("Sit"));
+    titulos->setTextAlignment(2, Qt::AlignHCenter | Qt::AlignVCenter);
+    QHeaderView* cab = lista.header();
+    cab->setStretchLastSection(false);
+    for (int c = 0; c < 3; ++c)
+        cab->resizeSection(c, 110);
+    lista.resize(420, 120);
+    aplicaEstilo(lista, estilo);
+    lista.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&lista));
+    ASSERT_EQ(lista.frameWidth(), 2);
+    const QImage img = desenha(lista);
+    const QRect h = cab->geometry();
+    const auto secao = [&](int c) {
+        return QRect(cab->sectionViewportPosition(c), 0, cab->sectionSize(c), cab->height())
+            .translated(h.topLeft())
+            .adjusted(0, 0, 0, -3);
+    };
+
+    // The image 3 pixels in at the left, the caption after it.
+    int vermelhoAEsquerda = -1;
+    for (int x = secao(0).right(); x >= secao(0).left(); --x)
+        if (img.pixelColor(x, h.center().y()) == QColor(Qt::red))
+            vermelhoAEsquerda = x;
+    EXPECT_EQ(vermelhoAEsquerda, secao(0).left() + 3);
+    EXPECT_GE(colunasEscuras(img, secao(0)).first, secao(0).left() + 3 + 16 + 2);
+    // Right-aligned 4 pixels from the end; centred.
+    const auto [e1, d1] = colunasEscuras(img, secao(1));
+    EXPECT_LE(d1, secao(1).right() - 4);
+    EXPECT_GE(d1, secao(1).right() - 6);
+    const auto [e2, d2] = colunasEscuras(img, secao(2));
+    const int centro = (secao(2).left() + 3 + secao(2).right() - 4) / 2;
+    EXPECT_LE(std::abs((e2 + d2) / 2 - centro), 2) << e2 << " " << d2 << " " << centro;
+
+    // The frame line: up the header's left side, across its top, down its
+    // right side, on the inner line of the frame; below it the view's colour.
+    for (int y = h.top(); y <= h.bottom(); ++y) {
+        EXPECT_EQ(img.pixelColor(h.left() - 1, y), face) << y;
+        EXPECT_EQ(img.pixelColor(h.right() + 1, y), face) << y;
+    }
+    for (int x = h.left() - 1; x <= h.right() + 1; ++x)
+        EXPECT_EQ(img.pixelColor(x, h.top() - 1), face) << x;
+    EXPECT_EQ(img.pixelColor(h.left() - 1, h.bottom() + 5), QColor(Qt::white));
+    EXPECT_EQ(img.pixelColor(0, h.center().y()), CorXP(QStringLiteral("clEditBorder")));
+
+    // Past the last item an empty cell, unless 2 pixels wide or less.
+    const QColor vazia = Mix(face, CorXP(QStringLiteral("clGridHeaderBorder")), 99);
+    EXPECT_EQ(desenha(*cab).pixelColor(cab->width() - 1, cab->height() - 1), vazia);
+    cab->resizeSection(2, cab->width() - 220 - 2);
+    EXPECT_NE(desenha(*cab).pixelColor(cab->width() - 1, cab->height() - 1), vazia);
 }
 
 TEST(TEvCheckBox, AClickTogglesOnceAndWritingFiresNothing)

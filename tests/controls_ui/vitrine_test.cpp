@@ -29,6 +29,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace velta {
@@ -116,7 +117,37 @@ TEST(Vitrine, EveryControlInTheFlatLook)
         auto* grade = new TDBGrid;
         grade->setModel(&modelo);
         grade->setFixedHeight(90);
+        grade->setCurrentIndex(modelo.index(0, 1));
         layout->addWidget(grade);
+
+        // A list view whose header has an image and a right-aligned column.
+        auto* lista = new QTreeWidget;
+        lista->setRootIsDecorated(false);
+        lista->setColumnCount(2);
+        QPixmap pasta(16, 16);
+        pasta.fill(Qt::transparent);
+        {
+            QPainter p(&pasta);
+            p.setPen(QColor(0x80, 0x60, 0x10));
+            p.setBrush(QColor(0xF0, 0xC8, 0x50));
+            p.drawRect(1, 4, 13, 9);
+            p.drawRect(1, 2, 5, 2);
+        }
+        lista->headerItem()->setText(0, QStringLiteral("Arquivo"));
+        lista->headerItem()->setIcon(0, QIcon(pasta));
+        lista->headerItem()->setText(1, QStringLiteral("Registros"));
+        lista->headerItem()->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+        for (const auto& [nome, n] :
+             {std::pair{"CadastrosAuxiliares.xml", "1.204"}, std::pair{"EmpenhoseRP.xml", "386"}}) {
+            auto* item =
+                new QTreeWidgetItem(lista, {QString::fromLatin1(nome), QString::fromLatin1(n)});
+            item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+        }
+        lista->header()->setStretchLastSection(false);
+        lista->header()->resizeSection(0, 220);
+        lista->header()->resizeSection(1, 100);
+        lista->setFixedHeight(70);
+        layout->addWidget(lista);
 
         auto* botoes = new QHBoxLayout;
         auto* rapido = new QToolButton;
@@ -136,7 +167,7 @@ TEST(Vitrine, EveryControlInTheFlatLook)
         TEvFocusColor corDoFoco;
         corDoFoco.setColor(TEvFocusColor::clMoneyGreen());
         corDoFoco.setChangeFont(false);
-        janela.resize(420, 520);
+        janela.resize(420, 600);
         janela.show();
         janela.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela));
