@@ -489,6 +489,48 @@ QRegion anelDoTitulo(const QTableView& grade)
            QRegion(fw - 1, fw - 1, 1, titulos->height() + 1);
 }
 
+// A focus rectangle of dots on every other pixel.
+void retanguloFoco(QPainter& p, const QRect& r, const QColor& c)
+{
+    if (r.width() < 2 || r.height() < 2)
+        return;
+    p.save();
+    p.setPen(c);
+    for (int x = r.left(); x <= r.right(); x += 2) {
+        p.drawPoint(x, r.top());
+        p.drawPoint(x, r.bottom());
+    }
+    for (int y = r.top(); y <= r.bottom(); y += 2) {
+        p.drawPoint(r.left(), y);
+        p.drawPoint(r.right(), y);
+    }
+    p.restore();
+}
+
+// A disabled menu item's image: each pixel the grey of the average of its
+// red, green and blue plus 20, at most 246.
+QPixmap imagemCinza(const QPixmap& imagem)
+{
+    QImage img = imagem.toImage().convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < img.height(); ++y) {
+        auto* linha = reinterpret_cast<QRgb*>(img.scanLine(y));
+        for (int x = 0; x < img.width(); ++x) {
+            const QRgb c = linha[x];
+            const int nivel = std::min((qRed(c) + qGreen(c) + qBlue(c)) / 3 + 20, 246);
+            linha[x] = qRgba(nivel, nivel, nivel, qAlpha(c));
+        }
+    }
+    QPixmap cinza = QPixmap::fromImage(img);
+    cinza.setDevicePixelRatio(imagem.devicePixelRatio());
+    return cinza;
+}
+
+// Whether a push button is a bit button (a button with a picture).
+bool botaoComFigura(const QWidget* w)
+{
+    return qobject_cast<const TBitBtn*>(w) || qobject_cast<const TRzBitBtn*>(w);
+}
+
 } // namespace
 
 QColor CorBGR(unsigned valor)
@@ -747,6 +789,10 @@ int TEvXPStyle::pixelMetric(PixelMetric m, const QStyleOption* opt, const QWidge
     // Lists, trees, grids and memos wear the edit border on two lines.
     if (m == PM_DefaultFrameWidth && molduraDupla(w) && !Pulado(w))
         return 2;
+    // Bit buttons and speed buttons push their picture and caption one
+    // pixel right and down; plain push buttons keep theirs in place.
+    if ((m == PM_ButtonShiftHorizontal || m == PM_ButtonShiftVertical) && w && !Pulado(w))
+        return botaoComFigura(w) || qobject_cast<const QToolButton*>(w) ? 1 : 0;
     return QProxyStyle::pixelMetric(m, opt, w);
 }
 
@@ -781,9 +827,13 @@ void TEvXPStyle::botao(QPainter& p, const QStyleOption& opt, const QWidget* w) c
         Gradient(p, face.adjusted(0, topo, 0, 0), 1, cor("clBtnFaceLight"), cor("clBtnFaceSilver"));
     }
     retanguloArredondado(p, r, 4, cor("clBtnBorder"));
+    // The default button shows the focus frame while no other button of
+    // its kind (a bit button for a bit button) has the focus.
     const auto* botao = qobject_cast<const QPushButton*>(w);
-    const bool padrao = botao && botao->isDefault() &&
-                        !qobject_cast<const QPushButton*>(QApplication::focusWidget());
+    const QWidget* foco = QApplication::focusWidget();
+    const bool outroComFoco = botaoComFigura(w) ? botaoComFigura(foco)
+                                                : qobject_cast<const QPushButton*>(foco) != nullptr;
+    const bool padrao = botao && botao->isDefault() && !outroComFoco;
     if (!pressionado) {
         if (hot)
             Frame(p, r.adjusted(1, 1, -1, -1), MolduraHot());
@@ -791,6 +841,8 @@ void TEvXPStyle::botao(QPainter& p, const QStyleOption& opt, const QWidget* w) c
             Frame(p, r.adjusted(1, 1, -1, -1), MolduraFocus());
     }
     RoundedCorners(p, r, cor("clBtnBorder"), pai);
+    if (ligado(opt, State_HasFocus))
+        retanguloFoco(p, r.adjusted(2, 2, -3, -3), opt.palette.color(QPalette::ButtonText));
     p.restore();
 }
 
@@ -884,9 +936,19 @@ void TEvXPStyle::aba(QPainter& p, const QStyleOption& opt) const
 {
     const bool ativa = ligado(opt, State_Selected);
     const bool hot = ligado(opt, State_MouseOver);
+    const auto* aba = qstyleoption_cast<const QStyleOptionTab*>(&opt);
+    const bool embaixo =
+        aba && (aba->shape == QTabBar::RoundedSouth || aba->shape == QTabBar::TriangularSouth);
+    // The active tab stands 2 pixels higher than the others and is 2
+    // pixels wider on each side; an inactive tab below the pages sits one
+    // pixel lower.
     QRect r = opt.rect;
     if (ativa)
-        r.adjust(-2, -2, 2, 0);
+        r.adjust(-2, 0, 2, 0);
+    else if (embaixo)
+        r = r.adjusted(0, 0, 0, -2).translated(0, 1);
+    else
+        r.adjust(0, 2, 0, 0);
     p.save();
     retanguloArredondado(p, r, 4, cor("clPageControlTabBorder"),
                          ativa ? cor("clPageControlFace") : cor("clBtnFaceLight"));
@@ -897,11 +959,18 @@ void TEvXPStyle::aba(QPainter& p, const QStyleOption& opt) const
         p.fillRect(faixa, CorBGR(0x3BB7F9));
         p.setPen(CorBGR(0x0097E5));
         p.drawLine(faixa.topLeft(), faixa.topRight());
+        p.drawLine(faixa.topLeft(), faixa.bottomLeft());
         p.setPen(CorBGR(0x89D8FD));
         p.drawLine(faixa.bottomLeft(), faixa.bottomRight());
+        p.drawLine(faixa.topRight(), faixa.bottomRight());
         RoundedCorners(p, QRect(r.left(), r.top(), r.width(), 4), CorBGR(0x0097E5),
                        cor("clPageControlFace"));
+    } else {
+        RoundedCorners(p, r, cor("clPageControlTabBorder"), opt.palette.color(QPalette::Window));
     }
+    // The active tab of a focused page control.
+    if (ativa && ligado(opt, State_HasFocus))
+        retanguloFoco(p, r.adjusted(3, 3, -4, -4), Qt::black);
     p.restore();
 }
 
@@ -951,8 +1020,13 @@ void TEvXPStyle::itemMenu(QPainter& p, const QStyleOption& opt, const QWidget* w
         p.drawRect(caixa.adjusted(0, 0, -1, -1));
         CheckMark(p, caixa.center().x() - 6, caixa.center().y() - 6, Qt::black);
     } else if (!item->icon.isNull()) {
-        const QIcon::Mode modo = ligado(opt, State_Enabled) ? QIcon::Normal : QIcon::Disabled;
-        item->icon.paint(&p, gutter.adjusted(4, 2, -4, -2), Qt::AlignCenter, modo);
+        const int lado = proxy()->pixelMetric(PM_SmallIconSize, &opt, w);
+        QPixmap imagem = item->icon.pixmap(QSize(lado, lado), p.device()->devicePixelRatioF());
+        if (!ligado(opt, State_Enabled))
+            imagem = imagemCinza(imagem);
+        QRect lugar(QPoint(0, 0), imagem.deviceIndependentSize().toSize());
+        lugar.moveCenter(gutter.center());
+        p.drawPixmap(lugar, imagem);
     }
     QFont fonte = item->font;
     if (item->menuItemType == QStyleOptionMenuItem::DefaultItem)
@@ -1093,6 +1167,8 @@ void TEvXPStyle::drawPrimitive(PrimitiveElement pe, const QStyleOption* opt, QPa
         return;
     }
     case PE_FrameFocusRect:
+        if (qobject_cast<const QPushButton*>(w) || qobject_cast<const QTabBar*>(w))
+            return;
         break;
     default:
         break;
@@ -1111,6 +1187,24 @@ void TEvXPStyle::drawControl(ControlElement ce, const QStyleOption* opt, QPainte
     case CE_TabBarTabShape:
         aba(*p, *opt);
         return;
+    case CE_PushButtonLabel:
+    case CE_ToolButtonLabel:
+        // A disabled button's caption in the button grey.
+        if (!ligado(*opt, State_Enabled)) {
+            const auto cinza = [&](auto copia) {
+                copia.palette.setColor(QPalette::ButtonText, cor("clBtnGrayText"));
+                QProxyStyle::drawControl(ce, &copia, p, w);
+            };
+            if (const auto* b = qstyleoption_cast<const QStyleOptionButton*>(opt)) {
+                cinza(*b);
+                return;
+            }
+            if (const auto* b = qstyleoption_cast<const QStyleOptionToolButton*>(opt)) {
+                cinza(*b);
+                return;
+            }
+        }
+        break;
     case CE_Header:
         if (const auto* h = qstyleoption_cast<const QStyleOptionHeader*>(opt)) {
             if (h->orientation == Qt::Vertical) {
@@ -1237,14 +1331,43 @@ void TEvXPStyle::drawComplexControl(ComplexControl cc, const QStyleOptionComplex
         return;
     }
     case CC_GroupBox: {
-        if (const auto* grupo = qstyleoption_cast<const QStyleOptionGroupBox*>(opt)) {
+        const auto* grupo = qstyleoption_cast<const QStyleOptionGroupBox*>(opt);
+        if (!grupo)
+            break;
+        // The title in the title colour while the box keeps its parent's
+        // font, else in the box's own text colour.
+        const QColor titulo = w && w->testAttribute(Qt::WA_SetFont)
+                                  ? opt->palette.color(QPalette::WindowText)
+                                  : cor("clGroupBoxTitle");
+        if (grupo->subControls & SC_GroupBoxCheckBox) {
             QStyleOptionGroupBox copia(*grupo);
-            copia.textColor = cor("clGroupBoxTitle");
-            copia.palette.setColor(QPalette::WindowText, cor("clGroupBoxTitle"));
+            copia.textColor = titulo;
+            copia.palette.setColor(QPalette::WindowText, titulo);
             QProxyStyle::drawComplexControl(cc, &copia, p, w);
             return;
         }
-        break;
+        // The frame from half the text height less one below the top, the
+        // title 8 pixels from the left on the box's colour over it.
+        const QFontMetrics medida = w ? w->fontMetrics() : opt->fontMetrics;
+        const QRect moldura = opt->rect.adjusted(0, medida.height() / 2 - 1, 0, 0);
+        retanguloArredondado(*p, moldura, 6, cor("clGroupBoxBorder"));
+        if (!grupo->text.isEmpty()) {
+            const QString texto = grupo->text;
+            QRect rotulo(opt->rect.left() + 8, opt->rect.top(),
+                         medida.horizontalAdvance(QString(texto).remove(u'&')) + 1,
+                         medida.height());
+            rotulo = rotulo.intersected(opt->rect.adjusted(0, 0, -8, 0));
+            p->save();
+            if (w)
+                p->setFont(w->font());
+            p->fillRect(rotulo, opt->palette.color(QPalette::Window));
+            p->setPen(ligado(*opt, State_Enabled)
+                          ? titulo
+                          : opt->palette.color(QPalette::Disabled, QPalette::WindowText));
+            p->drawText(rotulo, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic, texto);
+            p->restore();
+        }
+        return;
     }
     default:
         break;

@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QListView>
@@ -26,6 +27,7 @@
 #include <QStandardItemModel>
 #include <QStatusBar>
 #include <QStyleOptionMenuItem>
+#include <QTabBar>
 #include <QTableView>
 #include <QTabWidget>
 #include <QTest>
@@ -720,6 +722,217 @@ TEST(TEvXPStyle, AListViewsHeaderPlacesImagesAndCaptionsAndIsFramedInTheHeaderFa
     EXPECT_EQ(desenha(*cab).pixelColor(cab->width() - 1, cab->height() - 1), vazia);
     cab->resizeSection(2, cab->width() - 220 - 2);
     EXPECT_NE(desenha(*cab).pixelColor(cab->width() - 1, cab->height() - 1), vazia);
+}
+
+// The leftmost column inside a button's border holding a pixel darker than
+// mid grey.
+int primeiraEscura(const QImage& img)
+{
+    return colunasEscuras(img, img.rect().adjusted(4, 4, -4, -4)).first;
+}
+
+TEST(TEvXPStyle, ButtonsGreyTheirDisabledCaptionsAndBitAndSpeedButtonsPushTheirs)
+{
+    RestauraCoresXP();
+    TEvXPStyle estilo;
+    const QColor cinza = CorXP(QStringLiteral("clBtnGrayText"));
+    struct Caso
+    {
+        QAbstractButton* botao;
+        int deslocamento; // of the caption while pressed
+    };
+    QPushButton simples(QStringLiteral("HIL"));
+    TBitBtn comFigura(QStringLiteral("HIL"));
+    TSpeedButton rapido;
+    rapido.setText(QStringLiteral("HIL"));
+    const Caso casos[] = {{&simples, 0}, {&comFigura, 1}, {&rapido, 1}};
+    for (const Caso& c : casos) {
+        c.botao->setStyle(&estilo);
+        c.botao->resize(80, 26);
+        const char* nome = c.botao->metaObject()->className();
+        const int solto = primeiraEscura(desenha(*c.botao));
+        c.botao->setDown(true);
+        EXPECT_EQ(primeiraEscura(desenha(*c.botao)), solto + c.deslocamento) << nome;
+        c.botao->setDown(false);
+        EXPECT_FALSE(contemCor(desenha(*c.botao), c.botao->rect(), cinza)) << nome;
+        c.botao->setEnabled(false);
+        EXPECT_TRUE(contemCor(desenha(*c.botao), c.botao->rect(), cinza)) << nome;
+    }
+}
+
+TEST(TEvXPStyle, AFocusedButtonShowsAFocusRectangleTwoPixelsInAndTheDefaultOneTheFocusFrame)
+{
+    RestauraCoresXP();
+    TEvXPStyle estilo;
+    QWidget janela;
+    auto* edit = new QLineEdit(&janela);
+    auto* gravar = new TBitBtn(QStringLiteral("Gravar"), &janela);
+    auto* sair = new QPushButton(QStringLiteral("Sair"), &janela);
+    auto* layout = new QVBoxLayout(&janela);
+    for (QWidget* w : std::initializer_list<QWidget*>{edit, gravar, sair})
+        layout->addWidget(w);
+    gravar->setDefault(true);
+    aplicaEstilo(janela, estilo);
+    janela.show();
+    janela.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
+    const QColor focoFora = CorBGR(0xF6D4BC); // the focus frame's outer top-left
+    const auto pontos = [](const QImage& img) {
+        int n = 0;
+        for (int x = 4; x < img.width() - 4; ++x)
+            n += qGray(img.pixel(x, 2)) < 80;
+        return n;
+    };
+    struct Caso
+    {
+        QWidget* foco;
+        bool focoEmSair, molduraEmGravar;
+    };
+    // A bit button that is the default shows the focus frame while no other
+    // bit button has the focus, even with a plain button focused.
+    const Caso casos[] = {{edit, false, true}, {sair, true, true}, {gravar, false, true}};
+    for (const Caso& c : casos) {
+        c.foco->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+        const QImage imgSair = desenha(*sair);
+        const QImage imgGravar = desenha(*gravar);
+        EXPECT_EQ(pontos(imgSair) > 0, c.focoEmSair) << c.foco->metaObject()->className();
+        EXPECT_EQ(imgGravar.pixelColor(imgGravar.width() / 2, 1) == focoFora, c.molduraEmGravar)
+            << c.foco->metaObject()->className();
+    }
+    // The dots fall on every other pixel of the row two pixels in.
+    sair->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    const QImage img = desenha(*sair);
+    EXPECT_GE(pontos(img), (img.width() - 8) / 2 - 1);
+    EXPECT_LE(pontos(img), (img.width() - 8) / 2 + 1);
+}
+
+TEST(TEvXPStyle, DisabledMenuImagesTurnGreyByTheAverageOfTheirChannels)
+{
+    RestauraCoresXP();
+    TEvXPStyle estilo;
+    QMenu menu;
+    QPixmap figura(16, 16);
+    figura.fill(QColor(200, 40, 90));
+    QStyleOptionMenuItem item;
+    item.initFrom(&menu);
+    item.menuItemType = QStyleOptionMenuItem::Normal;
+    item.text = QStringLiteral("Imprimir");
+    item.icon = QIcon(figura);
+    item.rect = QRect(0, 0, 160, 22);
+    struct Caso
+    {
+        bool habilitado;
+        QColor centro;
+    };
+    // (200 + 40 + 90) / 3 + 20 = 130.
+    const Caso casos[] = {{true, QColor(200, 40, 90)}, {false, QColor(130, 130, 130)}};
+    for (const Caso& c : casos) {
+        item.state = c.habilitado ? (item.state | QStyle::State_Enabled)
+                                  : (item.state & ~QStyle::State_Enabled);
+        QImage img(item.rect.size(), QImage::Format_RGB32);
+        img.fill(Qt::magenta);
+        {
+            QPainter p(&img);
+            estilo.drawControl(QStyle::CE_MenuItem, &item, &p, &menu);
+        }
+        EXPECT_EQ(img.pixelColor(12, 11), c.centro) << c.habilitado;
+    }
+    // A white pixel stays below the ceiling.
+    figura.fill(Qt::white);
+    item.icon = QIcon(figura);
+    QImage img(item.rect.size(), QImage::Format_RGB32);
+    {
+        QPainter p(&img);
+        estilo.drawControl(QStyle::CE_MenuItem, &item, &p, &menu);
+    }
+    EXPECT_EQ(img.pixelColor(12, 11), QColor(246, 246, 246));
+}
+
+TEST(TEvXPStyle, AGroupBoxFramesFromHalfItsTextHeightWithTheTitleEightPixelsIn)
+{
+    RestauraCoresXP();
+    TEvXPStyle estilo;
+    QWidget pai;
+    auto* herda = new QGroupBox(QStringLiteral("Op"), &pai);
+    auto* propria = new QGroupBox(QStringLiteral("Op"), &pai);
+    QFont fonte = propria->font();
+    fonte.setBold(true);
+    propria->setFont(fonte);
+    aplicaEstilo(pai, estilo);
+    const QColor titulo = CorXP(QStringLiteral("clGroupBoxTitle"));
+    const QColor borda = CorXP(QStringLiteral("clGroupBoxBorder"));
+    struct Caso
+    {
+        QGroupBox* caixa;
+        bool corDoTitulo;
+    };
+    const Caso casos[] = {{herda, true}, {propria, false}};
+    for (const Caso& c : casos) {
+        c.caixa->resize(160, 80);
+        const QImage img = desenha(*c.caixa);
+        const int topo = c.caixa->fontMetrics().height() / 2 - 1;
+        EXPECT_EQ(img.pixelColor(80, topo), borda) << c.corDoTitulo;
+        EXPECT_EQ(img.pixelColor(0, 40), borda) << c.corDoTitulo;
+        const int x = colunasEscuras(img, QRect(0, 0, 60, c.caixa->fontMetrics().height())).first;
+        EXPECT_GE(x, 8) << c.corDoTitulo;
+        EXPECT_LE(x, 10) << c.corDoTitulo;
+        EXPECT_EQ(contemCor(img, QRect(0, 0, 60, 20), titulo), c.corDoTitulo);
+    }
+}
+
+TEST(TEvXPStyle, TheActiveTabStandsHigherWithItsBandAndFocusAndTheOthersRoundTheirCorners)
+{
+    RestauraCoresXP();
+    TEvXPStyle estilo;
+    QTabBar barra;
+    QStyleOptionTab aba;
+    aba.initFrom(&barra);
+    aba.rect = QRect(4, 4, 60, 20);
+    const QColor pai = aba.palette.color(QPalette::Window);
+    const auto pinta = [&](QStyleOptionTab o) {
+        QImage img(70, 30, QImage::Format_RGB32);
+        img.fill(pai);
+        QPainter p(&img);
+        estilo.drawControl(QStyle::CE_TabBarTabShape, &o, &p, &barra);
+        return img;
+    };
+    // An inactive tab: 2 pixels lower than the active one, its corners
+    // against the holder's colour.
+    const QColor borda = CorXP(QStringLiteral("clPageControlTabBorder"));
+    QImage img = pinta(aba);
+    EXPECT_EQ(img.pixelColor(5, 7), Mix(borda, pai, 50));
+    EXPECT_EQ(img.pixelColor(30, 6), borda);
+    EXPECT_EQ(img.pixelColor(30, 5), pai);
+    // Below the pages it sits one pixel lower.
+    QStyleOptionTab abaixo(aba);
+    abaixo.shape = QTabBar::RoundedSouth;
+    img = pinta(abaixo);
+    EXPECT_EQ(img.pixelColor(30, 5), borda);
+    EXPECT_EQ(img.pixelColor(30, 4), pai);
+    // The active tab of a focused page control: black dots 3 pixels in.
+    struct Caso
+    {
+        bool foco;
+        bool pontos;
+    };
+    const Caso casos[] = {{false, false}, {true, true}};
+    for (const Caso& c : casos) {
+        QStyleOptionTab ativa(aba);
+        ativa.state |= QStyle::State_Selected;
+        if (c.foco)
+            ativa.state |= QStyle::State_HasFocus;
+        img = pinta(ativa);
+        // The active tab is 2 pixels wider on each side, its band on top.
+        EXPECT_EQ(img.pixelColor(30, 4), CorBGR(0x0097E5));
+        EXPECT_EQ(img.pixelColor(30, 5), CorBGR(0x3BB7F9));
+        const QRect r = aba.rect.adjusted(-2, 0, 2, 0).adjusted(3, 3, -4, -4);
+        int n = 0;
+        for (int x = r.left(); x <= r.right(); ++x)
+            n += img.pixelColor(x, r.top()) == QColor(Qt::black);
+        EXPECT_EQ(n, c.pontos ? (r.width() + 1) / 2 : 0) << c.foco;
+    }
 }
 
 TEST(TEvCheckBox, AClickTogglesOnceAndWritingFiresNothing)
