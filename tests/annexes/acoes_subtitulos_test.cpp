@@ -246,8 +246,10 @@ TEST_F(SubtitulosDoExercicio, PrintOneBlockPerSubtitleWithItsLines)
           "Valor em 31/12/2022", "Restos a Pagar Não processados - Exercícios Anteriores",
           "1.070,00", "340,00", "899.999.140,00", "NÃO POSSUI", "Exemplo na União: PAC"}});
     const QString texto = pdf::text(instalacao.base() + QStringLiteral("quadro1312.pdf"));
-    // ten blocks, each with its three lines
+    // ten blocks, each with its three lines: seven blocks of subtitle 0000
+    // (no program or unit has that code) give 21 lines
     EXPECT_EQ(texto.count(QStringLiteral("Identificação da Ação")), 10);
+    EXPECT_EQ(texto.count(QStringLiteral("0000")), 21);
 
     TdmAcoesOFSS_Sub unidade(*dm);
     unidade.Ano = QStringLiteral("2023");
