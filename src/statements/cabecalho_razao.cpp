@@ -1,5 +1,8 @@
 #include "statements/cabecalho_razao.h"
 
+#include "data/dm.h"
+#include "data/report_header.h"
+#include "platform/dataset/field.h"
 #include "platform/report/report.h"
 
 namespace velta {
@@ -22,6 +25,19 @@ report::Band& AdicionaCabecalhoRazao(report::Report& relatorio, double altura,
     if (!mascaraPagina.isEmpty())
         pagina.format(mascaraPagina);
     return topo;
+}
+
+CabecalhoRelatorio LeCabecalhoRazao(Tdm& dm)
+{
+    CabecalhoRelatorio cab = LeCabecalhoCliente(dm);
+    dm.qrLogo.close();
+    dm.qrLogo.open();
+    const Field* mostra =
+        dm.qrLogo.isEmpty() ? nullptr : dm.qrLogo.findField(QStringLiteral("MOSTRA"));
+    if (!mostra || mostra->asString().trimmed() != u"S")
+        cab.logo.clear();
+    dm.qrLogo.close();
+    return cab;
 }
 
 } // namespace velta

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "data/report_header.h"
+
 #include <QString>
 
 namespace velta {
+
+class Tdm;
 
 namespace report {
 class Band;
@@ -16,5 +20,9 @@ class Report;
 report::Band& AdicionaCabecalhoRazao(report::Report& relatorio, double altura,
                                      const QString& legendaPagina,
                                      const QString& mascaraPagina = {});
+
+// The client's heading for these prints: its logo only when the shared
+// logo query's MOSTRA is "S".
+CabecalhoRelatorio LeCabecalhoRazao(Tdm& dm);
 
 } // namespace velta

@@ -136,7 +136,7 @@ void TImprimePlano::montaRelatorio()
     r.name = QStringLiteral("PLANO DE CONTAS");
     r.page = PageSetup::a4().margins(10);
     const double w = r.page.printableWidth();
-    CabecalhoRelatorio cab = LeCabecalhoCliente(m_dm);
+    CabecalhoRelatorio cab = LeCabecalhoRazao(m_dm);
     RegistraCabecalho(r, cab);
     Band& topo = AdicionaCabecalhoRazao(r, 32, QStringLiteral("pag"), QStringLiteral("00"));
     topo.label(QStringLiteral("PLANO DE CONTAS"), {0, 19, w, 6}).bold().fontSize(11).alignCenter();

@@ -408,18 +408,11 @@ void TdmImprimeRazao::montaRelatorio(TRelatorio& destino, bool agrupado, const Q
         codigo = Param.edgrupo.trimmed().toInt();
         tipo = 2;
     }
-    CabecalhoRelatorio cab = LeCabecalhoCliente(m_dm);
+    CabecalhoRelatorio cab = LeCabecalhoRazao(m_dm);
     cab.nome = m_dm.Retorna_EntidadeGrupo(QStringLiteral("NOME"), codigo, tipo).trimmed();
     cab.endereco = m_dm.Retorna_EntidadeGrupo(QStringLiteral("ENDERECO"), codigo, tipo).trimmed();
     cab.cnpj = FormataCNPJ(m_dm.Retorna_EntidadeGrupo(QStringLiteral("CNPJ"), codigo, tipo));
     const QString escopo = m_dm.Retorna_EntidadeGrupo(QStringLiteral("ENTI"), codigo, tipo);
-    m_dm.qrLogo.close();
-    m_dm.qrLogo.open();
-    const Field* mostra =
-        m_dm.qrLogo.isEmpty() ? nullptr : m_dm.qrLogo.findField(QStringLiteral("MOSTRA"));
-    if (!mostra || mostra->asString().trimmed() != u"S")
-        cab.logo.clear();
-    m_dm.qrLogo.close();
     RegistraCabecalho(r, cab);
     assinaturas(r);
 

@@ -21,7 +21,9 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QBuffer>
 #include <QHeaderView>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -1023,6 +1025,37 @@ TEST_F(TelasRO, TheChartPrintPutsTheTitleInRondoniasColumn)
 {
     confereColunaDoTitulo(dm(), "plano_ro",
                           {{"CAIXA", {47, 69, true}}, {"FORNECEDORES", {47, 69, false}}});
+}
+
+// The chart print's heading carries the logo only when the client's logo
+// is marked to be shown.
+TEST_F(Telas, TheChartPrintShowsTheLogoOnlyWhenItIsMarkedToBeShown)
+{
+    QImage imagem(40, 20, QImage::Format_RGB32);
+    imagem.fill(Qt::darkBlue);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    imagem.save(&buffer, "PNG");
+    instalacao().executa(QStringLiteral("INSERT INTO LOGO (LOGO, MOSTRA) VALUES (?, NULL)"),
+                         {Value(png)});
+    const struct
+    {
+        const char* mostra;
+        int imagens;
+    } casos[] = {{nullptr, 0}, {"N", 0}, {"S", 1}};
+    QTemporaryDir pasta;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.mostra ? c.mostra : "(nulo)");
+        instalacao().executa(QStringLiteral("UPDATE LOGO SET MOSTRA = ?"),
+                             {c.mostra ? Value(QLatin1String(c.mostra)) : Value()});
+        TFrmimprimeplano impressao(dm());
+        impressao.ComboPlano->setCurrentIndex(1);
+        impressao.ArquivoSaida = pasta.filePath(QStringLiteral("plano.pdf"));
+        impressao.BtnImprimir->click();
+        EXPECT_EQ(pdf::imageCount(impressao.ArquivoSaida), c.imagens);
+        EXPECT_TRUE(pdf::text(impressao.ArquivoSaida).contains(QStringLiteral("FORNECEDORES")));
+    }
 }
 
 // "Imprime com Valor" leaves out the accounts without credit or debit.
