@@ -200,7 +200,9 @@ private:
         for (qsizetype i = 2; i < campos.size(); ++i) {
             if (campos[i] == QLatin1String("novas"))
                 m_bloco->modo = Modo::SoNovas;
-            else if (campos[i] == QLatin1String("segue") && !m_catalogo.blocos.isEmpty())
+            else if (campos[i] == QLatin1String("segue") && m_catalogo.blocos.isEmpty())
+                return falha(QStringLiteral("\"segue\" no primeiro bloco da lista"));
+            else if (campos[i] == QLatin1String("segue"))
                 m_bloco->segue = true;
             else
                 return falha(QStringLiteral("modo desconhecido: %1").arg(campos[i]));

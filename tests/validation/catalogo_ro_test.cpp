@@ -85,6 +85,34 @@ TEST_F(CatalogoFontes, RondoniaCleansUpWhatNothingUsesBeforeWriting)
     EXPECT_EQ(nomeContagem(contagem()), nomeContagem({237, 0, 0, 2, 0, 0, 0}));
 }
 
+// A refused row is named and the rest written; the probed source is then
+// not written, so the next call runs the list again and completes it.
+TEST_F(CatalogoFontes, RondoniaRefusedRowLeavesTheListToRunAgain)
+{
+    contabil.execute(QStringLiteral("CREATE EXCEPTION CODIGO_VETADO 'código vetado pelo teste'"));
+    contabil.execute(QStringLiteral(
+        "CREATE TRIGGER VETA_FONCODIGO FOR FONCODIGO BEFORE INSERT OR UPDATE AS BEGIN "
+        "IF (NEW.FONCODIGO IN ('600', '899')) THEN EXCEPTION CODIGO_VETADO; END"));
+    auto v = cria("RO", 2023);
+    v->ATUALIZA_FONTES();
+    const QStringList erros = v->Erros().split(QLatin1Char('\r'));
+    ASSERT_EQ(erros.size(), 2) << qPrintable(v->Erros());
+    EXPECT_TRUE(
+        erros[0].startsWith(QStringLiteral("Erro : FONCODIGO 600 (lista ro_2023.txt, linha ")))
+        << qPrintable(erros[0]);
+    EXPECT_TRUE(
+        erros[1].startsWith(QStringLiteral("Erro : FONCODIGO 899 (lista ro_2023.txt, linha ")))
+        << qPrintable(erros[1]);
+    EXPECT_TRUE(erros[1].contains(QStringLiteral("código vetado pelo teste")));
+    EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM FONCODIGO")), 84);
+    EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM FONRO")), 28);
+
+    contabil.execute(QStringLiteral("DROP TRIGGER VETA_FONCODIGO"));
+    v->ATUALIZA_FONTES();
+    EXPECT_EQ(v->Erros(), QString());
+    EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM FONCODIGO")), 87);
+}
+
 TEST_F(CatalogoFontes, RondoniaFailureIsShownUnderItsText)
 {
     confereFalha(
