@@ -105,6 +105,25 @@ protected:
         EXPECT_EQ(linhasDiferentes(primeiro, retrato()), 0);
     }
 
+    // A run on a catalogue that holds the rows antes (statements run on it
+    // first): the query confere gives esperado, and a second call changes
+    // nothing.
+    void confereSonda(const char* uf, int ano, const QStringList& antes, const char* confere,
+                      const char* esperado)
+    {
+        SCOPED_TRACE(std::string(uf) + " " + std::to_string(ano) + " " + esperado);
+        esvazia();
+        for (const QString& sql : antes)
+            contabil.execute(sql);
+        const auto v = cria(uf, ano);
+        v->ATUALIZA_FONTES();
+        EXPECT_EQ(v->Erros(), QString());
+        EXPECT_EQ(texto(QString::fromUtf8(confere)), QString::fromUtf8(esperado));
+        const Retrato primeiro = retrato();
+        v->ATUALIZA_FONTES();
+        EXPECT_EQ(linhasDiferentes(primeiro, retrato()), 0);
+    }
+
     // A failure of the update (after the hand change quebra): the text
     // starts with inicio, is shown once as an error, and the catalogue is as
     // it was, the national table included.

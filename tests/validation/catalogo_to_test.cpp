@@ -6,7 +6,6 @@ namespace {
 
 using test_catalogo::CatalogoFontes;
 using test_catalogo::Contagem;
-using test_catalogo::Retrato;
 
 // FONTE_STN FONINDUSO FONGRUPO FONCODIGO FONRO VINGRUPO VINCODIGO
 TEST_F(CatalogoFontes, TocantinsSeedsItsCataloguePerYear)
@@ -58,18 +57,8 @@ TEST_F(CatalogoFontes, TocantinsProbes)
         {2023, "INSERT INTO FONRO (PK_FONRO, FONRO, DESCRICAO) VALUES (0, 0, 'Zero')",
          "SELECT LIST(FONRO || DESCRICAO) FROM FONRO", "0Zero"},
     };
-    for (const Caso& caso : casos) {
-        SCOPED_TRACE(caso.antes);
-        esvazia();
-        contabil.execute(QString::fromUtf8(caso.antes));
-        const auto v = cria("TO", caso.ano);
-        v->ATUALIZA_FONTES();
-        EXPECT_EQ(v->Erros(), QString());
-        EXPECT_EQ(texto(QString::fromUtf8(caso.confere)), QString::fromUtf8(caso.esperado));
-        const Retrato primeiro = retrato();
-        v->ATUALIZA_FONTES();
-        EXPECT_EQ(linhasDiferentes(primeiro, retrato()), 0);
-    }
+    for (const Caso& caso : casos)
+        confereSonda("TO", caso.ano, {QString::fromUtf8(caso.antes)}, caso.confere, caso.esperado);
 }
 
 TEST_F(CatalogoFontes, TocantinsFailureIsShownUnderItsText)
