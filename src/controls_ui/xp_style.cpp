@@ -6,6 +6,7 @@
 #include "platform/widgets/controles.h"
 
 #include <array>
+#include <cmath>
 #include <functional>
 #include <optional>
 #include <QAbstractButton>
@@ -525,6 +526,39 @@ QPixmap imagemCinza(const QPixmap& imagem)
     return cinza;
 }
 
+// The radio button's image strip: cells of 15 pixels whose 14 by 14
+// images start one pixel in (at rest unchecked and checked, then under the
+// pointer unchecked and checked), a circle around (6, 7) of each image on a
+// background of the strip's transparent colour.
+const QImage& tiraRadio()
+{
+    static const QImage tira = [] {
+        QImage img(61, 14, QImage::Format_RGB32);
+        img.fill(QColor(0xFF, 0x00, 0xFF));
+        for (int celula = 0; celula < 4; ++celula) {
+            const bool marcado = celula % 2 == 1;
+            const bool hot = celula >= 2;
+            const int x0 = 1 + celula * 15;
+            for (int y = 0; y < 14; ++y)
+                for (int x = 0; x < 14; ++x) {
+                    const double d = std::hypot(x - 6, y - 7);
+                    if (d > 6.7)
+                        continue;
+                    QColor c = Mix(CorBGR(0xFFFFFF), CorBGR(0xD6DFE2), static_cast<int>(d * 15));
+                    if (d > 5.4)
+                        c = hot ? CorBGR(0x0097E5) : CorBGR(0x815421);
+                    else if (hot && d > 4.4)
+                        c = CorBGR(0x89D8FD);
+                    if (marcado && d < 2.9)
+                        c = d < 1.5 ? CorBGR(0x72C173) : CorBGR(0x21A121);
+                    img.setPixelColor(x0 + x, y, c);
+                }
+        }
+        return img;
+    }();
+    return tira;
+}
+
 // Whether a push button is a bit button (a button with a picture).
 bool botaoComFigura(const QWidget* w)
 {
@@ -913,23 +947,28 @@ void TEvXPStyle::caixaMarcacao(QPainter& p, const QStyleOption& opt) const
 
 void TEvXPStyle::botaoRadio(QPainter& p, const QStyleOption& opt) const
 {
-    const bool habilitado = ligado(opt, State_Enabled);
-    const bool hot = ligado(opt, State_MouseOver) && habilitado;
-    QRect caixa(0, 0, 13, 13);
-    caixa.moveCenter(opt.rect.center());
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(hot ? CorBGR(0x0097E5)
-                      : Mix(opt.palette.color(QPalette::Window), CorBGR(0x815421), 50),
-                  1.2));
-    p.setBrush(habilitado ? cor("clBtnFaceLight") : janela());
-    p.drawEllipse(QRectF(caixa).adjusted(0.5, 0.5, -0.5, -0.5));
-    if (ligado(opt, State_On)) {
-        p.setPen(Qt::NoPen);
-        p.setBrush(habilitado ? cor("clCheckMark") : opt.palette.color(QPalette::Dark));
-        p.drawEllipse(QRectF(caixa).adjusted(3.5, 3.5, -3.5, -3.5));
-    }
-    p.restore();
+    const bool hot = ligado(opt, State_MouseOver) && ligado(opt, State_Enabled);
+    const QColor fundo = opt.palette.color(QPalette::Window);
+    const QRect faixa(opt.rect.left(), opt.rect.top(), 14, opt.rect.height());
+    p.fillRect(faixa, fundo);
+    // The cell of the image strip: at rest 1, under the pointer 31, each 15
+    // further when checked.
+    const int x = (hot ? 31 : 1) + (ligado(opt, State_On) ? 15 : 0);
+    QImage imagem = tiraRadio().copy(x, 0, 14, 14);
+    // The circle's edge blends into the control's colour.
+    const QColor borda = Mix(fundo, CorBGR(0x815421), 50);
+    for (const QPoint& d : {QPoint(2, 6), QPoint(4, 5), QPoint(5, 4), QPoint(6, 2)})
+        for (const int sx : {-1, 1})
+            for (const int sy : {-1, 1})
+                imagem.setPixelColor(6 + sx * d.x(), 7 + sy * d.y(), borda);
+    // Copied with its top-left pixel as the transparent colour.
+    const QRgb transparente = imagem.pixel(0, 0);
+    imagem = imagem.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < imagem.height(); ++y)
+        for (int xx = 0; xx < imagem.width(); ++xx)
+            if ((imagem.pixel(xx, y) & 0xFFFFFF) == (transparente & 0xFFFFFF))
+                imagem.setPixel(xx, y, qRgba(0, 0, 0, 0));
+    p.drawImage(faixa.left(), faixa.top() + (faixa.height() - 14) / 2, imagem);
 }
 
 void TEvXPStyle::aba(QPainter& p, const QStyleOption& opt) const
@@ -1309,9 +1348,11 @@ void TEvXPStyle::drawComplexControl(ComplexControl cc, const QStyleOptionComplex
         QProxyStyle::drawComplexControl(cc, opt, p, w);
         const auto* combo = qstyleoption_cast<const QStyleOptionComboBox*>(opt);
         bordaEdit(*p, opt->rect, opt->palette.color(QPalette::Base));
-        QRect seta = subControlRect(cc, opt, SC_ComboBoxArrow, w);
-        seta = QRect(seta.left(), opt->rect.top() + 2, seta.width(), opt->rect.height() - 4)
-                   .adjusted(0, 0, -2, 0);
+        // Over the drop-down button: the control less 2 pixels on each side,
+        // narrowed to the width of a scroll bar's thumb at the right.
+        const int polegar = proxy()->pixelMetric(PM_ScrollBarExtent, nullptr, w);
+        const QRect dentro = opt->rect.adjusted(2, 2, -2, -2);
+        const QRect seta(dentro.right() - polegar + 1, dentro.top(), polegar, dentro.height());
         const bool sobre =
             (opt->state & State_MouseOver) &&
             (opt->activeSubControls & SC_ComboBoxArrow || (combo && !combo->editable));

@@ -22,6 +22,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStandardItemModel>
@@ -933,6 +934,52 @@ TEST(TEvXPStyle, TheActiveTabStandsHigherWithItsBandAndFocusAndTheOthersRoundThe
             n += img.pixelColor(x, r.top()) == QColor(Qt::black);
         EXPECT_EQ(n, c.pontos ? (r.width() + 1) / 2 : 0) << c.foco;
     }
+}
+
+TEST(TEvXPStyle, RadioImagesBlendTheirEdgeIntoTheControlsColourAndCombosPlaceTheirArrowButton)
+{
+    RestauraCoresXP();
+    TEvXPStyle estilo;
+    QRadioButton radio(QStringLiteral("Sintético"));
+    QPalette cores = radio.palette();
+    cores.setColor(QPalette::Window, QColor(250, 20, 20));
+    radio.setPalette(cores);
+    radio.setStyle(&estilo);
+    radio.resize(120, 24);
+    QStyleOptionButton o;
+    o.initFrom(&radio);
+    const QRect indicador = estilo.subElementRect(QStyle::SE_RadioButtonIndicator, &o, &radio);
+    const QPoint centro(indicador.left() + 6, indicador.top() + (indicador.height() - 14) / 2 + 7);
+    const QColor borda = Mix(QColor(250, 20, 20), CorBGR(0x815421), 50);
+    for (const bool marcado : {false, true}) {
+        radio.setChecked(marcado);
+        const QImage img = desenha(radio);
+        for (const QPoint& d : {QPoint(2, 6), QPoint(4, 5), QPoint(5, 4), QPoint(6, 2)})
+            for (const int sx : {-1, 1})
+                for (const int sy : {-1, 1})
+                    EXPECT_EQ(img.pixelColor(centro + QPoint(sx * d.x(), sy * d.y())), borda)
+                        << marcado << " " << d.x() << "," << d.y();
+        // The strip beside the circle takes the control's colour.
+        EXPECT_EQ(img.pixelColor(indicador.left(), centro.y() - 6), QColor(250, 20, 20));
+        EXPECT_EQ(img.pixelColor(centro) == CorXP(QStringLiteral("clCheckMark")) ||
+                      img.pixelColor(centro) == CorXP(QStringLiteral("clCheckMarkGrayed")),
+                  marcado);
+    }
+
+    // The arrow button: the combo less 2 pixels, a thumb wide at the right.
+    QComboBox combo;
+    combo.addItem(QStringLiteral("Prefeitura Municipal"));
+    combo.setStyle(&estilo);
+    combo.resize(180, 24);
+    const QImage img = desenha(combo);
+    const int polegar = estilo.pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &combo);
+    const int esquerda = combo.width() - 2 - polegar;
+    const QColor bordaSeta = CorXP(QStringLiteral("clArrowBtnBorder"));
+    EXPECT_EQ(img.pixelColor(esquerda, 12), bordaSeta);
+    EXPECT_NE(img.pixelColor(esquerda - 1, 12), bordaSeta);
+    EXPECT_EQ(img.pixelColor(combo.width() - 3, 12), bordaSeta);
+    EXPECT_EQ(img.pixelColor(esquerda + polegar / 2, 2), bordaSeta);
+    EXPECT_EQ(img.pixelColor(esquerda + polegar / 2, 21), bordaSeta);
 }
 
 TEST(TEvCheckBox, AClickTogglesOnceAndWritingFiresNothing)
