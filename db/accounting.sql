@@ -708,6 +708,8 @@ CREATE TABLE DESDIS (
     EXP_TCE     VARCHAR(1),
     -- the subtitle (localizer) of the ficha's action
     ACAO        VARCHAR(4),
+    -- the element of the expense nature (characters 8 and 9 of CATEC)
+    ELEMENTO    VARCHAR(2),
     DB          INTEGER DEFAULT 1,
     CONSTRAINT PK_DESDIS PRIMARY KEY (FICHA)
 );
@@ -801,9 +803,79 @@ CREATE TABLE DESSUB (
     VENCI   DATE,
     PRODU   VARCHAR(250),
     NUMSUBA INTEGER,
+    -- the advance request (ADIANT_SOLICITACAO) the liquidation settles
+    IDSOLIC INTEGER,
     DB     INTEGER DEFAULT 1,
     CONSTRAINT PK_DESSUB PRIMARY KEY (PKEMP, NUMSUB),
     CONSTRAINT FK_DESSUB_1 FOREIGN KEY (PKEMP) REFERENCES DESPES (PKEMP)
+);
+
+-- Travel allowances. DESPESAD is the allowance detail of a commitment (the
+-- servant, the trip and its accounting). With the new advance scheme
+-- (GETNOVOADIANTAMENTO "S") an allowance is an advance request: its trips
+-- and its expenses (the amount released and the number of days); its
+-- liquidations name it in DESSUB.IDSOLIC. Without it the allowances of a
+-- liquidation come from BRISO_DIARIA (by PKEMP and NUMSUB).
+CREATE TABLE DESPESAD (
+    PKEMP          INTEGER NOT NULL,
+    NOMESERV       VARCHAR(80),
+    MATRICULA      VARCHAR(20),
+    DATASAI        DATE,
+    DATACHE        DATE,
+    MOTIVO         VARCHAR(1024),
+    DESTINO        VARCHAR(100),
+    QTDDIARIAS     NUMERIC(9,2),
+    DTPRESTACAO    DATE,
+    TOTALPRESTACAO NUMERIC(15,2),
+    DB             INTEGER DEFAULT 1,
+    CONSTRAINT PK_DESPESAD PRIMARY KEY (PKEMP)
+);
+
+CREATE TABLE ADIANT_SOLICITACAO (
+    IDSOLIC        INTEGER NOT NULL,
+    CODIF          INTEGER,
+    MATRICULAFOLHA VARCHAR(20),
+    DATASOLIC      DATE,
+    FINALIDADE     VARCHAR(1024),
+    DB             INTEGER DEFAULT 1,
+    CONSTRAINT PK_ADIANT_SOLICITACAO PRIMARY KEY (IDSOLIC)
+);
+
+CREATE TABLE ADIANT_SOLIC_VIAGEM (
+    IDVIAGEM  INTEGER NOT NULL,
+    IDSOLIC   INTEGER,
+    DTSAIDA   DATE,
+    DTCHEGADA DATE,
+    DESTINO   VARCHAR(100),
+    UFDESTINO VARCHAR(2),
+    DB        INTEGER DEFAULT 1,
+    CONSTRAINT PK_ADIANT_SOLIC_VIAGEM PRIMARY KEY (IDVIAGEM)
+);
+
+CREATE TABLE ADIANT_SOLIC_DESPESA (
+    IDDESPESA INTEGER NOT NULL,
+    IDSOLIC   INTEGER,
+    VLRLIBER  NUMERIC(15,2),
+    QUANT     NUMERIC(9,2),
+    DB        INTEGER DEFAULT 1,
+    CONSTRAINT PK_ADIANT_SOLIC_DESPESA PRIMARY KEY (IDDESPESA)
+);
+
+CREATE TABLE BRISO_DIARIA (
+    ID         INTEGER NOT NULL,
+    PKEMP      INTEGER,
+    NUMSUB     INTEGER,
+    NOME       VARCHAR(80),
+    MATRICULA  VARCHAR(20),
+    DT_SAIDA   DATE,
+    DT_CHEGADA DATE,
+    MOTIVO     VARCHAR(1024),
+    CIDADE     VARCHAR(100),
+    QTD        NUMERIC(9,2),
+    DT_EMISSAO DATE,
+    VLR_TOTAL  NUMERIC(15,2),
+    DB         INTEGER DEFAULT 1,
+    CONSTRAINT PK_BRISO_DIARIA PRIMARY KEY (ID)
 );
 
 -- Extra-budget entries (deposits, consignations), with the funding source
@@ -1637,8 +1709,9 @@ CREATE TABLE PPA_METAS_EXEC (
 /* ------------------------------------------------------------------ */
 
 -- Liquidations of commitments, one row per sub-commitment.
-CREATE VIEW VIEWLIQ (PKEMP, NUMSUB, DATAE, VADEM, DB, ANULA, VENCI, PRODU, NUMSUBA) AS
-    SELECT S.PKEMP, S.NUMSUB, S.DATAL, S.VALIQ, S.DB, S.ANULA, S.VENCI, S.PRODU, S.NUMSUBA
+CREATE VIEW VIEWLIQ (PKEMP, NUMSUB, DATAE, VADEM, DB, ANULA, VENCI, PRODU, NUMSUBA, IDSOLIC) AS
+    SELECT S.PKEMP, S.NUMSUB, S.DATAL, S.VALIQ, S.DB, S.ANULA, S.VENCI, S.PRODU, S.NUMSUBA,
+           S.IDSOLIC
     FROM DESSUB S
     WHERE S.DATAL IS NOT NULL;
 

@@ -4,6 +4,7 @@
 #include "annexes/quadro_acoes.h"
 #include "annexes/quadro_despesas_grupo.h"
 #include "annexes/quadro_detalhamento_despesa.h"
+#include "annexes/quadro_diarias.h"
 #include "annexes/quadro_leis_decretos.h"
 #include "annexes/quadro_objetivo_ppa.h"
 #include "annexes/quadro_programa_tematico.h"
@@ -154,7 +155,7 @@ const std::vector<EntradaAnexo>& EntradasAnexos()
         {QStringLiteral("QUADRO 4.3"),
          QStringLiteral("Restos a Pagar Inscritos em Exercícios Anteriores"),
          &ImprimeQuadro<TdmRestosExercAnterior>},
-        {QStringLiteral("QUADRO 4.5"), QStringLiteral("Diárias")},
+        {QStringLiteral("QUADRO 4.5"), QStringLiteral("Diárias"), &ImprimeQuadro<TdmDiarias>},
         {QStringLiteral("RP"), QStringLiteral("Restos a Pagar Processados e Não Processados"),
          &imprimeRestos},
         {QStringLiteral("BAL"), QStringLiteral("Balancete de Verificação Anual"), &abreBalancete},

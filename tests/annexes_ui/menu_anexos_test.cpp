@@ -227,6 +227,18 @@ TEST_F(MenuAnexos, TheOptionsPanelAsksForAFolderAndHandsOnTheChoice)
     }
 }
 
+TEST_F(MenuAnexos, TheTravelAllowancesQuadroPrintsForTheChosenUnit)
+{
+    TfrmAnexosTCE& m = menu();
+    escolhe(m.cboSec, 2);
+    m.lstMunicipaisClick(10);
+    ASSERT_EQ(previas.arquivos.size(), 1u);
+    const QString texto = pdf::text(previas.arquivos[0]);
+    EXPECT_TRUE(texto.contains(QStringLiteral("QUADRO 4.5 - DIÁRIAS")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("020201 - SECRETARIA DE OBRAS")));
+    EXPECT_TRUE(m.EntradaExecutada(10));
+}
+
 TEST_F(MenuAnexos, BuiltEntriesPrintAndTheOthersSaySoInAMessage)
 {
     TfrmAnexosTCE& m = menu();
