@@ -247,7 +247,8 @@ CREATE TABLE TABUNIDADE (
     CODLO      VARCHAR(10) NOT NULL,
     PK_TABUNIDADE INTEGER,
     PODER      VARCHAR(2),
-    ORGAO      VARCHAR(2),
+    -- two digits, or three where the organs have three (PARAMORC.TAMORGAO)
+    ORGAO      VARCHAR(3),
     UNIDADE    VARCHAR(2),
     NOME       VARCHAR(100),
     CODAUDESP  VARCHAR(10),
@@ -392,6 +393,8 @@ CREATE TABLE PARAMORC (
     LEI          VARCHAR(20),
     DTPUBLICACAO DATE,
     PERCE        NUMERIC(5,2),
+    -- the width of an organ code (3, or 2 when below 3 or not set)
+    TAMORGAO     INTEGER,
     DB           INTEGER DEFAULT 1
 );
 

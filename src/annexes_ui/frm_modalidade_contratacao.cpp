@@ -1,5 +1,6 @@
 #include "annexes_ui/frm_modalidade_contratacao.h"
 
+#include "annexes_ui/frm_localiza_despesa.h"
 #include "data/dm.h"
 #include "platform/core/currency.h"
 #include "shell/app_exception.h"
@@ -12,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace velta {
@@ -84,9 +86,21 @@ void TFrmModalidadeContratacao::montaTela()
     auto* campos = new QFormLayout;
     campos->addRow(QStringLiteral("Entidade"), ComboEmp);
     campos->addRow(QStringLiteral("Exercício"), EdExercicio);
-    campos->addRow(QStringLiteral("Poder"), EdPoder);
-    campos->addRow(QStringLiteral("Órgão"), EdOrgao);
-    campos->addRow(QStringLiteral("Unidade"), EdUnidade);
+    const auto comPesquisa = [](QLineEdit* e, QToolButton*& b, const char* nome) {
+        b = new QToolButton;
+        b->setObjectName(QLatin1String(nome));
+        b->setText(QStringLiteral("..."));
+        b->setToolTip(QStringLiteral("Consulta tabela de Poder/Orgão"));
+        b->setEnabled(false);
+        auto* linha = new QHBoxLayout;
+        linha->addWidget(e);
+        linha->addWidget(b);
+        linha->addStretch();
+        return linha;
+    };
+    campos->addRow(QStringLiteral("Poder"), comPesquisa(EdPoder, btnpesqPoder, "btnpesqPoder"));
+    campos->addRow(QStringLiteral("Órgão"), comPesquisa(EdOrgao, SpeedButton1, "SpeedButton1"));
+    campos->addRow(QStringLiteral("Unidade"), comPesquisa(EdUnidade, SpeedButton2, "SpeedButton2"));
     campos->addRow(QStringLiteral("Modalidade"), ComboSeq);
     campos->addRow(QStringLiteral("Valor Liquidado"), EdValorLiq);
     campos->addRow(QStringLiteral("Valor Pago"), EdValorPag);
@@ -118,6 +132,14 @@ void TFrmModalidadeContratacao::montaTela()
     liga(BtnConfirma, &TFrmModalidadeContratacao::BtnConfirmaClick);
     liga(BtnFechar, &TFrmModalidadeContratacao::BtnFecharClick);
     liga(BtnImprime, &TFrmModalidadeContratacao::BtnImprimeClick);
+    const auto pesquisa = [this](QToolButton* b, QLineEdit* e, const char* campo) {
+        connect(b, &QToolButton::clicked, this, [this, e, campo] {
+            ExecutaComTratador([this, e, campo] { botao_pesquisa(e, QLatin1String(campo)); });
+        });
+    };
+    pesquisa(btnpesqPoder, EdPoder, "PODER");
+    pesquisa(SpeedButton1, EdOrgao, "ORGAO");
+    pesquisa(SpeedButton2, EdUnidade, "UNIDADE");
     connect(Grade, &QTableWidget::currentCellChanged, this, [this] {
         if (!m_editando)
             mostraAtual();
@@ -202,6 +224,20 @@ void TFrmModalidadeContratacao::modoEdicao(bool editando, bool chaves)
     for (QWidget* w : std::initializer_list<QWidget*>{ComboEmp, EdExercicio, EdPoder, EdOrgao,
                                                       EdUnidade, ComboSeq})
         w->setEnabled(chaves);
+    // the key of a record being entered
+    for (QToolButton* b : {btnpesqPoder, SpeedButton1, SpeedButton2})
+        b->setEnabled(editando && chaves);
+}
+
+void TFrmModalidadeContratacao::botao_pesquisa(QLineEdit* edit, const QString& campo)
+{
+    if (!m_editando || !edit->isEnabled())
+        return;
+    const std::optional<QString> escolhido = LocalizaUnidadeDespesa(
+        m_dm.dmCompartilhado(), this, campo, EdPoder->text().trimmed(), EdOrgao->text().trimmed());
+    if (escolhido)
+        edit->setText(escolhido->trimmed());
+    edit->setFocus();
 }
 
 RegistroModalidade TFrmModalidadeContratacao::doFormulario() const

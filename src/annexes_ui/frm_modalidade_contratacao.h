@@ -10,6 +10,7 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
+class QToolButton;
 
 namespace velta {
 
@@ -36,6 +37,10 @@ public:
     QLineEdit* EdPoder;
     QLineEdit* EdOrgao;
     QLineEdit* EdUnidade;
+    // the lookups of the power, the organ and the unit
+    QToolButton* btnpesqPoder;
+    QToolButton* SpeedButton1;
+    QToolButton* SpeedButton2;
     QComboBox* ComboSeq;
     QLineEdit* EdValorLiq;
     QLineEdit* EdValorPag;
@@ -53,6 +58,10 @@ public:
     void BtnConfirmaClick();
     void BtnFecharClick();
     void BtnImprimeClick();
+    // The expense-unit lookup for the edit's field (PODER, ORGAO or
+    // UNIDADE) within the record's power (and organ): the chosen code is
+    // written into the record being entered.
+    void botao_pesquisa(QLineEdit* edit, const QString& campo);
 
     const std::vector<RegistroModalidade>& Registros() const { return m_registros; }
 

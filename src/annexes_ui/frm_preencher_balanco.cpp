@@ -29,7 +29,6 @@
 namespace velta {
 
 QPointer<TFrmPreencherBalanco> FrmPreencherBalanco;
-QPointer<TFrmLocalizadespesa> FrmLocalizadespesa;
 
 namespace {
 
@@ -227,12 +226,6 @@ void TFrmPreencherBalanco::Preenche()
                                 "abri-la neste computador.")
                      .arg(m_preenchido),
                  TipoMensagem::Informacao);
-}
-
-TFrmLocalizadespesa::TFrmLocalizadespesa(QWidget* parent) : TForm(parent)
-{
-    setObjectName(QStringLiteral("FrmLocalizadespesa"));
-    MontaTelaProvisoria(*this, QStringLiteral("Localizar Unidade Orçamentária"));
 }
 
 } // namespace velta

@@ -70,15 +70,6 @@ private:
     QString m_preenchido;
 };
 
-// The lookup of budget units (power, organ, unit), made at start-up.
-class TFrmLocalizadespesa : public TForm
-{
-    Q_OBJECT
-public:
-    explicit TFrmLocalizadespesa(QWidget* parent = nullptr);
-};
-
 extern QPointer<TFrmPreencherBalanco> FrmPreencherBalanco;
-extern QPointer<TFrmLocalizadespesa> FrmLocalizadespesa;
 
 } // namespace velta

@@ -1,6 +1,7 @@
 #include "app/programa.h"
 
 #include "annexes/preenche_balanco.h"
+#include "annexes_ui/frm_localiza_despesa.h"
 #include "annexes_ui/frm_preencher_balanco.h"
 #include "app/analytics_programa.h"
 #include "app/lancamento.h"
@@ -78,8 +79,9 @@ Programa::Programa(Opcoes opcoes) : m_contexto(std::move(opcoes.contexto))
         return [janela] { delete janela.data(); };
     };
 
-    cria("FrmLocalizadespesa",
-         [] { return liberaWidget(FrmLocalizadespesa, new TFrmLocalizadespesa(nullptr)); });
+    cria("FrmLocalizadespesa", [principal] {
+        return liberaWidget(FrmLocalizadespesa, new TFrmLocalizadespesa(principal->dm(), nullptr));
+    });
     cria("frmpesquisa", [principal] {
         return liberaWidget(frmpesquisa, new Tfrmpesquisa(principal->dm(), nullptr));
     });
