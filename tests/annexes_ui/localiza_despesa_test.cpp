@@ -212,7 +212,9 @@ void respondeLookup(QObject* dono, bool pelaDescricao, QString texto, bool confi
         edit->setFocus();
         QTest::keyClicks(edit, texto);
         QTest::keyClick(edit, Qt::Key_Return);
-        EXPECT_TRUE(tela->gridpesquisa->hasFocus() || !QApplication::focusWidget());
+        // Enter went to the grid; it confirmed nothing
+        EXPECT_EQ(tela->focusWidget(), tela->gridpesquisa);
+        EXPECT_TRUE(tela->isVisible());
         if (confirma)
             QTest::keyClick(tela->gridpesquisa, Qt::Key_Return);
         else
@@ -237,7 +239,7 @@ TEST_F(LocalizaDespesa, TheModalityScreenWritesTheChosenCodesIntoTheNewRecord)
     respondeLookup(&tela, false, QStringLiteral("02"), true);
     tela.btnpesqPoder->click();
     EXPECT_EQ(tela.EdPoder->text(), QStringLiteral("02"));
-    EXPECT_TRUE(tela.EdPoder->hasFocus() || !QApplication::focusWidget());
+    EXPECT_EQ(tela.focusWidget(), tela.EdPoder);
 
     // the organs of the record's power only
     respondeLookup(&tela, true, QStringLiteral("camara"), true);
