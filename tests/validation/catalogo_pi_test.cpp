@@ -57,11 +57,13 @@ TEST_F(CatalogoFontes, PiauiSeedsItsCataloguePerYear)
     EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM FONRO WHERE FONRO IN (3111, 3112)")), 0);
 
     confereSemeadura("PI", 2014, {0, 0, 22, 0, 0, 26, 26});
-    EXPECT_EQ(texto(QStringLiteral("SELECT LIST(FONGRUPO || '=' || FONTIPO || ' ' || FONGRUPODESC, "
-                                   "'|') FROM FONGRUPO WHERE FONGRUPO IN ('902', '910', '911')")),
-              QStringLiteral("902=92 TRANSFERÊNCIAS E CONVÊNIOS ESTADUAIS-VINCULADOS–exercícios "
-                             "anteriores|910=92 SAÚDE-exercícios anteriores|911=92 "
-                             "RPPS-exercícios anteriores"));
+    EXPECT_EQ(
+        texto(QStringLiteral("SELECT LIST(FONGRUPO || '=' || FONTIPO || ' ' || FONGRUPODESC, "
+                             "'|') FROM (SELECT * FROM FONGRUPO WHERE FONGRUPO IN ('902', '910', "
+                             "'911') ORDER BY FONGRUPO)")),
+        QStringLiteral("902=92 TRANSFERÊNCIAS E CONVÊNIOS ESTADUAIS-VINCULADOS–exercícios "
+                       "anteriores|910=92 SAÚDE-exercícios anteriores|911=92 "
+                       "RPPS-exercícios anteriores"));
     EXPECT_EQ(texto(QStringLiteral("SELECT VINCODIGONOME || '|' || PADRAO FROM VINCODIGO WHERE "
                                    "VINGRUPO = '120' AND VINCODIGO = '000'")),
               QStringLiteral("REMUNERAÇÃO DE APLICAÇÕES FINANCEIRAS-Geral|S"));

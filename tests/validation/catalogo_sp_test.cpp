@@ -87,11 +87,12 @@ TEST_F(CatalogoFontes, SaoPauloProbesAndPreviousNames)
           QStringLiteral("INSERT INTO VINGRUPO (PK_VINGRUPO, VINGRUPO, VINGRUPONOME, NOME_ANT) "
                          "VALUES (0, '110', 'Novo', 'Antigo')"),
           vincodigo("100", "000", "Velho código")},
-         "SELECT LIST(G.VINGRUPO || '<' || COALESCE(G.NOME_ANT, '-') || '/' || "
-         "COALESCE(C.NOME_ANT, '-'), '|') FROM (SELECT * FROM VINGRUPO WHERE VINGRUPO IN "
-         "('100', '110') ORDER BY VINGRUPO) G JOIN VINCODIGO C ON C.VINGRUPO = G.VINGRUPO AND "
-         "C.VINCODIGO = '000'",
-         "100<Velho/Velho código|110<Antigo/-"},
+         "SELECT (SELECT G.NOME_ANT || '/' || C.NOME_ANT FROM VINGRUPO G JOIN VINCODIGO C ON "
+         "C.VINGRUPO = G.VINGRUPO AND C.VINCODIGO = '000' WHERE G.VINGRUPO = '100') || '|' || "
+         "(SELECT G.NOME_ANT || '/' || COALESCE(C.NOME_ANT, '-') FROM VINGRUPO G JOIN VINCODIGO C "
+         "ON C.VINGRUPO = G.VINGRUPO AND C.VINCODIGO = '000' WHERE G.VINGRUPO = '110') FROM "
+         "RDB$DATABASE",
+         "Velho/Velho código|Antigo/-"},
     };
     for (const Caso& caso : casos)
         confereSonda("SP", caso.ano, caso.antes, caso.confere, caso.esperado);
