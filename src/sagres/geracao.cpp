@@ -107,6 +107,7 @@ void TdmGeraArquivoXML::executa()
         &TdmGeraArquivoXML::marcaEnvioJaneiro,
     };
     FaixaDoMes = {};
+    FornecedoresDoMes = {};
     if (!passosIniciais())
         return;
     for (Passo verificacao : verificacoes)

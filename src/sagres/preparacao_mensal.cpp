@@ -4,12 +4,16 @@
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
 #include "sagres/consulta_dataset.h"
+#include "sagres/fonte_lancamentos.h"
 #include "sagres/formatos_sagres.h"
 #include "sagres/servicos_escritor.h"
 #include "shell/formatacao.h"
 
+#include <algorithm>
+#include <optional>
 #include <QSet>
 #include <span>
+#include <utility>
 
 namespace velta {
 
@@ -59,6 +63,57 @@ const QString kColunasFornecedor =
     QStringLiteral("F.INSMF, F.NOME, F.CODIF, F.ENDER, F.NUMERO, F.BAIRRO, F.CEP, F.TELEF,"
                    " COALESCE(F.CEPCI, C.CID) AS CEPCI, COALESCE(F.UF, C.EST) AS UF");
 const QString kCliente = QStringLiteral(" CROSS JOIN (SELECT FIRST 1 CID, EST FROM CADCLI) C");
+// CODIF's place in kColunasFornecedor, the order of the suppliers.
+constexpr std::size_t kColunaCodif = 2;
+
+// The identifications the journal check gathered for this period and
+// entity filter, taken once; none when it read them for another period
+// (the staging of January's reference in a later month) or not at all.
+std::optional<QSet<QString>> fornecedoresDoDiario(ServicosEscritor& dm, const PeriodoSagres& mes,
+                                                  const QString& filtroUg)
+{
+    const FornecedoresDoDiario& lidos = dm.FornecedoresDoMes;
+    if (!lidos.lidos || lidos.inicio != mes.DtIni() || lidos.fim != mes.DtFim() ||
+        lidos.filtro != filtroUg)
+        return std::nullopt;
+    return std::exchange(dm.FornecedoresDoMes, FornecedoresDoDiario{}).identificacoes;
+}
+
+// The suppliers whose court number is on the month's postings join those
+// of the commitments: every supplier with a document is read once and
+// kept when the journal names it, with the union's rules (a row once,
+// ordered by CODIF).
+void acrescentaFornecedoresDoDiario(db::Transaction& t, const QSet<QString>& identificacoes,
+                                    ResultadoConsulta& fornecedores)
+{
+    if (!identificacoes.isEmpty()) {
+        const ResultadoConsulta cadastro =
+            leTudo(t,
+                   QStringLiteral("SELECT ") + kColunasFornecedor +
+                       QStringLiteral(", F.AUDESP_NUMERO FROM DESFOR F") + kCliente +
+                       QStringLiteral(" WHERE F.INSMF <> '' AND F.AUDESP_NUMERO IS NOT NULL"),
+                   {});
+        for (const std::vector<Value>& linha : cadastro.linhas) {
+            if (!identificacoes.contains(SemBrancosFinais(linha.back()).toString()))
+                continue;
+            fornecedores.linhas.emplace_back(linha.begin(), linha.end() - 1);
+        }
+    }
+    auto& linhas = fornecedores.linhas;
+    const auto compara = [](const std::vector<Value>& a, const std::vector<Value>& b) {
+        if (const int c = ComparaValores(a[kColunaCodif], b[kColunaCodif]); c != 0)
+            return c;
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if (const int c = ComparaValores(a[i], b[i]); c != 0)
+                return c;
+        return 0;
+    };
+    std::stable_sort(linhas.begin(), linhas.end(),
+                     [&](const auto& a, const auto& b) { return compara(a, b) < 0; });
+    linhas.erase(std::unique(linhas.begin(), linhas.end(),
+                             [&](const auto& a, const auto& b) { return compara(a, b) == 0; }),
+                 linhas.end());
+}
 
 QString ouPadrao(const QString& texto, const QString& padrao)
 {
@@ -66,6 +121,36 @@ QString ouPadrao(const QString& texto, const QString& padrao)
 }
 
 } // namespace
+
+QString ListaFornecedoresDoDiario(const QString& filtroUg)
+{
+    // Each one as its length, a colon and its text, so that no text can be
+    // taken for the separator.
+    return QStringLiteral("LIST(DISTINCT CASE WHEN 1 = 1") + filtroUg +
+           QStringLiteral(" THEN CHAR_LENGTH(A.FORN_IDENT) || ':' || A.FORN_IDENT END)");
+}
+
+std::optional<QSet<QString>> FornecedoresDaLista(const Value& lista)
+{
+    QSet<QString> identificacoes;
+    if (lista.isNull())
+        return identificacoes;
+    const QString texto = lista.toString();
+    qsizetype i = 0;
+    while (i < texto.size()) {
+        const qsizetype doisPontos = texto.indexOf(u':', i);
+        bool ok = false;
+        const qsizetype tamanho =
+            doisPontos < 0 ? -1 : QStringView(texto).sliced(i, doisPontos - i).toLongLong(&ok);
+        if (!ok || tamanho < 0 || tamanho > texto.size() - doisPontos - 1)
+            return std::nullopt;
+        identificacoes.insert(SemBrancosFinais(texto.sliced(doisPontos + 1, tamanho)).toString());
+        i = doisPontos + 1 + tamanho;
+        if (i < texto.size() && (texto.at(i++) != u',' || i == texto.size()))
+            return std::nullopt;
+    }
+    return identificacoes;
+}
 
 void GravaConciliacao(ServicosEscritor& dm, const PeriodoSagres& mes, int empresa)
 {
@@ -169,16 +254,20 @@ void GravaFornecedores(ServicosEscritor& dm, const PeriodoSagres& mes, bool esva
                       kCliente +
                       QStringLiteral(" WHERE P.DATAE <= ? AND D.EXTRA = 'N' AND P.VADEM <> 0") +
                       dm.FiltroEmpresa(QStringLiteral("D.EMPRESA")) +
-                      (listados ? QStringLiteral(" AND F.CODTIP IN ('01','02')") : QString()) +
-                      // The month's journal is read once: as an IN subquery
-                      // the engine would scan it again for every supplier.
-                      QStringLiteral(" UNION SELECT ") + kColunasFornecedor +
-                      QStringLiteral(" FROM DESFOR F JOIN (SELECT DISTINCT A.FORN_IDENT"
-                                     " FROM CONDIA_TCE A WHERE A.DATAE BETWEEN ? AND ?") +
-                      dm.FiltroEmpresa(QStringLiteral("A.UG")) +
-                      QStringLiteral(") J ON J.FORN_IDENT = F.AUDESP_NUMERO") + kCliente +
-                      QStringLiteral(" WHERE F.INSMF <> ''");
-        std::vector<Value> parametros{mes.DtFim(), mes.DtIni(), mes.DtFim()};
+                      (listados ? QStringLiteral(" AND F.CODTIP IN ('01','02')") : QString());
+        std::vector<Value> parametros{mes.DtFim()};
+        const QString filtroUg = dm.FiltroEmpresa(QStringLiteral("A.UG"));
+        const std::optional<QSet<QString>> doDiario = fornecedoresDoDiario(dm, mes, filtroUg);
+        if (!doDiario) {
+            // The month's journal is read once: as an IN subquery the
+            // engine would scan it again for every supplier.
+            sql += QStringLiteral(" UNION SELECT ") + kColunasFornecedor +
+                   QStringLiteral(" FROM DESFOR F JOIN (SELECT DISTINCT A.FORN_IDENT"
+                                  " FROM CONDIA_TCE A WHERE A.DATAE BETWEEN ? AND ?") +
+                   filtroUg + QStringLiteral(") J ON J.FORN_IDENT = F.AUDESP_NUMERO") + kCliente +
+                   QStringLiteral(" WHERE F.INSMF <> ''");
+            parametros.insert(parametros.end(), {mes.DtIni(), mes.DtFim()});
+        }
         if (janeiro) {
             sql +=
                 QStringLiteral(" UNION SELECT CAST('00.000.000/0000-00' AS VARCHAR(18)),"
@@ -191,7 +280,9 @@ void GravaFornecedores(ServicosEscritor& dm, const PeriodoSagres& mes, bool esva
             parametros.emplace_back(dm.CODEMPRESA.toInt());
         }
         sql += QStringLiteral(" ORDER BY 3");
-        const ResultadoConsulta fornecedores = leTudo(t, sql, parametros);
+        ResultadoConsulta fornecedores = leTudo(t, sql, parametros);
+        if (doDiario)
+            acrescentaFornecedoresDoDiario(t, *doDiario, fornecedores);
         if (fornecedores.vazio())
             return;
 

@@ -1,6 +1,11 @@
 #pragma once
 
+#include "platform/core/value.h"
 #include "sagres/periodo_sagres.h"
+
+#include <optional>
+#include <QSet>
+#include <QString>
 
 namespace velta {
 
@@ -22,6 +27,17 @@ void GravaConciliacao(ServicosEscritor& dm, const PeriodoSagres& mes, int empres
 // problems become error rows (sequence 10, "FORNECEDORES") and mark the
 // supplier section as generated with errors. esvaziaTabela drops the
 // suppliers of every reference first, in the same transaction.
+// When the journal check of the run left the suppliers' identifications of
+// the period (ServicosEscritor::FornecedoresDoMes), the journal is not read
+// again for them.
 void GravaFornecedores(ServicosEscritor& dm, const PeriodoSagres& mes, bool esvaziaTabela = false);
+
+// The select-list aggregate that gathers, in a read of the journal as
+// "CONDIA_TCE A", the suppliers' identifications of the postings within the
+// entity filter (SQL text on A.UG), and the reading of its value: the
+// identifications without trailing blanks, none when the text is not one
+// the aggregate gives.
+QString ListaFornecedoresDoDiario(const QString& filtroUg);
+std::optional<QSet<QString>> FornecedoresDaLista(const Value& lista);
 
 } // namespace velta

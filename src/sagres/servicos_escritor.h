@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <QDate>
+#include <QSet>
 #include <QString>
 #include <QVariant>
 #include <vector>
@@ -44,6 +45,18 @@ struct FaixaSeqSagres
     bool lida = false;
 };
 
+// The suppliers' identifications (FORN_IDENT) on the postings of a period
+// that pass an entity filter, as a check of the run read them with the
+// month's journal; without trailing blanks, as the engine compares them.
+struct FornecedoresDoDiario
+{
+    QDate inicio;
+    QDate fim;
+    QString filtro; // the entity filter on CONDIA_TCE.UG, as SQL text
+    QSet<QString> identificacoes;
+    bool lidos = false;
+};
+
 struct EstadoGeracao
 {
     QString CaminhoTXT;
@@ -72,6 +85,9 @@ struct EstadoGeracao
     // Left by the journal checks of the run for the entries file, which
     // takes it once (for the period it was read for).
     FaixaSeqSagres FaixaDoMes;
+    // Left by the same check for the suppliers' staging, which takes it
+    // once.
+    FornecedoresDoDiario FornecedoresDoMes;
 
     // The court's code lists of the run.
     ClientDataSet cdsSUB{QStringLiteral("cdsSUB")};

@@ -2,6 +2,7 @@
 #include "platform/db/transaction.h"
 #include "sagres/consulta_dataset.h"
 #include "sagres/dm_gera_arquivo_xml.h"
+#include "sagres/preparacao_mensal.h"
 #include "sagres/relatorios_gerador.h"
 #include "shell/formatacao.h"
 #include "shell/listas_tribunal.h"
@@ -483,7 +484,9 @@ bool TdmGeraArquivoXML::verificaSequenciaSagres()
                           : mes == 14 ? QStringLiteral(" AND (A.IE = 34) ")
                                       : QStringLiteral(" AND (A.IE < 32) ");
     // The same read of the month's journal gives the range of its entry
-    // numbers, which the entries file's batched pass reads by.
+    // numbers, which the entries file's batched pass reads by, and the
+    // suppliers its postings name, which the suppliers' staging takes.
+    const QString filtroUg = FiltroEmpresa(QStringLiteral("A.UG"));
     const ResultadoConsulta diario = Consulta(
         QStringLiteral("SELECT CAST(SUBSTRING(LIST(DISTINCT CASE WHEN A.SEQ_SAGRES IS NULL "
                        "AND A.BALCO IS NOT NULL") +
@@ -492,10 +495,14 @@ bool TdmGeraArquivoXML::verificaSequenciaSagres()
                            "AND EXISTS (SELECT 1 FROM TABEMPRESA E WHERE E.EMPRESA = A.UG") +
             FiltroEmpresa(QStringLiteral("E.EMPRESA")) +
             QStringLiteral(") THEN A.UG END) FROM 1 FOR 50) AS VARCHAR(50)), "
-                           "MIN(A.SEQ_SAGRES), MAX(A.SEQ_SAGRES) "
-                           "FROM CONDIA_TCE A WHERE A.DATAE BETWEEN ? AND ?"),
+                           "MIN(A.SEQ_SAGRES), MAX(A.SEQ_SAGRES), ") +
+            ListaFornecedoresDoDiario(filtroUg) +
+            QStringLiteral(" FROM CONDIA_TCE A WHERE A.DATAE BETWEEN ? AND ?"),
         {Periodo.DtIni(), Periodo.DtFim()});
     FaixaDoMes = {Periodo.DtIni(), Periodo.DtFim(), diario.valor(0, 1), diario.valor(0, 2), true};
+    if (std::optional<QSet<QString>> fornecedores = FornecedoresDaLista(diario.valor(0, 3)))
+        FornecedoresDoMes = {Periodo.DtIni(), Periodo.DtFim(), filtroUg, std::move(*fornecedores),
+                             true};
     const Value entidades = diario.valor(0, 0);
     if (entidades.isNull())
         return true;

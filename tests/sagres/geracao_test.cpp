@@ -1,14 +1,17 @@
 #include "gerador_teste.h"
 #include "golden.h"
+#include "sagres/preparacao_mensal.h"
 #include "support/process_probe.h"
 
 #include <csignal>
 #include <gtest/gtest.h>
 #include <map>
+#include <optional>
 #include <pugixml.hpp>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSet>
 #include <sys/types.h>
 
 namespace velta::test {
@@ -344,8 +347,11 @@ TEST(ArquivoSemDados, NenhumArquivoParaSerExportado)
 }
 
 // Suppliers of the month's court journal are staged once each, however many
-// postings name them; a supplier of another month's journal, of an entity
-// outside the run's filter or without a document is not.
+// postings name them, by their court number as the engine compares it
+// (trailing blanks aside, whatever characters it holds); a supplier of
+// another month's journal, of an entity outside the run's filter or without
+// a document is not. The run takes them from its journal check; a staging
+// on its own reads the journal, with the same suppliers.
 TEST(PreparacaoMensal, FornecedoresDoDiarioDoMes)
 {
     GeradorTeste g;
@@ -356,6 +362,7 @@ TEST(PreparacaoMensal, FornecedoresDoDiarioDoMes)
         const char* insmf;
         const char* audesp;
         std::vector<std::pair<const char*, int>> lancamentos; // date, UG
+        const char* noDiario = nullptr;                       // else audesp
     };
     const std::vector<Caso> casos = {
         {12, "04.552.023/0001-60", "04552023000160", {{"2023-03-02", 1}}},
@@ -363,6 +370,8 @@ TEST(PreparacaoMensal, FornecedoresDoDiarioDoMes)
         {14, "07.766.555/0001-98", "07766555000198", {{"2023-02-20", 1}}},
         {15, "08.877.666/0001-34", "08877666000134", {{"2023-03-07", 7}}},
         {16, "", "99988877766", {{"2023-03-08", 1}}},
+        {17, "11.222.333/0001-81", "11,222:333 1", {{"2023-03-09", 1}}},
+        {18, "44.555.666/0001-81", "44555666000181", {{"2023-03-10", 1}}, "44555666000181  "},
     };
     int sequencia = 100;
     for (const Caso& c : casos) {
@@ -380,19 +389,64 @@ TEST(PreparacaoMensal, FornecedoresDoDiarioDoMes)
                     " DEBIT, CREDI, DISCRI, FORN_IDENT) VALUES (?, ?, ?, 4, ?,"
                     " '111110100', 10, 0, 'PAGAMENTO A FORNECEDOR', ?)"),
                 {sequencia, sequencia, QDate::fromString(QString::fromLatin1(data), Qt::ISODate),
-                 ug, QString::fromLatin1(c.audesp)});
+                 ug, QString::fromLatin1(c.noDiario ? c.noDiario : c.audesp)});
         }
     }
+    const auto preparados = [&] {
+        QStringList texto;
+        for (const auto& linha :
+             g.dm->Consulta(QStringLiteral("SELECT CPFCNPJ, REF, NOME FROM SAGRES_FORNECEDOR"
+                                           " ORDER BY 1"))
+                 .linhas)
+            texto << linha.at(0).toString() + u' ' + linha.at(1).toString() + u' ' +
+                         linha.at(2).toString().right(2);
+        return texto.join(QStringLiteral(", ")).toStdString();
+    };
     g.gera();
-    QStringList preparados;
-    for (const auto& linha :
-         g.dm->Consulta(QStringLiteral("SELECT CPFCNPJ, REF FROM SAGRES_FORNECEDOR ORDER BY 1"))
-             .linhas)
-        preparados << linha.at(0).toString() + u' ' + linha.at(1).toString();
     // January, staged first, brings the payroll and January's commitment.
-    EXPECT_EQ(preparados.join(QStringLiteral(", ")).toStdString(),
-              "00000000000000 01.2023, 04552023000160 03.2023, 11444777000161 01.2023, "
-              "39053344705 03.2023");
+    const std::string daGeracao = preparados();
+    EXPECT_EQ(daGeracao,
+              "00000000000000 01.2023 TO, 04552023000160 03.2023 12, 11222333000181 03.2023 17, "
+              "11444777000161 01.2023 DA, 39053344705 03.2023 13, 44555666000181 03.2023 18");
+    g.instalacao.executa(QStringLiteral("DELETE FROM SAGRES_FORNECEDOR WHERE REF = '03.2023'"));
+    GravaFornecedores(*g.dm, PeriodoSagres::DoMes(3, 2023));
+    EXPECT_EQ(preparados(), daGeracao);
+}
+
+// The journal check's list of the suppliers' court numbers read back: each
+// number as its length, a colon and its text, separated by commas; a text
+// the list cannot be is refused (and the staging reads the journal).
+TEST(PreparacaoMensal, ListaDosFornecedoresDoDiario)
+{
+    struct Caso
+    {
+        Value lista;
+        std::optional<QStringList> lidos;
+    };
+    const std::vector<Caso> casos = {
+        {Value(), QStringList{}},
+        {QStringLiteral(""), QStringList{}},
+        {QStringLiteral("4:a,bc"), QStringList{QStringLiteral("a,bc")}},
+        {QStringLiteral("3:ab ,1::,0:"),
+         QStringList{QString(), QStringLiteral(":"), QStringLiteral("ab")}},
+        {QStringLiteral("11:20000000370,11:20000000701"),
+         QStringList{QStringLiteral("20000000370"), QStringLiteral("20000000701")}},
+        {QStringLiteral("3:ab"), std::nullopt},
+        {QStringLiteral("x:ab"), std::nullopt},
+        {QStringLiteral("2:ab;1:c"), std::nullopt},
+        {QStringLiteral("-1:a"), std::nullopt},
+        {QStringLiteral("2:ab,"), std::nullopt},
+    };
+    for (const Caso& c : casos) {
+        const std::optional<QSet<QString>> lidos = FornecedoresDaLista(c.lista);
+        SCOPED_TRACE(c.lista.toString().toStdString());
+        ASSERT_EQ(lidos.has_value(), c.lidos.has_value());
+        if (!lidos)
+            continue;
+        QStringList ordenados = lidos->values();
+        ordenados.sort();
+        EXPECT_EQ(ordenados, *c.lidos);
+    }
 }
 
 // Staging is all or nothing: a refusal of the database takes back the
