@@ -150,7 +150,7 @@ public:
                 if (m_usadas == m_postagens.size())
                     m_postagens.emplace_back();
                 Postagem& p = m_postagens[m_usadas++];
-                p.lida = m_cursor->row();
+                m_cursor->takeRow(p.lida);
                 deriva(p);
                 m_temLinha = m_cursor->next();
             }

@@ -63,6 +63,14 @@ public:
     const Storage& storage() const { return m_v; }
 
     template <class T> bool holds() const { return std::holds_alternative<T>(m_v); }
+    // Makes the cell a text, keeping the one it holds (and its storage),
+    // and gives it to be filled in place.
+    QString& emplaceText()
+    {
+        if (!holds<QString>())
+            m_v.emplace<QString>();
+        return std::get<QString>(m_v);
+    }
 
     // Text form: integers in decimal, Currency and double with '.' as the
     // decimal separator and no grouping (Currency with its 4 decimals

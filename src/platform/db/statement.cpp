@@ -369,6 +369,14 @@ const std::vector<Value>& ResultSet::row() const
     return m_impl ? m_impl->row : kNoValues;
 }
 
+void ResultSet::takeRow(std::vector<Value>& into)
+{
+    if (m_impl)
+        std::swap(m_impl->row, into);
+    else
+        into.clear();
+}
+
 const Value& ResultSet::value(int index) const
 {
     const std::vector<Value>& r = row();

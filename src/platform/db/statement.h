@@ -110,6 +110,11 @@ public:
     // letter case; -1 when none.
     int indexOf(QStringView name) const;
     const std::vector<Value>& row() const;
+    // Hands the current row over by exchange: into gets it, and the next
+    // row is decoded into what into held, reusing its texts' storage where
+    // nothing else shares them. row() and value() are not to be read again
+    // before the next next().
+    void takeRow(std::vector<Value>& into);
     const Value& value(int index) const;
     // Throws Error when no column has that name.
     const Value& value(QStringView name) const;

@@ -408,11 +408,12 @@ void StatementImpl::decodeRow(std::vector<Value>& into, TransactionImpl& tr)
                 if (f.form == TextForm::Bytes) {
                     out = Value(QByteArray(data, size));
                 } else {
-                    QString s;
+                    // Into the text the cell holds: a row read after row
+                    // reuses its storage.
+                    QString& s = out.emplaceText();
                     decodeText(f.form, data, size, s);
                     if (f.type == SQL_TEXT && f.form == TextForm::Utf8)
                         trimPadding(s, f.charLength);
-                    out = Value(s);
                 }
                 break;
             }

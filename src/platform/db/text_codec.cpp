@@ -85,6 +85,10 @@ void decodeText(TextForm form, const char* data, qsizetype size, QString& out)
         return;
     case TextForm::Win1252:
     case TextForm::Bytes:
+        // One allocation at most: the text's own storage when it is not
+        // shared and is large enough, else a new one of the exact size.
+        if (!out.isDetached() || out.capacity() < size)
+            out = QString(size, Qt::Uninitialized);
         out.resize(0);
         win1252::decodeAppend(QByteArrayView(data, size), out);
         return;

@@ -121,6 +121,56 @@ TEST_P(Statements, SelectStreamsRowsWithParameters)
     EXPECT_EQ(s.parameters()[0].type, FieldType::Integer);
 }
 
+// Each row is decoded into the storage of the one before where nothing else
+// holds it: a row kept (copied, or handed over by takeRow) keeps its values
+// whatever the rows after it hold, texts longer, shorter or NULL.
+TEST_P(Statements, RowsKeptOrHandedOverKeepTheirValues)
+{
+    const std::vector<std::pair<int, QString>> rows = {
+        {101, QStringLiteral("Secretaria de Educação e Cultura")},
+        {102, QStringLiteral("Saúde")},
+        {103, QString()},
+        {104, QString()},
+        {105, QStringLiteral("Fundo Municipal de Assistência Social do Município")},
+        {106, QStringLiteral("")},
+        {107, QStringLiteral("Obras")},
+    };
+    for (const auto& [codigo, nome] : rows)
+        m_db->insert(QStringLiteral("ORGAO"),
+                     {{QStringLiteral("CODIGO"), codigo},
+                      {QStringLiteral("NOME"), nome.isNull() ? Value() : Value(nome)}});
+    Connection c = m_db->connect();
+    Transaction t(c, {db::Isolation::Snapshot, true});
+    for (bool handedOver : {false, true}) {
+        db::ResultSet rs =
+            t.query(QStringLiteral("SELECT CODIGO, NOME FROM ORGAO WHERE CODIGO > 100 ORDER BY 1"));
+        // Handed over rows go to a few vectors in turn, as a reader reusing
+        // its rows does; kept ones are copies of the cursor's row.
+        std::vector<std::vector<Value>> turn(3);
+        std::vector<std::vector<Value>> kept;
+        std::size_t i = 0;
+        while (rs.next()) {
+            if (handedOver) {
+                std::vector<Value>& into = turn[i % turn.size()];
+                rs.takeRow(into);
+                kept.push_back(into);
+            } else {
+                kept.push_back(rs.row());
+            }
+            ++i;
+        }
+        ASSERT_EQ(kept.size(), rows.size());
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            SCOPED_TRACE(testing::Message() << "row " << r << (handedOver ? " handed over" : ""));
+            EXPECT_EQ(kept[r].at(0).toInt(), rows[r].first);
+            if (rows[r].second.isNull())
+                EXPECT_TRUE(kept[r].at(1).isNull());
+            else
+                EXPECT_EQ(kept[r].at(1), Value(rows[r].second));
+        }
+    }
+}
+
 TEST_P(Statements, AffectedRowsReturningAndGenerators)
 {
     Connection c = m_db->connect();
