@@ -291,6 +291,10 @@ void TDMQuadroLD::montaLayout()
           {},
           report::HAlign::Right}},
         10, 5);
+    // the headings wrap inside their columns instead of running into the next
+    for (report::Element& e : r.columnHeader().elements)
+        if (e.kind == report::ElementKind::Label)
+            e.wrap();
     r.defineExpression(QStringLiteral("vazio"), [](const report::RowContext&) { return Value(); });
     r.defineExpression(QStringLiteral("classificacao"), [](const report::RowContext& row) {
         return Value(row.value(QStringLiteral("CODLO")).toString().trimmed() + QStringLiteral(" ") +

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
+#include <QSet>
 #include <QTemporaryDir>
 
 namespace velta::test {
@@ -185,6 +186,37 @@ TEST_F(QuadroLD, BothOutputsCarryTheSameFigures)
           "PREFEITURA MUNICIPAL DE TESTE", "QUADRO", "4 - Orçamento final", "2.330,00", "2.000,00",
           "Operação de Crédito", "ES - Especial", "010101 04.122.0001.2001", "-30,00", "Descrição"})
         EXPECT_TRUE(texto.contains(QString::fromUtf8(t))) << t << "\n" << texto.toStdString();
+
+    // The column headings, between the title and the first line, each word
+    // of a heading whole and clear of its neighbours.
+    const std::vector<pdf::Word> palavras = pdf::words(q->ArquivoSaida, 1);
+    double topo = -1, primeiraLinha = -1;
+    for (const pdf::Word& w : palavras) {
+        if (w.text == u"ADICIONAIS" && topo < 0)
+            topo = w.box.bottom();
+        if (w.text == u"20/12/2022" && primeiraLinha < 0)
+            primeiraLinha = w.box.top();
+    }
+    ASSERT_GT(topo, 0);
+    ASSERT_GT(primeiraLinha, topo);
+    QSet<QString> permitidas;
+    for (const char* c :
+         {"Lei Número", "Ano", "Nº Diário Lei", "Data Circul.", "Decreto Número",
+          "Nº Diário Decreto", "Tp Crédito", "Orig. Rec.", "Class. Inst. Func. e Prog.", "Natureza",
+          "Valor Pago", "É Crédito supl. computável no cálculo do % autoriz.na LOA?"})
+        for (const QString& w : QString::fromUtf8(c).split(u' '))
+            permitidas.insert(w);
+    std::vector<pdf::Word> titulos;
+    for (const pdf::Word& w : palavras)
+        if (w.box.top() > topo && w.box.bottom() < primeiraLinha)
+            titulos.push_back(w);
+    EXPECT_GE(titulos.size(), permitidas.size());
+    for (size_t i = 0; i < titulos.size(); ++i) {
+        EXPECT_TRUE(permitidas.contains(titulos[i].text)) << titulos[i].text.toStdString();
+        for (size_t j = i + 1; j < titulos.size(); ++j)
+            EXPECT_FALSE(titulos[i].box.adjusted(0.2, 0.2, -0.2, -0.2).intersects(titulos[j].box))
+                << titulos[i].text.toStdString() << " / " << titulos[j].text.toStdString();
+    }
 }
 
 TEST_F(QuadroLD, WithoutDecreesNothingIsProduced)

@@ -45,6 +45,32 @@ int imageCount(const QString& path)
     return lines.size() > 2 ? int(lines.size()) - 2 : 0;
 }
 
+std::vector<Word> words(const QString& path, int page)
+{
+    const QString p = QString::number(page);
+    const QString html =
+        run(QStringLiteral("pdftotext"),
+            {QStringLiteral("-bbox"), QStringLiteral("-enc"), QStringLiteral("UTF-8"),
+             QStringLiteral("-f"), p, QStringLiteral("-l"), p, path, QStringLiteral("-")},
+            nullptr);
+    static const QRegularExpression palavra(
+        QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" "
+                       "yMax=\"([0-9.]+)\">([^<]*)</word>"));
+    std::vector<Word> lidas;
+    for (auto it = palavra.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        QString texto = m.captured(5);
+        texto.replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+            .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
+            .replace(QStringLiteral("&quot;"), QStringLiteral("\""))
+            .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+        lidas.push_back(
+            {texto, QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                           QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()))});
+    }
+    return lidas;
+}
+
 QString pagePng(const QString& pdfPath, int page, int dpi, const QString& outBase)
 {
     const QString p = QString::number(page);

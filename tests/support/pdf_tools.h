@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QRectF>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 // Runs poppler's command-line tools on a PDF file, for the tests that read
 // back what they printed.
@@ -13,6 +15,15 @@ QString text(const QString& path, QString* error = nullptr);
 // pdfimages -list.
 int pageCount(const QString& path);
 int imageCount(const QString& path);
+// The words of one page with their boxes in points from the page's top
+// left (pdftotext -bbox); glyphs printed over each other come out as one
+// word.
+struct Word
+{
+    QString text;
+    QRectF box;
+};
+std::vector<Word> words(const QString& path, int page);
 // Renders one page to PNG at the given resolution; the PNG's path.
 QString pagePng(const QString& pdfPath, int page, int dpi, const QString& outBase);
 
