@@ -146,13 +146,17 @@ bool ListasTribunal::subElemento(const QString& elemento, const QString& sub) co
 SubElemento SubElementoDespesa(const QString& desdobroTce, const QString& desdobro,
                                const QString& elemento, const ListasTribunal& listas)
 {
+    // The list and the court code hold three-digit sub-elements; the file
+    // takes the two that carry the sub-element ("001" is sent as 01, "999"
+    // as 99).
+    const auto duasCasas = [&](const QString& sub) {
+        return elemento + (sub == u"999" ? QStringLiteral("99") : CodigoSagres(sub, 3).right(2));
+    };
     SubElemento resultado;
     if (desdobroTce.size() > 10) {
-        resultado.codigo = elemento + CodigoSagres(desdobroTce.mid(10, 3), 2);
+        resultado.codigo = duasCasas(desdobroTce.mid(10, 3));
         return resultado;
     }
-    // The list holds three-digit sub-elements; the file takes the two that
-    // carry the sub-element ("001" is sent as 01).
     QString codigo = u'0' + desdobro;
     resultado.procurado = codigo;
     if (listas.temSubElementos() && !listas.subElemento(elemento, CodigoSagres(codigo, 3))) {
@@ -161,8 +165,7 @@ SubElemento SubElementoDespesa(const QString& desdobroTce, const QString& desdob
         else
             resultado.invalido = true;
     }
-    resultado.codigo =
-        elemento + (codigo == u"999" ? QStringLiteral("99") : CodigoSagres(codigo, 3).right(2));
+    resultado.codigo = duasCasas(codigo);
     return resultado;
 }
 

@@ -90,6 +90,8 @@ struct Regra
 TEST_F(EmpenhosERestos, RegrasDoEmpenho)
 {
     const Regra regras[] = {
+        {"a court code's three-digit sub-element, sent as its two digits",
+         empenho("0000103", "2023-03-06") + "/emp:codigoSubeDespesa", "1101"},
         {"sub-element of the court's list, sent as its two digits",
          empenho("0000104", "2023-03-07") + "/emp:codigoSubeDespesa", "3001"},
         {"sub-element missing from the list, the element's 999 there",
