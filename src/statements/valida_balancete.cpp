@@ -344,26 +344,32 @@ QString TValidaBalancete::lista(const std::vector<const char*>& contas) const
     return l.join(u',');
 }
 
+QString TValidaBalancete::filtroDoBalancete(std::vector<Value>& params) const
+{
+    // The balance filter on A.UG: the entity; the entities (never the
+    // consolidated rows) for the combined scope and for São Paulo's
+    // consolidated one, which checks the entities' own rows and journal;
+    // elsewhere the consolidated rows.
+    if (m_escopo.tipo == 0) {
+        params.emplace_back(static_cast<std::int64_t>(m_ug));
+        return QStringLiteral(" AND A.UG = ?");
+    }
+    if (m_escopo.tipo == 1 || m_escopo.uf == u"SP")
+        return QStringLiteral(" AND A.UG <> 0");
+    return QStringLiteral(" AND A.UG = 0");
+}
+
 const std::vector<SaldoConta>& TValidaBalancete::saldos(int mes)
 {
     const auto achado = m_saldos.find(mes);
     if (achado != m_saldos.end())
         return achado->second;
-    // The balance filter: the entity, the entities (never the consolidated
-    // rows) or the consolidated rows.
     QString sql = QStringLiteral(
         "SELECT A.BALCO, P.TITCO, P.TIPO, P.GRUPO, P.D_C, P.ENCERRA, P.INVERTE_SALDO, P.ESPECIFIC,"
         " P.IDENTIFICADOR_SUP_FINAN, A.ISF, A.SALDO_INICIAL, A.CREDI, A.DEBIT, A.SALDO_FINAL"
         " FROM CONPLA_TCE_MES A JOIN CONPLA_TCE P ON P.BALCO = A.BALCO WHERE A.MES = ?");
     std::vector<Value> params{Value(static_cast<std::int64_t>(mes))};
-    if (m_escopo.tipo == 0) {
-        sql += QStringLiteral(" AND A.UG = ?");
-        params.emplace_back(static_cast<std::int64_t>(m_ug));
-    } else if (m_escopo.tipo == 1) {
-        sql += QStringLiteral(" AND A.UG <> 0");
-    } else {
-        sql += QStringLiteral(" AND A.UG = 0");
-    }
+    sql += filtroDoBalancete(params);
     sql += QStringLiteral(" ORDER BY A.BALCO");
     std::vector<SaldoConta>& contas = m_saldos[mes];
     db::Transaction tr(m_conexao, {.isolation = db::Isolation::ReadCommitted, .readOnly = true});
@@ -917,12 +923,7 @@ void TValidaBalancete::restosInvertidos()
             sql += QStringLiteral(" AND EXTRACT(MONTH FROM A.DATAE) <= ? AND A.IE < 30");
             params.emplace_back(static_cast<std::int64_t>(m));
         }
-        if (m_escopo.tipo == 0) {
-            sql += QStringLiteral(" AND A.UG = ?");
-            params.emplace_back(static_cast<std::int64_t>(m_ug));
-        } else if (m_escopo.tipo == 2) {
-            sql += QStringLiteral(" AND A.UG = 0");
-        }
+        sql += filtroDoBalancete(params);
         sql += QStringLiteral(" GROUP BY A.BALCO, A.UG, ") + colunas +
                QStringLiteral(" ORDER BY A.BALCO, A.UG");
         db::ResultSet rs = tr.query(sql, params);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/currency.h"
+#include "platform/core/value.h"
 #include "platform/db/connection.h"
 
 #include <functional>
@@ -86,6 +87,7 @@ public:
                                   const QString& coluna2);
 
 private:
+    QString filtroDoBalancete(std::vector<Value>& params) const;
     const std::vector<SaldoConta>& saldos(int mes);
     std::vector<const SaldoConta*> contasDaLista(const QString& contas);
     QString lista(const std::vector<const char*>& contas) const;

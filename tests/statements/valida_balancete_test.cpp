@@ -583,6 +583,17 @@ TEST_F(Regras, SaoPauloClosingListAndInvertedRestos)
         "->CONTA: 531200000; UG: 1; UO: 01; UE: 02; FUNÇÃO: 04; SUBFUNÇÃO: 122; PROGRAMA: 0001; "
         "PROJATIV: 2001; CATEC: 33903900; FONGRUPO: 1; VINGRUPO: 500.001 COM SALDO FINAL:-20,00")));
     EXPECT_FALSE(memo.join(u'\n').contains(QStringLiteral("TAG: 15")));
+    // São Paulo's consolidated check reads the entities' rows and journal,
+    // not the rows stored under UG 0 (here a clean one).
+    saldo(1, {"631100000", 0, 30, 0, -30}, 0);
+    memo = valida(1, 2023, 2, "SP");
+    EXPECT_TRUE(memo.contains(
+        QStringLiteral("->CONTA \"631100000-RP NAO PROCESSADOS\" NATUREZA ->C SALDO FINAL:30,00")))
+        << memo.join(u'\n').toStdString();
+    EXPECT_TRUE(memo.contains(
+        QStringLiteral("->CONTA: 631100000; UG: 1; UO: 01; UE: 02; VENCIMENTO: 31/05/2023; EMP: "
+                       "15/2022 COM SALDO FINAL:30,00")));
+    EXPECT_TRUE(inconsistencia);
     // Before 2012, or outside SP, none of it.
     EXPECT_FALSE(
         valida(1, 2011, 0, "SP").join(u'\n').contains(QStringLiteral("RESTOS A PAGAR 5312")));
