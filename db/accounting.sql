@@ -1059,6 +1059,8 @@ CREATE TABLE DESCON_CONCILIA (
 -- type "(n)". N1 to N12 are the ancestor codes (first 1, 2, 3, 4, 5, 7, 9,
 -- 11, 13, 15, 17, 19 characters right-padded with "0"), kept by the chart
 -- editor. CREDIT, DEBIT and SALDO are the suite's running totals.
+-- FILTRO_TCE is the court's filter of an account (Tocantins marks its
+-- current edition with it under 7211); NULL elsewhere.
 CREATE TABLE CONPLA_TCE (
     BALCO                   VARCHAR(21) NOT NULL,
     TITCO                   VARCHAR(90),
@@ -1100,6 +1102,7 @@ CREATE TABLE CONPLA_TCE (
     D_C_T                   VARCHAR(1),
     GRUPO_T                 VARCHAR(1),
     CONTA_MATRIZ            VARCHAR(21),
+    FILTRO_TCE              VARCHAR(250),
     DB                      INTEGER DEFAULT 1,
     CONSTRAINT PK_CONPLA_TCE PRIMARY KEY (BALCO)
 );

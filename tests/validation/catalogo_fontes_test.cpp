@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <string>
 
 namespace velta {
 namespace {
@@ -578,6 +579,31 @@ TEST_F(CatalogoFontes, CourtChartUpdateCheck)
                  {QStringLiteral("ESPECIFIC"), c.especific ? Value(c.especific) : Value()},
                  {QStringLiteral("N2"), Value("1")}});
         EXPECT_EQ(cria(caso.uf, caso.ano)->VERIFICA_SE_ATUALIZA_PLANO(), caso.atualiza);
+    }
+    // Tocantins 2022: the current edition marks its accounts under 7211 with
+    // a court filter; a chart without one there is loaded again.
+    const struct
+    {
+        const char* balco;
+        const char* filtro;
+        bool atualiza;
+    } tocantins[] = {{"721110000", nullptr, true},
+                     {"721110000", "CONDIA_TCE.FONRO > 0", false},
+                     {"821110000", "CONDIA_TCE.FONRO > 0", true}};
+    for (const auto& caso : tocantins) {
+        SCOPED_TRACE(std::string("TO 2022 ") + caso.balco + (caso.filtro ? " filtered" : ""));
+        contabil.execute(QStringLiteral("DELETE FROM CONPLA_TCE"));
+        for (const char* balco : {"111110100", caso.balco})
+            contabil.insert(
+                QStringLiteral("CONPLA_TCE"),
+                {{QStringLiteral("BALCO"), Value(balco)},
+                 {QStringLiteral("TIPO"), Value("A")},
+                 {QStringLiteral("IDENTIFICADOR_SUP_FINAN"), Value("F")},
+                 {QStringLiteral("USUARIO"), Value("S")},
+                 {QStringLiteral("FILTRO_TCE"),
+                  caso.filtro && std::string(balco) == caso.balco ? Value(caso.filtro) : Value()},
+                 {QStringLiteral("N2"), Value("1")}});
+        EXPECT_EQ(cria("TO", 2022)->VERIFICA_SE_ATUALIZA_PLANO(), caso.atualiza);
     }
 }
 
