@@ -118,6 +118,11 @@ TEST_P(EntidadeSagres, TheUnitPickerSetsOrClearsTheUnitAndRowsCannotBeAdded)
     m.UnidadeEscolhida(QStringLiteral("020100"));
     EXPECT_EQ(s(instalacao().valor(QStringLiteral("SELECT CODLO_TCE FROM TABEMPRESA")).toString()),
               "020100");
+    // A unit code of seven characters is kept whole.
+    m.UnidadeEscolhida(QStringLiteral("0201001"));
+    EXPECT_TRUE(mensagens().isEmpty());
+    EXPECT_EQ(s(instalacao().valor(QStringLiteral("SELECT CODLO_TCE FROM TABEMPRESA")).toString()),
+              "0201001");
     m.UnidadeEscolhida(std::nullopt);
     EXPECT_TRUE(instalacao().valor(QStringLiteral("SELECT CODLO_TCE FROM TABEMPRESA")).isNull());
     EXPECT_THROW(m.cdsEntidade.append(), std::exception);
