@@ -48,7 +48,7 @@ TEST_F(CatalogoFontes, TocantinsProbes)
         // Group 604 there in 2023: no group is written.
         {2023, "INSERT INTO FONGRUPO (PK_FONGRUPO, FONGRUPO, FONGRUPODESC) VALUES (0, '604', 'X')",
          "SELECT COUNT(*) FROM FONGRUPO", "1"},
-        // Specification 9020 there: none of the 37 is written.
+        // Detail code 9020 there: none of the 37 is written.
         {2022,
          "INSERT INTO FONCODIGO (PK_FONCODIGO, FONCODIGO, FONCODIGODESC) VALUES (0, '9020', "
          "'X')",
