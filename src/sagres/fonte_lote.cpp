@@ -137,22 +137,25 @@ public:
         // the type codes of the entries are.
         const Value limites[] = {primeiro, ultimo};
         m_cursor = &m_c.lc.cdsLANC_I.abre(m_c.conexao, m_c.transacao, sql, limites);
-        m_temLinha = m_cursor->next();
+        for (int coluna = 0; coluna < Lidas; ++coluna)
+            m_proprias.push_back(coluna);
+        avancaCursor();
     }
 
     bool proximo(LancamentoLido& lancamento) override
     {
         while (m_temLinha) {
-            const std::int64_t seq = m_cursor->value(SEQ).toInt64();
+            const std::int64_t seq = m_linha[SEQ].toInt64();
             m_usadas = 0;
-            while (m_temLinha && m_cursor->value(SEQ).toInt64() == seq) {
+            while (m_temLinha && m_linha[SEQ].toInt64() == seq) {
                 // The rows of the entries before are reused, storage and all.
                 if (m_usadas == m_postagens.size())
                     m_postagens.emplace_back();
                 Postagem& p = m_postagens[m_usadas++];
-                m_cursor->takeRow(p.lida);
+                std::swap(p.lida, m_linha);
+                leItens(p.lida);
                 deriva(p);
-                m_temLinha = m_cursor->next();
+                avancaCursor();
             }
             lancamento = {};
             lancamento.seq = static_cast<int>(seq);
@@ -167,6 +170,51 @@ public:
     int estimativa() const override { return m_estimativa; }
 
 private:
+    // The next row of the pass, its own columns decoded into m_linha; its
+    // item columns wait in the cursor for leItens.
+    void avancaCursor()
+    {
+        m_temLinha = m_cursor->nextUndecoded();
+        if (m_temLinha)
+            m_cursor->decode(m_proprias, m_linha);
+    }
+
+    // The item columns of the row the cursor holds that its account's kind
+    // reads, the others left NULL: a posting's item columns are read only
+    // by the items of its own kind, and most kinds read a few.
+    void leItens(std::vector<Value>& linha)
+    {
+        const ColunasDaConta& colunas = colunasDaConta(linha[CONTA_ESPECIFIC]);
+        for (int coluna : colunas.vazias)
+            linha[static_cast<std::size_t>(coluna)] = m_nulo;
+        m_cursor->decode(colunas.lidas, linha);
+    }
+
+    struct ColunasDaConta
+    {
+        std::vector<int> lidas;
+        std::vector<int> vazias;
+    };
+    const ColunasDaConta& colunasDaConta(const Value& especific)
+    {
+        const QString chave = especific.toString();
+        auto achadas = m_colunasDaConta.constFind(chave);
+        if (achadas != m_colunasDaConta.cend())
+            return *achadas;
+        std::vector<bool> lida(static_cast<std::size_t>(m_cursor->columnCount()), false);
+        const QString codigo = codigoDoTipo(especific).toString().trimmed();
+        if (const TipoContaCorrente* tipo = m_c.dm.Perfil().tipoDoCodigo(codigo)) {
+            const auto mapa = m_mapas.find(tipo->tipoRegras);
+            if (mapa != m_mapas.end())
+                for (int posicao : mapa->second.posicoes)
+                    lida[static_cast<std::size_t>(posicao)] = true;
+        }
+        ColunasDaConta colunas;
+        for (std::size_t coluna = Lidas; coluna < lida.size(); ++coluna)
+            (lida[coluna] ? colunas.lidas : colunas.vazias).push_back(static_cast<int>(coluna));
+        return *m_colunasDaConta.insert(chave, std::move(colunas));
+    }
+
     // The month's range of entry numbers: the one the run's checks read
     // with the journal, else read here.
     FaixaSeqSagres faixaDoMes()
@@ -580,6 +628,10 @@ private:
     std::map<const TipoContaCorrente*, ColunasDoTipo> m_colunas;
     db::ResultSet* m_cursor = nullptr;
     bool m_temLinha = false;
+    // The pass's own columns, and the next row with them decoded.
+    std::vector<int> m_proprias;
+    std::vector<Value> m_linha;
+    QHash<QString, ColunasDaConta> m_colunasDaConta;
     int m_estimativa = 0;
     std::vector<Postagem> m_postagens;
     std::size_t m_usadas = 0;

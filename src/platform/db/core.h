@@ -120,13 +120,15 @@ struct StatementImpl
     void requireSameConnection(const TransactionImpl& tr) const;
     std::int64_t execute(TransactionImpl& tr);
     void open(TransactionImpl& tr);
-    bool fetch(std::uint64_t serial);
+    // decode false: the row stays in the message buffer for decodeColumn.
+    bool fetch(std::uint64_t serial, bool decode = true);
     void closeCursor();
 
     // statement_io.cpp: moving Values into and out of message buffers.
     void describe();
     void fillInput(TransactionImpl& tr);
     void decodeRow(std::vector<Value>& into, TransactionImpl& tr);
+    void decodeColumn(std::size_t column, Value& out, TransactionImpl& tr);
     [[noreturn]] void fail(Error e) const;
 };
 

@@ -163,7 +163,7 @@ void StatementImpl::open(TransactionImpl& tr)
     ++cursorSerial;
 }
 
-bool StatementImpl::fetch(std::uint64_t serial)
+bool StatementImpl::fetch(std::uint64_t serial, bool decode)
 {
     if (serial == exhaustedSerial)
         return false;
@@ -175,7 +175,8 @@ bool StatementImpl::fetch(std::uint64_t serial)
     if (core->status->failed())
         fail(core->status->error());
     if (result == Firebird::IStatus::RESULT_OK) {
-        decodeRow(row, *cursorTransaction);
+        if (decode)
+            decodeRow(row, *cursorTransaction);
         return true;
     }
     closeCursor();
@@ -326,6 +327,29 @@ ResultSet& ResultSet::operator=(ResultSet&& other) noexcept
 bool ResultSet::next()
 {
     return m_impl && m_impl->fetch(m_serial);
+}
+
+bool ResultSet::nextUndecoded()
+{
+    return m_impl && m_impl->fetch(m_serial, false);
+}
+
+void ResultSet::decode(std::span<const int> columns, std::vector<Value>& into) const
+{
+    if (!isOpen())
+        throw Error(QStringLiteral("Não há linha lida para decodificar: o cursor foi fechado."));
+    const std::size_t count = m_impl->outFields.size();
+    if (into.size() < count)
+        into.resize(count);
+    for (int column : columns) {
+        if (column < 0 || static_cast<std::size_t>(column) >= count) {
+            throw Error(QStringLiteral("Coluna %1 inexistente: o resultado tem %2.")
+                            .arg(column + 1)
+                            .arg(count));
+        }
+        m_impl->decodeColumn(static_cast<std::size_t>(column),
+                             into[static_cast<std::size_t>(column)], *m_impl->cursorTransaction);
+    }
 }
 
 bool ResultSet::isOpen() const

@@ -101,6 +101,13 @@ public:
     ResultSet& operator=(const ResultSet&) = delete;
 
     bool next();
+    // For a reader that needs only some columns of a row: fetches the next
+    // row without decoding it (row() and value() do not see it); decode()
+    // then decodes the columns asked for into into (made as long as a row),
+    // as next() would, leaving its other cells as they were, until the next
+    // fetch.
+    bool nextUndecoded();
+    void decode(std::span<const int> columns, std::vector<Value>& into) const;
     bool isOpen() const;
     void close();
 

@@ -357,114 +357,117 @@ void StatementImpl::describe()
 void StatementImpl::decodeRow(std::vector<Value>& into, TransactionImpl& tr)
 {
     into.resize(outFields.size());
+    for (std::size_t i = 0; i < outFields.size(); ++i)
+        decodeColumn(i, into[i], tr);
+}
+
+void StatementImpl::decodeColumn(std::size_t i, Value& out, TransactionImpl& tr)
+{
     const unsigned char* buffer = outBuffer.data();
-    for (std::size_t i = 0; i < outFields.size(); ++i) {
-        const FieldLayout& f = outFields[i];
-        Value& out = into[i];
-        if (load<ISC_SHORT>(buffer + f.nullOffset) != 0) {
-            out = Value();
-            continue;
-        }
-        const unsigned char* p = buffer + f.offset;
-        try {
-            switch (f.type) {
-            case SQL_SHORT:
-                out = scaledValue(load<ISC_SHORT>(p), f.scale);
-                break;
-            case SQL_LONG:
-                out = scaledValue(load<ISC_LONG>(p), f.scale);
-                break;
-            case SQL_INT64:
-                out = scaledValue(load<ISC_INT64>(p), f.scale);
-                break;
-            case SQL_FLOAT:
-                out = Value(static_cast<double>(load<float>(p)));
-                break;
-            case SQL_DOUBLE:
-            case SQL_D_FLOAT:
-                out = Value(load<double>(p));
-                break;
-            case SQL_TYPE_DATE:
-                out = Value(dateOf(load<ISC_DATE>(p)));
-                break;
-            case SQL_TYPE_TIME:
-                out = Value(timeOf(load<ISC_TIME>(p)));
-                break;
-            case SQL_TIMESTAMP:
-                out = Value(
-                    QDateTime(dateOf(load<ISC_DATE>(p)), timeOf(load<ISC_TIME>(p + 4)), Qt::UTC));
-                break;
-            case SQL_BOOLEAN:
-                out = Value(load<FB_BOOLEAN>(p) != 0);
-                break;
-            case SQL_TEXT:
-            case SQL_VARYING: {
-                const char* data = reinterpret_cast<const char*>(p);
-                qsizetype size = f.length;
-                if (f.type == SQL_VARYING) {
-                    size = load<ISC_USHORT>(p);
-                    data += sizeof(ISC_USHORT);
-                }
-                if (f.form == TextForm::Bytes) {
-                    out = Value(QByteArray(data, size));
-                } else {
-                    // Into the text the cell holds: a row read after row
-                    // reuses its storage.
-                    QString& s = out.emplaceText();
-                    decodeText(f.form, data, size, s);
-                    if (f.type == SQL_TEXT && f.form == TextForm::Utf8)
-                        trimPadding(s, f.charLength);
-                }
-                break;
+    const FieldLayout& f = outFields[i];
+    if (load<ISC_SHORT>(buffer + f.nullOffset) != 0) {
+        out = Value();
+        return;
+    }
+    const unsigned char* p = buffer + f.offset;
+    try {
+        switch (f.type) {
+        case SQL_SHORT:
+            out = scaledValue(load<ISC_SHORT>(p), f.scale);
+            break;
+        case SQL_LONG:
+            out = scaledValue(load<ISC_LONG>(p), f.scale);
+            break;
+        case SQL_INT64:
+            out = scaledValue(load<ISC_INT64>(p), f.scale);
+            break;
+        case SQL_FLOAT:
+            out = Value(static_cast<double>(load<float>(p)));
+            break;
+        case SQL_DOUBLE:
+        case SQL_D_FLOAT:
+            out = Value(load<double>(p));
+            break;
+        case SQL_TYPE_DATE:
+            out = Value(dateOf(load<ISC_DATE>(p)));
+            break;
+        case SQL_TYPE_TIME:
+            out = Value(timeOf(load<ISC_TIME>(p)));
+            break;
+        case SQL_TIMESTAMP:
+            out =
+                Value(QDateTime(dateOf(load<ISC_DATE>(p)), timeOf(load<ISC_TIME>(p + 4)), Qt::UTC));
+            break;
+        case SQL_BOOLEAN:
+            out = Value(load<FB_BOOLEAN>(p) != 0);
+            break;
+        case SQL_TEXT:
+        case SQL_VARYING: {
+            const char* data = reinterpret_cast<const char*>(p);
+            qsizetype size = f.length;
+            if (f.type == SQL_VARYING) {
+                size = load<ISC_USHORT>(p);
+                data += sizeof(ISC_USHORT);
             }
-            case SQL_BLOB: {
-                scratch.resize(0);
-                ISC_QUAD id = load<ISC_QUAD>(p);
-                Firebird::IBlob* blob =
-                    core->attachment->openBlob(core->st(), tr.require(), &id, 0, nullptr);
-                core->check();
-                char chunk[kBlobSegment];
-                for (;;) {
-                    unsigned got = 0;
-                    const int r = blob->getSegment(core->st(), kBlobSegment, chunk, &got);
-                    if (core->status->failed()) {
-                        Error e = core->status->error();
-                        blob->release();
-                        throw e;
-                    }
-                    if (r == Firebird::IStatus::RESULT_NO_DATA)
-                        break;
-                    scratch.append(chunk, got);
-                }
-                blob->close(core->st());
+            if (f.form == TextForm::Bytes) {
+                out = Value(QByteArray(data, size));
+            } else {
+                // Into the text the cell holds: a row read after row
+                // reuses its storage.
+                QString& s = out.emplaceText();
+                decodeText(f.form, data, size, s);
+                if (f.type == SQL_TEXT && f.form == TextForm::Utf8)
+                    trimPadding(s, f.charLength);
+            }
+            break;
+        }
+        case SQL_BLOB: {
+            scratch.resize(0);
+            ISC_QUAD id = load<ISC_QUAD>(p);
+            Firebird::IBlob* blob =
+                core->attachment->openBlob(core->st(), tr.require(), &id, 0, nullptr);
+            core->check();
+            char chunk[kBlobSegment];
+            for (;;) {
+                unsigned got = 0;
+                const int r = blob->getSegment(core->st(), kBlobSegment, chunk, &got);
                 if (core->status->failed()) {
                     Error e = core->status->error();
                     blob->release();
                     throw e;
                 }
-                if (f.subType == isc_blob_text && f.form != TextForm::Bytes) {
-                    QString s;
-                    decodeText(f.form, scratch.constData(), scratch.size(), s);
-                    out = Value(s);
-                } else {
-                    out = Value(QByteArray(scratch.constData(), scratch.size()));
-                }
-                break;
+                if (r == Firebird::IStatus::RESULT_NO_DATA)
+                    break;
+                scratch.append(chunk, got);
             }
-            case SQL_NULL:
-                out = Value();
-                break;
-            default:
-                throw Error(QStringLiteral("A coluna %1 é de um tipo que este programa não lê "
-                                           "(código %2).")
-                                .arg(columns[i].alias)
-                                .arg(f.type));
+            blob->close(core->st());
+            if (core->status->failed()) {
+                Error e = core->status->error();
+                blob->release();
+                throw e;
             }
-        } catch (Error& e) {
-            e.setContext(QStringLiteral("coluna %1 de: %2")
-                             .arg(columns[i].alias, sql.simplified().left(300)));
-            throw;
+            if (f.subType == isc_blob_text && f.form != TextForm::Bytes) {
+                QString s;
+                decodeText(f.form, scratch.constData(), scratch.size(), s);
+                out = Value(s);
+            } else {
+                out = Value(QByteArray(scratch.constData(), scratch.size()));
+            }
+            break;
         }
+        case SQL_NULL:
+            out = Value();
+            break;
+        default:
+            throw Error(QStringLiteral("A coluna %1 é de um tipo que este programa não lê "
+                                       "(código %2).")
+                            .arg(columns[i].alias)
+                            .arg(f.type));
+        }
+    } catch (Error& e) {
+        e.setContext(
+            QStringLiteral("coluna %1 de: %2").arg(columns[i].alias, sql.simplified().left(300)));
+        throw;
     }
 }
 

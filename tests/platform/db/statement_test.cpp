@@ -7,6 +7,7 @@
 #include "platform/db/transaction.h"
 #include "schema.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace velta::test {
@@ -169,6 +170,46 @@ TEST_P(Statements, RowsKeptOrHandedOverKeepTheirValues)
                 EXPECT_EQ(kept[r].at(1), Value(rows[r].second));
         }
     }
+}
+
+// A reader that needs some columns of a row decodes those only: the other
+// cells keep what they held, the asked ones read as next() gives them, and
+// a row that is gone (the cursor ran to its end) cannot be decoded.
+TEST_P(Statements, OnlyTheColumnsAskedForAreDecoded)
+{
+    for (int i = 1; i <= 3; ++i)
+        m_db->insert(QStringLiteral("ORGAO"),
+                     {{QStringLiteral("CODIGO"), 200 + i},
+                      {QStringLiteral("NOME"), QStringLiteral("Órgão %1").arg(i)},
+                      {QStringLiteral("VALOR"), Currency::fromInt(i)}});
+    Connection c = m_db->connect();
+    Transaction t(c, {db::Isolation::Snapshot, true});
+    const QString sql =
+        QStringLiteral("SELECT CODIGO, NOME, VALOR FROM ORGAO WHERE CODIGO > 200 ORDER BY 1");
+    std::vector<std::vector<Value>> whole;
+    db::ResultSet all = t.query(sql);
+    while (all.next())
+        whole.push_back(all.row());
+    ASSERT_EQ(whole.size(), 3u);
+
+    db::ResultSet rs = t.query(sql);
+    const std::vector<int> asked[] = {{0, 2}, {1}, {}};
+    const Value untouched(QStringLiteral("antes"));
+    for (std::size_t r = 0; r < 3; ++r) {
+        ASSERT_TRUE(rs.nextUndecoded());
+        std::vector<Value> row(3, untouched);
+        rs.decode(asked[r], row);
+        for (int column = 0; column < 3; ++column) {
+            const bool decoded = std::count(asked[r].begin(), asked[r].end(), column) > 0;
+            EXPECT_EQ(row[static_cast<std::size_t>(column)],
+                      decoded ? whole[r][static_cast<std::size_t>(column)] : untouched)
+                << "row " << r << " column " << column;
+        }
+        EXPECT_ANY_THROW(rs.decode(std::vector<int>{3}, row));
+    }
+    EXPECT_FALSE(rs.nextUndecoded());
+    std::vector<Value> row;
+    EXPECT_ANY_THROW(rs.decode(std::vector<int>{0}, row));
 }
 
 TEST_P(Statements, AffectedRowsReturningAndGenerators)
