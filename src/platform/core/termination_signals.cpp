@@ -3,6 +3,7 @@
 #include <atomic>
 #include <csignal>
 #include <fcntl.h>
+#include <pthread.h>
 #include <QSocketNotifier>
 #include <unistd.h>
 
@@ -74,6 +75,15 @@ void TerminationSignals::install()
     action.sa_flags = SA_RESTART;
     for (const int s : kSignals)
         ::sigaction(s, &action, nullptr);
+}
+
+void TerminationSignals::blockOnThisThread()
+{
+    sigset_t set;
+    sigemptyset(&set);
+    for (const int s : kSignals)
+        sigaddset(&set, s);
+    ::pthread_sigmask(SIG_BLOCK, &set, nullptr);
 }
 
 int TerminationSignals::received()

@@ -25,6 +25,9 @@ public:
 
     // Does nothing while no object exists.
     static void install();
+    // Keeps the signals from the calling thread, for a thread of work that
+    // the program starts: they go to the thread that handles them.
+    static void blockOnThisThread();
     // The first signal received, 0 while none.
     static int received();
     // The exit status of a program ended by it: 128 + the signal.
