@@ -80,6 +80,8 @@ struct ContextoLeitura
     // The condition on the kind of entry of the month, written on
     // CONDIA_TCE.IE.
     QString filtroTipo;
+    // How the batched reading divides the month.
+    LeituraEmPartes partes = {};
 };
 
 // The entries of the file, one at a time, in ascending order of their

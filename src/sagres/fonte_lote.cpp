@@ -1,3 +1,4 @@
+#include "platform/core/termination_signals.h"
 #include "platform/db/connection.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
@@ -6,10 +7,17 @@
 #include "sagres/perfil_gerador.h"
 #include "sagres/servicos_escritor.h"
 
+#include <algorithm>
 #include <array>
+#include <atomic>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
 #include <QHash>
 #include <set>
 #include <span>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 namespace velta {
@@ -123,22 +131,23 @@ struct Grupo
 class FonteLoteImpl : public FonteLancamentos
 {
 public:
-    explicit FonteLoteImpl(const ContextoLeitura& contexto) : m_c(contexto)
+    // The pass read through `cadeia` on the context's connection, opened by
+    // le() on a range of entry numbers.
+    FonteLoteImpl(const ContextoLeitura& contexto, CadeiaLContabil& cadeia)
+        : m_c(contexto), m_cadeia(cadeia)
     {
-        const FaixaSeqSagres faixa = faixaDoMes();
-        if (faixa.primeiro.isNull())
-            return;
-        const std::int64_t primeiro = faixa.primeiro.toInt64();
-        const std::int64_t ultimo = faixa.ultimo.toInt64();
-        m_estimativa = static_cast<int>(ultimo - primeiro + 1);
         leEntidades();
-        const QString sql = consulta();
-        // The month's pass is read through the accounting-entries module, as
-        // the type codes of the entries are.
-        const Value limites[] = {primeiro, ultimo};
-        m_cursor = &m_c.lc.cdsLANC_I.abre(m_c.conexao, m_c.transacao, sql, limites);
+        m_sql = consulta();
         for (int coluna = 0; coluna < Lidas; ++coluna)
             m_proprias.push_back(coluna);
+    }
+
+    // The entries numbered primeiro to ultimo, from the next proximo() on.
+    void le(std::int64_t primeiro, std::int64_t ultimo)
+    {
+        m_estimativa = static_cast<int>(ultimo - primeiro + 1);
+        const Value limites[] = {primeiro, ultimo};
+        m_cursor = &m_cadeia.abre(m_c.conexao, m_c.transacao, m_sql, limites);
         avancaCursor();
     }
 
@@ -213,27 +222,6 @@ private:
         for (std::size_t coluna = Lidas; coluna < lida.size(); ++coluna)
             (lida[coluna] ? colunas.lidas : colunas.vazias).push_back(static_cast<int>(coluna));
         return *m_colunasDaConta.insert(chave, std::move(colunas));
-    }
-
-    // The month's range of entry numbers: the one the run's checks read
-    // with the journal, else read here.
-    FaixaSeqSagres faixaDoMes()
-    {
-        FaixaSeqSagres faixa = std::exchange(m_c.dm.FaixaDoMes, FaixaSeqSagres{});
-        if (faixa.lida && faixa.inicio == m_c.dm.Periodo.DtIni() &&
-            faixa.fim == m_c.dm.Periodo.DtFim())
-            return faixa;
-        db::ResultSet linhas = m_c.transacao.query(
-            QStringLiteral("SELECT MIN(SEQ_SAGRES), MAX(SEQ_SAGRES) FROM CONDIA_TCE WHERE "
-                           "SEQ_SAGRES IS NOT NULL AND DATAE BETWEEN ? AND ?"),
-            {Value(m_c.dm.Periodo.DtIni()), Value(m_c.dm.Periodo.DtFim())});
-        faixa = {};
-        if (linhas.next()) {
-            faixa.primeiro = linhas.value(0);
-            faixa.ultimo = linhas.value(1);
-        }
-        linhas.close();
-        return faixa;
     }
 
     // The pass, and where each type's columns are in it.
@@ -623,6 +611,8 @@ private:
     }
 
     ContextoLeitura m_c;
+    CadeiaLContabil& m_cadeia;
+    QString m_sql;
     OrdemDosItens m_ordens;
     std::map<int, MapaDoTipo> m_mapas;
     std::map<const TipoContaCorrente*, ColunasDoTipo> m_colunas;
@@ -642,11 +632,263 @@ private:
     const Value m_nulo;
 };
 
+// The month's range of entry numbers: the one the run's checks read with
+// the journal, else read here.
+FaixaSeqSagres FaixaDoMes(const ContextoLeitura& c)
+{
+    FaixaSeqSagres faixa = std::exchange(c.dm.FaixaDoMes, FaixaSeqSagres{});
+    if (faixa.lida && faixa.inicio == c.dm.Periodo.DtIni() && faixa.fim == c.dm.Periodo.DtFim())
+        return faixa;
+    db::ResultSet linhas = c.transacao.query(
+        QStringLiteral("SELECT MIN(SEQ_SAGRES), MAX(SEQ_SAGRES) FROM CONDIA_TCE WHERE "
+                       "SEQ_SAGRES IS NOT NULL AND DATAE BETWEEN ? AND ?"),
+        {Value(c.dm.Periodo.DtIni()), Value(c.dm.Periodo.DtFim())});
+    faixa = {};
+    if (linhas.next()) {
+        faixa.primeiro = linhas.value(0);
+        faixa.ultimo = linhas.value(1);
+    }
+    linhas.close();
+    return faixa;
+}
+
+// Whether the engine finds a range of entry numbers through an index: a
+// part read without one reads the whole journal.
+bool TemIndiceDaSequencia(db::Transaction& transacao)
+{
+    return !transacao
+                .scalar(QStringLiteral(
+                    "SELECT FIRST 1 1 FROM RDB$INDICES I JOIN RDB$INDEX_SEGMENTS S ON "
+                    "S.RDB$INDEX_NAME = I.RDB$INDEX_NAME WHERE I.RDB$RELATION_NAME = "
+                    "'CONDIA_TCE' AND S.RDB$FIELD_NAME = 'SEQ_SAGRES' AND "
+                    "S.RDB$FIELD_POSITION = 0 AND COALESCE(I.RDB$INDEX_INACTIVE, 0) = 0"))
+                .isNull();
+}
+
+// The month read in parts by threads of their own, each part whole before
+// the file takes it, the parts taken in order. Reader r reads the parts r,
+// r + n, r + 2n...; it begins a part only once the file has taken its part
+// before, so that no more than two parts a reader are held at once.
+class FonteEmPartes : public FonteLancamentos
+{
+public:
+    FonteEmPartes(const ContextoLeitura& contexto, std::int64_t primeiro, std::int64_t ultimo,
+                  int leitores)
+        : m_dm(contexto.dm), m_primeiro(primeiro), m_ultimo(ultimo),
+          m_tamanho(tamanhoDaParte(ultimo - primeiro + 1, contexto.partes.entradas)),
+          m_partes(static_cast<std::size_t>((ultimo - primeiro) / m_tamanho + 1))
+    {
+        // Every reader's snapshot begins here, one after the other, right
+        // after the run's own: the run commits nothing while its files are
+        // written. Each reader's pass is made on this thread, the rules
+        // service's lists with it.
+        const std::size_t n = std::min(static_cast<std::size_t>(leitores), m_partes.size());
+        for (std::size_t r = 0; r < n; ++r) {
+            auto leitor = std::make_unique<Leitor>(contexto.conexao.params());
+            leitor->fonte = std::make_unique<FonteLoteImpl>(
+                ContextoLeitura{contexto.dm, contexto.lc, leitor->conexao, leitor->transacao,
+                                contexto.listas, contexto.janeiro, contexto.filtroTipo,
+                                contexto.partes},
+                leitor->cadeia);
+            m_leitores.push_back(std::move(leitor));
+        }
+        try {
+            for (std::size_t r = 0; r < n; ++r)
+                m_leitores[r]->linha = std::thread([this, r] { le(r); });
+        } catch (...) {
+            para();
+            throw;
+        }
+    }
+
+    ~FonteEmPartes() override { para(); }
+
+    FonteEmPartes(const FonteEmPartes&) = delete;
+    FonteEmPartes& operator=(const FonteEmPartes&) = delete;
+
+    bool proximo(LancamentoLido& lancamento) override
+    {
+        while (m_posicao == m_atual.size()) {
+            if (m_proxima == m_partes.size())
+                return false;
+            std::unique_lock<std::mutex> trava(m_trava);
+            m_mudou.wait(trava, [&] { return m_partes[m_proxima].pronta; });
+            // The entries of the part read are handed back to the reader
+            // that made them, to be freed on its own thread.
+            if (m_proxima > 0)
+                m_leitores[(m_proxima - 1) % m_leitores.size()]->lidos.push_back(
+                    std::move(m_atual));
+            Parte& parte = m_partes[m_proxima++];
+            if (parte.erro)
+                std::rethrow_exception(parte.erro);
+            m_atual = std::move(parte.lancamentos);
+            parte.lancamentos = {};
+            parte.tomada = true;
+            m_posicao = 0;
+            trava.unlock();
+            m_mudou.notify_all();
+        }
+        std::swap(lancamento, m_atual[m_posicao++]);
+        return true;
+    }
+
+    int estimativa() const override { return static_cast<int>(m_ultimo - m_primeiro + 1); }
+
+private:
+    struct Leitor
+    {
+        explicit Leitor(const db::ConnectionParams& parametros)
+            : conexao(aberta(parametros)), transacao(conexao, {db::Isolation::Snapshot, true})
+        {
+        }
+        static db::Connection aberta(const db::ConnectionParams& parametros)
+        {
+            db::Connection conexao(parametros);
+            conexao.open();
+            return conexao;
+        }
+        db::Connection conexao;
+        db::Transaction transacao;
+        CadeiaLContabil cadeia{QStringLiteral("cdsLANC_I")};
+        std::unique_ptr<FonteLoteImpl> fonte;
+        // The parts the file is done with.
+        std::vector<std::vector<LancamentoLido>> lidos;
+        std::thread linha;
+    };
+
+    struct Parte
+    {
+        std::vector<LancamentoLido> lancamentos;
+        std::exception_ptr erro;
+        bool pronta = false;
+        bool tomada = false;
+    };
+
+    // A month of sparse numbers is read in no more parts than this: each
+    // part, even an empty one, is a cursor of its own.
+    static constexpr std::int64_t kMaximoDePartes = 1 << 16;
+    static std::int64_t tamanhoDaParte(std::int64_t numeros, int entradas)
+    {
+        const std::int64_t tamanho = std::max<std::int64_t>(1, entradas);
+        return std::max(tamanho, (numeros + kMaximoDePartes - 1) / kMaximoDePartes);
+    }
+
+    // The readers stopped and gone, what they asked of their connections
+    // counted for the run; called once, from the destructor or from a
+    // constructor that failed.
+    void para()
+    {
+        {
+            const std::lock_guard<std::mutex> trava(m_trava);
+            m_parar = true;
+        }
+        m_mudou.notify_all();
+        for (auto& leitor : m_leitores) {
+            if (leitor->linha.joinable())
+                leitor->linha.join();
+            m_dm.PreparadosDosLeitores += leitor->conexao.prepareCount();
+            m_dm.ExecutadosDosLeitores += leitor->conexao.executeCount();
+        }
+    }
+
+    void le(std::size_t r)
+    {
+        TerminationSignals::blockOnThisThread();
+        const std::size_t n = m_leitores.size();
+        FonteLoteImpl& fonte = *m_leitores[r]->fonte;
+        for (std::size_t p = r; p < m_partes.size(); p += n) {
+            std::vector<std::vector<LancamentoLido>> feitos;
+            {
+                std::unique_lock<std::mutex> trava(m_trava);
+                m_mudou.wait(trava, [&] { return m_parar || p < n || m_partes[p - n].tomada; });
+                if (m_parar)
+                    return;
+                std::swap(feitos, m_leitores[r]->lidos);
+            }
+            feitos.clear();
+            std::vector<LancamentoLido> lidos;
+            std::exception_ptr erro;
+            try {
+                const std::int64_t inicio = m_primeiro + static_cast<std::int64_t>(p) * m_tamanho;
+                fonte.le(inicio, std::min(m_ultimo, inicio + m_tamanho - 1));
+                LancamentoLido lancamento;
+                while (!m_parar.load(std::memory_order_relaxed) && fonte.proximo(lancamento))
+                    lidos.push_back(std::move(lancamento));
+            } catch (...) {
+                erro = std::current_exception();
+            }
+            {
+                const std::lock_guard<std::mutex> trava(m_trava);
+                m_partes[p].lancamentos = std::move(lidos);
+                m_partes[p].erro = erro;
+                m_partes[p].pronta = true;
+            }
+            m_mudou.notify_all();
+            if (erro)
+                return;
+        }
+    }
+
+    ServicosEscritor& m_dm;
+    const std::int64_t m_primeiro;
+    const std::int64_t m_ultimo;
+    const std::int64_t m_tamanho;
+    std::vector<std::unique_ptr<Leitor>> m_leitores;
+    std::mutex m_trava;
+    std::condition_variable m_mudou;
+    std::atomic<bool> m_parar{false};
+    std::vector<Parte> m_partes;
+    std::size_t m_proxima = 0;
+    std::vector<LancamentoLido> m_atual;
+    std::size_t m_posicao = 0;
+};
+
+// The month in one pass on the run's connection.
+class FonteUnica : public FonteLancamentos
+{
+public:
+    FonteUnica(const ContextoLeitura& contexto, std::int64_t primeiro, std::int64_t ultimo)
+        : m_fonte(contexto, contexto.lc.cdsLANC_I)
+    {
+        // The month's pass is read through the accounting-entries module,
+        // as the type codes of the entries are.
+        m_fonte.le(primeiro, ultimo);
+    }
+    bool proximo(LancamentoLido& lancamento) override { return m_fonte.proximo(lancamento); }
+    int estimativa() const override { return m_fonte.estimativa(); }
+
+private:
+    FonteLoteImpl m_fonte;
+};
+
+class FonteVazia : public FonteLancamentos
+{
+public:
+    bool proximo(LancamentoLido&) override { return false; }
+    int estimativa() const override { return 0; }
+};
+
 } // namespace
 
 std::unique_ptr<FonteLancamentos> FonteLote(const ContextoLeitura& contexto)
 {
-    return std::make_unique<FonteLoteImpl>(contexto);
+    const FaixaSeqSagres faixa = FaixaDoMes(contexto);
+    if (faixa.primeiro.isNull())
+        return std::make_unique<FonteVazia>();
+    const std::int64_t primeiro = faixa.primeiro.toInt64();
+    const std::int64_t ultimo = faixa.ultimo.toInt64();
+    if (contexto.partes.leitores > 0 && TemIndiceDaSequencia(contexto.transacao)) {
+        try {
+            return std::make_unique<FonteEmPartes>(contexto, primeiro, ultimo,
+                                                   contexto.partes.leitores);
+        } catch (const db::Error&) {
+            // A connection the engine or the server refused (a limit on
+            // attachments): the month is read on the run's connection.
+        } catch (const std::system_error&) {
+            // No thread to be had.
+        }
+    }
+    return std::make_unique<FonteUnica>(contexto, primeiro, ultimo);
 }
 
 } // namespace velta

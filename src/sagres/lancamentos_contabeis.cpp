@@ -38,8 +38,8 @@ QString historico(const QString& discri)
 class Geracao
 {
 public:
-    Geracao(ServicosEscritor& dm, LeituraItens leitura)
-        : m_dm(dm), m_leitura(leitura), m_conexao(dm.Conexao()),
+    Geracao(ServicosEscritor& dm, LeituraItens leitura, LeituraEmPartes partes)
+        : m_dm(dm), m_leitura(leitura), m_partes(partes), m_conexao(dm.Conexao()),
           m_lc(TdmLContabil::Garante(m_conexao)),
           m_transacao(m_conexao, {db::Isolation::Snapshot, true})
     {
@@ -58,6 +58,7 @@ private:
 
     ServicosEscritor& m_dm;
     LeituraItens m_leitura;
+    LeituraEmPartes m_partes;
     db::Connection& m_conexao;
     TdmLContabil& m_lc;
     db::Transaction m_transacao;
@@ -139,7 +140,7 @@ void Geracao::gera()
     ListasContaCorrente listas(*m_dm.PCASP_OBJ());
     const std::unique_ptr<FonteLancamentos> fonte =
         CriaFonteLancamentos(m_leitura, {m_dm, m_lc, m_conexao, m_transacao, listas, janeiro,
-                                         filtroTipo(m_dm.Periodo.mes())});
+                                         filtroTipo(m_dm.Periodo.mes()), m_partes});
     m_dm.ComandoTela(QStringLiteral("BARRA"), QStringLiteral("INICIAL"), ControleTela::GParte,
                      fonte->estimativa());
     LancamentoLido lancamento;
@@ -180,7 +181,8 @@ void Geracao::gera()
 
 void EscritorLancamentosContabeis::Gera(ServicosEscritor& dm)
 {
-    Geracao(dm, dm.LeituraPorLancamento() ? LeituraItens::PorLancamento : m_leitura).gera();
+    Geracao(dm, dm.LeituraPorLancamento() ? LeituraItens::PorLancamento : m_leitura, m_partes)
+        .gera();
 }
 
 } // namespace velta

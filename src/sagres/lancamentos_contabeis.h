@@ -17,6 +17,18 @@ enum class LeituraItens {
     PorLancamento,
 };
 
+// How the batched reading divides a month: its entry numbers in parts of
+// `entradas` numbers, each part read ahead, whole, by one of `leitores`
+// threads with a connection and a snapshot of its own, while the file takes
+// the parts before it in order. No readers: the month in one pass on the
+// run's connection, as also when the journal has no index on its entry
+// numbers (each part would read the whole journal).
+struct LeituraEmPartes
+{
+    int leitores = 3;
+    int entradas = 1000;
+};
+
 // LancamentosContabeis.xml: one LancamentoContabil per entry of the court
 // journal in the period, with its history and budget unit, and under it one
 // LancamentoContabilItem per current-account group of its postings, in the
@@ -34,8 +46,9 @@ enum class LeituraItens {
 class EscritorLancamentosContabeis : public EscritorArquivo
 {
 public:
-    explicit EscritorLancamentosContabeis(LeituraItens leitura = LeituraItens::Lote)
-        : m_leitura(leitura)
+    explicit EscritorLancamentosContabeis(LeituraItens leitura = LeituraItens::Lote,
+                                          LeituraEmPartes partes = {})
+        : m_leitura(leitura), m_partes(partes)
     {
     }
     QString nome() const override { return QStringLiteral("LancamentosContabeis"); }
@@ -43,6 +56,7 @@ public:
 
 private:
     LeituraItens m_leitura;
+    LeituraEmPartes m_partes;
 };
 
 } // namespace velta

@@ -88,6 +88,10 @@ struct EstadoGeracao
     // Left by the same check for the suppliers' staging, which takes it
     // once.
     FornecedoresDoDiario FornecedoresDoMes;
+    // What the threads that read the month's entries ahead asked of their
+    // own connections: statements prepared, and executed or opened.
+    std::int64_t PreparadosDosLeitores = 0;
+    std::int64_t ExecutadosDosLeitores = 0;
 
     // The court's code lists of the run.
     ClientDataSet cdsSUB{QStringLiteral("cdsSUB")};

@@ -25,14 +25,14 @@ QString texto(const pugi::xml_document& doc, const std::string& xpath)
 namespace {
 
 // The profile of the year with the entries read as the test asks.
-PerfilGerador perfilDoTeste(int ano, LeituraItens leitura)
+PerfilGerador perfilDoTeste(int ano, LeituraItens leitura, LeituraEmPartes partes)
 {
     PerfilGerador perfil = *PerfilGerador::DoAno(ano);
-    perfil.escritores = [leitura] {
+    perfil.escritores = [leitura, partes] {
         PerfilGerador::Escritores lista = PerfilGerador::EscritoresDoLayout();
         for (auto& escritor : lista)
             if (dynamic_cast<EscritorLancamentosContabeis*>(escritor.get()))
-                escritor = std::make_unique<EscritorLancamentosContabeis>(leitura);
+                escritor = std::make_unique<EscritorLancamentosContabeis>(leitura, partes);
         return lista;
     };
     return perfil;
@@ -40,8 +40,9 @@ PerfilGerador perfilDoTeste(int ano, LeituraItens leitura)
 
 } // namespace
 
-GeracaoCompleta::GeracaoCompleta(const QStringList& dados, LeituraItens leitura, int ano)
-    : instalacao(ano), m_leitura(leitura)
+GeracaoCompleta::GeracaoCompleta(const QStringList& dados, LeituraItens leitura, int ano,
+                                 LeituraEmPartes partes)
+    : instalacao(ano), m_leitura(leitura), m_partes(partes)
 {
     for (const QString& nome : dados)
         instalacao.executaDados(nome);
@@ -50,8 +51,8 @@ GeracaoCompleta::GeracaoCompleta(const QStringList& dados, LeituraItens leitura,
 QStringList GeracaoCompleta::gera(int mes)
 {
     if (!dm) {
-        dm = std::make_unique<TdmGeraArquivoXML>(instalacao.contexto(),
-                                                 perfilDoTeste(instalacao.ano(), m_leitura));
+        dm = std::make_unique<TdmGeraArquivoXML>(
+            instalacao.contexto(), perfilDoTeste(instalacao.ano(), m_leitura, m_partes));
         dm->DefineTela(&tela);
         dm->DefineIntervaloTela(0);
         dm->_Show();

@@ -31,12 +31,14 @@ struct LinhaErro
 
 // The fixture installation of a year with the data of some scripts of
 // tests/sagres/dados/ on top of the base, and a whole run of the year's
-// profile on a headless screen, the entries read as `leitura` says.
+// profile on a headless screen, the entries read as `leitura` and `partes`
+// say.
 class GeracaoCompleta
 {
 public:
     explicit GeracaoCompleta(const QStringList& dados = {},
-                             LeituraItens leitura = LeituraItens::Lote, int ano = 2023);
+                             LeituraItens leitura = LeituraItens::Lote, int ano = 2023,
+                             LeituraEmPartes partes = {});
 
     // A whole run of the month (1 to 14); the texts of its messages.
     QStringList gera(int mes);
@@ -54,6 +56,7 @@ public:
 
 private:
     LeituraItens m_leitura;
+    LeituraEmPartes m_partes;
 };
 
 } // namespace velta::test

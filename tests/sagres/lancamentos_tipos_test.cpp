@@ -3,7 +3,10 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <memory>
 #include <pugixml.hpp>
+#include <QDir>
+#include <QFile>
 #include <tuple>
 
 namespace velta::test {
@@ -311,6 +314,42 @@ TEST_P(LeiturasDosItens, LoteIgualAPorLancamentoNasVariantesDoDiario)
     }
 }
 
+// The month read in parts, ahead of the file, by threads with connections of
+// their own gives the file and the log of the one pass, whatever the size
+// of the parts and the number of readers.
+TEST_P(LeiturasDosItens, LoteEmPartesIgualAUmaPassagem)
+{
+    const QStringList dados{QStringLiteral("lancamentos_tipos.sql"),
+                            QStringLiteral("lancamentos_periodos.sql")};
+    const auto log = [](const GeracaoCompleta& g) {
+        std::vector<std::tuple<int, QString, QString, QString>> linhas;
+        for (const LinhaErro& e : g.erros())
+            linhas.emplace_back(e.seq, e.tipo, e.id, e.erro);
+        return linhas;
+    };
+    GeracaoCompleta umaPassagem(dados, LeituraItens::Lote, GetParam(), {0, 1000});
+    const LeituraEmPartes casos[] = {{1, 1}, {3, 1}, {2, 3}};
+    std::vector<std::unique_ptr<GeracaoCompleta>> emPartes;
+    for (const LeituraEmPartes& partes : casos)
+        emPartes.push_back(
+            std::make_unique<GeracaoCompleta>(dados, LeituraItens::Lote, GetParam(), partes));
+    for (int mes : {1, 3, 13, 14}) {
+        umaPassagem.gera(mes);
+        const QByteArray esperado = umaPassagem.conteudo(mes, kArquivo);
+        ASSERT_FALSE(esperado.isEmpty()) << "mês " << mes;
+        EXPECT_EQ(umaPassagem.dm->ExecutadosDosLeitores, 0);
+        for (std::size_t i = 0; i < emPartes.size(); ++i) {
+            GeracaoCompleta& g = *emPartes[i];
+            SCOPED_TRACE(testing::Message() << "mês " << mes << ", " << casos[i].leitores
+                                            << " leitores, partes de " << casos[i].entradas);
+            g.gera(mes);
+            EXPECT_EQ(g.conteudo(mes, kArquivo), esperado);
+            EXPECT_EQ(log(g), log(umaPassagem));
+            EXPECT_GT(g.dm->ExecutadosDosLeitores, 0);
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Anos, LeiturasDosItens, ::testing::Values(2023, 2022),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return "Ano" + std::to_string(info.param);
@@ -336,6 +375,57 @@ TEST(LancamentosPelaFerramenta, TodosOsTiposNoArquivo)
         EXPECT_GOLDEN(geracao.arquivo(3, kArquivo),
                       (ano == 2023 ? QString() : QStringLiteral("2022/")) +
                           QStringLiteral("lancamentos_tipo_12.xml"));
+    }
+}
+
+// Without an index on the entry numbers a part would read the whole
+// journal: the month is read in one pass on the run's connection, to the
+// same file.
+TEST(LeituraEmPartes, SemIndiceDaSequenciaUmaPassagem)
+{
+    const QStringList dados{QStringLiteral("lancamentos_tipos.sql")};
+    GeracaoCompleta comIndice(dados, LeituraItens::Lote, 2023, {3, 1});
+    comIndice.gera(3);
+    const QByteArray esperado = comIndice.conteudo(3, kArquivo);
+    ASSERT_FALSE(esperado.isEmpty());
+    EXPECT_GT(comIndice.dm->ExecutadosDosLeitores, 0);
+    for (const char* comando :
+         {"DROP INDEX IX_CONDIA_TCE_SEQ_SAGRES", "ALTER INDEX IX_CONDIA_TCE_SEQ_SAGRES INACTIVE"}) {
+        SCOPED_TRACE(comando);
+        GeracaoCompleta semIndice(dados, LeituraItens::Lote, 2023, {3, 1});
+        semIndice.instalacao.executa(QString::fromLatin1(comando));
+        semIndice.gera(3);
+        EXPECT_EQ(semIndice.conteudo(3, kArquivo), esperado);
+        EXPECT_EQ(semIndice.dm->ExecutadosDosLeitores, 0);
+    }
+}
+
+// A reader that fails ends the run with the engine's error, as the one
+// pass does, and the file of an earlier run stays as it was.
+TEST(LeituraEmPartes, FalhaDeUmLeitorEncerraAExecucao)
+{
+    for (const LeituraEmPartes partes : {LeituraEmPartes{3, 1}, LeituraEmPartes{0, 1000}}) {
+        SCOPED_TRACE(partes.leitores);
+        GeracaoCompleta g({QStringLiteral("lancamentos_tipos.sql")}, LeituraItens::Lote, 2023,
+                          partes);
+        // Only the entries' pass reads the column.
+        g.instalacao.executa(QStringLiteral("ALTER TABLE CONDIA_TCE DROP CONTA_TIPO"));
+        ASSERT_TRUE(QDir().mkpath(g.instalacao.pastaDoMes(3)));
+        const QByteArray antes = "<anterior/>";
+        {
+            QFile f(g.arquivo(3, kArquivo));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(antes);
+        }
+        try {
+            g.gera(3);
+            ADD_FAILURE() << "a geração terminou sem o erro";
+        } catch (const db::Error& e) {
+            EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("CONTA_TIPO")))
+                << e.what();
+        }
+        EXPECT_EQ(g.conteudo(3, kArquivo), antes);
+        EXPECT_EQ(g.dm->ExecutadosDosLeitores > 0, partes.leitores > 0);
     }
 }
 

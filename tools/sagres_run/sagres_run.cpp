@@ -187,10 +187,14 @@ int executa(const QCommandLineParser& opcoes)
             saida() << "[status] " << item.elemento << " | " << item.registros << " | "
                     << item.arquivo << " | " << item.imagem << "\n";
         saida() << "[pasta] " << QDir::toNativeSeparators(dm->CaminhoTXT) << "\n";
-        // What the runs so far asked of the two databases: statements
+        // What the runs so far asked of the two databases, on the run's
+        // connections and on those of the threads reading ahead: statements
         // prepared, and statements executed or cursors opened.
-        saida() << "[comandos] preparados " << conexao.prepareCount() + conexaoPCASP.prepareCount()
-                << ", executados " << conexao.executeCount() + conexaoPCASP.executeCount() << "\n";
+        saida() << "[comandos] preparados "
+                << conexao.prepareCount() + conexaoPCASP.prepareCount() + dm->PreparadosDosLeitores
+                << ", executados "
+                << conexao.executeCount() + conexaoPCASP.executeCount() + dm->ExecutadosDosLeitores
+                << "\n";
         todos = mensagemFinal(ultima) && todos;
         if (TerminationSignals::received())
             break;
