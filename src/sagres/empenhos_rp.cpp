@@ -8,15 +8,18 @@
 #include "sagres/servicos_escritor.h"
 #include "shell/formatacao.h"
 
+#include <QHash>
+#include <vector>
+
 namespace velta {
 
 namespace {
 
 const QString kArquivo = QStringLiteral("EmpenhoseRP");
 
-// The application code of a commitment is looked for in the suite's
-// register with a left join: a pair the register lacks is a commitment the
-// court must still receive, with the error row of its application code.
+// The month's commitments, each once. The authoriser of a commitment's unit
+// on its day is not a subquery of each row: the authorisers are read once
+// (OrdenadoresDoMes).
 const QString kConsultaEmpenhos = QStringLiteral(
     "SELECT DISTINCT B.EMPRESA, B.CODLO AS UNIDADE, B.FUNCAO, B.SUBFUNCAO, B.PROGRAMA,"
     " B.PROJATIV, A.CATEGORIA, A.GRUPO, A.MODALIDADE, A.ELEMENTO, A.DESDOBRO,"
@@ -25,22 +28,70 @@ const QString kConsultaEmpenhos = QStringLiteral(
     "   WHERE R.PKEMP = A.PKEMPA) ELSE A.NEMPG END AS NEMPG,"
     " A.TPEM, A.DATAE, A.VADEM, C.INSMF, C.AUDESP_NUMERO, C.AUDESP_TIPO, C.CODIF, A.PRODU,"
     " O.NUMERO, O.ANO, A.VINGRUPO, B.FONINDUSO, B.FONCODIGO, FG.FONGRUPO, B.FONRO,"
-    " CL.ANO AS LICANO,"
-    " (SELECT FIRST 1 X.CPF FROM MORPA_ORDENADOR Z"
-    "   INNER JOIN MORPA_AGENTEPOLITICO X ON Z.CODIGO_AG = X.CODIGO"
-    "   WHERE Z.DTINI <= A.DATAE AND (Z.DTFIM IS NULL OR Z.DTFIM >= A.DATAE)"
-    "   AND Z.UNIDADE = B.CODLO"
-    "   ORDER BY Z.DTINI, Z.CODIGO) AS AG_CPF"
+    " CL.ANO AS LICANO"
     " FROM DESPES A"
     " INNER JOIN DESDIS B ON B.FICHA = A.FICHA"
     " INNER JOIN DESFOR C ON C.CODIF = A.CODIF"
-    " LEFT JOIN VINCODIGO V ON V.VINGRUPO = A.VINGRUPO AND V.VINCODIGO = A.VINCODIGO"
     " LEFT JOIN CADOBRA O ON O.SEQUENCIAL = A.CODOBRA"
     " LEFT JOIN TABCATEC T ON T.CATEC = A.CATEC"
     " LEFT JOIN FONGRUPO FG ON FG.FONGRUPO = B.FONGRUPO"
     " LEFT JOIN CADLICITACAO LIC ON LIC.NLICITACAO = A.NUMLIC"
     " LEFT JOIN CADLIC CL ON CL.NUMLIC = LIC.NUMLIC"
     " WHERE A.VADEM <> 0 AND B.EXTRA = 'N' AND A.DATAE BETWEEN ? AND ?");
+
+// The expense authorisers in office on some day of the period, by budget
+// unit (without trailing blanks, as the database compares them), each unit's
+// in the order the first of a day is taken: the earliest start, then the
+// register's code.
+class OrdenadoresDoMes
+{
+public:
+    explicit OrdenadoresDoMes(ServicosEscritor& dm)
+    {
+        const ResultadoConsulta lidos = dm.Consulta(
+            QStringLiteral("SELECT Z.UNIDADE, Z.DTINI, Z.DTFIM, X.CPF FROM MORPA_ORDENADOR Z"
+                           " INNER JOIN MORPA_AGENTEPOLITICO X ON Z.CODIGO_AG = X.CODIGO"
+                           " WHERE Z.UNIDADE IS NOT NULL AND Z.DTINI <= ?"
+                           " AND (Z.DTFIM IS NULL OR Z.DTFIM >= ?)"
+                           " ORDER BY Z.DTINI, Z.CODIGO"),
+            {dm.Periodo.DtFim(), dm.Periodo.DtIni()});
+        for (const std::vector<Value>& linha : lidos.linhas)
+            m_porUnidade[semBrancosFinais(linha.at(0).toString())].push_back(
+                {linha.at(1).toDate(), linha.at(2).toDate(), linha.at(3).toString()});
+    }
+
+    // The CPF of the unit's first authoriser on the day; empty when it has
+    // none (a unit that is null has none).
+    QString cpf(const Value& unidade, QDate dia) const
+    {
+        if (unidade.isNull())
+            return QString();
+        const auto achado = m_porUnidade.constFind(semBrancosFinais(unidade.toString()));
+        if (achado == m_porUnidade.cend())
+            return QString();
+        for (const Periodo& periodo : *achado)
+            if (periodo.inicio <= dia && (!periodo.fim.isValid() || periodo.fim >= dia))
+                return periodo.cpf;
+        return QString();
+    }
+
+private:
+    struct Periodo
+    {
+        QDate inicio;
+        QDate fim;
+        QString cpf;
+    };
+
+    static QString semBrancosFinais(QString texto)
+    {
+        while (texto.endsWith(u' '))
+            texto.chop(1);
+        return texto;
+    }
+
+    QHash<QString, std::vector<Periodo>> m_porUnidade;
+};
 
 } // namespace
 
@@ -69,6 +120,7 @@ void EscritorEmpenhoseRP::GeraEmpenhos(ServicosEscritor& dm, DocumentoSagres& do
     if (!secao.inicia(empenhos))
         return;
     const ListasTribunal listas(dm);
+    const OrdenadoresDoMes ordenadores(dm);
     for (std::size_t i = 0; i < empenhos.linhas.size(); ++i) {
         const LinhaConsulta linha(empenhos, i);
         const auto texto = [&](QStringView coluna) { return linha[coluna].toString(); };
@@ -88,7 +140,8 @@ void EscritorEmpenhoseRP::GeraEmpenhos(ServicosEscritor& dm, DocumentoSagres& do
                                texto(u"CODIF"));
         }
 
-        const QString ordenador = LimpaTexto(texto(u"AG_CPF"));
+        const QDate data = linha[u"DATAE"].toDate();
+        const QString ordenador = LimpaTexto(ordenadores.cpf(linha[u"UNIDADE"], data));
         if (ordenador.trimmed().isEmpty())
             secao.erro(texto(u"UNIDADE"), QStringLiteral("UNIDADE ORÇ. SEM ORDENADOR DE DESPESA"),
                        QStringLiteral("INFORME NESSE MÓDULO NO MENU \"CADASTROS AUXILIARES\"> "
@@ -97,7 +150,6 @@ void EscritorEmpenhoseRP::GeraEmpenhos(ServicosEscritor& dm, DocumentoSagres& do
         const CodigosEmpenho codigos =
             ConfereCodigosEmpenho(secao, linha, processo, listas, dm, SecaoEmpenho::Empenho);
 
-        const QDate data = linha[u"DATAE"].toDate();
         pugi::xml_node empenho = doc.novoElemento(QStringLiteral("Empenho"));
         const auto filho = [&](const char* nome, const QString& valor) {
             return doc.filho(empenho, QString::fromLatin1(nome), valor);

@@ -483,27 +483,35 @@ bool TdmGeraArquivoXML::verificaSequenciaSagres()
     const QString tipos = mes == 13   ? QStringLiteral(" AND (A.IE IN(32,33)) ")
                           : mes == 14 ? QStringLiteral(" AND (A.IE = 34) ")
                                       : QStringLiteral(" AND (A.IE < 32) ");
-    // The same read of the month's journal gives the range of its entry
-    // numbers, which the entries file's batched pass reads by, and the
-    // suppliers its postings name, which the suppliers' staging takes.
+    // One read of the month's journal gives the range of its entry numbers,
+    // which the entries file's batched pass reads by, the suppliers its
+    // postings name, which the suppliers' staging takes, and how many
+    // postings have no number. Only when some have none are the entities of
+    // those postings looked for, among the postings without a number alone:
+    // tested on every posting, the account and entity lookups slowed the
+    // month's read.
     const QString filtroUg = FiltroEmpresa(QStringLiteral("A.UG"));
-    const ResultadoConsulta diario = Consulta(
-        QStringLiteral("SELECT CAST(SUBSTRING(LIST(DISTINCT CASE WHEN A.SEQ_SAGRES IS NULL "
-                       "AND A.BALCO IS NOT NULL") +
-            tipos +
-            QStringLiteral("AND EXISTS (SELECT 1 FROM CONPLA_TCE P WHERE P.BALCO = A.BALCO) "
-                           "AND EXISTS (SELECT 1 FROM TABEMPRESA E WHERE E.EMPRESA = A.UG") +
-            FiltroEmpresa(QStringLiteral("E.EMPRESA")) +
-            QStringLiteral(") THEN A.UG END) FROM 1 FOR 50) AS VARCHAR(50)), "
-                           "MIN(A.SEQ_SAGRES), MAX(A.SEQ_SAGRES), ") +
-            ListaFornecedoresDoDiario(filtroUg) +
-            QStringLiteral(" FROM CONDIA_TCE A WHERE A.DATAE BETWEEN ? AND ?"),
-        {Periodo.DtIni(), Periodo.DtFim()});
-    FaixaDoMes = {Periodo.DtIni(), Periodo.DtFim(), diario.valor(0, 1), diario.valor(0, 2), true};
-    if (std::optional<QSet<QString>> fornecedores = FornecedoresDaLista(diario.valor(0, 3)))
+    const ResultadoConsulta diario =
+        Consulta(QStringLiteral("SELECT MIN(A.SEQ_SAGRES), MAX(A.SEQ_SAGRES), ") +
+                     ListaFornecedoresDoDiario(filtroUg) +
+                     QStringLiteral(", COUNT(*) - COUNT(A.SEQ_SAGRES)"
+                                    " FROM CONDIA_TCE A WHERE A.DATAE BETWEEN ? AND ?"),
+                 {Periodo.DtIni(), Periodo.DtFim()});
+    FaixaDoMes = {Periodo.DtIni(), Periodo.DtFim(), diario.valor(0, 0), diario.valor(0, 1), true};
+    if (std::optional<QSet<QString>> fornecedores = FornecedoresDaLista(diario.valor(0, 2)))
         FornecedoresDoMes = {Periodo.DtIni(), Periodo.DtFim(), filtroUg, std::move(*fornecedores),
                              true};
-    const Value entidades = diario.valor(0, 0);
+    if (diario.valor(0, 3).toInt64() == 0)
+        return true;
+    const QString semNumero =
+        QStringLiteral("SELECT CAST(SUBSTRING(LIST(DISTINCT A.UG) FROM 1 FOR 50) AS VARCHAR(50))"
+                       " FROM CONDIA_TCE A WHERE A.DATAE BETWEEN ? AND ?"
+                       " AND A.SEQ_SAGRES IS NULL AND A.BALCO IS NOT NULL") +
+        tipos +
+        QStringLiteral("AND EXISTS (SELECT 1 FROM CONPLA_TCE P WHERE P.BALCO = A.BALCO)"
+                       " AND EXISTS (SELECT 1 FROM TABEMPRESA E WHERE E.EMPRESA = A.UG") +
+        FiltroEmpresa(QStringLiteral("E.EMPRESA")) + QStringLiteral(")");
+    const Value entidades = Consulta(semNumero, {Periodo.DtIni(), Periodo.DtFim()}).valor(0, 0);
     if (entidades.isNull())
         return true;
     Informa(QStringLiteral("Existem Lançamentos de Rotina sem Identificação para o SAGRES, "

@@ -179,5 +179,47 @@ TEST(OrdenadorEmExercicio, SemDataFinalValeParaOExercicio)
     }
 }
 
+// The authoriser of a commitment is the one of its unit in office on its
+// day: the earliest start first, then the lower register code; an
+// authoriser's last day counts, one whose term ended before the day or
+// that has no start does not, and a unit written with a blank behind is the
+// same unit.
+TEST(OrdenadorEmExercicio, ODoDiaDoEmpenho)
+{
+    GeracaoCompleta geracao({QStringLiteral("empenhos_rp.sql")});
+    for (const char* sql : {
+             "UPDATE MORPA_ORDENADOR SET DTFIM = '2023-03-06' WHERE CODIGO = 1",
+             "INSERT INTO MORPA_AGENTEPOLITICO (CODIGO, CPF, NOME, TIPO)"
+             " VALUES (3, '111.444.777-35', 'MARIA DE SOUZA', '1')",
+             "INSERT INTO MORPA_AGENTEPOLITICO (CODIGO, CPF, NOME, TIPO)"
+             " VALUES (4, '390.533.447-05', 'PEDRO ALVES', '1')",
+             "INSERT INTO MORPA_ORDENADOR (CODIGO, CODIGO_AG, UNIDADE, DTINI, DTFIM)"
+             " VALUES (10, 3, '020101 ', '2023-03-07', NULL)",
+             "INSERT INTO MORPA_ORDENADOR (CODIGO, CODIGO_AG, UNIDADE, DTINI, DTFIM)"
+             " VALUES (11, 4, '020101', '2023-03-07', '2023-03-10')",
+             "INSERT INTO MORPA_ORDENADOR (CODIGO, CODIGO_AG, UNIDADE, DTINI, DTFIM)"
+             " VALUES (12, 4, '020101', '2023-03-12', NULL)",
+             "INSERT INTO MORPA_ORDENADOR (CODIGO, CODIGO_AG, UNIDADE, DTINI, DTFIM)"
+             " VALUES (13, 4, '020101', NULL, NULL)",
+             "INSERT INTO MORPA_ORDENADOR (CODIGO, CODIGO_AG, UNIDADE, DTINI, DTFIM)"
+             " VALUES (9, 4, '020101', '2022-12-01', '2023-02-28')",
+         })
+        geracao.instalacao.executa(QString::fromLatin1(sql));
+    geracao.tela.respostaPadrao = Botao::Nao;
+    geracao.gera(3);
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_file(geracao.arquivo(3, kArquivo).toUtf8().constData()));
+    QStringList obtidos;
+    for (const pugi::xpath_node& no : doc.select_nodes("/emp:EmpenhoseRP/emp:Empenho"))
+        obtidos << QString::fromUtf8(no.node().child_value("emp:dataEmisEmpenho")) + u' ' +
+                       QString::fromUtf8(no.node().child_value("emp:numeroEmpenho")) + u' ' +
+                       QString::fromUtf8(no.node().child_value("emp:cpfOrdeDespesa"));
+    obtidos.sort();
+    EXPECT_EQ(obtidos.join(u'|').toStdString(),
+              "2023-03-05 0000101 52998224725|2023-03-06 0000103 52998224725|"
+              "2023-03-07 0000104 11144477735|2023-03-08 0000105 11144477735|"
+              "2023-03-09 0000106 11144477735|2023-03-15 0000101 11144477735");
+}
+
 } // namespace
 } // namespace velta::test

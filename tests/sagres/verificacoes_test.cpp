@@ -631,5 +631,76 @@ TEST(VerificacaoDoDiario, OAnoDoLancamentoConta)
               QStringList{kDiarioAtrasado});
 }
 
+// The postings of the month without an entry number stop the run with the
+// entities they belong to, but only those the check counts: a posting with
+// an account, of the month's entry types, on an account of the chart, of an
+// entity that exists within the entity filter. Each case adds March
+// postings without a number (UG, BALCO, IE) and says which entities the
+// message names, none for a run that goes on.
+TEST(VerificacaoDoDiario, LancamentosSemNumeroQueContam)
+{
+    struct Lancamento
+    {
+        Value ug;
+        Value balco;
+        int ie;
+    };
+    struct Caso
+    {
+        const char* nome;
+        bool consolidado;
+        std::vector<Lancamento> lancamentos;
+        const char* entidades;
+    };
+    const Value semConta;
+    const Value contaDoPlano = QStringLiteral("111110100");
+    const Caso casos[] = {
+        {"UmaEntidade", true, {{1, contaDoPlano, 4}}, "1"},
+        {"ContaComBrancosFinais", true, {{1, QStringLiteral("111110100  "), 4}}, "1"},
+        {"DuasEntidadesUmaVez",
+         false,
+         {{2, contaDoPlano, 4}, {1, contaDoPlano, 4}, {2, contaDoPlano, 3}},
+         "1,2"},
+        {"EntidadeForaDoFiltro", true, {{2, contaDoPlano, 4}}, nullptr},
+        {"EntidadeInexistente", false, {{99, contaDoPlano, 4}}, nullptr},
+        {"SemEntidade", false, {{Value(), contaDoPlano, 4}}, nullptr},
+        {"SemConta", true, {{1, semConta, 4}}, nullptr},
+        {"ContaForaDoPlano", true, {{1, QStringLiteral("999999999"), 4}}, nullptr},
+        {"TipoDeEncerramento", true, {{1, contaDoPlano, 32}}, nullptr},
+        {"SoOsQueContam",
+         true,
+         {{1, semConta, 4}, {2, contaDoPlano, 4}, {1, contaDoPlano, 33}, {1, contaDoPlano, 4}},
+         "1"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        GeradorTeste g;
+        g.escolheMes(3);
+        g.tela.defineMarcado(ControleTela::ChConsolidado, c.consolidado);
+        int sequencia = 100;
+        for (const Lancamento& l : c.lancamentos)
+            g.instalacao.executa(
+                QStringLiteral("INSERT INTO CONDIA_TCE (SEQUENCIA, SEQ_SAGRES, DATAE, IE, UG,"
+                               " BALCO, DEBIT, CREDI, DISCRI) VALUES (?, NULL, '2023-03-20', ?,"
+                               " ?, ?, 1, 0, 'SEM NUMERO')"),
+                {++sequencia, l.ie, l.ug, l.balco});
+        const QStringList mensagens = g.gera();
+        const QString parada =
+            QStringLiteral("Existem Lançamentos de Rotina sem Identificação para o SAGRES");
+        if (!c.entidades) {
+            EXPECT_FALSE(mensagens.join(u'|').contains(parada))
+                << mensagens.join(u'|').toStdString();
+            continue;
+        }
+        EXPECT_EQ(mensagens,
+                  QStringList{parada + QStringLiteral(", na(s) entidade(s): ") +
+                              QString::fromLatin1(c.entidades) +
+                              QStringLiteral(" para Corrigir...\r\nEfetue Novamente os "
+                                             "Lançamentos de Rotina no Módulo Diário/Razão para "
+                                             "o Perído!\r\n\r\nSe o Problema Persistir Entre em "
+                                             "Contato com o Suporte")});
+    }
+}
+
 } // namespace
 } // namespace velta::test
