@@ -12,8 +12,10 @@
 #include "shell/erros.h"
 #include "shell/formatacao.h"
 
+#include <algorithm>
 #include <QDir>
 #include <QFile>
+#include <system_error>
 
 namespace velta {
 
@@ -172,10 +174,39 @@ db::Connection& TdmGeraArquivoXML::Conexao()
     return conexaoAberta(m_contexto);
 }
 
+void TdmGeraArquivoXML::AntecipaConsulta(const QString& sql, const std::vector<Value>& parametros)
+{
+    try {
+        m_antecipadas.push_back(
+            std::make_unique<ConsultaAntecipada>(Conexao().params(), sql, parametros));
+    } catch (const db::Error&) {
+        // The query is read when asked for, on the run's connection.
+    } catch (const std::system_error&) {
+    }
+}
+
 ResultadoConsulta TdmGeraArquivoXML::Consulta(const QString& sql,
                                               const std::vector<Value>& parametros)
 {
-    return ConsultaCompleta(Conexao(), sql, parametros);
+    const auto antecipada =
+        std::find_if(m_antecipadas.begin(), m_antecipadas.end(),
+                     [&](const auto& consulta) { return consulta->mesma(sql, parametros); });
+    if (antecipada == m_antecipadas.end())
+        return ConsultaCompleta(Conexao(), sql, parametros);
+    const std::unique_ptr<ConsultaAntecipada> consulta = std::move(*antecipada);
+    m_antecipadas.erase(antecipada);
+    PreparadosDosLeitores += consulta->preparados();
+    ExecutadosDosLeitores += consulta->executados();
+    return consulta->resultado();
+}
+
+void TdmGeraArquivoXML::DescartaAntecipadas()
+{
+    for (const auto& consulta : m_antecipadas) {
+        PreparadosDosLeitores += consulta->preparados();
+        ExecutadosDosLeitores += consulta->executados();
+    }
+    m_antecipadas.clear();
 }
 
 bool TdmGeraArquivoXML::GravaDados(const std::function<void(db::Transaction&)>& alteracoes)

@@ -5,6 +5,7 @@
 #include "platform/core/value.h"
 #include "platform/dataset/client_dataset.h"
 #include "platform/db/consulta.h"
+#include "platform/db/consulta_antecipada.h"
 #include "sagres/contexto_gerador.h"
 #include "sagres/documento_sagres.h"
 #include "sagres/perfil_gerador.h"
@@ -134,6 +135,9 @@ public:
     // ---- data access
     db::Connection& Conexao() override;
     // Every row of one SELECT with positional parameters.
+    void AntecipaConsulta(const QString& sql, const std::vector<Value>& parametros) override;
+    // The queries read ahead that no file took, waited for and dropped.
+    void DescartaAntecipadas();
     ResultadoConsulta Consulta(const QString& sql,
                                const std::vector<Value>& parametros = {}) override;
     // Runs the changes in a transaction of their own: committed when they
@@ -242,6 +246,8 @@ private:
     bool m_emExecucao = false;
     bool m_pastaCriada = false;
     QStringList m_removidos;
+    // The queries of the next file, read while this one is written.
+    std::vector<std::unique_ptr<ConsultaAntecipada>> m_antecipadas;
     std::unique_ptr<ClientDataSet> m_receitasTribunal; // VELTA_RECEITAORC, read once per run
 };
 

@@ -109,14 +109,33 @@ void EscritorEmpenhoseRP::Gera(ServicosEscritor& dm)
     doc.salva();
 }
 
+namespace {
+
+// The month's commitments as the file reads them.
+QString consultaEmpenhos(const ServicosEscritor& dm)
+{
+    return kConsultaEmpenhos + dm.FiltroEmpresa(QStringLiteral("B.EMPRESA")) +
+           QStringLiteral(" ORDER BY 2, 15, 17, 18, 22");
+}
+
+std::vector<Value> periodo(const ServicosEscritor& dm)
+{
+    return {dm.Periodo.DtIni(), dm.Periodo.DtFim()};
+}
+
+} // namespace
+
+// The commitments are the one query of the file worth reading ahead.
+void EscritorEmpenhoseRP::Antecipa(ServicosEscritor& dm)
+{
+    dm.AntecipaConsulta(consultaEmpenhos(dm), periodo(dm));
+}
+
 void EscritorEmpenhoseRP::GeraEmpenhos(ServicosEscritor& dm, DocumentoSagres& doc)
 {
     SecaoSagres secao(dm, QStringLiteral("Empenho"), kArquivo, QStringLiteral("15. EMPENHOS "), 15,
                       QStringLiteral("EMPENHOS"));
-    const ResultadoConsulta empenhos =
-        dm.Consulta(kConsultaEmpenhos + dm.FiltroEmpresa(QStringLiteral("B.EMPRESA")) +
-                        QStringLiteral(" ORDER BY 2, 15, 17, 18, 22"),
-                    {dm.Periodo.DtIni(), dm.Periodo.DtFim()});
+    const ResultadoConsulta empenhos = dm.Consulta(consultaEmpenhos(dm), periodo(dm));
     if (!secao.inicia(empenhos))
         return;
     const ListasTribunal listas(dm);

@@ -17,6 +17,7 @@ class EscritorEmpenhoseRP : public EscritorArquivo
 public:
     QString nome() const override { return QStringLiteral("EmpenhoseRP"); }
     void Gera(ServicosEscritor& dm) override;
+    void Antecipa(ServicosEscritor& dm) override;
 
     static void GeraEmpenhos(ServicosEscritor& dm, DocumentoSagres& doc);
     static void GeraRetencaoEmpenhos(ServicosEscritor& dm, DocumentoSagres& doc);

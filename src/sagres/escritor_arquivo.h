@@ -17,6 +17,9 @@ public:
     // The file's base name, "CadastrosAuxiliares".
     virtual QString nome() const = 0;
     virtual void Gera(ServicosEscritor& dm) = 0;
+    // Called as the file before this one begins: the queries of this file
+    // that are worth reading ahead are asked for with AntecipaConsulta.
+    virtual void Antecipa(ServicosEscritor& dm) { static_cast<void>(dm); }
 };
 
 } // namespace velta

@@ -789,6 +789,7 @@ private:
             m_dm.PreparadosDosLeitores += leitor->conexao.prepareCount();
             m_dm.ExecutadosDosLeitores += leitor->conexao.executeCount();
         }
+        m_dm.PartesLidas += m_lidas;
     }
 
     void le(std::size_t r)
@@ -822,6 +823,7 @@ private:
                 m_partes[p].lancamentos = std::move(lidos);
                 m_partes[p].erro = erro;
                 m_partes[p].pronta = true;
+                ++m_lidas;
             }
             m_mudou.notify_all();
             if (erro)
@@ -839,6 +841,7 @@ private:
     std::atomic<bool> m_parar{false};
     std::vector<Parte> m_partes;
     std::size_t m_proxima = 0;
+    int m_lidas = 0; // under m_trava
     std::vector<LancamentoLido> m_atual;
     std::size_t m_posicao = 0;
 };

@@ -201,8 +201,14 @@ void TdmGeraArquivoXML::preparaTela()
 
 void TdmGeraArquivoXML::escreveArquivos()
 {
-    for (const auto& escritor : m_perfil.escritores())
-        escritor->Gera(*this);
+    const PerfilGerador::Escritores escritores = m_perfil.escritores();
+    for (std::size_t i = 0; i < escritores.size(); ++i) {
+        // What the next file reads is asked for while this one is written.
+        if (i + 1 < escritores.size())
+            escritores[i + 1]->Antecipa(*this);
+        escritores[i]->Gera(*this);
+    }
+    DescartaAntecipadas();
 }
 
 void TdmGeraArquivoXML::mensagemFinal()
@@ -240,6 +246,7 @@ void TdmGeraArquivoXML::mensagemFinal()
 
 void TdmGeraArquivoXML::encerra()
 {
+    DescartaAntecipadas();
     ComandoTela(QStringLiteral("BARRA"), QStringLiteral("ZERAR_P"), ControleTela::GParte);
     ComandoTela(QStringLiteral("BARRA"), QStringLiteral("ZERAR_P"), ControleTela::GTodos);
     ComandoTela(QStringLiteral("LABEL"), QStringLiteral("ATRIBUI"), ControleTela::lblStatus,

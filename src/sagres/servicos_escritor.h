@@ -92,6 +92,9 @@ struct EstadoGeracao
     // own connections: statements prepared, and executed or opened.
     std::int64_t PreparadosDosLeitores = 0;
     std::int64_t ExecutadosDosLeitores = 0;
+    // The parts those threads read the month's entries in; none when the
+    // month was read in one pass.
+    int PartesLidas = 0;
 
     // The court's code lists of the run.
     ClientDataSet cdsSUB{QStringLiteral("cdsSUB")};
@@ -112,6 +115,10 @@ public:
     // ---- data
     // The accounting connection of the run, open.
     virtual db::Connection& Conexao() = 0;
+    // The same SELECT read ahead, while the run works on something else:
+    // the Consulta of that text and values takes its rows. Nothing happens
+    // when a connection of its own cannot be had.
+    virtual void AntecipaConsulta(const QString& sql, const std::vector<Value>& parametros) = 0;
     // Every row of one SELECT with positional parameters.
     virtual ResultadoConsulta Consulta(const QString& sql,
                                        const std::vector<Value>& parametros = {}) = 0;

@@ -337,7 +337,7 @@ TEST_P(LeiturasDosItens, LoteEmPartesIgualAUmaPassagem)
         umaPassagem.gera(mes);
         const QByteArray esperado = umaPassagem.conteudo(mes, kArquivo);
         ASSERT_FALSE(esperado.isEmpty()) << "mês " << mes;
-        EXPECT_EQ(umaPassagem.dm->ExecutadosDosLeitores, 0);
+        EXPECT_EQ(umaPassagem.dm->PartesLidas, 0);
         for (std::size_t i = 0; i < emPartes.size(); ++i) {
             GeracaoCompleta& g = *emPartes[i];
             SCOPED_TRACE(testing::Message() << "mês " << mes << ", " << casos[i].leitores
@@ -345,7 +345,7 @@ TEST_P(LeiturasDosItens, LoteEmPartesIgualAUmaPassagem)
             g.gera(mes);
             EXPECT_EQ(g.conteudo(mes, kArquivo), esperado);
             EXPECT_EQ(log(g), log(umaPassagem));
-            EXPECT_GT(g.dm->ExecutadosDosLeitores, 0);
+            EXPECT_GT(g.dm->PartesLidas, 0);
         }
     }
 }
@@ -388,7 +388,7 @@ TEST(LeituraEmPartes, SemIndiceDaSequenciaUmaPassagem)
     comIndice.gera(3);
     const QByteArray esperado = comIndice.conteudo(3, kArquivo);
     ASSERT_FALSE(esperado.isEmpty());
-    EXPECT_GT(comIndice.dm->ExecutadosDosLeitores, 0);
+    EXPECT_GT(comIndice.dm->PartesLidas, 0);
     for (const char* comando :
          {"DROP INDEX IX_CONDIA_TCE_SEQ_SAGRES", "ALTER INDEX IX_CONDIA_TCE_SEQ_SAGRES INACTIVE"}) {
         SCOPED_TRACE(comando);
@@ -396,7 +396,7 @@ TEST(LeituraEmPartes, SemIndiceDaSequenciaUmaPassagem)
         semIndice.instalacao.executa(QString::fromLatin1(comando));
         semIndice.gera(3);
         EXPECT_EQ(semIndice.conteudo(3, kArquivo), esperado);
-        EXPECT_EQ(semIndice.dm->ExecutadosDosLeitores, 0);
+        EXPECT_EQ(semIndice.dm->PartesLidas, 0);
     }
 }
 
@@ -425,7 +425,7 @@ TEST(LeituraEmPartes, FalhaDeUmLeitorEncerraAExecucao)
                 << e.what();
         }
         EXPECT_EQ(g.conteudo(3, kArquivo), antes);
-        EXPECT_EQ(g.dm->ExecutadosDosLeitores > 0, partes.leitores > 0);
+        EXPECT_EQ(g.dm->PartesLidas > 0, partes.leitores > 0);
     }
 }
 

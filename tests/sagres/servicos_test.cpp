@@ -365,5 +365,29 @@ TEST(RastroDoDesenvolvedor, SoNoModoDoDesenvolvedor)
     EXPECT_FALSE(semModo.dm->cdsTEMP.active());
 }
 
+// A query read ahead is taken by the Consulta of the same text and values,
+// with the rows the run's connection reads; another text or other values
+// read on the run's connection, and what no one took is dropped.
+TEST(ConsultaAntecipada, ConsultaDoMesmoTextoTomaAsLinhasLidas)
+{
+    GeradorTeste g;
+    const QString sql = QStringLiteral("SELECT EMPRESA, NOME FROM TABEMPRESA WHERE EMPRESA >= ? "
+                                       "ORDER BY EMPRESA");
+    const ResultadoConsulta esperado = g.dm->Consulta(sql, {Value(0)});
+    ASSERT_FALSE(esperado.vazio());
+    EXPECT_EQ(g.dm->ExecutadosDosLeitores, 0);
+
+    g.dm->AntecipaConsulta(sql, {Value(0)});
+    g.dm->AntecipaConsulta(sql, {Value(1)});
+    EXPECT_EQ(g.dm->Consulta(sql, {Value(0)}).linhas, esperado.linhas);
+    const std::int64_t lidos = g.dm->ExecutadosDosLeitores;
+    EXPECT_GT(lidos, 0);
+    // Taken once: the same query again is read on the run's connection.
+    EXPECT_EQ(g.dm->Consulta(sql, {Value(0)}).linhas, esperado.linhas);
+    EXPECT_EQ(g.dm->ExecutadosDosLeitores, lidos);
+    g.dm->DescartaAntecipadas();
+    EXPECT_GT(g.dm->ExecutadosDosLeitores, lidos);
+}
+
 } // namespace
 } // namespace velta::test
