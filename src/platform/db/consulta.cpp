@@ -17,7 +17,9 @@ int ResultadoConsulta::indice(QStringView coluna) const
     for (std::size_t i = 0; i < colunas.size(); ++i) {
         const db::Column& c = colunas[i];
         const QString& nome = c.alias.isEmpty() ? c.name : c.alias;
-        if (coluna.compare(nome, Qt::CaseInsensitive) == 0)
+        // Names of another length never match (letters are compared folded
+        // one by one): most columns are passed over without comparing.
+        if (nome.size() == coluna.size() && coluna.compare(nome, Qt::CaseInsensitive) == 0)
             return static_cast<int>(i);
     }
     return -1;

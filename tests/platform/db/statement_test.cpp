@@ -2,6 +2,7 @@
 // engine and through the test server.
 
 #include "platform/db/connection.h"
+#include "platform/db/consulta.h"
 #include "platform/db/error.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
@@ -346,6 +347,28 @@ TEST_P(Statements, BadParameterCountIsReported)
     Connection other = m_db->connect();
     Transaction foreign(other);
     EXPECT_THROW(s.open(foreign, {1, QStringLiteral("x")}), db::Error);
+}
+
+// A column of a whole result is found by its alias, else its name, in
+// any letter case, the first that matches; a name that is only the start
+// or the end of another, or longer than every one, is no column.
+TEST_P(Statements, ColumnsOfAWholeResultFoundByName)
+{
+    Connection c = m_db->connect();
+    const ResultadoConsulta r = ConsultaCompleta(
+        c,
+        QStringLiteral("SELECT CODIGO, NOME AS N, SIGLA AS \"Código\", VALOR AS NOMES, NOME,"
+                       " SIGLA AS \"CÓDIGO\" FROM ORGAO"),
+        {});
+    const struct
+    {
+        const char16_t* nome;
+        int indice;
+    } casos[] = {{u"CODIGO", 0}, {u"codigo", 0},   {u"n", 1},    {u"N", 1},    {u"código", 2},
+                 {u"CÓDIGO", 2}, {u"Nomes", 3},    {u"NOME", 4}, {u"NOM", -1}, {u"OMES", -1},
+                 {u"SIGLA", -1}, {u"CODIGOS", -1}, {u"", -1}};
+    for (const auto& caso : casos)
+        EXPECT_EQ(r.indice(caso.nome), caso.indice) << QString::fromUtf16(caso.nome).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, Statements, VELTA_DB_TARGETS);
