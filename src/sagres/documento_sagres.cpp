@@ -1,19 +1,34 @@
 #include "sagres/documento_sagres.h"
 
 #include "platform/core/save_file.h"
+#include "platform/core/termination_signals.h"
 #include "shell/erros.h"
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <fcntl.h>
 #include <iterator>
+#include <mutex>
+#include <pthread.h>
 #include <QDir>
+#include <QSaveFile>
 #include <string_view>
+#include <thread>
 
 namespace velta {
 
 namespace {
 
 constexpr const char* kRecuo = "  ";
+// A batch goes to the thread once this many nodes were added to it: a few
+// hundred entries, some hundred kilobytes printed.
+constexpr std::size_t kNosPorLote = 16384;
+// The batches of a document: one being filled, the others waiting or being
+// written. A slow disk makes the generation wait for a free one.
+constexpr std::size_t kLotes = 4;
 
 // XML 1.0 has no place for the other control characters: a stray one in a
 // register would make the whole file unreadable for the court.
@@ -55,29 +70,231 @@ QString prefixoDe(const QString& nome)
     return dois < 0 ? QString() : nome.left(dois);
 }
 
-class EscritorQt : public pugi::xml_writer
+class EscritorTexto : public pugi::xml_writer
 {
 public:
-    explicit EscritorQt(QSaveFile& arquivo) : m_arquivo(arquivo) {}
+    explicit EscritorTexto(std::string& saida) : m_saida(saida) {}
     void write(const void* dados, size_t tamanho) override
     {
-        m_arquivo.write(static_cast<const char*>(dados), static_cast<qint64>(tamanho));
+        m_saida.append(static_cast<const char*>(dados), tamanho);
     }
 
 private:
-    QSaveFile& m_arquivo;
+    std::string& m_saida;
 };
 
 } // namespace
 
+// Finished elements and the texts between them, in the order given.
+struct DocumentoSagres::Lote
+{
+    // Where an element stands: after the text up to fimDoTexto, indented
+    // to nivel.
+    struct Posicao
+    {
+        std::size_t fimDoTexto;
+        unsigned nivel;
+    };
+
+    // The elements, children of the document in order; a last one without
+    // a position was never finished and is not written.
+    pugi::xml_document elementos;
+    std::string texto;
+    std::vector<Posicao> posicoes;
+    std::size_t nos = 0;
+
+    void imprime(std::string& saida) const
+    {
+        EscritorTexto escritor(saida);
+        std::size_t inicio = 0;
+        pugi::xml_node no = elementos.first_child();
+        for (const Posicao& p : posicoes) {
+            saida.append(texto, inicio, p.fimDoTexto - inicio);
+            inicio = p.fimDoTexto;
+            no.print(escritor, kRecuo, pugi::format_indent, pugi::encoding_utf8, p.nivel);
+            no = no.next_sibling();
+        }
+        saida.append(texto, inicio);
+    }
+
+    void limpa()
+    {
+        elementos.reset();
+        texto.clear();
+        posicoes.clear();
+        nos = 0;
+    }
+};
+
+// The file and the thread that prints and writes the batches handed to it,
+// one at a time, in order. The file is touched by the thread only between
+// its start and its end (join), and by the document's thread before and
+// after.
+class DocumentoSagres::Gravacao
+{
+public:
+    explicit Gravacao(const QString& caminho) : m_arquivo(caminho)
+    {
+        // Unbuffered: the thread writes whole batches, and commit() has no
+        // buffered rest left to flush.
+        if (!m_arquivo.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            throw Erro(QStringLiteral("Não foi possível criar o arquivo %1: %2")
+                           .arg(QDir::toNativeSeparators(caminho), m_arquivo.errorString()));
+        m_livres.reserve(kLotes); // giving a batch back never allocates
+        m_thread = std::thread([this] {
+            // TERM, INT and HUP stay with the program's handler.
+            TerminationSignals::blockOnThisThread();
+            executa();
+        });
+        pthread_setname_np(m_thread.native_handle(), "gravacao-xml");
+    }
+
+    // Given up: what waits is not written, the file is dropped.
+    ~Gravacao()
+    {
+        termina(true);
+        if (m_arquivo.isOpen())
+            m_arquivo.cancelWriting();
+    }
+
+    Gravacao(const Gravacao&) = delete;
+    Gravacao& operator=(const Gravacao&) = delete;
+
+    // A batch to fill, waiting while the others are full.
+    Lote* livre()
+    {
+        std::unique_lock trava(m_mutex);
+        if (m_livres.empty() && m_lotes.size() < kLotes)
+            return m_lotes.emplace_back(std::make_unique<Lote>()).get();
+        m_haLivre.wait(trava, [&] { return !m_livres.empty(); });
+        Lote* lote = m_livres.back();
+        m_livres.pop_back();
+        return lote;
+    }
+
+    void entrega(Lote* lote)
+    {
+        {
+            const std::lock_guard trava(m_mutex);
+            m_cheios.push_back(lote);
+        }
+        m_haCheio.notify_one();
+    }
+
+    bool falhou() const { return m_falhou.load(std::memory_order_acquire); }
+
+    QString motivo()
+    {
+        const std::lock_guard trava(m_mutex);
+        return m_motivo;
+    }
+
+    // Everything handed over written and the file in place: the empty text,
+    // else the reason it is not.
+    QString conclui()
+    {
+        termina(false);
+        if (m_falhou.load(std::memory_order_relaxed)) {
+            cancelSaveFile(m_arquivo);
+            return m_motivo;
+        }
+        return commitSaveFile(m_arquivo);
+    }
+
+private:
+    // Ends the thread, at once or after writing what is queued.
+    void termina(bool jah)
+    {
+        if (!m_thread.joinable())
+            return;
+        {
+            const std::lock_guard trava(m_mutex);
+            (jah ? m_parar : m_fim) = true;
+        }
+        m_haCheio.notify_one();
+        m_thread.join();
+    }
+
+    void executa()
+    {
+        std::unique_lock trava(m_mutex);
+        for (;;) {
+            m_haCheio.wait(trava, [&] { return m_parar || m_fim || !m_cheios.empty(); });
+            if (m_parar || m_cheios.empty())
+                return;
+            Lote* lote = m_cheios.front();
+            m_cheios.pop_front();
+            // After a failure the batches only come back: the document
+            // raises it, nothing more is written.
+            const bool escreve = !m_falhou.load(std::memory_order_relaxed);
+            trava.unlock();
+            QString motivo;
+            if (escreve)
+                motivo = grava(*lote);
+            lote->limpa();
+            trava.lock();
+            if (!motivo.isEmpty()) {
+                m_motivo = motivo;
+                m_falhou.store(true, std::memory_order_release);
+            }
+            m_livres.push_back(lote);
+            m_haLivre.notify_one();
+        }
+    }
+
+    // The empty text when the whole batch was written.
+    QString grava(const Lote& lote)
+    {
+        try {
+            m_impressao.clear();
+            lote.imprime(m_impressao);
+        } catch (const std::exception& e) {
+            return QString::fromLocal8Bit(e.what());
+        }
+        const char* dados = m_impressao.data();
+        qint64 resta = static_cast<qint64>(m_impressao.size());
+        // A short write is followed by one more, which tells why.
+        while (resta > 0) {
+            const qint64 escritos = m_arquivo.write(dados, resta);
+            if (escritos <= 0 || m_arquivo.error() != QFileDevice::NoError) {
+                const QString texto = m_arquivo.errorString();
+                return m_arquivo.error() != QFileDevice::NoError && !texto.isEmpty()
+                           ? texto
+                           : QStringLiteral("erro de gravação");
+            }
+            dados += escritos;
+            resta -= escritos;
+        }
+        // The disk takes the batch from now on, so that the flush to disk
+        // when the file is put in place finds little left to write.
+        const auto tamanho = static_cast<off_t>(m_impressao.size());
+        ::sync_file_range(m_arquivo.handle(), m_gravados, tamanho, SYNC_FILE_RANGE_WRITE);
+        m_gravados += tamanho;
+        return QString();
+    }
+
+    QSaveFile m_arquivo;
+    std::mutex m_mutex;
+    std::condition_variable m_haCheio;
+    std::condition_variable m_haLivre;
+    std::vector<std::unique_ptr<Lote>> m_lotes;
+    std::vector<Lote*> m_livres;
+    std::deque<Lote*> m_cheios;
+    bool m_fim = false;
+    bool m_parar = false;
+    std::atomic<bool> m_falhou{false};
+    QString m_motivo;
+    // The thread's.
+    std::string m_impressao;
+    off_t m_gravados = 0;
+    std::thread m_thread;
+};
+
 DocumentoSagres::DocumentoSagres(const QString& pasta, const QString& arquivo, const QString& raiz,
                                  const DeclaracoesXml& declaracoes, bool herdaPrefixo)
-    : m_caminho(QDir(pasta).filePath(arquivo)), m_herdaPrefixo(herdaPrefixo)
+    : m_caminho(QDir(pasta).filePath(arquivo)), m_herdaPrefixo(herdaPrefixo),
+      m_gravacao(std::make_unique<Gravacao>(m_caminho)), m_lote(m_gravacao->livre())
 {
-    m_arquivo.setFileName(m_caminho);
-    if (!m_arquivo.open(QIODevice::WriteOnly))
-        throw Erro(QStringLiteral("Não foi possível criar o arquivo %1: %2")
-                       .arg(QDir::toNativeSeparators(m_caminho), m_arquivo.errorString()));
     QByteArray inicio = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<";
     inicio += raiz.toUtf8();
     for (const auto& [nome, valor] : declaracoes)
@@ -87,11 +304,8 @@ DocumentoSagres::DocumentoSagres(const QString& pasta, const QString& arquivo, c
     m_abertos.push_back(raiz);
 }
 
-DocumentoSagres::~DocumentoSagres()
-{
-    if (!m_salvo)
-        m_arquivo.cancelWriting();
-}
+// The thread stops before the file is dropped.
+DocumentoSagres::~DocumentoSagres() = default;
 
 QString DocumentoSagres::nomeCompleto(const QString& pai, const QString& nome) const
 {
@@ -122,9 +336,13 @@ void DocumentoSagres::escreveCabecalho(const CabecalhoSagres& c, const QString& 
 
 pugi::xml_node DocumentoSagres::novoElemento(const QString& nome)
 {
-    m_rascunho.reset();
+    // An element begun and never finished is dropped.
+    if (m_elemento)
+        m_lote->elementos.remove_child(m_elemento);
     const QString completo = nomeCompleto(m_abertos.back(), nome);
-    return m_rascunho.append_child(completo.toUtf8().constData());
+    m_elemento = m_lote->elementos.append_child(completo.toUtf8().constData());
+    ++m_lote->nos;
+    return m_elemento;
 }
 
 pugi::xml_node DocumentoSagres::filho(pugi::xml_node pai, const QString& nome, const QString& valor)
@@ -139,6 +357,7 @@ pugi::xml_node DocumentoSagres::filho(pugi::xml_node pai, const QString& nome, c
 
 pugi::xml_node DocumentoSagres::filho(pugi::xml_node pai, const QString& nome)
 {
+    ++m_lote->nos;
     return pai.append_child(nomeDoFilho(pai.name(), nome));
 }
 
@@ -178,17 +397,29 @@ const std::string& DocumentoSagres::textoXml(const QString& valor)
 
 void DocumentoSagres::grava()
 {
-    EscritorQt escritor(m_arquivo);
-    for (pugi::xml_node no = m_rascunho.first_child(); no; no = no.next_sibling())
-        no.print(escritor, kRecuo, pugi::format_indent, pugi::encoding_utf8,
-                 static_cast<unsigned>(m_abertos.size()));
-    m_rascunho.reset();
+    if (m_gravacao->falhou())
+        falhou(m_gravacao->motivo());
+    if (!m_elemento)
+        return;
+    m_lote->posicoes.push_back({m_lote->texto.size(), static_cast<unsigned>(m_abertos.size())});
+    m_elemento = pugi::xml_node();
+    entrega(false);
+}
+
+void DocumentoSagres::entrega(bool sempre)
+{
+    if (!sempre && m_lote->nos < kNosPorLote)
+        return;
+    m_gravacao->entrega(std::exchange(m_lote, nullptr));
+    if (!sempre)
+        m_lote = m_gravacao->livre();
 }
 
 void DocumentoSagres::abreElemento(const QString& nome)
 {
     const QString completo = nomeCompleto(m_abertos.back(), nome);
-    escreve(recuo(static_cast<int>(m_abertos.size())) + '<' + completo.toUtf8() + ">\n");
+    escreve(QByteArray(static_cast<qsizetype>(m_abertos.size()) * 2, ' ') + '<' +
+            completo.toUtf8() + ">\n");
     m_abertos.push_back(completo);
 }
 
@@ -196,29 +427,30 @@ void DocumentoSagres::fechaElemento()
 {
     const QString completo = m_abertos.back();
     m_abertos.pop_back();
-    escreve(recuo(static_cast<int>(m_abertos.size())) + "</" + completo.toUtf8() + ">\n");
+    escreve(QByteArray(static_cast<qsizetype>(m_abertos.size()) * 2, ' ') + "</" +
+            completo.toUtf8() + ">\n");
 }
 
 void DocumentoSagres::salva()
 {
     while (!m_abertos.empty())
         fechaElemento();
-    // The flag first: commitSaveFile drops the temporary file itself on a
-    // failure, there is nothing left for the destructor to cancel.
-    m_salvo = true;
-    if (const QString erro = commitSaveFile(m_arquivo); !erro.isEmpty())
-        throw Erro(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
-                       .arg(QDir::toNativeSeparators(m_caminho), erro));
+    m_elemento = pugi::xml_node();
+    if (m_lote)
+        entrega(true);
+    if (const QString erro = m_gravacao->conclui(); !erro.isEmpty())
+        falhou(erro);
+}
+
+void DocumentoSagres::falhou(const QString& motivo) const
+{
+    throw Erro(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
+                   .arg(QDir::toNativeSeparators(m_caminho), motivo));
 }
 
 void DocumentoSagres::escreve(const QByteArray& texto)
 {
-    m_arquivo.write(texto);
-}
-
-QByteArray DocumentoSagres::recuo(int nivel) const
-{
-    return QByteArray(nivel * 2, ' ');
+    m_lote->texto.append(texto.constData(), static_cast<std::size_t>(texto.size()));
 }
 
 } // namespace velta

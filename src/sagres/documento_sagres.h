@@ -1,10 +1,10 @@
 #pragma once
 
+#include <memory>
 #include <pugixml.hpp>
 #include <QHash>
 #include <QList>
 #include <QPair>
-#include <QSaveFile>
 #include <QString>
 #include <string>
 #include <vector>
@@ -43,15 +43,18 @@ struct AberturaDocumento
 
 // One SAGRES file being written. The declaration, the root with its
 // namespace declarations and the containers are streamed as they open;
-// each element under them is built in memory with pugixml, written out
-// whole when complete and dropped, so a month of a hundred thousand
-// entries never sits in memory at once. Every element is indented on a line
-// of its own, two blanks per level.
+// each element under them is built in memory with pugixml and, once
+// complete, goes with a few hundred others to a thread of the document that
+// prints them and writes them out while the next ones are built, so a month
+// of a hundred thousand entries never sits in memory at once. Every element
+// is indented on a line of its own, two blanks per level, and the file holds
+// the texts and elements in the order they were given.
 //
 // The file is written under a temporary name in its folder and takes its
 // SAGRES name only in salva(); an object destroyed before that (a cancel,
 // an error) leaves no file behind and the older file of that name, if any,
-// as it was.
+// as it was. A write that failed on the thread (a full disk) is raised at
+// the next grava() or in salva().
 class DocumentoSagres
 {
 public:
@@ -73,6 +76,8 @@ public:
     // value becomes its text; an empty value writes an empty element.
     pugi::xml_node filho(pugi::xml_node pai, const QString& nome, const QString& valor);
     pugi::xml_node filho(pugi::xml_node pai, const QString& nome);
+    // The element of the last novoElemento() goes to the file. Throws Erro
+    // when an earlier write failed.
     void grava();
 
     // A container under the innermost open one whose elements are written
@@ -90,6 +95,8 @@ public:
     QString nomeCompleto(const QString& pai, const QString& nome) const;
 
 private:
+    struct Lote;
+    class Gravacao;
     // The names a parent of each prefix gives its children, in UTF-8; an
     // entries file asks for the same few dozen names a million times.
     struct NomesDoPrefixo
@@ -103,16 +110,18 @@ private:
     // next.
     const std::string& textoXml(const QString& valor);
     void escreve(const QByteArray& texto);
-    QByteArray recuo(int nivel) const;
+    // The batch being filled goes to the thread when full or when forced.
+    void entrega(bool sempre);
+    [[noreturn]] void falhou(const QString& motivo) const;
 
     QString m_caminho;
     bool m_herdaPrefixo;
-    QSaveFile m_arquivo;
+    std::unique_ptr<Gravacao> m_gravacao;
+    Lote* m_lote = nullptr;         // being filled, lent by m_gravacao
+    pugi::xml_node m_elemento;      // of the last novoElemento(), until grava()
     std::vector<QString> m_abertos; // full names, root first
-    pugi::xml_document m_rascunho;
     std::vector<NomesDoPrefixo> m_nomes;
     std::string m_texto;
-    bool m_salvo = false;
 };
 
 } // namespace velta

@@ -5,12 +5,23 @@
 #include "shell/formatacao.h"
 #include "support/file_size_limit.h"
 
+#include <algorithm>
+#include <csignal>
+#include <cstdint>
 #include <gtest/gtest.h>
+#include <memory>
 #include <optional>
+#include <pthread.h>
 #include <pugixml.hpp>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <QThread>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace velta {
 namespace {
@@ -153,6 +164,215 @@ TEST(DocumentoSagres, SemEspacoFalhaEMantemOArquivoAnterior)
             }
             doc.salva();
         });
+}
+
+// A document of many elements of every size, at several depths, with
+// containers opened and closed between them and elements begun and never
+// finished, against the same tree built whole in one document and printed
+// by pugixml at once: the file holds the same bytes, in the same order.
+TEST(DocumentoSagres, MuitosElementosEntreContaineresSaemNaOrdemDada)
+{
+    QTemporaryDir pasta;
+    pugi::xml_document inteiro;
+    std::vector<pugi::xml_node> abertos{inteiro.append_child("aux:Raiz")};
+    abertos[0].append_attribute("xmlns:aux") = "cadastrosAuxiliares";
+    std::uint32_t semente = 2023;
+    const auto sorteio = [&](std::uint32_t n) {
+        semente = semente * 1103515245u + 12345u;
+        return (semente >> 16) % n;
+    };
+    {
+        DocumentoSagres doc(pasta.path(), QStringLiteral("a.xml"), QStringLiteral("aux:Raiz"),
+                            {{QStringLiteral("xmlns:aux"), QStringLiteral("cadastrosAuxiliares")}},
+                            true);
+        const auto elemento = [&](int i) {
+            pugi::xml_node no = doc.novoElemento(QStringLiteral("Item"));
+            pugi::xml_node ref = abertos.back().append_child("aux:Item");
+            const std::uint32_t filhos = sorteio(12);
+            for (std::uint32_t f = 0; f < filhos; ++f) {
+                const QString valor = f % 5 == 4   ? QString()
+                                      : f % 3 == 2 ? QStringLiteral("AÇÃO & <%1>").arg(i)
+                                                   : QString::number(i * 31 + f);
+                if (f % 4 == 3) {
+                    pugi::xml_node generico = doc.filho(no, QStringLiteral("gen:numero"));
+                    doc.filho(generico, QStringLiteral("ano"), valor);
+                    pugi::xml_node ano = ref.append_child("gen:numero").append_child("gen:ano");
+                    if (!valor.isEmpty())
+                        ano.text().set(valor.toUtf8().constData());
+                } else {
+                    doc.filho(no, QStringLiteral("campo%1").arg(f), valor);
+                    pugi::xml_node campo =
+                        ref.append_child(QStringLiteral("aux:campo%1").arg(f).toUtf8().constData());
+                    if (!valor.isEmpty())
+                        campo.text().set(valor.toUtf8().constData());
+                }
+            }
+            doc.grava();
+        };
+        for (int i = 0; i < 20000; ++i) {
+            const std::uint32_t lance = sorteio(40);
+            if (lance == 0 && abertos.size() < 4) {
+                const QString nome = QStringLiteral("Grupo%1").arg(abertos.size());
+                doc.abreElemento(nome);
+                abertos.push_back(
+                    abertos.back().append_child(("aux:" + nome).toUtf8().constData()));
+            } else if (lance == 1 && abertos.size() > 1 && abertos.back().first_child()) {
+                doc.fechaElemento();
+                abertos.pop_back();
+            } else if (lance == 2) {
+                doc.filho(doc.novoElemento(QStringLiteral("Abandonado")), QStringLiteral("x"),
+                          QStringLiteral("1"));
+            }
+            elemento(i);
+        }
+        doc.salva();
+    }
+    std::ostringstream esperado;
+    esperado << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n";
+    pugi::xml_writer_stream saida(esperado);
+    inteiro.print(saida, "  ", pugi::format_indent | pugi::format_no_declaration);
+    const std::string lido = conteudo(pasta.filePath(QStringLiteral("a.xml"))).toStdString();
+    ASSERT_GT(lido.size(), 2'000'000u);
+    const auto diferenca =
+        std::mismatch(lido.begin(), lido.end(), esperado.str().begin(), esperado.str().end());
+    EXPECT_TRUE(lido == esperado.str())
+        << "first difference at byte " << (diferenca.first - lido.begin()) << " of " << lido.size()
+        << ": " << lido.substr(static_cast<std::size_t>(diferenca.first - lido.begin()), 80);
+}
+
+// Entries of a long document, a few hundred bytes each.
+void escreveLancamentos(DocumentoSagres& doc, int de, int ate)
+{
+    for (int i = de; i < ate; ++i) {
+        pugi::xml_node lancamento = doc.novoElemento(QStringLiteral("Lancamento"));
+        doc.filho(lancamento, QStringLiteral("numero"), QString::number(i));
+        for (int item = 0; item < 3; ++item) {
+            pugi::xml_node no = doc.filho(lancamento, QStringLiteral("Item"));
+            doc.filho(no, QStringLiteral("valor"), ValorSagres(Currency::fromInt(i + item)));
+            doc.filho(no, QStringLiteral("historico"), QStringLiteral("PAGAMENTO %1").arg(i));
+        }
+        doc.grava();
+    }
+}
+
+struct ArquivoAnterior
+{
+    QTemporaryDir pasta;
+    QString caminho = pasta.filePath(QStringLiteral("LancamentosContabeis.xml"));
+    QByteArray bytes = QByteArray("<anterior/>\n").repeated(1000);
+
+    ArquivoAnterior()
+    {
+        QFile f(caminho);
+        if (f.open(QIODevice::WriteOnly))
+            f.write(bytes);
+    }
+    QStringList arquivos() const
+    {
+        return QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden);
+    }
+    std::unique_ptr<DocumentoSagres> abre() const
+    {
+        auto doc = std::make_unique<DocumentoSagres>(
+            pasta.path(), QStringLiteral("LancamentosContabeis.xml"),
+            QStringLiteral("lcl:LancamentosContabeis"), DeclaracoesXml{}, true);
+        doc->escreveCabecalho(cabecalhoDeMarco(), QStringLiteral("aux"));
+        return doc;
+    }
+};
+
+// Room for half of a long document: the write that fails on the way is
+// raised by one of the next grava() calls, long before the end, with the
+// file's name; the older file stays byte for byte, no temporary file is
+// left.
+TEST(DocumentoSagres, SemEspacoNoMeioFalhaNoProximoGrava)
+{
+    ArquivoAnterior anterior;
+    constexpr int kLancamentos = 40000;
+    const int codigo = test::runUnderFileSizeLimit(2'000'000, [&] {
+        const auto doc = anterior.abre();
+        try {
+            escreveLancamentos(*doc, 0, kLancamentos);
+        } catch (const Erro& e) {
+            if (e.mensagem().startsWith(QStringLiteral("Não foi possível gravar o arquivo ") +
+                                        QDir::toNativeSeparators(anterior.caminho)))
+                throw;
+            ::_exit(3);
+        }
+        ::_exit(2); // every element taken after the failure
+    });
+    EXPECT_EQ(codigo, 1);
+    EXPECT_EQ(conteudo(anterior.caminho), anterior.bytes);
+    EXPECT_EQ(anterior.arquivos(), QStringList{QStringLiteral("LancamentosContabeis.xml")});
+    // Without the limit the same document is well over twice that size.
+    const auto doc = anterior.abre();
+    escreveLancamentos(*doc, 0, kLancamentos);
+    doc->salva();
+    EXPECT_GT(QFileInfo(anterior.caminho).size(), 4'000'000);
+}
+
+// A long document given up in the middle, while its thread is writing:
+// part of it is already in the temporary file; after the destruction
+// neither that nor a half-written file is left, and the older one is whole.
+TEST(DocumentoSagres, DestruidoNoMeioDaGravacaoNaoDeixaNada)
+{
+    ArquivoAnterior anterior;
+    {
+        const auto doc = anterior.abre();
+        escreveLancamentos(*doc, 0, 40000);
+        // The temporary file, named in the folder or not, through the
+        // process's open files.
+        qint64 escritos = -1;
+        for (const QFileInfo& aberto :
+             QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::System | QDir::Files)) {
+            struct stat estado = {};
+            if (aberto.symLinkTarget().startsWith(anterior.pasta.path()) &&
+                ::stat(aberto.filePath().toUtf8().constData(), &estado) == 0)
+                escritos = std::max<qint64>(escritos, estado.st_size);
+        }
+        EXPECT_GT(escritos, 1'000'000) << "the thread writes while the elements are built";
+    }
+    EXPECT_EQ(conteudo(anterior.caminho), anterior.bytes);
+    EXPECT_EQ(anterior.arquivos(), QStringList{QStringLiteral("LancamentosContabeis.xml")});
+}
+
+// The signals blocked on each thread named nome.
+std::vector<unsigned long long> sinaisBloqueados(const QByteArray& nome)
+{
+    std::vector<unsigned long long> mascaras;
+    for (const QString& tarefa :
+         QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QString base = QStringLiteral("/proc/self/task/") + tarefa;
+        if (conteudo(base + QStringLiteral("/comm")).trimmed() != nome)
+            continue;
+        for (const QByteArray& linha : conteudo(base + QStringLiteral("/status")).split('\n'))
+            if (linha.startsWith("SigBlk:"))
+                mascaras.push_back(linha.mid(7).trimmed().toULongLong(nullptr, 16));
+    }
+    return mascaras;
+}
+
+// The thread that writes a document leaves TERM, INT and HUP to the
+// program's handler on the main thread.
+TEST(DocumentoSagres, AGravacaoNaoRecebeSinaisDeTermino)
+{
+    QTemporaryDir pasta;
+    DocumentoSagres doc(pasta.path(), QStringLiteral("a.xml"), QStringLiteral("aux:A"), {}, true);
+    unsigned long long esperados = 0;
+    for (const int sinal : {SIGTERM, SIGINT, SIGHUP})
+        esperados |= 1ull << (sinal - 1);
+    // The thread blocks them as it starts.
+    std::vector<unsigned long long> mascaras = sinaisBloqueados("gravacao-xml");
+    for (const QDeadlineTimer prazo(5000);
+         mascaras.size() == 1 && (mascaras[0] & esperados) != esperados && !prazo.hasExpired();
+         mascaras = sinaisBloqueados("gravacao-xml"))
+        QThread::msleep(1);
+    ASSERT_EQ(mascaras.size(), 1u);
+    EXPECT_EQ(mascaras[0] & esperados, esperados);
+    // The main thread's own mask is as it was.
+    sigset_t mascara;
+    pthread_sigmask(SIG_BLOCK, nullptr, &mascara);
+    EXPECT_FALSE(sigismember(&mascara, SIGTERM));
 }
 
 TEST(DocumentoSagres, PastaInexistenteEhUmErroClaro)

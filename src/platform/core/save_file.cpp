@@ -21,11 +21,16 @@ QString commitSaveFile(QSaveFile& file)
         return QString();
     // The reason before cancelWriting() replaces it with its own.
     const QString motivo = razao(file);
+    cancelSaveFile(file);
+    return motivo;
+}
+
+void cancelSaveFile(QSaveFile& file)
+{
     if (file.isOpen()) {
         file.cancelWriting();
         file.commit(); // removes the temporary file now; answers false
     }
-    return motivo;
 }
 
 QString saveFileBytes(const QString& path, const QByteArray& bytes)

@@ -16,6 +16,9 @@ namespace velta {
 // is in place, else the reason of the failure.
 QString commitSaveFile(QSaveFile& file);
 
+// Drops the temporary file of a write given up, at once.
+void cancelSaveFile(QSaveFile& file);
+
 // The whole of bytes into path in the same way: a temporary file in its
 // folder that takes the name only once every byte is written. Answers the
 // empty text on success, else the reason.
