@@ -10,6 +10,7 @@
 // The goal it reports (it asserts nothing): the calculation within 3 times
 // the floor.
 
+#include "comum.h"
 #include "generation/base_sintetica.h"
 #include "platform/db/connection.h"
 #include "platform/db/statement.h"
@@ -19,7 +20,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -27,30 +27,13 @@
 
 using namespace velta;
 
-namespace {
-
-double mediana(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
-} // namespace
-
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    QCommandLineParser parser;
-    parser.addHelpOption();
-    parser.addOption({QStringLiteral("lancamentos"), QStringLiteral("journal entries of March"),
-                      QStringLiteral("N"), QStringLiteral("20000")});
-    parser.addOption({QStringLiteral("vezes"), QStringLiteral("runs of each"), QStringLiteral("N"),
-                      QStringLiteral("5")});
-    parser.process(app);
-
+    const bench::Opcoes opcoes = bench::leOpcoes(app, QStringLiteral("journal entries of March"));
     bench::Escala escala;
-    escala.lancamentos = parser.value(QStringLiteral("lancamentos")).toInt();
-    const int vezes = std::max(1, parser.value(QStringLiteral("vezes")).toInt());
+    escala.lancamentos = opcoes.lancamentos;
+    const int vezes = opcoes.vezes;
 
     QTemporaryDir pasta;
     std::printf("building the synthetic municipality (%d entries)...\n", escala.lancamentos);
@@ -103,8 +86,8 @@ int main(int argc, char** argv)
         pisos.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
         (void)linhas;
     }
-    const double tempo = mediana(tempos);
-    const double piso = mediana(pisos);
+    const double tempo = bench::mediana(tempos);
+    const double piso = bench::mediana(pisos);
     std::printf("trial balance of March, UG 1: %.1f ms; one aggregate read: %.1f ms; %.2fx "
                 "(goal: within 3x) %s\n",
                 tempo, piso, piso > 0 ? tempo / piso : 0.0,

@@ -22,6 +22,7 @@
 // Sucesso!".
 
 #include "base_sintetica.h"
+#include "comum.h"
 #include "platform/db/connection.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
@@ -282,15 +283,6 @@ Execucao mede(const BaseSintetica& base, const QString& modelo, const Modo& modo
     e.piso = segundos;
     e.postings = linhas;
     return e;
-}
-
-double mediana(std::vector<double> v)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    const std::size_t m = v.size() / 2;
-    return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
 }
 
 struct Resumo
