@@ -1,5 +1,6 @@
 #include "platform/core/termination_signals.h"
 #include "platform/db/connection.h"
+#include "platform/db/consulta.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
 #include "sagres/dm_lcontabil.h"
@@ -652,19 +653,6 @@ FaixaSeqSagres FaixaDoMes(const ContextoLeitura& c)
     return faixa;
 }
 
-// Whether the engine finds a range of entry numbers through an index: a
-// part read without one reads the whole journal.
-bool TemIndiceDaSequencia(db::Transaction& transacao)
-{
-    return !transacao
-                .scalar(QStringLiteral(
-                    "SELECT FIRST 1 1 FROM RDB$INDICES I JOIN RDB$INDEX_SEGMENTS S ON "
-                    "S.RDB$INDEX_NAME = I.RDB$INDEX_NAME WHERE I.RDB$RELATION_NAME = "
-                    "'CONDIA_TCE' AND S.RDB$FIELD_NAME = 'SEQ_SAGRES' AND "
-                    "S.RDB$FIELD_POSITION = 0 AND COALESCE(I.RDB$INDEX_INACTIVE, 0) = 0"))
-                .isNull();
-}
-
 // The month read in parts by threads of their own, each part whole before
 // the file takes it, the parts taken in order. Reader r reads the parts r,
 // r + n, r + 2n...; it begins a part only once the file has taken its part
@@ -880,7 +868,10 @@ std::unique_ptr<FonteLancamentos> FonteLote(const ContextoLeitura& contexto)
         return std::make_unique<FonteVazia>();
     const std::int64_t primeiro = faixa.primeiro.toInt64();
     const std::int64_t ultimo = faixa.ultimo.toInt64();
-    if (contexto.partes.leitores > 0 && TemIndiceDaSequencia(contexto.transacao)) {
+    // Without an index on the entry numbers a part would read the whole
+    // journal.
+    if (contexto.partes.leitores > 0 &&
+        TemIndice(contexto.conexao, QStringLiteral("CONDIA_TCE"), QStringLiteral("SEQ_SAGRES"))) {
         try {
             return std::make_unique<FonteEmPartes>(contexto, primeiro, ultimo,
                                                    contexto.partes.leitores);

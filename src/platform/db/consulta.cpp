@@ -55,4 +55,16 @@ ResultadoConsulta ConsultaCompleta(db::Connection& conexao, const QString& sql,
     return resultado;
 }
 
+bool TemIndice(db::Connection& conexao, const QString& tabela, const QString& coluna)
+{
+    return !ConsultaCompleta(
+                conexao,
+                QStringLiteral("SELECT FIRST 1 1 FROM RDB$INDICES I JOIN RDB$INDEX_SEGMENTS S ON "
+                               "S.RDB$INDEX_NAME = I.RDB$INDEX_NAME WHERE I.RDB$RELATION_NAME = ? "
+                               "AND S.RDB$FIELD_NAME = ? AND S.RDB$FIELD_POSITION = 0 AND "
+                               "COALESCE(I.RDB$INDEX_INACTIVE, 0) = 0"),
+                {Value(tabela), Value(coluna)})
+                .vazio();
+}
+
 } // namespace velta

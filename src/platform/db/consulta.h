@@ -36,4 +36,8 @@ public:
 ResultadoConsulta ConsultaCompleta(db::Connection& conexao, const QString& sql,
                                    const std::vector<Value>& parametros);
 
+// Whether an active index of `tabela` begins with `coluna`: a range of that
+// column is then found without reading the whole table.
+bool TemIndice(db::Connection& conexao, const QString& tabela, const QString& coluna);
+
 } // namespace velta
