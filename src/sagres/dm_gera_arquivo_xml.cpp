@@ -195,17 +195,14 @@ ResultadoConsulta TdmGeraArquivoXML::Consulta(const QString& sql,
         return ConsultaCompleta(Conexao(), sql, parametros);
     const std::unique_ptr<ConsultaAntecipada> consulta = std::move(*antecipada);
     m_antecipadas.erase(antecipada);
-    PreparadosDosLeitores += consulta->preparados();
-    ExecutadosDosLeitores += consulta->executados();
+    ContaLeitor(consulta->preparados(), consulta->executados());
     return consulta->resultado();
 }
 
 void TdmGeraArquivoXML::DescartaAntecipadas()
 {
-    for (const auto& consulta : m_antecipadas) {
-        PreparadosDosLeitores += consulta->preparados();
-        ExecutadosDosLeitores += consulta->executados();
-    }
+    for (const auto& consulta : m_antecipadas)
+        ContaLeitor(consulta->preparados(), consulta->executados());
     m_antecipadas.clear();
 }
 

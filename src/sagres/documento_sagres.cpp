@@ -415,11 +415,20 @@ void DocumentoSagres::entrega(bool sempre)
         m_lote = m_gravacao->livre();
 }
 
+namespace {
+
+// The blanks of a line at that depth.
+QByteArray recuo(std::size_t nivel)
+{
+    return QByteArray(static_cast<qsizetype>(nivel) * 2, ' ');
+}
+
+} // namespace
+
 void DocumentoSagres::abreElemento(const QString& nome)
 {
     const QString completo = nomeCompleto(m_abertos.back(), nome);
-    escreve(QByteArray(static_cast<qsizetype>(m_abertos.size()) * 2, ' ') + '<' +
-            completo.toUtf8() + ">\n");
+    escreve(recuo(m_abertos.size()) + '<' + completo.toUtf8() + ">\n");
     m_abertos.push_back(completo);
 }
 
@@ -427,8 +436,7 @@ void DocumentoSagres::fechaElemento()
 {
     const QString completo = m_abertos.back();
     m_abertos.pop_back();
-    escreve(QByteArray(static_cast<qsizetype>(m_abertos.size()) * 2, ' ') + "</" +
-            completo.toUtf8() + ">\n");
+    escreve(recuo(m_abertos.size()) + "</" + completo.toUtf8() + ">\n");
 }
 
 void DocumentoSagres::salva()

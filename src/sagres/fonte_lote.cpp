@@ -774,8 +774,7 @@ private:
         for (auto& leitor : m_leitores) {
             if (leitor->linha.joinable())
                 leitor->linha.join();
-            m_dm.PreparadosDosLeitores += leitor->conexao.prepareCount();
-            m_dm.ExecutadosDosLeitores += leitor->conexao.executeCount();
+            m_dm.ContaLeitor(leitor->conexao.prepareCount(), leitor->conexao.executeCount());
         }
         m_dm.PartesLidas += m_lidas;
     }

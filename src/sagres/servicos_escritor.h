@@ -95,6 +95,12 @@ struct EstadoGeracao
     // The parts those threads read the month's entries in; none when the
     // month was read in one pass.
     int PartesLidas = 0;
+    // Counts what one of those connections asked.
+    void ContaLeitor(std::int64_t preparados, std::int64_t executados)
+    {
+        PreparadosDosLeitores += preparados;
+        ExecutadosDosLeitores += executados;
+    }
 
     // The court's code lists of the run.
     ClientDataSet cdsSUB{QStringLiteral("cdsSUB")};
