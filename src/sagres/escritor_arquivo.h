@@ -17,8 +17,10 @@ public:
     // The file's base name, "CadastrosAuxiliares".
     virtual QString nome() const = 0;
     virtual void Gera(ServicosEscritor& dm) = 0;
-    // Called as the file before this one begins: the queries of this file
-    // that are worth reading ahead are asked for with AntecipaConsulta.
+    // Called before the first file begins: the queries of this file that
+    // are worth reading ahead are asked for with AntecipaConsulta. They are
+    // read on a snapshot of their own taken then, so they must not read
+    // what an earlier file of the run stages.
     virtual void Antecipa(ServicosEscritor& dm) { static_cast<void>(dm); }
 };
 

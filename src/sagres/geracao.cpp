@@ -202,12 +202,13 @@ void TdmGeraArquivoXML::preparaTela()
 void TdmGeraArquivoXML::escreveArquivos()
 {
     const PerfilGerador::Escritores escritores = m_perfil.escritores();
-    for (std::size_t i = 0; i < escritores.size(); ++i) {
-        // What the next file reads is asked for while this one is written.
-        if (i + 1 < escritores.size())
-            escritores[i + 1]->Antecipa(*this);
-        escritores[i]->Gera(*this);
-    }
+    // What the later files read is asked for as the first one begins: the
+    // first file mostly waits on its staging statements, so the database
+    // has time to spare then; once the entries are read in parts it has not.
+    for (std::size_t i = 1; i < escritores.size(); ++i)
+        escritores[i]->Antecipa(*this);
+    for (const auto& escritor : escritores)
+        escritor->Gera(*this);
     DescartaAntecipadas();
 }
 
