@@ -1,5 +1,6 @@
 #include "sagres/empenhos_rp.h"
 
+#include "platform/db/consulta.h"
 #include "sagres/consulta_dataset.h"
 #include "sagres/documento_sagres.h"
 #include "sagres/formatos_sagres.h"
@@ -9,6 +10,7 @@
 #include "shell/formatacao.h"
 
 #include <QHash>
+#include <QStringList>
 #include <vector>
 
 namespace velta {
@@ -111,11 +113,35 @@ void EscritorEmpenhoseRP::Gera(ServicosEscritor& dm)
 
 namespace {
 
-// The month's commitments as the file reads them.
+// The columns of kConsultaEmpenhos in its order.
+constexpr const char* kColunasEmpenho[] = {
+    "EMPRESA",   "UNIDADE",       "FUNCAO",      "SUBFUNCAO", "PROGRAMA", "PROJATIV",
+    "CATEGORIA", "GRUPO",         "MODALIDADE",  "ELEMENTO",  "DESDOBRO", "DESDOBRO_TCE",
+    "LICIT",     "NUMLIC",        "NEMPG",       "TPEM",      "DATAE",    "VADEM",
+    "INSMF",     "AUDESP_NUMERO", "AUDESP_TIPO", "CODIF",     "PRODU",    "NUMERO",
+    "ANO",       "VINGRUPO",      "FONINDUSO",   "FONCODIGO", "FONGRUPO", "FONRO",
+    "LICANO"};
+
+// The longest history read with the row; a longer one is read as the blob.
+constexpr int kHistoricoNaLinha = 1000;
+
+// The month's commitments as the file reads them. The history is a blob,
+// each a round trip of its own through a server: it comes as text with the
+// row. The commitments are told apart by the blob, as before (two with the
+// same history are two), so the text is taken outside the DISTINCT.
 QString consultaEmpenhos(const ServicosEscritor& dm)
 {
-    return kConsultaEmpenhos + dm.FiltroEmpresa(QStringLiteral("B.EMPRESA")) +
-           QStringLiteral(" ORDER BY 2, 15, 17, 18, 22");
+    QStringList colunas;
+    for (const char* coluna : kColunasEmpenho) {
+        const QString nome = QString::fromLatin1(coluna);
+        colunas << (nome == u"PRODU"
+                        ? TextoDoBlob(QStringLiteral("X.PRODU"), nome, kHistoricoNaLinha)
+                        : QStringLiteral("X.") + nome);
+    }
+    return QStringLiteral("SELECT ") + colunas.join(QStringLiteral(", ")) +
+           QStringLiteral(" FROM (") + kConsultaEmpenhos +
+           dm.FiltroEmpresa(QStringLiteral("B.EMPRESA")) +
+           QStringLiteral(") X ORDER BY 2, 15, 17, 18, 22");
 }
 
 std::vector<Value> periodo(const ServicosEscritor& dm)
@@ -135,7 +161,8 @@ void EscritorEmpenhoseRP::GeraEmpenhos(ServicosEscritor& dm, DocumentoSagres& do
 {
     SecaoSagres secao(dm, QStringLiteral("Empenho"), kArquivo, QStringLiteral("15. EMPENHOS "), 15,
                       QStringLiteral("EMPENHOS"));
-    const ResultadoConsulta empenhos = dm.Consulta(consultaEmpenhos(dm), periodo(dm));
+    ResultadoConsulta empenhos = dm.Consulta(consultaEmpenhos(dm), periodo(dm));
+    CompletaTextosLongos(empenhos, u"PRODU");
     if (!secao.inicia(empenhos))
         return;
     const ListasTribunal listas(dm);

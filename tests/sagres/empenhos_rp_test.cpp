@@ -141,6 +141,35 @@ TEST_F(EmpenhosERestos, RestosForaDeJaneiro)
     EXPECT_EQ(linhas, 1);
 }
 
+// The history comes with the commitment's row up to a length and from its
+// blob past it: a history whose words begin past that length (the dashes
+// before them are dropped) is sent whole. Two commitments alike in every
+// column but their rows are two, each with its history.
+TEST(EmpenhoseRPHistorico, LongoEIgualAOutro)
+{
+    GeracaoCompleta geracao({QStringLiteral("empenhos_rp.sql")});
+    geracao.tela.respostaPadrao = Botao::Nao;
+    geracao.instalacao.executa(QStringLiteral(
+        "EXECUTE BLOCK AS BEGIN"
+        " UPDATE DESPES SET PRODU = RPAD('', 1500, '-') || 'AQUISIÇÃO DE MATERIAL DE EXPEDIENTE'"
+        " WHERE PKEMP = 103;"
+        " INSERT INTO DESPES (PKEMP, NEMPG, FICHA, CODIF, DATAE, VADEM, TPEM, CATEC, CATEGORIA,"
+        " GRUPO, MODALIDADE, ELEMENTO, DESDOBRO, VINGRUPO, VINCODIGO, PRODU)"
+        " SELECT 903, NEMPG, FICHA, CODIF, DATAE, VADEM, TPEM, CATEC, CATEGORIA, GRUPO,"
+        " MODALIDADE, ELEMENTO, DESDOBRO, VINGRUPO, VINCODIGO, PRODU FROM DESPES"
+        " WHERE PKEMP = 103; END"));
+    geracao.gera(3);
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_file(geracao.arquivo(3, kArquivo).toUtf8().constData()));
+    const pugi::xpath_node_set historicos =
+        doc.select_nodes((empenho("0000103", "2023-03-06") + "/emp:historicoEmpenho").c_str());
+    ASSERT_EQ(historicos.size(), 2u);
+    for (const pugi::xpath_node& historico : historicos)
+        EXPECT_EQ(std::string(historico.node().text().get()),
+                  "AQUISICAO DE MATERIAL DE EXPEDIENTE TEXTO COMPLEMENTAR DO EMPENHO DE DESPESA "
+                  "DA ENTIDADE");
+}
+
 TEST(EmpenhoseRPMovimento13, SoOCabecalho)
 {
     GeracaoCompleta geracao({QStringLiteral("empenhos_rp.sql")});

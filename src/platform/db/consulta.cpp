@@ -55,6 +55,25 @@ ResultadoConsulta ConsultaCompleta(db::Connection& conexao, const QString& sql,
     return resultado;
 }
 
+QString TextoDoBlob(const QString& expressao, const QString& nome, int tamanho)
+{
+    const QString n = QString::number(tamanho);
+    return QStringLiteral("CAST(SUBSTRING(%1 FROM 1 FOR %3) AS VARCHAR(%3)) AS %2,"
+                          " CASE WHEN CHAR_LENGTH(%1) > %3 THEN %1 END AS %2_LONGO")
+        .arg(expressao, nome, n);
+}
+
+void CompletaTextosLongos(ResultadoConsulta& resultado, QStringView nome)
+{
+    const int texto = resultado.indice(nome);
+    const int longo = resultado.indice(nome.toString() + QStringLiteral("_LONGO"));
+    if (texto < 0 || longo < 0)
+        return;
+    for (std::vector<Value>& linha : resultado.linhas)
+        if (!linha[static_cast<std::size_t>(longo)].isNull())
+            linha[static_cast<std::size_t>(texto)] = linha[static_cast<std::size_t>(longo)];
+}
+
 bool TemIndice(db::Connection& conexao, const QString& tabela, const QString& coluna)
 {
     return !ConsultaCompleta(

@@ -36,6 +36,15 @@ public:
 ResultadoConsulta ConsultaCompleta(db::Connection& conexao, const QString& sql,
                                    const std::vector<Value>& parametros);
 
+// A text blob column read as text. Through a server every blob of a result
+// costs round trips of its own, on every row; as a VARCHAR of its first
+// `tamanho` characters it comes with the row. The blob itself is read only
+// where the text is longer, as the column `nome`_LONGO, and
+// CompletaTextosLongos puts it in place. `expressao` must name the blob of
+// the query's FROM once per row: it is read twice.
+QString TextoDoBlob(const QString& expressao, const QString& nome, int tamanho);
+void CompletaTextosLongos(ResultadoConsulta& resultado, QStringView nome);
+
 // Whether an active index of `tabela` begins with `coluna`: a range of that
 // column is then found without reading the whole table.
 bool TemIndice(db::Connection& conexao, const QString& tabela, const QString& coluna);

@@ -11,22 +11,19 @@
 namespace velta::test {
 namespace {
 
-class ConsultasAntecipadas : public DbTargetTest
+class ConsultasAntecipadas : public SchemaDbTest
 {
 protected:
     void SetUp() override
     {
-        DbTargetTest::SetUp();
+        SchemaDbTest::SetUp();
         if (IsSkipped())
             return;
-        m_db = std::make_unique<TestDatabase>(schemaDatabase(GetParam()));
         for (int i = 0; i < 500; ++i)
             m_db->execute(
                 QStringLiteral("INSERT INTO ORGAO (CODIGO, NOME, VALOR) VALUES (?, ?, ?)"),
                 {2000 + i, QStringLiteral("Órgão %1").arg(i), Currency::fromScaled(i, -2)});
     }
-
-    std::unique_ptr<TestDatabase> m_db;
 };
 
 // The rows and columns ConsultaCompleta reads on the same database; the

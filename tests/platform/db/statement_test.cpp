@@ -18,23 +18,13 @@ using db::Connection;
 using db::Statement;
 using db::Transaction;
 
-class Statements : public DbTargetTest
+class Statements : public SchemaDbTest
 {
 protected:
-    void SetUp() override
-    {
-        DbTargetTest::SetUp();
-        if (IsSkipped())
-            return;
-        m_db = std::make_unique<TestDatabase>(schemaDatabase(GetParam()));
-    }
-
     std::int64_t count(const QString& where = QStringLiteral("1 = 1"))
     {
         return m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM ORGAO WHERE ") + where).toInt64();
     }
-
-    std::unique_ptr<TestDatabase> m_db;
 };
 
 TEST_P(Statements, OnePreparedStatementServesTenThousandExecutions)

@@ -17,17 +17,9 @@ using db::Charset;
 using db::Connection;
 using db::Transaction;
 
-class Types : public DbTargetTest
+class Types : public SchemaDbTest
 {
 protected:
-    void SetUp() override
-    {
-        DbTargetTest::SetUp();
-        if (IsSkipped())
-            return;
-        m_db = std::make_unique<TestDatabase>(schemaDatabase(GetParam()));
-    }
-
     // Writes one column of a new ORGAO row and reads it back.
     Value roundTrip(const QString& column, const Value& value, Charset charset = Charset::Win1252)
     {
@@ -42,7 +34,6 @@ protected:
                         {code});
     }
 
-    std::unique_ptr<TestDatabase> m_db;
     int m_code = 100;
 };
 
