@@ -1,6 +1,7 @@
 #include "sagres/preparacao_mensal.h"
 
 #include "controls/cpf_cnpj.h"
+#include "platform/db/insercao_em_lote.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
 #include "sagres/consulta_dataset.h"
@@ -293,9 +294,12 @@ void GravaFornecedores(ServicosEscritor& dm, const PeriodoSagres& mes, bool esva
         for (const auto& linha :
              leTudo(t, QStringLiteral("SELECT CPFCNPJ FROM SAGRES_FORNECEDOR"), {}).linhas)
             preparados.insert(linha.at(0).toString());
-        db::Statement insere = t.prepare(QStringLiteral(
-            "INSERT INTO SAGRES_FORNECEDOR (REF, CPFCNPJ, NOME, ENDERECO, NUMERO, BAIRRO, CEP,"
-            " FONE, TIPO, UF, CIDADE) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        InsercaoEmLote insere(
+            t, QStringLiteral("SAGRES_FORNECEDOR"),
+            {QStringLiteral("REF"), QStringLiteral("CPFCNPJ"), QStringLiteral("NOME"),
+             QStringLiteral("ENDERECO"), QStringLiteral("NUMERO"), QStringLiteral("BAIRRO"),
+             QStringLiteral("CEP"), QStringLiteral("FONE"), QStringLiteral("TIPO"),
+             QStringLiteral("UF"), QStringLiteral("CIDADE")});
         const QString zeros(14, u'0');
         for (std::size_t i = 0; i < fornecedores.linhas.size(); ++i) {
             const LinhaConsulta linha(fornecedores, i);
@@ -345,24 +349,24 @@ void GravaFornecedores(ServicosEscritor& dm, const PeriodoSagres& mes, bool esva
                 if (ValidaCpfCnpj(documento) != zeros || documento == zeros) {
                     // Cut to the staging columns: a long name or street is
                     // no reason to lose the supplier.
-                    insere.execute(t, {ref, ValidaCpfCnpj(documento), LimpaTexto(nome).left(80),
-                                       ouPadrao(LimpaTexto(linha[u"ENDER"].toString()),
-                                                QStringLiteral("NAO INFORMADO"))
-                                           .left(120),
-                                       ouPadrao(SomenteNumeros(linha[u"NUMERO"].toString()),
-                                                QStringLiteral("0"))
-                                           .left(10),
-                                       ouPadrao(LimpaTexto(linha[u"BAIRRO"].toString()),
-                                                QStringLiteral("NAO INFORMADO"))
-                                           .left(80),
-                                       ouPadrao(SomenteNumeros(linha[u"CEP"].toString()),
-                                                QStringLiteral("00000000"))
-                                           .left(20),
-                                       ouPadrao(LimpaTexto(linha[u"TELEF"].toString()),
-                                                QStringLiteral("NAO INFORMADO"))
-                                           .left(20),
-                                       tipo, LimpaTexto(linha[u"UF"].toString()).left(2),
-                                       LimpaTexto(linha[u"CEPCI"].toString()).left(80)});
+                    insere.adiciona(
+                        {ref, ValidaCpfCnpj(documento), LimpaTexto(nome).left(80),
+                         ouPadrao(LimpaTexto(linha[u"ENDER"].toString()),
+                                  QStringLiteral("NAO INFORMADO"))
+                             .left(120),
+                         ouPadrao(SomenteNumeros(linha[u"NUMERO"].toString()), QStringLiteral("0"))
+                             .left(10),
+                         ouPadrao(LimpaTexto(linha[u"BAIRRO"].toString()),
+                                  QStringLiteral("NAO INFORMADO"))
+                             .left(80),
+                         ouPadrao(SomenteNumeros(linha[u"CEP"].toString()),
+                                  QStringLiteral("00000000"))
+                             .left(20),
+                         ouPadrao(LimpaTexto(linha[u"TELEF"].toString()),
+                                  QStringLiteral("NAO INFORMADO"))
+                             .left(20),
+                         tipo, LimpaTexto(linha[u"UF"].toString()).left(2),
+                         LimpaTexto(linha[u"CEPCI"].toString()).left(80)});
                     preparados.insert(documento);
                 } else {
                     erro(codif, QStringLiteral("NÚMERO DO DOCUMENTO NÃO ACEITO PARA O TRIBUNAL"),
@@ -371,6 +375,7 @@ void GravaFornecedores(ServicosEscritor& dm, const PeriodoSagres& mes, bool esva
             }
             dm.ComandoTela(QStringLiteral("BARRA"), QStringLiteral("INC"), ControleTela::GParte);
         }
+        insere.conclui();
     });
     dm.AtualizaTela(0);
 }
