@@ -1,6 +1,7 @@
 #include "sagres/lancamentos_contabeis.h"
 
 #include "platform/db/connection.h"
+#include "platform/db/error.h"
 #include "platform/db/transaction.h"
 #include "sagres/dm_lcontabil.h"
 #include "sagres/documento_sagres.h"
@@ -10,6 +11,7 @@
 #include "shell/formatacao.h"
 
 #include <optional>
+#include <system_error>
 
 namespace velta {
 
@@ -35,18 +37,28 @@ QString historico(const QString& discri)
     return texto;
 }
 
-class Geracao
+} // namespace
+
+// The month's reading begins when the generation is made: the readers of
+// the batched one start on their parts then.
+class GeracaoLancamentos
 {
 public:
-    Geracao(ServicosEscritor& dm, LeituraItens leitura, LeituraEmPartes partes)
-        : m_dm(dm), m_leitura(leitura), m_partes(partes), m_conexao(dm.Conexao()),
-          m_lc(TdmLContabil::Garante(m_conexao)),
-          m_transacao(m_conexao, {db::Isolation::Snapshot, true})
+    GeracaoLancamentos(ServicosEscritor& dm, LeituraItens leitura, LeituraEmPartes partes)
+        : m_dm(dm), m_conexao(dm.Conexao()), m_lc(TdmLContabil::Garante(m_conexao)),
+          m_transacao(m_conexao, {db::Isolation::Snapshot, true}), m_listas(*dm.PCASP_OBJ()),
+          m_fonte(CriaFonteLancamentos(leitura, {dm, m_lc, m_conexao, m_transacao, m_listas,
+                                                 dm.Periodo.janeiro(), filtroTipo(dm.Periodo.mes()),
+                                                 partes}))
     {
     }
-    ~Geracao() { m_lc.FechaTodas(); }
-    Geracao(const Geracao&) = delete;
-    Geracao& operator=(const Geracao&) = delete;
+    ~GeracaoLancamentos()
+    {
+        m_fonte.reset();
+        m_lc.FechaTodas();
+    }
+    GeracaoLancamentos(const GeracaoLancamentos&) = delete;
+    GeracaoLancamentos& operator=(const GeracaoLancamentos&) = delete;
 
     void gera();
 
@@ -57,11 +69,11 @@ private:
     void avanca();
 
     ServicosEscritor& m_dm;
-    LeituraItens m_leitura;
-    LeituraEmPartes m_partes;
     db::Connection& m_conexao;
     TdmLContabil& m_lc;
     db::Transaction m_transacao;
+    ListasContaCorrente m_listas;
+    std::unique_ptr<FonteLancamentos> m_fonte;
     std::unique_ptr<DocumentoSagres> m_doc;
     std::optional<EscritorItens> m_itens;
     int m_linhas = 0;
@@ -71,7 +83,7 @@ private:
 // The document exists from the first row of the entry list on: a month
 // without entries has no file, one whose entries all net to zero has the
 // file with its header alone.
-DocumentoSagres& Geracao::documento()
+DocumentoSagres& GeracaoLancamentos::documento()
 {
     if (!m_doc) {
         m_doc = m_dm.AbreDocumento(kArquivo);
@@ -80,7 +92,8 @@ DocumentoSagres& Geracao::documento()
     return *m_doc;
 }
 
-pugi::xml_node Geracao::escreveElemento(const LancamentoLido& lancamento, std::size_t elemento)
+pugi::xml_node GeracaoLancamentos::escreveElemento(const LancamentoLido& lancamento,
+                                                   std::size_t elemento)
 {
     const ElementoLancamento& e = lancamento.elementos[elemento];
     DocumentoSagres& doc = documento();
@@ -96,7 +109,7 @@ pugi::xml_node Geracao::escreveElemento(const LancamentoLido& lancamento, std::s
 }
 
 // Every element of the entry with the items whose postings it holds.
-void Geracao::escreve(const LancamentoLido& lancamento)
+void GeracaoLancamentos::escreve(const LancamentoLido& lancamento)
 {
     const QString seq = QString::number(lancamento.seq);
     std::vector<std::vector<std::size_t>> destinos;
@@ -120,7 +133,7 @@ void Geracao::escreve(const LancamentoLido& lancamento)
 
 // One row of the entry list done; a cancel ends the run here, and the file
 // being written is not saved.
-void Geracao::avanca()
+void GeracaoLancamentos::avanca()
 {
     ++m_linhas;
     m_dm.ComandoTela(QStringLiteral("BARRA"), QStringLiteral("INC"), ControleTela::GParte);
@@ -131,20 +144,15 @@ void Geracao::avanca()
 // The element row is the one being filled while the entries are read; both
 // rows are closed at the end, with the elements written and the rows of the
 // entry list read.
-void Geracao::gera()
+void GeracaoLancamentos::gera()
 {
     m_dm.StatusElemento(QStringLiteral("LancamentoContabil"), kArquivo, 0, QStringLiteral("2"));
     m_dm.MostraStatus(QStringLiteral("LANCAMENTO CONTABIL"));
 
-    const bool janeiro = m_dm.Periodo.janeiro();
-    ListasContaCorrente listas(*m_dm.PCASP_OBJ());
-    const std::unique_ptr<FonteLancamentos> fonte =
-        CriaFonteLancamentos(m_leitura, {m_dm, m_lc, m_conexao, m_transacao, listas, janeiro,
-                                         filtroTipo(m_dm.Periodo.mes()), m_partes});
     m_dm.ComandoTela(QStringLiteral("BARRA"), QStringLiteral("INICIAL"), ControleTela::GParte,
-                     fonte->estimativa());
+                     m_fonte->estimativa());
     LancamentoLido lancamento;
-    while (fonte->proximo(lancamento)) {
+    while (m_fonte->proximo(lancamento)) {
         m_dm.ArquivoExportar = true;
         documento();
         if (lancamento.comMovimento) {
@@ -177,12 +185,39 @@ void Geracao::gera()
         throw AbortoSilencioso();
 }
 
-} // namespace
+LeituraItens EscritorLancamentosContabeis::leitura(const ServicosEscritor& dm) const
+{
+    return dm.LeituraPorLancamento() ? LeituraItens::PorLancamento : m_leitura;
+}
+
+// The batched reading's parts are read while the files before are written.
+// A reading that cannot begin now is begun again, with its error, in its
+// turn.
+void EscritorLancamentosContabeis::Antecipa(ServicosEscritor& dm)
+{
+    if (leitura(dm) != LeituraItens::Lote || m_partes.leitores <= 0)
+        return;
+    try {
+        m_antecipada = std::make_unique<GeracaoLancamentos>(dm, LeituraItens::Lote, m_partes);
+    } catch (const db::Error&) {
+    } catch (const std::system_error&) {
+    }
+}
 
 void EscritorLancamentosContabeis::Gera(ServicosEscritor& dm)
 {
-    Geracao(dm, dm.LeituraPorLancamento() ? LeituraItens::PorLancamento : m_leitura, m_partes)
-        .gera();
+    std::unique_ptr<GeracaoLancamentos> geracao = std::move(m_antecipada);
+    if (!geracao)
+        geracao = std::make_unique<GeracaoLancamentos>(dm, leitura(dm), m_partes);
+    geracao->gera();
 }
+
+EscritorLancamentosContabeis::EscritorLancamentosContabeis(LeituraItens leitura,
+                                                           LeituraEmPartes partes)
+    : m_leitura(leitura), m_partes(partes)
+{
+}
+
+EscritorLancamentosContabeis::~EscritorLancamentosContabeis() = default;
 
 } // namespace velta

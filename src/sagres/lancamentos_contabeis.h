@@ -2,7 +2,11 @@
 
 #include "sagres/escritor_arquivo.h"
 
+#include <memory>
+
 namespace velta {
+
+class GeracaoLancamentos;
 
 // How the entries writer reads the month's journal.
 enum class LeituraItens {
@@ -47,16 +51,19 @@ class EscritorLancamentosContabeis : public EscritorArquivo
 {
 public:
     explicit EscritorLancamentosContabeis(LeituraItens leitura = LeituraItens::Lote,
-                                          LeituraEmPartes partes = {})
-        : m_leitura(leitura), m_partes(partes)
-    {
-    }
+                                          LeituraEmPartes partes = {});
+    ~EscritorLancamentosContabeis() override;
     QString nome() const override { return QStringLiteral("LancamentosContabeis"); }
     void Gera(ServicosEscritor& dm) override;
+    void Antecipa(ServicosEscritor& dm) override;
 
 private:
+    LeituraItens leitura(const ServicosEscritor& dm) const;
+
     LeituraItens m_leitura;
     LeituraEmPartes m_partes;
+    // The month's reading begun by Antecipa, until the file's turn.
+    std::unique_ptr<GeracaoLancamentos> m_antecipada;
 };
 
 } // namespace velta
