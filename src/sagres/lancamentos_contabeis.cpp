@@ -1,7 +1,6 @@
 #include "sagres/lancamentos_contabeis.h"
 
 #include "platform/db/connection.h"
-#include "platform/db/error.h"
 #include "platform/db/transaction.h"
 #include "sagres/dm_lcontabil.h"
 #include "sagres/documento_sagres.h"
@@ -11,7 +10,6 @@
 #include "shell/formatacao.h"
 
 #include <optional>
-#include <system_error>
 
 namespace velta {
 
@@ -191,16 +189,17 @@ LeituraItens EscritorLancamentosContabeis::leitura(const ServicosEscritor& dm) c
 }
 
 // The batched reading's parts are read while the files before are written.
-// A reading that cannot begin now is begun again, with its error, in its
-// turn.
+// A reading that cannot begin now (a database error, rules of the PCASP
+// that are missing, no thread) is begun again in its turn, where its error
+// ends the run as it would have: the files before are written first.
 void EscritorLancamentosContabeis::Antecipa(ServicosEscritor& dm)
 {
     if (leitura(dm) != LeituraItens::Lote || m_partes.leitores <= 0)
         return;
     try {
         m_antecipada = std::make_unique<GeracaoLancamentos>(dm, LeituraItens::Lote, m_partes);
-    } catch (const db::Error&) {
-    } catch (const std::system_error&) {
+    } catch (...) {
+        // Gera makes it again.
     }
 }
 

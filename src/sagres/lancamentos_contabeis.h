@@ -26,10 +26,13 @@ enum class LeituraItens {
 // threads with a connection and a snapshot of its own, while the file takes
 // the parts before it in order. No readers: the month in one pass on the
 // run's connection, as also when the journal has no index on its entry
-// numbers (each part would read the whole journal).
+// numbers (each part would read the whole journal). A reader makes the
+// entries of its part, which costs it about twice what the file spends on
+// them: with four the file seldom waits (a fifth gained nothing measured,
+// a sixth lost time to the engine).
 struct LeituraEmPartes
 {
-    int leitores = 3;
+    int leitores = 4;
     int entradas = 1000;
 };
 

@@ -426,6 +426,9 @@ TEST(LeituraEmPartes, FalhaDeUmLeitorEncerraAExecucao)
         }
         EXPECT_EQ(g.conteudo(3, kArquivo), antes);
         EXPECT_EQ(g.dm->PartesLidas > 0, partes.leitores > 0);
+        // The parts read while the file before was written: the error
+        // comes in the entries' turn, that file written.
+        EXPECT_TRUE(QFile::exists(g.arquivo(3, QStringLiteral("CadastrosAuxiliares.xml"))));
     }
 }
 
