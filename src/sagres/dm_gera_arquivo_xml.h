@@ -134,10 +134,10 @@ public:
 
     // ---- data access
     db::Connection& Conexao() override;
-    // Every row of one SELECT with positional parameters.
     void AntecipaConsulta(const QString& sql, const std::vector<Value>& parametros) override;
     // The queries read ahead that no file took, waited for and dropped.
     void DescartaAntecipadas();
+    // Every row of one SELECT with positional parameters.
     ResultadoConsulta Consulta(const QString& sql,
                                const std::vector<Value>& parametros = {}) override;
     // Runs the changes in a transaction of their own: committed when they
@@ -246,7 +246,7 @@ private:
     bool m_emExecucao = false;
     bool m_pastaCriada = false;
     QStringList m_removidos;
-    // The queries of the next file, read while this one is written.
+    // The queries of the later files, read while the first ones are written.
     std::vector<std::unique_ptr<ConsultaAntecipada>> m_antecipadas;
     std::unique_ptr<ClientDataSet> m_receitasTribunal; // VELTA_RECEITAORC, read once per run
 };

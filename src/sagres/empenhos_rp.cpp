@@ -3,6 +3,7 @@
 #include "platform/db/consulta.h"
 #include "sagres/consulta_dataset.h"
 #include "sagres/documento_sagres.h"
+#include "sagres/fonte_lancamentos.h"
 #include "sagres/formatos_sagres.h"
 #include "sagres/regras_empenho.h"
 #include "sagres/secao_sagres.h"
@@ -58,7 +59,7 @@ public:
                            " ORDER BY Z.DTINI, Z.CODIGO"),
             {dm.Periodo.DtFim(), dm.Periodo.DtIni()});
         for (const std::vector<Value>& linha : lidos.linhas)
-            m_porUnidade[semBrancosFinais(linha.at(0).toString())].push_back(
+            m_porUnidade[SemBrancosFinais(linha.at(0)).toString()].push_back(
                 {linha.at(1).toDate(), linha.at(2).toDate(), linha.at(3).toString()});
     }
 
@@ -68,7 +69,7 @@ public:
     {
         if (unidade.isNull())
             return QString();
-        const auto achado = m_porUnidade.constFind(semBrancosFinais(unidade.toString()));
+        const auto achado = m_porUnidade.constFind(SemBrancosFinais(unidade).toString());
         if (achado == m_porUnidade.cend())
             return QString();
         for (const Periodo& periodo : *achado)
@@ -84,13 +85,6 @@ private:
         QDate fim;
         QString cpf;
     };
-
-    static QString semBrancosFinais(QString texto)
-    {
-        while (texto.endsWith(u' '))
-            texto.chop(1);
-        return texto;
-    }
 
     QHash<QString, std::vector<Periodo>> m_porUnidade;
 };
