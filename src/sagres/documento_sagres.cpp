@@ -301,7 +301,7 @@ DocumentoSagres::DocumentoSagres(const QString& pasta, const QString& arquivo, c
         inicio += ' ' + nome.toUtf8() + "=\"" + atributo(valor) + '"';
     inicio += ">\n";
     escreve(inicio);
-    m_abertos.push_back(raiz);
+    m_abertos.push_back(raiz.toStdString());
 }
 
 // The thread stops before the file is dropped.
@@ -339,20 +339,14 @@ pugi::xml_node DocumentoSagres::novoElemento(const QString& nome)
     // An element begun and never finished is dropped.
     if (m_elemento)
         m_lote->elementos.remove_child(m_elemento);
-    const QString completo = nomeCompleto(m_abertos.back(), nome);
-    m_elemento = m_lote->elementos.append_child(completo.toUtf8().constData());
+    m_elemento = m_lote->elementos.append_child(nomeDoFilho(m_abertos.back().c_str(), nome));
     ++m_lote->nos;
     return m_elemento;
 }
 
 pugi::xml_node DocumentoSagres::filho(pugi::xml_node pai, const QString& nome, const QString& valor)
 {
-    pugi::xml_node novo = filho(pai, nome);
-    if (!valor.isEmpty()) {
-        const std::string& texto = textoXml(valor);
-        novo.text().set(texto.data(), texto.size());
-    }
-    return novo;
+    return comTexto(filho(pai, nome), valor);
 }
 
 pugi::xml_node DocumentoSagres::filho(pugi::xml_node pai, const QString& nome)
@@ -361,7 +355,41 @@ pugi::xml_node DocumentoSagres::filho(pugi::xml_node pai, const QString& nome)
     return pai.append_child(nomeDoFilho(pai.name(), nome));
 }
 
+pugi::xml_node DocumentoSagres::filho(pugi::xml_node pai, const char* nome, const QString& valor)
+{
+    return comTexto(filho(pai, nome), valor);
+}
+
+pugi::xml_node DocumentoSagres::comTexto(pugi::xml_node no, const QString& valor)
+{
+    if (!valor.isEmpty()) {
+        const std::string& texto = textoXml(valor);
+        no.text().set(texto.data(), texto.size());
+    }
+    return no;
+}
+
+pugi::xml_node DocumentoSagres::filho(pugi::xml_node pai, const char* nome)
+{
+    ++m_lote->nos;
+    return pai.append_child(nomeDoFilho(pai.name(), std::string_view(nome)));
+}
+
 const char* DocumentoSagres::nomeDoFilho(const char* pai, const QString& nome)
+{
+    // Names are ASCII: they reach UTF-8 without the codec.
+    m_nome.clear();
+    for (const QChar c : nome) {
+        if (c.unicode() >= 0x80) {
+            m_nome = nome.toStdString();
+            break;
+        }
+        m_nome.push_back(static_cast<char>(c.unicode()));
+    }
+    return nomeDoFilho(pai, std::string_view(m_nome));
+}
+
+const char* DocumentoSagres::nomeDoFilho(const char* pai, std::string_view nome)
 {
     // The full name depends on the parent only through its prefix.
     const char* dois = std::strchr(pai, ':');
@@ -372,10 +400,16 @@ const char* DocumentoSagres::nomeDoFilho(const char* pai, const QString& nome)
         m_nomes.push_back({std::string(prefixo), {}});
         grupo = std::prev(m_nomes.end());
     }
-    auto achado = grupo->nomes.constFind(nome);
-    if (achado == grupo->nomes.cend())
-        achado = grupo->nomes.insert(nome, nomeCompleto(QString::fromUtf8(pai), nome).toUtf8());
-    return achado->constData();
+    auto achado = grupo->nomes.find(nome);
+    if (achado == grupo->nomes.end())
+        achado = grupo->nomes
+                     .emplace(std::string(nome),
+                              nomeCompleto(QString::fromUtf8(pai),
+                                           QString::fromUtf8(nome.data(),
+                                                             static_cast<qsizetype>(nome.size())))
+                                  .toStdString())
+                     .first;
+    return achado->second.c_str();
 }
 
 const std::string& DocumentoSagres::textoXml(const QString& valor)
@@ -427,16 +461,16 @@ QByteArray recuo(std::size_t nivel)
 
 void DocumentoSagres::abreElemento(const QString& nome)
 {
-    const QString completo = nomeCompleto(m_abertos.back(), nome);
-    escreve(recuo(m_abertos.size()) + '<' + completo.toUtf8() + ">\n");
-    m_abertos.push_back(completo);
+    std::string completo = nomeDoFilho(m_abertos.back().c_str(), nome);
+    escreve(recuo(m_abertos.size()) + '<' + QByteArray::fromStdString(completo) + ">\n");
+    m_abertos.push_back(std::move(completo));
 }
 
 void DocumentoSagres::fechaElemento()
 {
-    const QString completo = m_abertos.back();
+    const std::string completo = std::move(m_abertos.back());
     m_abertos.pop_back();
-    escreve(recuo(m_abertos.size()) + "</" + completo.toUtf8() + ">\n");
+    escreve(recuo(m_abertos.size()) + "</" + QByteArray::fromStdString(completo) + ">\n");
 }
 
 void DocumentoSagres::salva()

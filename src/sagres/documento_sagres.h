@@ -2,11 +2,12 @@
 
 #include <memory>
 #include <pugixml.hpp>
-#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QString>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace velta {
@@ -76,6 +77,9 @@ public:
     // value becomes its text; an empty value writes an empty element.
     pugi::xml_node filho(pugi::xml_node pai, const QString& nome, const QString& valor);
     pugi::xml_node filho(pugi::xml_node pai, const QString& nome);
+    // The same with the name in UTF-8, as the writers' tables hold it.
+    pugi::xml_node filho(pugi::xml_node pai, const char* nome, const QString& valor);
+    pugi::xml_node filho(pugi::xml_node pai, const char* nome);
     // The element of the last novoElemento() goes to the file. Throws Erro
     // when an earlier write failed.
     void grava();
@@ -97,18 +101,30 @@ public:
 private:
     struct Lote;
     class Gravacao;
+    // Looks a name up by its text without making a string of it.
+    struct HashDoNome
+    {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view nome) const
+        {
+            return std::hash<std::string_view>()(nome);
+        }
+    };
     // The names a parent of each prefix gives its children, in UTF-8; an
     // entries file asks for the same few dozen names a million times.
     struct NomesDoPrefixo
     {
         std::string prefixo;
-        QHash<QString, QByteArray> nomes;
+        std::unordered_map<std::string, std::string, HashDoNome, std::equal_to<>> nomes;
     };
+    const char* nomeDoFilho(const char* pai, std::string_view nome);
     const char* nomeDoFilho(const char* pai, const QString& nome);
     // The value as the file holds it: without the control characters XML
     // has no place for, in UTF-8, in a buffer reused from one value to the
     // next.
     const std::string& textoXml(const QString& valor);
+    // The value as the text of the new element; none for the empty value.
+    pugi::xml_node comTexto(pugi::xml_node no, const QString& valor);
     void escreve(const QByteArray& texto);
     // The batch being filled goes to the thread when full or when forced.
     void entrega(bool sempre);
@@ -117,10 +133,11 @@ private:
     QString m_caminho;
     bool m_herdaPrefixo;
     std::unique_ptr<Gravacao> m_gravacao;
-    Lote* m_lote = nullptr;         // being filled, lent by m_gravacao
-    pugi::xml_node m_elemento;      // of the last novoElemento(), until grava()
-    std::vector<QString> m_abertos; // full names, root first
+    Lote* m_lote = nullptr;             // being filled, lent by m_gravacao
+    pugi::xml_node m_elemento;          // of the last novoElemento(), until grava()
+    std::vector<std::string> m_abertos; // full names in UTF-8, root first
     std::vector<NomesDoPrefixo> m_nomes;
+    std::string m_nome; // of the last name given as a QString, in UTF-8
     std::string m_texto;
 };
 

@@ -156,7 +156,11 @@ void OrdenaLancamento(LancamentoLido& lancamento, ListasContaCorrente& listas, b
 std::vector<std::size_t> ElementosDosItens(const LancamentoLido& lancamento,
                                            const ItensDoTipo& itens, bool janeiro)
 {
+    // With one element every row is its.
+    if (lancamento.elementos.size() <= 1)
+        return std::vector<std::size_t>(itens.linhas.size(), 0);
     std::vector<std::size_t> destinos;
+    destinos.reserve(itens.linhas.size());
     for (const auto& valores : itens.linhas) {
         const LinhaItem linha(valores, itens.colunas);
         std::size_t destino = 0;

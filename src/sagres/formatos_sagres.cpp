@@ -97,6 +97,12 @@ QString TextoData(const Value& data)
     return data.toDate().toString(QStringLiteral("dd/MM/yyyy"));
 }
 
+bool SemData(const Value& data)
+{
+    const QDate dia = data.toDate();
+    return !dia.isValid() || dia == QDate(1899, 12, 30);
+}
+
 QString ValidaCpfCnpj(const QString& Documento)
 {
     const QString zeros(14, u'0');

@@ -32,6 +32,9 @@ QString TextoSagres(const QString& texto, int comprimento);
 // A date column as the short date format shows it ("dd/mm/yyyy"), the
 // empty text for NULL: what the empty-date test reads.
 QString TextoData(const Value& data);
+// The empty-date test of that text (DataVazia), without making it: NULL,
+// a value that is no date and the zero date 30/12/1899.
+bool SemData(const Value& data);
 
 // A document of 14 characters tested as a CNPJ, one of 11 as a CPF: a valid
 // one comes back unchanged, anything else as "00000000000000".

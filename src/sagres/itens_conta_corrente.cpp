@@ -182,27 +182,34 @@ void EscritorItens::mostraStatus(const TipoContaCorrente& tipo)
 void EscritorItens::escreve(const TipoContaCorrente& tipo, const QString& codigo,
                             const QString& seq, const LinhaItem& linha, pugi::xml_node lancamento)
 {
-    if (!verificaAntesDoRastro(tipo, seq, linha))
+    const Currency valor = linha[ColunaItem::VALOR].toCurrency();
+    if (!verificaAntesDoRastro(tipo, seq, linha, valor))
         return;
     const QString natureza = linha.texto(ColunaItem::TIPONATULANCAMENTO);
-    const Currency valor = linha[ColunaItem::VALOR].toCurrency();
     m_dm.RegistraTesteLancamento(
         seq, natureza, linha.texto(ColunaItem::BALCO), codigo,
         tipo.rastro == ObservacaoRastro::NumeroEmpenho ? numeroEmpenho(linha) : QString(), valor);
     verificaAntesDoItem(tipo, seq, linha);
 
-    pugi::xml_node item = m_doc.filho(lancamento, QStringLiteral("LancamentoContabilItem"));
-    m_doc.filho(item, QStringLiteral("tipoNatuLancamento"), natureza);
-    m_doc.filho(item, QStringLiteral("valorLancado"), ValorSagres(valor));
-    pugi::xml_node conta = m_doc.filho(item, QStringLiteral("ContaCorrente"));
-    pugi::xml_node elemento =
-        m_doc.filho(conta, QStringLiteral("cc:") + QLatin1String(tipo.elemento));
+    pugi::xml_node item = m_doc.filho(lancamento, "LancamentoContabilItem");
+    m_doc.filho(item, "tipoNatuLancamento", natureza);
+    m_doc.filho(item, "valorLancado", ValorSagres(valor));
+    pugi::xml_node conta = m_doc.filho(item, "ContaCorrente");
+    pugi::xml_node elemento = m_doc.filho(conta, nomeDoElemento(tipo));
     for (const FilhoContaCorrente& filho : tipo.filhos)
         escreveFilho(tipo, filho, seq, linha, elemento);
 }
 
+const char* EscritorItens::nomeDoElemento(const TipoContaCorrente& tipo)
+{
+    auto achado = m_elementos.find(&tipo);
+    if (achado == m_elementos.end())
+        achado = m_elementos.emplace(&tipo, std::string("cc:") + tipo.elemento).first;
+    return achado->second.c_str();
+}
+
 bool EscritorItens::verificaAntesDoRastro(const TipoContaCorrente& tipo, const QString& seq,
-                                          const LinhaItem& linha)
+                                          const LinhaItem& linha, Currency valor)
 {
     const QString categoria = linha.texto(ColunaItem::CDCATEC);
     const auto tem = [&](Verificacao v) {
@@ -214,7 +221,7 @@ bool EscritorItens::verificaAntesDoRastro(const TipoContaCorrente& tipo, const Q
              kCategoriaVazia, kSolucaoCategoria, true);
         return false;
     }
-    if (ArredondaValor(2, linha[ColunaItem::VALOR].toCurrency()).isZero())
+    if (ArredondaValor(2, valor).isZero())
         return false;
     const QString titulo = QString::fromUtf8(tipo.tituloErro);
     if (tem(Verificacao::ElementoZero) && categoria.mid(7, 2).trimmed() == u"00")
@@ -310,7 +317,7 @@ void EscritorItens::verificaAntesDoItem(const TipoContaCorrente& tipo, const QSt
 void EscritorItens::verificaData(const TipoContaCorrente& tipo, const QString& seq,
                                  const LinhaItem& linha)
 {
-    if (DataVazia(TextoData(linha[ColunaItem::DATA_XML])))
+    if (SemData(linha[ColunaItem::DATA_XML]))
         erro(tipo.seqErro, QString::fromUtf8(tipo.tituloErro), seq,
              QString::fromUtf8(tipo.erroData), kSolucaoDiario, false);
 }
@@ -318,20 +325,20 @@ void EscritorItens::verificaData(const TipoContaCorrente& tipo, const QString& s
 void EscritorItens::escreveFilho(const TipoContaCorrente& tipo, const FilhoContaCorrente& filho,
                                  const QString& seq, const LinhaItem& linha, pugi::xml_node pai)
 {
-    const QString nome = QString::fromLatin1(filho.nome);
-    const QString texto = linha.texto(filho.coluna);
+    const char* const nome = filho.nome;
+    const auto texto = [&] { return linha.texto(filho.coluna); };
     switch (filho.regra) {
     case RegraFilho::Coluna:
-        m_doc.filho(pai, nome, texto);
+        m_doc.filho(pai, nome, texto());
         break;
     case RegraFilho::Codigo:
-        m_doc.filho(pai, nome, CodigoSagres(texto, filho.largura));
+        m_doc.filho(pai, nome, CodigoSagres(texto(), filho.largura));
         break;
     case RegraFilho::Constante:
         m_doc.filho(pai, nome, QString::fromUtf8(filho.constante));
         break;
     case RegraFilho::Trecho:
-        m_doc.filho(pai, nome, texto.mid(filho.inicio - 1, filho.largura));
+        m_doc.filho(pai, nome, texto().mid(filho.inicio - 1, filho.largura));
         break;
     case RegraFilho::NumeroEmpenho:
         m_doc.filho(pai, nome, numeroEmpenho(linha));
@@ -348,14 +355,13 @@ void EscritorItens::escreveFilho(const TipoContaCorrente& tipo, const FilhoConta
         m_doc.filho(pai, nome, DataSagres(linha[filho.coluna].toDate()));
         break;
     case RegraFilho::CpfCnpj:
-        m_doc.filho(pai, nome, ValidaCpfCnpj(texto));
+        m_doc.filho(pai, nome, ValidaCpfCnpj(texto()));
         break;
     case RegraFilho::DadosPagamento:
-        m_doc.filho(m_doc.filho(pai, nome), QStringLiteral("gen:cpfCnpjCredor"),
-                    ValidaCpfCnpj(texto));
+        m_doc.filho(m_doc.filho(pai, nome), "gen:cpfCnpjCredor", ValidaCpfCnpj(texto()));
         break;
     case RegraFilho::Fonte:
-        m_doc.filho(m_doc.filho(pai, nome), QStringLiteral("gen:tipoFontRecurso"), fonte(linha));
+        m_doc.filho(m_doc.filho(pai, nome), "gen:tipoFontRecurso", fonte(linha));
         break;
     case RegraFilho::Superavit: {
         const QString conta = linha.texto(ColunaItem::BALCO);
@@ -399,11 +405,12 @@ void EscritorItens::escreveFilho(const TipoContaCorrente& tipo, const FilhoConta
         blocoBancario(tipo, seq, linha, pai);
         break;
     case RegraFilho::Decreto: {
-        const qsizetype barra = texto.indexOf(u'/');
+        const QString numero = texto();
+        const qsizetype barra = numero.indexOf(u'/');
         pugi::xml_node decreto = m_doc.filho(pai, nome);
-        m_doc.filho(decreto, QStringLiteral("gen:numero"),
-                    barra < 0 ? QStringLiteral("000000") : CodigoSagres(texto.left(barra + 1), 6));
-        m_doc.filho(decreto, QStringLiteral("gen:ano"), m_dm.MEXER);
+        m_doc.filho(decreto, "gen:numero",
+                    barra < 0 ? QStringLiteral("000000") : CodigoSagres(numero.left(barra + 1), 6));
+        m_doc.filho(decreto, "gen:ano", m_dm.MEXER);
         break;
     }
     }
@@ -413,14 +420,13 @@ void EscritorItens::blocoBancario(const TipoContaCorrente& tipo, const QString& 
                                   const LinhaItem& linha, pugi::xml_node pai)
 {
     const QString banco = CodigoSagres(linha.texto(ColunaItem::BANCO), 3);
-    m_doc.filho(pai, QStringLiteral("codigoBanco"), banco);
-    m_doc.filho(pai, QStringLiteral("codigoAgencia"),
-                CodigoSagres(linha.texto(ColunaItem::AGENCIA), 6));
-    m_doc.filho(pai, QStringLiteral("numeroContBancaria"),
+    m_doc.filho(pai, "codigoBanco", banco);
+    m_doc.filho(pai, "codigoAgencia", CodigoSagres(linha.texto(ColunaItem::AGENCIA), 6));
+    m_doc.filho(pai, "numeroContBancaria",
                 CodigoSagres(
                     linha.texto(ColunaItem::CONTA_XML) + linha.texto(ColunaItem::DVCONTA_XML), 12));
     if (banco == u"000") {
-        m_doc.filho(pai, QStringLiteral("tipoContBancaria"), QStringLiteral("0"));
+        m_doc.filho(pai, "tipoContBancaria", QStringLiteral("0"));
         return;
     }
     struct Campo
@@ -439,7 +445,7 @@ void EscritorItens::blocoBancario(const TipoContaCorrente& tipo, const QString& 
         if (linha.texto(campo.coluna).trimmed().isEmpty())
             erro(tipo.seqErro, QString::fromUtf8(tipo.tituloErro), seq,
                  QString::fromUtf8(campo.erro), kSolucaoDiario, false);
-    m_doc.filho(pai, QStringLiteral("tipoContBancaria"), linha.texto(ColunaItem::CONTA_TIPO));
+    m_doc.filho(pai, "tipoContBancaria", linha.texto(ColunaItem::CONTA_TIPO));
 }
 
 void EscritorItens::erro(int seq, const QString& tipo, const QString& id, const QString& erro,

@@ -9,6 +9,8 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace velta {
@@ -92,7 +94,9 @@ public:
 private:
     // False when the row gives no item.
     bool verificaAntesDoRastro(const TipoContaCorrente& tipo, const QString& seq,
-                               const LinhaItem& linha);
+                               const LinhaItem& linha, Currency valor);
+    // "cc:" and the kind's element, made once per kind.
+    const char* nomeDoElemento(const TipoContaCorrente& tipo);
     void verificaAntesDoItem(const TipoContaCorrente& tipo, const QString& seq,
                              const LinhaItem& linha);
     void escreveFilho(const TipoContaCorrente& tipo, const FilhoContaCorrente& filho,
@@ -114,6 +118,7 @@ private:
     const char* m_statusMostrado = nullptr;
     QHash<QString, QString> m_receitas;
     QHash<QString, bool> m_grupos;
+    std::unordered_map<const TipoContaCorrente*, std::string> m_elementos;
 };
 
 } // namespace velta

@@ -62,7 +62,8 @@ public:
 
 private:
     DocumentoSagres& documento();
-    pugi::xml_node escreveElemento(const LancamentoLido& lancamento, std::size_t elemento);
+    pugi::xml_node escreveElemento(const ElementoLancamento& e, const QString& numero,
+                                   const QString& textoHistorico);
     void escreve(const LancamentoLido& lancamento);
     void avanca();
 
@@ -90,31 +91,35 @@ DocumentoSagres& GeracaoLancamentos::documento()
     return *m_doc;
 }
 
-pugi::xml_node GeracaoLancamentos::escreveElemento(const LancamentoLido& lancamento,
-                                                   std::size_t elemento)
+// One element of an entry, with the entry's number and history as the file
+// writes them.
+pugi::xml_node GeracaoLancamentos::escreveElemento(const ElementoLancamento& e,
+                                                   const QString& numero,
+                                                   const QString& textoHistorico)
 {
-    const ElementoLancamento& e = lancamento.elementos[elemento];
     DocumentoSagres& doc = documento();
     pugi::xml_node no = doc.novoElemento(QStringLiteral("LancamentoContabil"));
-    doc.filho(no, QStringLiteral("numeroRegiOuLancamento"),
-              CodigoSagres(QString::number(lancamento.seq), 8));
-    doc.filho(no, QStringLiteral("dataRegiOuLancamento"), DataSagres(e.data.toDate()));
-    doc.filho(no, QStringLiteral("tipoLancContabil"), e.tipoLanc.toString());
-    doc.filho(no, QStringLiteral("tipoMoviContabil"), e.tipo.toString());
-    doc.filho(no, QStringLiteral("historicoRegiContabil"), historico(lancamento.historico));
-    doc.filho(no, QStringLiteral("codigoUnidOrcamentaria"), CodigoSagres(e.unidade.toString(), 6));
+    doc.filho(no, "numeroRegiOuLancamento", numero);
+    doc.filho(no, "dataRegiOuLancamento", DataSagres(e.data.toDate()));
+    doc.filho(no, "tipoLancContabil", e.tipoLanc.toString());
+    doc.filho(no, "tipoMoviContabil", e.tipo.toString());
+    doc.filho(no, "historicoRegiContabil", textoHistorico);
+    doc.filho(no, "codigoUnidOrcamentaria", CodigoSagres(e.unidade.toString(), 6));
     return no;
 }
 
-// Every element of the entry with the items whose postings it holds.
+// Every element of the entry with the items whose postings it holds. The
+// entry's number and history are the same in all its elements.
 void GeracaoLancamentos::escreve(const LancamentoLido& lancamento)
 {
     const QString seq = QString::number(lancamento.seq);
+    const QString numero = CodigoSagres(seq, 8);
+    const QString texto = historico(lancamento.historico);
     std::vector<std::vector<std::size_t>> destinos;
     for (const ItensDoTipo& itens : lancamento.itens)
         destinos.push_back(ElementosDosItens(lancamento, itens, m_dm.Periodo.janeiro()));
     for (std::size_t elemento = 0; elemento < lancamento.elementos.size(); ++elemento) {
-        const pugi::xml_node no = escreveElemento(lancamento, elemento);
+        const pugi::xml_node no = escreveElemento(lancamento.elementos[elemento], numero, texto);
         for (std::size_t t = 0; t < lancamento.itens.size(); ++t) {
             const ItensDoTipo& itens = lancamento.itens[t];
             m_itens->mostraStatus(*itens.tipo);

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <QHash>
 #include <QStringList>
 
 namespace velta {

@@ -55,7 +55,8 @@ const DeclaracoesXml kDeclaracoesBlc{
 // The whole text of a small file shows the frame: the declaration, the root
 // with its declarations in order, the header with "aux:" children under the
 // file's own prefix, a streamed container, the prefix a child takes from
-// its parent, a child named with its own prefix, an empty element and the
+// its parent, a child named with its own prefix (either given as a QString
+// or in UTF-8, as the writers' tables hold it), an empty element and the
 // two-blank indentation.
 TEST(DocumentoSagres, EscreveOQuadroDoArquivo)
 {
@@ -68,8 +69,8 @@ TEST(DocumentoSagres, EscreveOQuadroDoArquivo)
         pugi::xml_node item = doc.novoElemento(QStringLiteral("BalanceteContabilItem"));
         pugi::xml_node saldo = doc.filho(item, QStringLiteral("saldoAnterior"));
         doc.filho(saldo, QStringLiteral("gen:valor"), ValorSagres(Currency::fromInt(-1500)));
-        doc.filho(saldo, QStringLiteral("tipo"), QStringLiteral("2"));
-        pugi::xml_node generico = doc.filho(item, QStringLiteral("gen:numero"));
+        doc.filho(saldo, "tipo", QStringLiteral("2"));
+        pugi::xml_node generico = doc.filho(item, "gen:numero");
         doc.filho(generico, QStringLiteral("ano"), QStringLiteral("2023"));
         doc.filho(item, QStringLiteral("vazio"), QString());
         doc.grava();
@@ -483,6 +484,12 @@ TEST(FormatosSagres, CodigoEDataComoAsRotinasGerais)
     for (const QDate& data : {QDate(2023, 3, 1), QDate(1, 1, 1), QDate(9999, 12, 31), QDate(),
                               QDate(-5, 1, 1), QDate(12000, 1, 1), QDate(1899, 12, 30)})
         EXPECT_EQ(DataSagres(data), FormataDataXML(data)) << data.toString().toStdString();
+    for (const Value& data :
+         {Value(), Value(QDate(2023, 3, 1)), Value(QDate(1899, 12, 30)), Value(QDate(1899, 12, 31)),
+          Value(QDateTime(QDate(1899, 12, 30), QTime(10, 0))), Value(QDate()),
+          Value(QStringLiteral("30/12/1899")), Value(QStringLiteral("2023-03-01")),
+          Value(std::int64_t{0})})
+        EXPECT_EQ(SemData(data), DataVazia(TextoData(data))) << data.toString().toStdString();
 }
 
 TEST(FormatosSagres, NumeroNeutroSemZerosAposAVirgula)
