@@ -14,7 +14,9 @@
 #include <condition_variable>
 #include <exception>
 #include <mutex>
+#include <optional>
 #include <QHash>
+#include <QRegularExpression>
 #include <set>
 #include <span>
 #include <system_error>
@@ -40,7 +42,8 @@ enum Lida {
     IE,
     BALCO,
     CODLO,
-    CONTA_ESPECIFIC,
+    CONTA_ESPECIFIC, // the account's ESPECIFIC, from the chart
+    DB_LANCAMENTO,   // the posting's DB, for the pass's copy of the chart
     Lidas
 };
 
@@ -82,6 +85,24 @@ struct Entidade
     Value codloTce;
     Value codaudesp;
     bool noFiltro = false;
+};
+
+// An account of the chart as the pass's copy of it has it.
+struct ContaDoPlano
+{
+    Value db;
+    Value especific;
+    std::vector<Value> colunas; // the chart's columns the rules service reads
+};
+
+// A rules column worked out from the pass's copy of the chart: the chart's
+// column, or the posting's own column where that is not NULL (a COALESCE of
+// the two).
+struct ColunaDoPlano
+{
+    int lancamento = -1; // the posting's column, -1 for the chart's alone
+    std::size_t doPlano = 0;
+    std::size_t posicao = 0; // where the value goes in the posting's row
 };
 
 // Where the columns of one type's item rows are in the pass.
@@ -139,8 +160,6 @@ public:
     {
         leEntidades();
         m_sql = consulta();
-        for (int coluna = 0; coluna < Lidas; ++coluna)
-            m_proprias.push_back(coluna);
     }
 
     // The entries numbered primeiro to ultimo, from the next proximo() on.
@@ -163,6 +182,7 @@ public:
                     m_postagens.emplace_back();
                 Postagem& p = m_postagens[m_usadas++];
                 std::swap(p.lida, m_linha);
+                doPlano(p.lida);
                 leItens(p.lida);
                 deriva(p);
                 avancaCursor();
@@ -217,7 +237,9 @@ private:
             const auto mapa = m_mapas.find(tipo->tipoRegras);
             if (mapa != m_mapas.end())
                 for (int posicao : mapa->second.posicoes)
-                    lida[static_cast<std::size_t>(posicao)] = true;
+                    // The columns from the chart come after the cursor's.
+                    if (static_cast<std::size_t>(posicao) < lida.size())
+                        lida[static_cast<std::size_t>(posicao)] = true;
         }
         ColunasDaConta colunas;
         for (std::size_t coluna = Lidas; coluna < lida.size(); ++coluna)
@@ -225,22 +247,131 @@ private:
         return *m_colunasDaConta.insert(chave, std::move(colunas));
     }
 
+    static QString chaveDe(const QString& expressao)
+    {
+        QString chave = expressao.toUpper();
+        chave.removeIf([](QChar c) { return c.isSpace(); });
+        return chave;
+    }
+
+    // What a rules column reads of the chart, when the pass's copy of the
+    // chart can give it: the chart's column alone (the first of the pair
+    // empty), or the posting's column where it is not NULL and the chart's
+    // otherwise.
+    static std::optional<std::pair<QString, QString>> formaDoPlano(const QString& chave)
+    {
+        static const QRegularExpression so(QStringLiteral("^CONPLA_TCE\\.([A-Z0-9_$]+)$"));
+        static const QRegularExpression coalesce(QStringLiteral(
+            "^COALESCE\\(CONDIA_TCE\\.([A-Z0-9_$]+),CONPLA_TCE\\.([A-Z0-9_$]+)\\)$"));
+        if (const QRegularExpressionMatch m = so.match(chave); m.hasMatch())
+            return std::pair{QString(), m.captured(1)};
+        if (const QRegularExpressionMatch m = coalesce.match(chave); m.hasMatch())
+            return std::pair{m.captured(1), m.captured(2)};
+        return std::nullopt;
+    }
+
+    // The chart read once for the pass, with the columns the rules service
+    // reads of it: the postings find their account in it instead of the
+    // engine joining the chart to every one of them, which cost the pass
+    // as much as reading the postings. False, and the chart joined as
+    // before, where the copy could tell apart what the join would not: an
+    // account twice in the chart, or a pair of columns compared or put in
+    // each other's place that are not of one type.
+    bool lePlano(const std::vector<std::pair<QString, QString>>& formas)
+    {
+        QStringList doPlano;
+        QStringList doDiario{QStringLiteral("BALCO"), QStringLiteral("DB")};
+        QStringList pares{QStringLiteral("BALCO"), QStringLiteral("DB")};
+        for (const auto& [lancamento, plano] : formas) {
+            if (!doPlano.contains(plano))
+                doPlano << plano;
+            if (!lancamento.isEmpty()) {
+                doDiario << lancamento;
+                pares << plano;
+            }
+        }
+        db::ResultSet diario = m_c.transacao.query(QStringLiteral("SELECT CONDIA_TCE.") +
+                                                   doDiario.join(QStringLiteral(", CONDIA_TCE.")) +
+                                                   QStringLiteral(" FROM CONDIA_TCE WHERE 1 = 0"));
+        const std::vector<db::Column> tiposDoDiario = diario.columns();
+        diario.close();
+        QString sql = QStringLiteral("SELECT BALCO, DB, ESPECIFIC");
+        for (const QString& coluna : doPlano)
+            sql += QStringLiteral(", ") + coluna;
+        db::ResultSet plano = m_c.transacao.query(sql + QStringLiteral(" FROM CONPLA_TCE"));
+        const std::vector<db::Column>& tiposDoPlano = plano.columns();
+        const auto posicaoNoPlano = [&](const QString& coluna) {
+            return coluna == u"BALCO" ? 0 : coluna == u"DB" ? 1 : 3 + doPlano.indexOf(coluna);
+        };
+        for (qsizetype i = 0; i < pares.size(); ++i) {
+            const db::Column& a = tiposDoDiario[static_cast<std::size_t>(i)];
+            const db::Column& b = tiposDoPlano[static_cast<std::size_t>(posicaoNoPlano(pares[i]))];
+            if (a.type != b.type || a.length != b.length || a.scale != b.scale ||
+                a.subType != b.subType || a.charSet != b.charSet)
+                return false;
+        }
+        while (plano.next()) {
+            const Value& balco = plano.value(0);
+            if (balco.isNull())
+                continue;
+            ContaDoPlano conta{plano.value(1), plano.value(2), {}};
+            for (qsizetype i = 0; i < doPlano.size(); ++i)
+                conta.colunas.push_back(plano.value(static_cast<int>(3 + i)));
+            const QString chave = SemBrancosFinais(balco).toString();
+            if (m_plano.contains(chave)) {
+                plano.close();
+                m_plano.clear();
+                return false;
+            }
+            m_plano.insert(chave, std::move(conta));
+        }
+        plano.close();
+        m_colunasDoPlano = doPlano;
+        return true;
+    }
+
     // The pass, and where each type's columns are in it.
     QString consulta()
     {
         m_mapas.clear();
+        // The rules columns that read the chart; the pass's copy of it
+        // serves where it can give every one of them.
+        std::vector<std::pair<QString, QString>> formas;
+        QStringList chavesDoPlano;
+        bool planoNoCliente = true;
+        for (const TipoContaCorrente& tipo : m_c.dm.Perfil().tiposContaCorrente) {
+            const ListasDoTipo& listas = m_c.listas.listas(tipo.tipoRegras);
+            for (const auto* lista : {&listas.colunas, &listas.extras})
+                for (const ExpressaoLista& coluna : *lista) {
+                    const QString chave = chaveDe(coluna.expressao);
+                    if (!chave.contains(QStringLiteral("CONPLA_TCE")) ||
+                        chavesDoPlano.contains(chave))
+                        continue;
+                    const auto forma = formaDoPlano(chave);
+                    planoNoCliente = planoNoCliente && forma.has_value();
+                    if (forma) {
+                        chavesDoPlano << chave;
+                        formas.push_back(*forma);
+                    }
+                }
+        }
+        m_planoNoCliente = planoNoCliente && lePlano(formas);
+
         const QString filtroUg = m_c.dm.FiltroEmpresa(QStringLiteral("CONDIA_TCE.UG"));
         // The entity filter is the run's SQL text: the engine applies it.
+        const QString marcasDoPlano =
+            m_planoNoCliente
+                ? QString()
+                : QStringLiteral("CASE WHEN CONPLA_TCE.BALCO IS NULL THEN 0 ELSE %1 END"
+                                 " + CASE WHEN CONPLA_TCE.DB = CONDIA_TCE.DB THEN %2 ELSE 0 END + ")
+                      .arg(static_cast<int>(TEM_CONTA))
+                      .arg(static_cast<int>(MESMO_DB));
         const QString marcas =
-            QStringLiteral("CASE WHEN CONPLA_TCE.BALCO IS NULL THEN 0 ELSE %1 END"
-                           " + CASE WHEN CONPLA_TCE.DB = CONDIA_TCE.DB THEN %2 ELSE 0 END"
-                           " + CASE WHEN CONDIA_TCE.ESTORNO = 'S' THEN %3 ELSE 0 END"
-                           " + CASE WHEN 1 = 1%4 THEN %5 ELSE 0 END")
-                .arg(static_cast<int>(TEM_CONTA))
-                .arg(static_cast<int>(MESMO_DB))
-                .arg(static_cast<int>(ESTORNADA))
-                .arg(filtroUg)
-                .arg(static_cast<int>(FILTRO_UG));
+            marcasDoPlano + QStringLiteral("CASE WHEN CONDIA_TCE.ESTORNO = 'S' THEN %1 ELSE 0 END"
+                                           " + CASE WHEN 1 = 1%2 THEN %3 ELSE 0 END")
+                                .arg(static_cast<int>(ESTORNADA))
+                                .arg(filtroUg)
+                                .arg(static_cast<int>(FILTRO_UG));
         QStringList colunas{QStringLiteral("CONDIA_TCE.SEQ_SAGRES"),
                             QStringLiteral("CONDIA_TCE.DATAE"),
                             QStringLiteral("CONDIA_TCE.CREDI"),
@@ -251,17 +382,20 @@ private:
                             QStringLiteral("CONDIA_TCE.IE"),
                             QStringLiteral("CONDIA_TCE.BALCO"),
                             QStringLiteral("CONDIA_TCE.CODLO"),
-                            QStringLiteral("CONPLA_TCE.ESPECIFIC")};
-        const auto chaveDe = [](const QString& expressao) {
-            QString chave = expressao.toUpper();
-            chave.removeIf([](QChar c) { return c.isSpace(); });
-            return chave;
-        };
+                            m_planoNoCliente ? QStringLiteral("CAST(NULL AS VARCHAR(1))")
+                                             : QStringLiteral("CONPLA_TCE.ESPECIFIC"),
+                            QStringLiteral("CONDIA_TCE.DB")};
+        m_proprias.clear();
+        for (int coluna = 0; coluna < Lidas; ++coluna)
+            m_proprias.push_back(coluna);
         // Every column of every type, once; a column the pass already has
         // for itself is not read twice.
         QHash<QString, int> posicoes;
         for (int i = 0; i < colunas.size(); ++i) {
-            posicoes.insert(chaveDe(colunas[i]), i);
+            // The account's type code stands for the chart's column only
+            // where the chart is joined.
+            if (i != CONTA_ESPECIFIC || !m_planoNoCliente)
+                posicoes.insert(chaveDe(colunas[i]), i);
             colunas[i] += QStringLiteral(" AS F%1").arg(i);
         }
         bool leEntidade = false;
@@ -276,30 +410,66 @@ private:
             posicoes.insert(chave, nova);
             return nova;
         };
+        // The columns from the chart go after the cursor's, in the order of
+        // chavesDoPlano; their positions are known once every column of the
+        // cursor is.
+        std::vector<std::pair<int*, qsizetype>> doPlano;
         for (const TipoContaCorrente& tipo : m_c.dm.Perfil().tiposContaCorrente) {
             if (m_mapas.count(tipo.tipoRegras) > 0)
                 continue;
             const ListasDoTipo& listas = m_c.listas.listas(tipo.tipoRegras);
-            MapaDoTipo mapa;
-            QHash<QString, int> porNome;
+            MapaDoTipo& mapa = m_mapas[tipo.tipoRegras];
             const auto acrescenta = [&](const ExpressaoLista& coluna) {
                 mapa.nomes << coluna.nome;
-                mapa.posicoes.push_back(posicao(coluna.expressao));
-                porNome.insert(coluna.nome, mapa.posicoes.back());
+                const qsizetype noPlano =
+                    m_planoNoCliente ? chavesDoPlano.indexOf(chaveDe(coluna.expressao)) : -1;
+                mapa.posicoes.push_back(noPlano < 0 ? posicao(coluna.expressao) : -1);
+                if (noPlano >= 0)
+                    doPlano.emplace_back(&mapa.posicoes.back(), noPlano);
             };
+            mapa.posicoes.reserve(
+                static_cast<std::size_t>(listas.colunas.size() + listas.extras.size()));
             for (const ExpressaoLista& coluna : listas.colunas)
                 acrescenta(coluna);
             for (const ExpressaoLista& coluna : listas.extras)
                 acrescenta(coluna);
-            for (const QString& nome : listas.colunasDoGrupo)
-                mapa.grupo.push_back(porNome.value(nome));
-            m_mapas.emplace(tipo.tipoRegras, std::move(mapa));
         }
+        m_doPlano.clear();
+        if (m_planoNoCliente) {
+            for (const auto& [lancamento, plano] : formas) {
+                ColunaDoPlano coluna;
+                coluna.doPlano = static_cast<std::size_t>(m_colunasDoPlano.indexOf(plano));
+                if (!lancamento.isEmpty()) {
+                    // Read with every posting: the value is worked out before
+                    // the columns of its kind are.
+                    coluna.lancamento = posicao(QStringLiteral("CONDIA_TCE.") + lancamento);
+                    if (std::find(m_proprias.begin(), m_proprias.end(), coluna.lancamento) ==
+                        m_proprias.end())
+                        m_proprias.push_back(coluna.lancamento);
+                }
+                m_doPlano.push_back(coluna);
+            }
+            // The posting's own columns of the COALESCEs may have added to
+            // the cursor: the chart's go after all of them.
+            for (std::size_t i = 0; i < m_doPlano.size(); ++i)
+                m_doPlano[i].posicao = static_cast<std::size_t>(colunas.size()) + i;
+            for (auto& [posicao, noPlano] : doPlano)
+                *posicao = static_cast<int>(m_doPlano[static_cast<std::size_t>(noPlano)].posicao);
+        }
+        m_tamanhoDaLinha = static_cast<std::size_t>(colunas.size()) + m_doPlano.size();
+        for (auto& [tipoRegras, mapa] : m_mapas)
+            for (const QString& nome : m_c.listas.listas(tipoRegras).colunasDoGrupo) {
+                // A name given twice is the extras' column.
+                const qsizetype i = mapa.nomes.lastIndexOf(nome);
+                mapa.grupo.push_back(i < 0 ? 0 : mapa.posicoes[static_cast<std::size_t>(i)]);
+            }
         // The entities are a few rows, looked up here; the engine joins them
         // only for a rules column that reads them.
         return QStringLiteral("SELECT ") + colunas.join(QStringLiteral(", ")) +
-               QStringLiteral(" FROM CONDIA_TCE"
-                              " LEFT JOIN CONPLA_TCE ON CONPLA_TCE.BALCO = CONDIA_TCE.BALCO") +
+               QStringLiteral(" FROM CONDIA_TCE") +
+               (m_planoNoCliente ? QString()
+                                 : QStringLiteral(" LEFT JOIN CONPLA_TCE"
+                                                  " ON CONPLA_TCE.BALCO = CONDIA_TCE.BALCO")) +
                (leEntidade ? QStringLiteral(" LEFT JOIN TABEMPRESA ON TABEMPRESA.EMPRESA = "
                                             "CONDIA_TCE.UG")
                            : QString()) +
@@ -320,6 +490,41 @@ private:
             m_entidades.insert(linhas.value(0).toInt64(),
                                {linhas.value(1), linhas.value(2), linhas.value(3).toInt64() == 1});
         linhas.close();
+    }
+
+    // The posting's account in the pass's copy of the chart: the marks of
+    // the chart's join, the account's type code and the rules columns that
+    // read the chart.
+    void doPlano(std::vector<Value>& linha)
+    {
+        if (!m_planoNoCliente)
+            return;
+        const Value& balco = linha[BALCO];
+        const ContaDoPlano* conta = nullptr;
+        if (!balco.isNull()) {
+            const auto achada = m_plano.constFind(SemBrancosFinais(balco).toString());
+            if (achada != m_plano.cend())
+                conta = &*achada;
+        }
+        std::int64_t marcas = linha[MARCAS].toInt64();
+        if (conta) {
+            marcas |= TEM_CONTA;
+            if (!conta->db.isNull() && !linha[DB_LANCAMENTO].isNull() &&
+                MesmoValor(conta->db, linha[DB_LANCAMENTO]))
+                marcas |= MESMO_DB;
+        }
+        linha[MARCAS] = Value(marcas);
+        linha[CONTA_ESPECIFIC] = conta ? conta->especific : m_nulo;
+        if (linha.size() < m_tamanhoDaLinha)
+            linha.resize(m_tamanhoDaLinha);
+        for (const ColunaDoPlano& coluna : m_doPlano) {
+            const Value* proprio = coluna.lancamento < 0
+                                       ? nullptr
+                                       : &linha[static_cast<std::size_t>(coluna.lancamento)];
+            linha[coluna.posicao] = proprio && !proprio->isNull() ? *proprio
+                                    : conta                       ? conta->colunas[coluna.doPlano]
+                                                                  : m_nulo;
+        }
     }
 
     // What the expressions of the suite's reading give for the posting.
@@ -630,6 +835,12 @@ private:
     const Value m_codigoVazio{QStringLiteral("(0)")};
     QHash<std::int64_t, Value> m_caixas;
     QHash<std::int64_t, Entidade> m_entidades;
+    // The pass's copy of the chart, by account without trailing blanks.
+    bool m_planoNoCliente = false;
+    QHash<QString, ContaDoPlano> m_plano;
+    QStringList m_colunasDoPlano;
+    std::vector<ColunaDoPlano> m_doPlano;
+    std::size_t m_tamanhoDaLinha = 0;
     const Value m_nulo;
 };
 

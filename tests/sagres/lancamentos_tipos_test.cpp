@@ -350,6 +350,53 @@ TEST_P(LeiturasDosItens, LoteEmPartesIgualAUmaPassagem)
     }
 }
 
+// The batched reading finds the postings' accounts in its own copy of the
+// chart; where the copy could not tell apart what the engine's join does (a
+// column and the chart's column in its place of different types) it joins
+// the chart. Both give the suite's reading, account by account: blanks
+// after an account, an account out of the chart, the posting's surplus
+// identifier or the account's, a bank posting without a database number.
+TEST_P(LeiturasDosItens, ContasDoPlanoComoNaJuncao)
+{
+    const QStringList dados{QStringLiteral("lancamentos_tipos.sql"),
+                            QStringLiteral("lancamentos_variantes.sql"),
+                            QStringLiteral("lancamentos_plano.sql")};
+    GeracaoCompleta porLancamento(dados, LeituraItens::PorLancamento, GetParam());
+    porLancamento.gera(3);
+    const QByteArray esperado = porLancamento.conteudo(3, kArquivo);
+    ASSERT_FALSE(esperado.isEmpty());
+    // The entries of the data are in the file.
+    for (const char* seq : {"00000601", "00000602", "00000603"})
+        EXPECT_TRUE(esperado.contains(QByteArray(">") + seq + "<")) << seq;
+    const struct
+    {
+        const char* caso;
+        const char* comando;
+        LeituraEmPartes partes;
+    } casos[] = {
+        {"cópia do plano, em partes", nullptr, {3, 2}},
+        {"cópia do plano, uma passagem", nullptr, {0, 1000}},
+        {"plano juntado",
+         "ALTER TABLE CONPLA_TCE ALTER IDENTIFICADOR_SUP_FINAN TYPE VARCHAR(2)",
+         {3, 2}},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.caso);
+        GeracaoCompleta lote(dados, LeituraItens::Lote, GetParam(), caso.partes);
+        if (caso.comando)
+            lote.instalacao.executa(QString::fromLatin1(caso.comando));
+        lote.gera(3);
+        EXPECT_EQ(lote.conteudo(3, kArquivo), esperado);
+        const auto log = [](const GeracaoCompleta& g) {
+            std::vector<std::tuple<int, QString, QString, QString>> linhas;
+            for (const LinhaErro& e : g.erros())
+                linhas.emplace_back(e.seq, e.tipo, e.id, e.erro);
+            return linhas;
+        };
+        EXPECT_EQ(log(lote), log(porLancamento));
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Anos, LeiturasDosItens, ::testing::Values(2023, 2022),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return "Ano" + std::to_string(info.param);
