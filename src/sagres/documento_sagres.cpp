@@ -372,7 +372,7 @@ pugi::xml_node DocumentoSagres::comTexto(pugi::xml_node no, const QString& valor
 pugi::xml_node DocumentoSagres::filho(pugi::xml_node pai, const char* nome)
 {
     ++m_lote->nos;
-    return pai.append_child(nomeDoFilho(pai.name(), std::string_view(nome)));
+    return pai.append_child(nomeDoFilho(pai.name(), nome));
 }
 
 const char* DocumentoSagres::nomeDoFilho(const char* pai, const QString& nome)
@@ -386,30 +386,49 @@ const char* DocumentoSagres::nomeDoFilho(const char* pai, const QString& nome)
         }
         m_nome.push_back(static_cast<char>(c.unicode()));
     }
-    return nomeDoFilho(pai, std::string_view(m_nome));
+    return nomeDoFilho(nomesDoPai(pai), pai, m_nome).second.c_str();
 }
 
-const char* DocumentoSagres::nomeDoFilho(const char* pai, std::string_view nome)
+const char* DocumentoSagres::nomeDoFilho(const char* pai, const char* nome)
 {
-    // The full name depends on the parent only through its prefix.
+    NomesDoPrefixo& grupo = nomesDoPai(pai);
+    // Found by where the text is, and checked: the text there may not be the
+    // one seen before.
+    const Nomes::value_type*& visto = grupo.porEndereco[nome];
+    if (!visto || std::strcmp(visto->first.c_str(), nome) != 0)
+        visto = &nomeDoFilho(grupo, pai, nome);
+    return visto->second.c_str();
+}
+
+// The full name depends on the parent only through its prefix.
+DocumentoSagres::NomesDoPrefixo& DocumentoSagres::nomesDoPai(const char* pai)
+{
     const char* dois = std::strchr(pai, ':');
     const std::string_view prefixo(pai, dois ? static_cast<std::size_t>(dois - pai) : 0);
     auto grupo = std::find_if(m_nomes.begin(), m_nomes.end(),
                               [&](const NomesDoPrefixo& g) { return g.prefixo == prefixo; });
     if (grupo == m_nomes.end()) {
-        m_nomes.push_back({std::string(prefixo), {}});
+        m_nomes.push_back({std::string(prefixo), {}, {}});
         grupo = std::prev(m_nomes.end());
     }
-    auto achado = grupo->nomes.find(nome);
-    if (achado == grupo->nomes.end())
-        achado = grupo->nomes
+    return *grupo;
+}
+
+// The local name with its full one; the pair stays where it is while the
+// document lives.
+const DocumentoSagres::Nomes::value_type&
+DocumentoSagres::nomeDoFilho(NomesDoPrefixo& grupo, const char* pai, std::string_view nome)
+{
+    auto achado = grupo.nomes.find(nome);
+    if (achado == grupo.nomes.end())
+        achado = grupo.nomes
                      .emplace(std::string(nome),
                               nomeCompleto(QString::fromUtf8(pai),
                                            QString::fromUtf8(nome.data(),
                                                              static_cast<qsizetype>(nome.size())))
                                   .toStdString())
                      .first;
-    return achado->second.c_str();
+    return *achado;
 }
 
 const std::string& DocumentoSagres::textoXml(const QString& valor)

@@ -112,12 +112,19 @@ private:
     };
     // The names a parent of each prefix gives its children, in UTF-8; an
     // entries file asks for the same few dozen names a million times.
+    using Nomes = std::unordered_map<std::string, std::string, HashDoNome, std::equal_to<>>;
     struct NomesDoPrefixo
     {
         std::string prefixo;
-        std::unordered_map<std::string, std::string, HashDoNome, std::equal_to<>> nomes;
+        Nomes nomes;
+        // The names given in UTF-8 by where their text is: a table's name
+        // comes from the same place every time.
+        std::unordered_map<const char*, const Nomes::value_type*> porEndereco;
     };
-    const char* nomeDoFilho(const char* pai, std::string_view nome);
+    NomesDoPrefixo& nomesDoPai(const char* pai);
+    const Nomes::value_type& nomeDoFilho(NomesDoPrefixo& grupo, const char* pai,
+                                         std::string_view nome);
+    const char* nomeDoFilho(const char* pai, const char* nome);
     const char* nomeDoFilho(const char* pai, const QString& nome);
     // The value as the file holds it: without the control characters XML
     // has no place for, in UTF-8, in a buffer reused from one value to the

@@ -159,8 +159,25 @@ const Value& LinhaItem::operator[](ColunaItem coluna) const
 
 QString LinhaItem::texto(ColunaItem coluna) const
 {
+    QString guarda;
+    return texto(coluna, guarda);
+}
+
+const QString& LinhaItem::texto(ColunaItem coluna, QString& guarda) const
+{
     const Value& valor = (*this)[coluna];
-    return valor.isNull() ? QString() : valor.toString();
+    // Nearly every column is a text.
+    if (const auto* texto = std::get_if<QString>(&valor.storage()))
+        return *texto;
+    if (!valor.isNull())
+        guarda = valor.toString();
+    return guarda;
+}
+
+bool LinhaItem::vazio(ColunaItem coluna) const
+{
+    QString guarda;
+    return QStringView(texto(coluna, guarda)).trimmed().isEmpty();
 }
 
 EscritorItens::EscritorItens(ServicosEscritor& dm, DocumentoSagres& doc)
@@ -185,9 +202,11 @@ void EscritorItens::escreve(const TipoContaCorrente& tipo, const QString& codigo
     const Currency valor = linha[ColunaItem::VALOR].toCurrency();
     if (!verificaAntesDoRastro(tipo, seq, linha, valor))
         return;
-    const QString natureza = linha.texto(ColunaItem::TIPONATULANCAMENTO);
+    QString guardaNatureza;
+    QString guardaConta;
+    const QString& natureza = linha.texto(ColunaItem::TIPONATULANCAMENTO, guardaNatureza);
     m_dm.RegistraTesteLancamento(
-        seq, natureza, linha.texto(ColunaItem::BALCO), codigo,
+        seq, natureza, linha.texto(ColunaItem::BALCO, guardaConta), codigo,
         tipo.rastro == ObservacaoRastro::NumeroEmpenho ? numeroEmpenho(linha) : QString(), valor);
     verificaAntesDoItem(tipo, seq, linha);
 
@@ -211,7 +230,8 @@ const char* EscritorItens::nomeDoElemento(const TipoContaCorrente& tipo)
 bool EscritorItens::verificaAntesDoRastro(const TipoContaCorrente& tipo, const QString& seq,
                                           const LinhaItem& linha, Currency valor)
 {
-    const QString categoria = linha.texto(ColunaItem::CDCATEC);
+    QString guarda;
+    const QString& categoria = linha.texto(ColunaItem::CDCATEC, guarda);
     const auto tem = [&](Verificacao v) {
         return std::find(tipo.verificacoes.begin(), tipo.verificacoes.end(), v) !=
                tipo.verificacoes.end();
@@ -239,7 +259,6 @@ void EscritorItens::verificaAntesDoItem(const TipoContaCorrente& tipo, const QSt
                                         const LinhaItem& linha)
 {
     const QString titulo = QString::fromUtf8(tipo.tituloErro);
-    const auto vazio = [&](ColunaItem coluna) { return linha.texto(coluna).trimmed().isEmpty(); };
     for (Verificacao verificacao : tipo.verificacoes) {
         switch (verificacao) {
         case Verificacao::DadosBancarios: {
@@ -250,19 +269,19 @@ void EscritorItens::verificaAntesDoItem(const TipoContaCorrente& tipo, const QSt
             };
             // The cash account itself has no bank behind it.
             if (linha.texto(ColunaItem::BALCO).trimmed() != u"111110100") {
-                if (vazio(ColunaItem::BANCO))
+                if (linha.vazio(ColunaItem::BANCO))
                     banco("BANCO DA CONTA INEXISTENTE");
-                if (vazio(ColunaItem::AGENCIA))
+                if (linha.vazio(ColunaItem::AGENCIA))
                     banco("AGENCIA DA CONTA INEXISTENTE");
-                if (vazio(ColunaItem::CONTA_XML))
+                if (linha.vazio(ColunaItem::CONTA_XML))
                     banco("NÚMERO DA CONTA INEXISTENTE");
             }
-            if (vazio(ColunaItem::CONTA_TIPO))
+            if (linha.vazio(ColunaItem::CONTA_TIPO))
                 banco("CLASSIFICAÇÃO DA CONTA VAV-OR INEXISTENTE");
             break;
         }
         case Verificacao::CredorVazio:
-            if (vazio(ColunaItem::FORN_IDENT))
+            if (linha.vazio(ColunaItem::FORN_IDENT))
                 erro(tipo.seqErro, titulo, seq,
                      QStringLiteral("CNPJ/CPF DO CREDOR/FORNECEDOR INVÁLIDO"),
                      QStringLiteral("CORRIJA NO MODULO \"DIÁRIO RAZÃO\", Nº SAGRES = ") + seq +
@@ -285,12 +304,12 @@ void EscritorItens::verificaAntesDoItem(const TipoContaCorrente& tipo, const QSt
             verificaData(tipo, seq, linha);
             break;
         case Verificacao::TipoAlteracao:
-            if (vazio(ColunaItem::DECRETO_TIPOALT))
+            if (linha.vazio(ColunaItem::DECRETO_TIPOALT))
                 erro(tipo.seqErro, titulo, seq, QStringLiteral("CAMPO VAZIO NO DIÁRIO"),
                      kSolucaoDiario, false);
             break;
         case Verificacao::UnidadeRecebedora:
-            if (vazio(ColunaItem::ORGAORECEBEDOR))
+            if (linha.vazio(ColunaItem::ORGAORECEBEDOR))
                 erro(tipo.seqErro, titulo, seq,
                      QStringLiteral("UNIDADE ORÇAMENTÁRIA DO RECEBEDOR INVÁLIDA"),
                      QStringLiteral("INFORME NO MENU LATERAL \"RELACIONAMENTO DAS ENTIDADES "
@@ -299,7 +318,7 @@ void EscritorItens::verificaAntesDoItem(const TipoContaCorrente& tipo, const QSt
                      true);
             break;
         case Verificacao::UnidadeConcessora:
-            if (vazio(ColunaItem::ORGAOCONCESSOR))
+            if (linha.vazio(ColunaItem::ORGAOCONCESSOR))
                 erro(tipo.seqErro, titulo, seq,
                      QStringLiteral("UNIDADE ORÇAMENTÁRIA DO CONCESSOR INVÁLIDA"),
                      QStringLiteral("INFORME NO MENU LATERAL \"RELACIONAMENTOS\" DAS TABELAS\" "
@@ -326,7 +345,8 @@ void EscritorItens::escreveFilho(const TipoContaCorrente& tipo, const FilhoConta
                                  const QString& seq, const LinhaItem& linha, pugi::xml_node pai)
 {
     const char* const nome = filho.nome;
-    const auto texto = [&] { return linha.texto(filho.coluna); };
+    QString guarda;
+    const auto texto = [&]() -> const QString& { return linha.texto(filho.coluna, guarda); };
     switch (filho.regra) {
     case RegraFilho::Coluna:
         m_doc.filho(pai, nome, texto());
@@ -405,7 +425,7 @@ void EscritorItens::escreveFilho(const TipoContaCorrente& tipo, const FilhoConta
         blocoBancario(tipo, seq, linha, pai);
         break;
     case RegraFilho::Decreto: {
-        const QString numero = texto();
+        const QString& numero = texto();
         const qsizetype barra = numero.indexOf(u'/');
         pugi::xml_node decreto = m_doc.filho(pai, nome);
         m_doc.filho(decreto, "gen:numero",
@@ -442,7 +462,7 @@ void EscritorItens::blocoBancario(const TipoContaCorrente& tipo, const QString& 
         {ColunaItem::CONTA_TIPO, "CAMPO \"TIPO\" DA CONTA CORRENTE VAZIO NO DIÁRIO"},
     };
     for (const Campo& campo : campos)
-        if (linha.texto(campo.coluna).trimmed().isEmpty())
+        if (linha.vazio(campo.coluna))
             erro(tipo.seqErro, QString::fromUtf8(tipo.tituloErro), seq,
                  QString::fromUtf8(campo.erro), kSolucaoDiario, false);
     m_doc.filho(pai, "tipoContBancaria", linha.texto(ColunaItem::CONTA_TIPO));

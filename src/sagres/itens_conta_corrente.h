@@ -66,6 +66,11 @@ public:
     const Value& operator[](ColunaItem coluna) const;
     // The text as read; empty for NULL.
     QString texto(ColunaItem coluna) const;
+    // The same without a copy where the column is a text: the reading's
+    // texts are left untouched. Another value is converted into `guarda`.
+    const QString& texto(ColunaItem coluna, QString& guarda) const;
+    // True when that text is empty or only blanks.
+    bool vazio(ColunaItem coluna) const;
 
 private:
     const std::vector<Value>* m_valores;

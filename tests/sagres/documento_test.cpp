@@ -2,12 +2,14 @@
 #include "sagres/dm_gera_arquivo_xml.h"
 #include "sagres/documento_sagres.h"
 #include "sagres/formatos_sagres.h"
+#include "sagres/itens_conta_corrente.h"
 #include "shell/formatacao.h"
 #include "support/file_size_limit.h"
 
 #include <algorithm>
 #include <csignal>
 #include <cstdint>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
@@ -401,6 +403,31 @@ TEST(DocumentoSagres, CaracteresDeControleNaoEntramNoArquivo)
     EXPECT_STREQ(lido.child("aux:A").child("aux:B").child_value("aux:c"), "ABC");
 }
 
+// A name given in UTF-8 is known by where its text is: a text changed in
+// the same place is another name, not the one seen there before.
+TEST(DocumentoSagres, NomeMudadoNoMesmoLugarEhOutroNome)
+{
+    QTemporaryDir pasta;
+    {
+        DocumentoSagres doc(pasta.path(), QStringLiteral("a.xml"), QStringLiteral("aux:A"), {},
+                            true);
+        pugi::xml_node no = doc.novoElemento(QStringLiteral("B"));
+        char nome[] = "primeiro";
+        doc.filho(no, nome, QStringLiteral("1"));
+        std::strcpy(nome, "segundo");
+        doc.filho(no, nome, QStringLiteral("2"));
+        std::strcpy(nome, "gen:ter");
+        doc.filho(no, nome, QStringLiteral("3"));
+        doc.grava();
+        doc.salva();
+    }
+    EXPECT_EQ(conteudo(pasta.filePath(QStringLiteral("a.xml"))).toStdString(),
+              std::string("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<aux:A>\n  <aux:B>\n"
+                          "    <aux:primeiro>1</aux:primeiro>\n"
+                          "    <aux:segundo>2</aux:segundo>\n"
+                          "    <gen:ter>3</gen:ter>\n  </aux:B>\n</aux:A>\n"));
+}
+
 // The markup characters of a text are escaped, in ASCII texts and in the
 // others, and the text reads back as it was given.
 TEST(DocumentoSagres, TextoComCaracteresDaMarcacao)
@@ -429,6 +456,30 @@ TEST(DocumentoSagres, TextoComCaracteresDaMarcacao)
     EXPECT_EQ(QString::fromUtf8(lido.child("aux:A").child("aux:B").child_value("aux:c")), ascii);
     EXPECT_EQ(QString::fromUtf8(lido.child("aux:A").child("aux:B").child_value("aux:d")),
               acentuado.chopped(1));
+}
+
+// A text column is read where it is; the other values are converted, and
+// NULL, a column the query does not have and a text of blanks are empty.
+TEST(LinhaItem, TextoLidoSemCopiaEOsOutrosConvertidos)
+{
+    const ColunasItem colunas({QStringLiteral("BALCO"), QStringLiteral("UG"),
+                               QStringLiteral("BANCO"), QStringLiteral("AGENCIA")});
+    const std::vector<Value> valores{Value(QStringLiteral(" 111")), Value(std::int64_t{7}),
+                                     Value(QStringLiteral("  ")), Value()};
+    const LinhaItem linha(valores, colunas);
+    QString guarda;
+    EXPECT_EQ(&linha.texto(ColunaItem::BALCO, guarda), &std::get<QString>(valores[0].storage()));
+    EXPECT_EQ(linha.texto(ColunaItem::UG, guarda), QStringLiteral("7"));
+    EXPECT_EQ(linha.texto(ColunaItem::UG), QStringLiteral("7"));
+    EXPECT_TRUE(linha.texto(ColunaItem::AGENCIA).isNull());
+    EXPECT_TRUE(linha.texto(ColunaItem::CONTA_XML).isNull());
+    const std::pair<ColunaItem, bool> vazios[] = {{ColunaItem::BALCO, false},
+                                                  {ColunaItem::UG, false},
+                                                  {ColunaItem::BANCO, true},
+                                                  {ColunaItem::AGENCIA, true},
+                                                  {ColunaItem::CONTA_XML, true}};
+    for (const auto& [coluna, vazio] : vazios)
+        EXPECT_EQ(linha.vazio(coluna), vazio) << NomeColuna(coluna).toStdString();
 }
 
 struct CasoValor
