@@ -3,6 +3,7 @@
 #include "shell/erros.h"
 #include "shell/texto.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -21,7 +22,11 @@ constexpr qint64 kMsPorDia = 86400000;
 
 QString semCaracteres(QString texto, QStringView removidos)
 {
-    texto.removeIf([&](QChar c) { return removidos.contains(c); });
+    // Compared one by one: QStringView::contains(QChar) searches a text of
+    // one character, a cost for every character of the text.
+    texto.removeIf([&](QChar c) {
+        return std::find(removidos.begin(), removidos.end(), c) != removidos.end();
+    });
     return texto;
 }
 
