@@ -273,11 +273,12 @@ private:
     // The chart read once for the pass, with the columns the rules service
     // reads of it: the postings find their account in it instead of the
     // engine joining the chart to every one of them, which cost the pass
-    // as much as reading the postings. False, and the chart joined as
-    // before, where the copy could tell apart what the join would not: an
-    // account twice in the chart, or a pair of columns compared or put in
-    // each other's place that are not of one type.
-    bool lePlano(const std::vector<std::pair<QString, QString>>& formas)
+    // as much as reading the postings. The chart's columns in the order its
+    // accounts keep them; none, and the chart joined as before, where the
+    // copy could tell apart what the join would not: an account twice in
+    // the chart, or a pair of columns compared or put in each other's place
+    // that are not of one type.
+    std::optional<QStringList> lePlano(const std::vector<std::pair<QString, QString>>& formas)
     {
         QStringList doPlano;
         QStringList doDiario{QStringLiteral("BALCO"), QStringLiteral("DB")};
@@ -308,7 +309,7 @@ private:
             const db::Column& b = tiposDoPlano[static_cast<std::size_t>(posicaoNoPlano(pares[i]))];
             if (a.type != b.type || a.length != b.length || a.scale != b.scale ||
                 a.subType != b.subType || a.charSet != b.charSet)
-                return false;
+                return std::nullopt;
         }
         while (plano.next()) {
             const Value& balco = plano.value(0);
@@ -321,13 +322,12 @@ private:
             if (m_plano.contains(chave)) {
                 plano.close();
                 m_plano.clear();
-                return false;
+                return std::nullopt;
             }
             m_plano.insert(chave, std::move(conta));
         }
         plano.close();
-        m_colunasDoPlano = doPlano;
-        return true;
+        return doPlano;
     }
 
     // The pass, and where each type's columns are in it.
@@ -355,7 +355,9 @@ private:
                     }
                 }
         }
-        m_planoNoCliente = planoNoCliente && lePlano(formas);
+        const std::optional<QStringList> colunasDoPlano =
+            planoNoCliente ? lePlano(formas) : std::nullopt;
+        m_planoNoCliente = colunasDoPlano.has_value();
 
         const QString filtroUg = m_c.dm.FiltroEmpresa(QStringLiteral("CONDIA_TCE.UG"));
         // The entity filter is the run's SQL text: the engine applies it.
@@ -438,7 +440,7 @@ private:
         if (m_planoNoCliente) {
             for (const auto& [lancamento, plano] : formas) {
                 ColunaDoPlano coluna;
-                coluna.doPlano = static_cast<std::size_t>(m_colunasDoPlano.indexOf(plano));
+                coluna.doPlano = static_cast<std::size_t>(colunasDoPlano->indexOf(plano));
                 if (!lancamento.isEmpty()) {
                     // Read with every posting: the value is worked out before
                     // the columns of its kind are.
@@ -838,7 +840,6 @@ private:
     // The pass's copy of the chart, by account without trailing blanks.
     bool m_planoNoCliente = false;
     QHash<QString, ContaDoPlano> m_plano;
-    QStringList m_colunasDoPlano;
     std::vector<ColunaDoPlano> m_doPlano;
     std::size_t m_tamanhoDaLinha = 0;
     const Value m_nulo;

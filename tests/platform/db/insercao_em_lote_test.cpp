@@ -5,7 +5,7 @@
 #include "platform/db/error.h"
 #include "platform/db/insercao_em_lote.h"
 #include "platform/db/transaction.h"
-#include "support/test_database.h"
+#include "schema.h"
 
 #include <gtest/gtest.h>
 #include <ibase.h>
@@ -39,15 +39,12 @@ std::vector<Value> pessoa(int i)
             Currency::fromScaled(i * 101, -2), QDate(2023, 1, 1).addDays(i)};
 }
 
-class InsercoesEmLote : public DbTargetTest
+class InsercoesEmLote : public BancoDbTest
 {
 protected:
-    void SetUp() override
+    TestDatabase banco(DbTarget alvo) override
     {
-        DbTargetTest::SetUp();
-        if (IsSkipped())
-            return;
-        m_db = std::make_unique<TestDatabase>(TestDatabase::fromScriptText(kTabelas, GetParam()));
+        return TestDatabase::fromScriptText(kTabelas, alvo);
     }
 
     std::vector<std::vector<Value>> lidas(db::Connection& conexao)
@@ -60,8 +57,6 @@ protected:
             resultado.push_back(linhas.row());
         return resultado;
     }
-
-    std::unique_ptr<TestDatabase> m_db;
 };
 
 // Every row arrives as it was given, whether it falls in a full block or in
