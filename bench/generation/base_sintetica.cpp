@@ -67,6 +67,13 @@ const char* const kCadastros[] = {
     "(1, 'PREFEITURA MUNICIPAL DE PORTO GRANDE', 1, 12345, '020101', '11.222.333/0001-81')",
     "INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO, CODAUDESP, CODLO_TCE, CGC) VALUES "
     "(2, 'FUNDO MUNICIPAL DE SAUDE', 2, 12345, '020201', '33.555.444/0001-42')",
+    // The plan, the guidelines and the budget laws that January sends.
+    "INSERT INTO PPA_CADASTRO (TIPO_LANC, MODULO, LEI, DTPUBL, ANOINI) VALUES "
+    "('NV', 'PPA', '1234/2021', '2021-12-20', 2022)",
+    "INSERT INTO PPA_CADASTRO (TIPO_LANC, MODULO, LEI, DTPUBL) VALUES "
+    "('NV', 'LDO', '1301/2022', '2022-07-15')",
+    "INSERT INTO PARAMORC (LEI, DTPUBLICACAO, PERCE, TAMORGAO) VALUES "
+    "('1320/2022', '2022-12-22', 20, 3)",
     "INSERT INTO MORPA_AGENTEPOLITICO (CODIGO, CPF, NOME, TIPO) VALUES "
     "(1, '529.982.247-25', 'PREFEITO', '1')",
     "INSERT INTO VINGRUPO (PK_VINGRUPO, VINGRUPO, VINGRUPONOME) VALUES (1, '110', 'GERAL')",
@@ -295,8 +302,9 @@ void BaseSintetica::criaContabilidade()
     executa(conexao, doAno(kBlocoEmpenhos),
             {m_escala.empenhos, m_escala.fornecedores, m_escala.retencoes});
 
-    // The chart: four analytic accounts of every type, and the balance of
-    // March of each for both entities.
+    // The chart: four analytic accounts of every type, and the balances of
+    // January (sent before the benchmark's month) and of March of each for
+    // both entities.
     executa(conexao, QStringLiteral("CREATE TABLE BENCH_CONTAS (K INTEGER, V INTEGER, "
                                     "BALCO VARCHAR(21), PRIMARY KEY (K, V))"));
     for (int k = 0; k < static_cast<int>(kRaizes.size()); ++k) {
@@ -310,12 +318,13 @@ void BaseSintetica::criaContabilidade()
                      k == 4 ? QStringLiteral("P") : QStringLiteral("F")});
             executa(conexao, QStringLiteral("INSERT INTO BENCH_CONTAS VALUES (?, ?, ?)"),
                     {k, v, conta});
-            for (int ug = 1; ug <= 2; ++ug)
-                executa(conexao,
-                        QStringLiteral("INSERT INTO CONPLA_TCE_MES (MES, UG, BALCO, ISF, "
-                                       "SALDO_INICIAL, DEBIT, CREDI, SALDO_FINAL) VALUES "
-                                       "(3, ?, ?, 'F', 1000, 500, 200, 1300)"),
-                        {ug, conta});
+            for (int mes : {1, 3})
+                for (int ug = 1; ug <= 2; ++ug)
+                    executa(conexao,
+                            QStringLiteral("INSERT INTO CONPLA_TCE_MES (MES, UG, BALCO, ISF, "
+                                           "SALDO_INICIAL, DEBIT, CREDI, SALDO_FINAL) VALUES "
+                                           "(?, ?, ?, 'F', 1000, 500, 200, 1300)"),
+                            {mes, ug, conta});
         }
     }
     executa(conexao, doAno(kBlocoDiario),

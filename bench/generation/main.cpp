@@ -44,6 +44,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <stdexcept>
+#include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -231,19 +233,15 @@ QString texto(const QString& arquivo)
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
-// One run from a fresh copy of the database, and its floor.
-Execucao mede(const BaseSintetica& base, const QString& modelo, const Modo& modo,
-              const std::optional<Servidor>& servidor, const QString& ferramenta)
+// The tool's arguments for a month of the base, through `acesso` or
+// embedded.
+QStringList argumentos(const BaseSintetica& base, int mes, const Modo& modo,
+                       const std::optional<Servidor>& acesso)
 {
-    QFile::remove(base.banco());
-    QFile::copy(modelo, base.banco());
-    QDir(base.saida()).removeRecursively();
-    QDir().mkpath(base.saida());
-    const std::optional<Servidor> acesso = modo.servidor ? servidor : std::nullopt;
     QStringList argumentos{QStringLiteral("--ini"),
                            base.pasta(),
                            QStringLiteral("--mes"),
-                           QStringLiteral("3"),
+                           QString::number(mes),
                            QStringLiteral("--entidade"),
                            QStringLiteral("1"),
                            QStringLiteral("--pasta"),
@@ -263,8 +261,41 @@ Execucao mede(const BaseSintetica& base, const QString& modelo, const Modo& modo
     // consolidated box its layout means it by.
     if (!PerfilGerador::DoAno(modo.ano)->consolidadoPelaUnidade)
         argumentos << QStringLiteral("--nao-consolidado");
+    return argumentos;
+}
+
+// The benchmark's month is one of the months after January, which was
+// sent before it: a run of January on the database as built leaves what a
+// January run leaves (its suppliers staged, among them). Without it every
+// run of March would stage January's suppliers too, as a March run does
+// only when January was never sent.
+void enviaJaneiro(const BaseSintetica& base, int ano, const QString& ferramenta)
+{
+    QDir(base.saida()).removeRecursively();
+    QDir().mkpath(base.saida());
+    const QString registro = base.pasta() + QStringLiteral("/sagres_run_janeiro.txt");
+    const Processo processo = rodaFerramenta(
+        ferramenta, argumentos(base, 1, Modo{ano, false, false}, std::nullopt), registro,
+        std::nullopt);
+    if (processo.codigo != 0 ||
+        !texto(registro).contains(QStringLiteral("[mensagem] ") + QLatin1String(kSucesso)))
+        throw std::runtime_error("a geração de janeiro não terminou com \"" +
+                                 std::string(kSucesso) + "\"; veja " + registro.toStdString());
+    QDir(base.saida()).removeRecursively();
+}
+
+// One run from a fresh copy of the database, and its floor.
+Execucao mede(const BaseSintetica& base, const QString& modelo, const Modo& modo,
+              const std::optional<Servidor>& servidor, const QString& ferramenta)
+{
+    QFile::remove(base.banco());
+    QFile::copy(modelo, base.banco());
+    QDir(base.saida()).removeRecursively();
+    QDir().mkpath(base.saida());
+    const std::optional<Servidor> acesso = modo.servidor ? servidor : std::nullopt;
     const QString registro = base.pasta() + QStringLiteral("/sagres_run.txt");
-    const Processo processo = rodaFerramenta(ferramenta, argumentos, registro, acesso);
+    const Processo processo =
+        rodaFerramenta(ferramenta, argumentos(base, 3, modo, acesso), registro, acesso);
     const QString saida = texto(registro);
     Execucao e;
     e.segundos = processo.segundos;
@@ -434,6 +465,7 @@ int main(int argc, char** argv)
             QElapsedTimer relogio;
             relogio.start();
             bases[ano] = std::make_unique<BaseSintetica>(doAno, escala, fontes);
+            enviaJaneiro(*bases[ano], ano, ferramenta);
             std::printf("    built in %.1f s\n", static_cast<double>(relogio.elapsed()) / 1000);
             modelos[ano] = doAno + QStringLiteral("/KOVA%1.modelo").arg(ano);
             if (!soBase)
