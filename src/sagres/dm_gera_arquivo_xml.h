@@ -116,6 +116,7 @@ public:
     QString CodigoReceitaTCE(const QString& Codigo) override;
     // True when duplicate budget units were found and listed.
     bool VerificaUnidadesDuplicadas();
+    bool GuardaRastro() const override;
     void RegistraTesteLancamento(const QString& Sequencia, const QString& Natureza,
                                  const QString& Conta, const QString& Tipo,
                                  const QString& Observacao, Currency Valor) override;

@@ -83,6 +83,13 @@ private:
     std::string& m_saida;
 };
 
+// An element as the file prints it, indented to its depth.
+void imprimeElemento(pugi::xml_node no, unsigned nivel, std::string& saida)
+{
+    EscritorTexto escritor(saida);
+    no.print(escritor, kRecuo, pugi::format_indent, pugi::encoding_utf8, nivel);
+}
+
 } // namespace
 
 // Finished elements and the texts between them, in the order given.
@@ -101,17 +108,15 @@ struct DocumentoSagres::Lote
     pugi::xml_document elementos;
     std::string texto;
     std::vector<Posicao> posicoes;
-    std::size_t nos = 0;
 
     void imprime(std::string& saida) const
     {
-        EscritorTexto escritor(saida);
         std::size_t inicio = 0;
         pugi::xml_node no = elementos.first_child();
         for (const Posicao& p : posicoes) {
             saida.append(texto, inicio, p.fimDoTexto - inicio);
             inicio = p.fimDoTexto;
-            no.print(escritor, kRecuo, pugi::format_indent, pugi::encoding_utf8, p.nivel);
+            imprimeElemento(no, p.nivel, saida);
             no = no.next_sibling();
         }
         saida.append(texto, inicio);
@@ -122,7 +127,6 @@ struct DocumentoSagres::Lote
         elementos.reset();
         texto.clear();
         posicoes.clear();
-        nos = 0;
     }
 };
 
@@ -292,7 +296,7 @@ private:
 
 DocumentoSagres::DocumentoSagres(const QString& pasta, const QString& arquivo, const QString& raiz,
                                  const DeclaracoesXml& declaracoes, bool herdaPrefixo)
-    : m_caminho(QDir(pasta).filePath(arquivo)), m_herdaPrefixo(herdaPrefixo),
+    : MontagemSagres(herdaPrefixo), m_caminho(QDir(pasta).filePath(arquivo)),
       m_gravacao(std::make_unique<Gravacao>(m_caminho)), m_lote(m_gravacao->livre())
 {
     QByteArray inicio = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<";
@@ -307,7 +311,9 @@ DocumentoSagres::DocumentoSagres(const QString& pasta, const QString& arquivo, c
 // The thread stops before the file is dropped.
 DocumentoSagres::~DocumentoSagres() = default;
 
-QString DocumentoSagres::nomeCompleto(const QString& pai, const QString& nome) const
+MontagemSagres::~MontagemSagres() = default;
+
+QString MontagemSagres::nomeCompleto(const QString& pai, const QString& nome) const
 {
     if (nome.contains(u':') || !m_herdaPrefixo)
         return nome;
@@ -340,27 +346,27 @@ pugi::xml_node DocumentoSagres::novoElemento(const QString& nome)
     if (m_elemento)
         m_lote->elementos.remove_child(m_elemento);
     m_elemento = m_lote->elementos.append_child(nomeDoFilho(m_abertos.back().c_str(), nome));
-    ++m_lote->nos;
+    ++m_nos;
     return m_elemento;
 }
 
-pugi::xml_node DocumentoSagres::filho(pugi::xml_node pai, const QString& nome, const QString& valor)
+pugi::xml_node MontagemSagres::filho(pugi::xml_node pai, const QString& nome, const QString& valor)
 {
     return comTexto(filho(pai, nome), valor);
 }
 
-pugi::xml_node DocumentoSagres::filho(pugi::xml_node pai, const QString& nome)
+pugi::xml_node MontagemSagres::filho(pugi::xml_node pai, const QString& nome)
 {
-    ++m_lote->nos;
+    ++m_nos;
     return pai.append_child(nomeDoFilho(pai.name(), nome));
 }
 
-pugi::xml_node DocumentoSagres::filho(pugi::xml_node pai, const char* nome, const QString& valor)
+pugi::xml_node MontagemSagres::filho(pugi::xml_node pai, const char* nome, const QString& valor)
 {
     return comTexto(filho(pai, nome), valor);
 }
 
-pugi::xml_node DocumentoSagres::comTexto(pugi::xml_node no, const QString& valor)
+pugi::xml_node MontagemSagres::comTexto(pugi::xml_node no, const QString& valor)
 {
     if (!valor.isEmpty()) {
         const std::string& texto = textoXml(valor);
@@ -369,13 +375,13 @@ pugi::xml_node DocumentoSagres::comTexto(pugi::xml_node no, const QString& valor
     return no;
 }
 
-pugi::xml_node DocumentoSagres::filho(pugi::xml_node pai, const char* nome)
+pugi::xml_node MontagemSagres::filho(pugi::xml_node pai, const char* nome)
 {
-    ++m_lote->nos;
+    ++m_nos;
     return pai.append_child(nomeDoFilho(pai.name(), nome));
 }
 
-const char* DocumentoSagres::nomeDoFilho(const char* pai, const QString& nome)
+const char* MontagemSagres::nomeDoFilho(const char* pai, const QString& nome)
 {
     // Names are ASCII: they reach UTF-8 without the codec.
     m_nome.clear();
@@ -389,7 +395,7 @@ const char* DocumentoSagres::nomeDoFilho(const char* pai, const QString& nome)
     return nomeDoFilho(nomesDoPai(pai), pai, m_nome).second.c_str();
 }
 
-const char* DocumentoSagres::nomeDoFilho(const char* pai, const char* nome)
+const char* MontagemSagres::nomeDoFilho(const char* pai, const char* nome)
 {
     NomesDoPrefixo& grupo = nomesDoPai(pai);
     // Found by where the text is, and checked: the text there may not be the
@@ -401,7 +407,7 @@ const char* DocumentoSagres::nomeDoFilho(const char* pai, const char* nome)
 }
 
 // The full name depends on the parent only through its prefix.
-DocumentoSagres::NomesDoPrefixo& DocumentoSagres::nomesDoPai(const char* pai)
+MontagemSagres::NomesDoPrefixo& MontagemSagres::nomesDoPai(const char* pai)
 {
     const char* dois = std::strchr(pai, ':');
     const std::string_view prefixo(pai, dois ? static_cast<std::size_t>(dois - pai) : 0);
@@ -416,8 +422,8 @@ DocumentoSagres::NomesDoPrefixo& DocumentoSagres::nomesDoPai(const char* pai)
 
 // The local name with its full one; the pair stays where it is while the
 // document lives.
-const DocumentoSagres::Nomes::value_type&
-DocumentoSagres::nomeDoFilho(NomesDoPrefixo& grupo, const char* pai, std::string_view nome)
+const MontagemSagres::Nomes::value_type&
+MontagemSagres::nomeDoFilho(NomesDoPrefixo& grupo, const char* pai, std::string_view nome)
 {
     auto achado = grupo.nomes.find(nome);
     if (achado == grupo.nomes.end())
@@ -431,7 +437,7 @@ DocumentoSagres::nomeDoFilho(NomesDoPrefixo& grupo, const char* pai, std::string
     return *achado;
 }
 
-const std::string& DocumentoSagres::textoXml(const QString& valor)
+const std::string& MontagemSagres::textoXml(const QString& valor)
 {
     m_texto.clear();
     for (const QChar c : valor) {
@@ -459,13 +465,64 @@ void DocumentoSagres::grava()
     entrega(false);
 }
 
+// Elements printed elsewhere stand in the batch as texts between the
+// elements built here.
+void DocumentoSagres::gravaImpressos(const std::string& texto, std::size_t nos)
+{
+    if (m_gravacao->falhou())
+        falhou(m_gravacao->motivo());
+    if (m_elemento) {
+        m_lote->elementos.remove_child(m_elemento);
+        m_elemento = pugi::xml_node();
+    }
+    m_lote->texto += texto;
+    m_nos += nos;
+    entrega(false);
+}
+
 void DocumentoSagres::entrega(bool sempre)
 {
-    if (!sempre && m_lote->nos < kNosPorLote)
+    if (!sempre && m_nos < kNosPorLote)
         return;
+    m_nos = 0;
     m_gravacao->entrega(std::exchange(m_lote, nullptr));
     if (!sempre)
         m_lote = m_gravacao->livre();
+}
+
+ElementosImpressos::ElementosImpressos(bool herdaPrefixo, std::string container, unsigned nivel)
+    : MontagemSagres(herdaPrefixo), m_container(std::move(container)), m_nivel(nivel)
+{
+}
+
+ElementosImpressos::~ElementosImpressos() = default;
+
+pugi::xml_node ElementosImpressos::novoElemento(const QString& nome)
+{
+    if (m_elemento)
+        m_elementos.remove_child(m_elemento);
+    m_elemento = m_elementos.append_child(nomeDoFilho(m_container.c_str(), nome));
+    ++m_nos;
+    return m_elemento;
+}
+
+void ElementosImpressos::grava()
+{
+    if (!m_elemento)
+        return;
+    imprimeElemento(m_elemento, m_nivel, m_impresso);
+    m_elementos.remove_child(m_elemento);
+    m_elemento = pugi::xml_node();
+}
+
+std::string ElementosImpressos::tomaTexto(std::size_t& nos)
+{
+    if (m_elemento) {
+        m_elementos.remove_child(m_elemento);
+        m_elemento = pugi::xml_node();
+    }
+    nos = std::exchange(m_nos, 0);
+    return std::exchange(m_impresso, std::string());
 }
 
 namespace {

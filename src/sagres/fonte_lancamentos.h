@@ -5,6 +5,7 @@
 #include "sagres/lancamentos_contabeis.h"
 #include "sagres/listas_conta_corrente.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <QString>
@@ -65,7 +66,23 @@ struct LancamentoLido
     // Its items by type code, in the order of the codes as text; only for
     // an entry with movement.
     std::vector<ItensDoTipo> itens;
+    // Its elements as the file prints them, when the thread that read the
+    // entry has built them (impressos), with the count of their nodes.
+    bool impressos = false;
+    std::string texto;
+    std::size_t nos = 0;
 };
+
+// What a thread of the batched reading does to each entry it has read,
+// before the file takes it: build its elements, where it can.
+class PreparoLancamentos
+{
+public:
+    virtual ~PreparoLancamentos() = default;
+    // Never raises: an entry it cannot build is left as it was read.
+    virtual void prepara(LancamentoLido& lancamento) = 0;
+};
+using FabricaPreparo = std::function<std::unique_ptr<PreparoLancamentos>()>;
 
 // What both readings share: the run, the accounting connection and the
 // reading transaction, the rules service's lists and the month.
@@ -82,6 +99,9 @@ struct ContextoLeitura
     QString filtroTipo;
     // How the batched reading divides the month.
     LeituraEmPartes partes = {};
+    // Made once for each thread of the batched reading, on this one; none
+    // leaves every entry as read.
+    FabricaPreparo preparo = {};
 };
 
 // The entries of the file, one at a time, in ascending order of their

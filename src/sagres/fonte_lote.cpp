@@ -11,7 +11,9 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <exception>
 #include <mutex>
 #include <optional>
@@ -869,12 +871,18 @@ FaixaSeqSagres FaixaDoMes(const ContextoLeitura& c)
 // the file takes it, the parts taken in order. Reader r reads the parts r,
 // r + n, r + 2n...; it begins a part only once the file has taken its part
 // before, so that no more than two parts a reader are held at once.
+//
+// While it waits for the file to take its part, a reader prepares the
+// entries of that part (ContextoLeitura::preparo), one after the other;
+// the file takes as they are the entries it finds prepared, waits for one
+// being prepared, and leaves unprepared one nobody has begun.
 class FonteEmPartes : public FonteLancamentos
 {
 public:
     FonteEmPartes(const ContextoLeitura& contexto, std::int64_t primeiro, std::int64_t ultimo,
                   int leitores)
-        : m_dm(contexto.dm), m_primeiro(primeiro), m_ultimo(ultimo),
+        : m_dm(contexto.dm), m_aguardaPreparo(contexto.partes.aguardaPreparo),
+          m_primeiro(primeiro), m_ultimo(ultimo),
           m_tamanho(tamanhoDaParte(ultimo - primeiro + 1, contexto.partes.entradas)),
           m_partes(static_cast<std::size_t>((ultimo - primeiro) / m_tamanho + 1))
     {
@@ -890,6 +898,8 @@ public:
                                 contexto.listas, contexto.janeiro, contexto.filtroTipo,
                                 contexto.partes},
                 leitor->cadeia);
+            if (contexto.preparo)
+                leitor->preparo = contexto.preparo();
             m_leitores.push_back(std::move(leitor));
         }
         try {
@@ -913,6 +923,13 @@ public:
                 return false;
             std::unique_lock<std::mutex> trava(m_trava);
             m_mudou.wait(trava, [&] { return m_partes[m_proxima].pronta; });
+            if (m_aguardaPreparo) {
+                const Leitor& leitor = *m_leitores[m_proxima % m_leitores.size()];
+                const Parte& parte = m_partes[m_proxima];
+                while (leitor.preparo && !parte.erro &&
+                       leitor.preparadas < parte.lancamentos.size())
+                    m_mudou.wait_for(trava, std::chrono::milliseconds(1));
+            }
             // The entries of the part read are handed back to the reader
             // that made them, to be freed on its own thread.
             if (m_proxima > 0)
@@ -923,11 +940,19 @@ public:
                 std::rethrow_exception(parte.erro);
             m_atual = std::move(parte.lancamentos);
             parte.lancamentos = {};
+            m_donos = std::move(parte.donos);
             parte.tomada = true;
             m_posicao = 0;
             trava.unlock();
             m_mudou.notify_all();
         }
+        // An entry being prepared is waited for; one nobody has begun stays
+        // as read.
+        std::atomic<std::uint8_t>& dono = m_donos[m_posicao];
+        std::uint8_t livre = Livre;
+        if (!dono.compare_exchange_strong(livre, DoArquivo, std::memory_order_acq_rel))
+            while (dono.load(std::memory_order_acquire) == EmPreparo)
+                std::this_thread::yield();
         std::swap(lancamento, m_atual[m_posicao++]);
         return true;
     }
@@ -951,14 +976,29 @@ private:
         db::Transaction transacao;
         CadeiaLContabil cadeia{QStringLiteral("cdsLANC_I")};
         std::unique_ptr<FonteLoteImpl> fonte;
+        std::unique_ptr<PreparoLancamentos> preparo;
+        // The entries of its last part it has begun to prepare.
+        std::size_t preparadas = 0;
         // The parts the file is done with.
         std::vector<std::vector<LancamentoLido>> lidos;
         std::thread linha;
     };
 
+    // Who an entry of a part is with: nobody yet, its reader while it
+    // prepares it, its reader done, or the file.
+    enum Dono : std::uint8_t
+    {
+        Livre,
+        EmPreparo,
+        Preparado,
+        DoArquivo
+    };
+
     struct Parte
     {
         std::vector<LancamentoLido> lancamentos;
+        // One for each entry, from Livre.
+        std::unique_ptr<std::atomic<std::uint8_t>[]> donos;
         std::exception_ptr erro;
         bool pronta = false;
         bool tomada = false;
@@ -1000,7 +1040,10 @@ private:
             std::vector<std::vector<LancamentoLido>> feitos;
             {
                 std::unique_lock<std::mutex> trava(m_trava);
-                m_mudou.wait(trava, [&] { return m_parar || p < n || m_partes[p - n].tomada; });
+                const auto podeLer = [&] { return m_parar || p < n || m_partes[p - n].tomada; };
+                while (!podeLer())
+                    if (!preparaUma(r, m_partes[p - n], trava))
+                        m_mudou.wait(trava, podeLer);
                 if (m_parar)
                     return;
                 std::swap(feitos, m_leitores[r]->lidos);
@@ -1017,20 +1060,52 @@ private:
             } catch (...) {
                 erro = std::current_exception();
             }
+            auto donos = std::make_unique<std::atomic<std::uint8_t>[]>(lidos.size());
             {
                 const std::lock_guard<std::mutex> trava(m_trava);
                 m_partes[p].lancamentos = std::move(lidos);
+                m_partes[p].donos = std::move(donos);
                 m_partes[p].erro = erro;
                 m_partes[p].pronta = true;
+                m_leitores[r]->preparadas = 0;
                 ++m_lidas;
             }
             m_mudou.notify_all();
             if (erro)
                 return;
         }
+        // Its last part, until the file takes it.
+        const std::size_t ultima = r + (m_partes.size() - 1 - r) / n * n;
+        std::unique_lock<std::mutex> trava(m_trava);
+        while (!m_parar && preparaUma(r, m_partes[ultima], trava)) {
+        }
+    }
+
+    // The next entry of the reader's part that the file has not taken
+    // prepared on the reader's thread, with `trava` let go meanwhile; false
+    // when there is none to prepare.
+    bool preparaUma(std::size_t r, Parte& parte, std::unique_lock<std::mutex>& trava)
+    {
+        Leitor& leitor = *m_leitores[r];
+        if (!leitor.preparo || parte.tomada || parte.erro ||
+            leitor.preparadas == parte.lancamentos.size())
+            return false;
+        const std::size_t i = leitor.preparadas++;
+        std::uint8_t livre = Livre;
+        if (!parte.donos[i].compare_exchange_strong(livre, EmPreparo, std::memory_order_acq_rel))
+            return false;
+        // The entries stay where they are when the file takes the part.
+        LancamentoLido& lancamento = parte.lancamentos[i];
+        std::atomic<std::uint8_t>& dono = parte.donos[i];
+        trava.unlock();
+        leitor.preparo->prepara(lancamento);
+        dono.store(Preparado, std::memory_order_release);
+        trava.lock();
+        return true;
     }
 
     ServicosEscritor& m_dm;
+    const bool m_aguardaPreparo;
     const std::int64_t m_primeiro;
     const std::int64_t m_ultimo;
     const std::int64_t m_tamanho;
@@ -1042,6 +1117,7 @@ private:
     std::size_t m_proxima = 0;
     int m_lidas = 0; // under m_trava
     std::vector<LancamentoLido> m_atual;
+    std::unique_ptr<std::atomic<std::uint8_t>[]> m_donos;
     std::size_t m_posicao = 0;
 };
 

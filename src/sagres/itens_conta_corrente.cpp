@@ -180,8 +180,9 @@ bool LinhaItem::vazio(ColunaItem coluna) const
     return QStringView(texto(coluna, guarda)).trimmed().isEmpty();
 }
 
-EscritorItens::EscritorItens(ServicosEscritor& dm, DocumentoSagres& doc)
-    : m_dm(dm), m_doc(doc),
+EscritorItens::EscritorItens(ServicosEscritor& dm, MontagemSagres& doc, RespostasItens& respostas,
+                             bool naLeitura)
+    : m_dm(dm), m_doc(doc), m_respostas(respostas), m_naLeitura(naLeitura),
       // The court's source list was required by the run's checks; it is
       // looked for once per file rather than once per item.
       m_listaFontes(ExisteListaTribunal(dm.PastaTabelas(), dm.nomeXMLFonte))
@@ -190,7 +191,7 @@ EscritorItens::EscritorItens(ServicosEscritor& dm, DocumentoSagres& doc)
 
 void EscritorItens::mostraStatus(const TipoContaCorrente& tipo)
 {
-    if (tipo.status == m_statusMostrado)
+    if (m_naLeitura || tipo.status == m_statusMostrado)
         return;
     m_statusMostrado = tipo.status;
     m_dm.MostraStatus(QString::fromUtf8(tipo.status));
@@ -205,7 +206,8 @@ void EscritorItens::escreve(const TipoContaCorrente& tipo, const QString& codigo
     QString guardaNatureza;
     QString guardaConta;
     const QString& natureza = linha.texto(ColunaItem::TIPONATULANCAMENTO, guardaNatureza);
-    m_dm.RegistraTesteLancamento(
+    if (!m_naLeitura)
+        m_dm.RegistraTesteLancamento(
         seq, natureza, linha.texto(ColunaItem::BALCO, guardaConta), codigo,
         tipo.rastro == ObservacaoRastro::NumeroEmpenho ? numeroEmpenho(linha) : QString(), valor);
     verificaAntesDoItem(tipo, seq, linha);
@@ -471,6 +473,9 @@ void EscritorItens::blocoBancario(const TipoContaCorrente& tipo, const QString& 
 void EscritorItens::erro(int seq, const QString& tipo, const QString& id, const QString& erro,
                          const QString& solucao, bool marcaArquivo)
 {
+    // The log keeps the order of the file: the entry goes to its writer.
+    if (m_naLeitura)
+        throw ItemAdiado();
     m_dm.RegistraErro(seq, tipo, id, erro, solucao);
     if (marcaArquivo)
         m_erroLancamento = QStringLiteral("0");
@@ -490,13 +495,30 @@ QString EscritorItens::fonte(const LinhaItem& linha)
                                               : CompletaZeros(especificacao, 4));
 }
 
+template <typename T, typename Pergunta>
+T EscritorItens::resposta(QHash<QString, T>& daqui, RespostasDoArquivo<T>& doArquivo,
+                          const QString& chave, Pergunta pergunta)
+{
+    auto achada = daqui.constFind(chave);
+    if (achada == daqui.cend())
+        achada = daqui.insert(chave, [&] {
+            if (std::optional<T> sabida = doArquivo.acha(chave))
+                return *sabida;
+            // Asked of the run in the order of the file, by its writer.
+            if (m_naLeitura)
+                throw ItemAdiado();
+            const T resposta = pergunta();
+            doArquivo.guarda(chave, resposta);
+            return resposta;
+        }());
+    return *achada;
+}
+
 QString EscritorItens::receita(const LinhaItem& linha)
 {
     const QString codigo = linha.texto(ColunaItem::CODRE);
-    auto achado = m_receitas.constFind(codigo);
-    if (achado == m_receitas.cend())
-        achado = m_receitas.insert(codigo, m_dm.CodigoReceitaTCE(codigo));
-    return *achado;
+    return resposta(m_receitas, m_respostas.receitas, codigo,
+                    [&] { return m_dm.CodigoReceitaTCE(codigo); });
 }
 
 QString EscritorItens::numeroEmpenho(const LinhaItem& linha) const
@@ -507,10 +529,8 @@ QString EscritorItens::numeroEmpenho(const LinhaItem& linha) const
 
 bool EscritorItens::grupoValido(const QString& grupo)
 {
-    auto achado = m_grupos.constFind(grupo);
-    if (achado == m_grupos.cend())
-        achado = m_grupos.insert(grupo, m_dm.GrupoFonteValido(grupo));
-    return *achado;
+    return resposta(m_grupos, m_respostas.grupos, grupo,
+                    [&] { return m_dm.GrupoFonteValido(grupo); });
 }
 
 } // namespace velta

@@ -5,6 +5,8 @@
 #include "sagres/listas_conta_corrente.h"
 
 #include <array>
+#include <mutex>
+#include <optional>
 #include <pugixml.hpp>
 #include <QHash>
 #include <QString>
@@ -15,7 +17,7 @@
 
 namespace velta {
 
-class DocumentoSagres;
+class MontagemSagres;
 class ServicosEscritor;
 
 // The item query of a kind for one entry (type code and entry number
@@ -77,15 +79,57 @@ private:
     const ColunasItem* m_colunas;
 };
 
+// The answers of one lookup an item needs, which do not change during a
+// run, kept for the whole file. The file's writer asks the run and keeps
+// the answer here; the writers that build elements on the reading's
+// threads find here what it has asked.
+template <typename T>
+class RespostasDoArquivo
+{
+public:
+    std::optional<T> acha(const QString& chave) const
+    {
+        const std::lock_guard trava(m_trava);
+        const auto achada = m_respostas.constFind(chave);
+        return achada == m_respostas.cend() ? std::nullopt : std::optional<T>(*achada);
+    }
+    void guarda(const QString& chave, const T& resposta)
+    {
+        const std::lock_guard trava(m_trava);
+        m_respostas.insert(chave, resposta);
+    }
+
+private:
+    mutable std::mutex m_trava;
+    QHash<QString, T> m_respostas;
+};
+
+// The court revenue codes and the funding groups of the file.
+struct RespostasItens
+{
+    RespostasDoArquivo<QString> receitas;
+    RespostasDoArquivo<bool> grupos;
+};
+
+// Raised by a writer of items on a thread of the reading where the item
+// needs the run itself: an error row, a lookup not made yet. The entry is
+// left to the file's writer, which writes it as always.
+struct ItemAdiado
+{
+};
+
 // The one writer of every current-account kind: the zero filter, the
 // trace row, the kind's checks and its item element with the children its
-// table gives. It keeps, for the whole file, the answers of the lookups an
-// item needs (court revenue codes, funding groups), which do not change
-// during a run.
+// table gives.
+//
+// One made `naLeitura` builds elements on a thread of the reading and
+// leaves the run alone: it shows no status, and raises ItemAdiado where an
+// item would ask the run anything. The run never keeps the trace rows then.
 class EscritorItens
 {
 public:
-    EscritorItens(ServicosEscritor& dm, DocumentoSagres& doc);
+    EscritorItens(ServicosEscritor& dm, MontagemSagres& doc, RespostasItens& respostas,
+                  bool naLeitura = false);
 
     // Shows the writer's status text when it is not the one shown.
     void mostraStatus(const TipoContaCorrente& tipo);
@@ -115,9 +159,16 @@ private:
     QString receita(const LinhaItem& linha);
     QString numeroEmpenho(const LinhaItem& linha) const;
     bool grupoValido(const QString& grupo);
+    // The answer of a lookup: this writer's, else the file's, else, on the
+    // file's writer only, the run's (`pergunta`).
+    template <typename T, typename Pergunta>
+    T resposta(QHash<QString, T>& daqui, RespostasDoArquivo<T>& doArquivo, const QString& chave,
+               Pergunta pergunta);
 
     ServicosEscritor& m_dm;
-    DocumentoSagres& m_doc;
+    MontagemSagres& m_doc;
+    RespostasItens& m_respostas;
+    const bool m_naLeitura;
     bool m_listaFontes;
     QString m_erroLancamento;
     const char* m_statusMostrado = nullptr;

@@ -6,6 +6,7 @@
 #include "sagres/documento_sagres.h"
 #include "sagres/fonte_lancamentos.h"
 #include "sagres/formatos_sagres.h"
+#include "sagres/perfil_gerador.h"
 #include "sagres/servicos_escritor.h"
 #include "shell/formatacao.h"
 
@@ -35,6 +36,99 @@ QString historico(const QString& discri)
     return texto;
 }
 
+// One element of an entry, with the entry's number and history as the file
+// writes them.
+pugi::xml_node escreveElemento(MontagemSagres& doc, const ElementoLancamento& e,
+                               const QString& numero, const QString& textoHistorico)
+{
+    pugi::xml_node no = doc.novoElemento(QStringLiteral("LancamentoContabil"));
+    doc.filho(no, "numeroRegiOuLancamento", numero);
+    doc.filho(no, "dataRegiOuLancamento", DataSagres(e.data.toDate()));
+    doc.filho(no, "tipoLancContabil", e.tipoLanc.toString());
+    doc.filho(no, "tipoMoviContabil", e.tipo.toString());
+    doc.filho(no, "historicoRegiContabil", textoHistorico);
+    doc.filho(no, "codigoUnidOrcamentaria", CodigoSagres(e.unidade.toString(), 6));
+    return no;
+}
+
+// Every element of the entry with the items whose postings it holds; each
+// one complete is given to `feito`. The entry's number and history are the
+// same in all its elements.
+template <typename Feito>
+void escreveLancamento(MontagemSagres& doc, EscritorItens& escritor,
+                       const LancamentoLido& lancamento, bool janeiro, Feito feito)
+{
+    const QString seq = QString::number(lancamento.seq);
+    const QString numero = CodigoSagres(seq, 8);
+    const QString texto = historico(lancamento.historico);
+    std::vector<std::vector<std::size_t>> destinos;
+    for (const ItensDoTipo& itens : lancamento.itens)
+        destinos.push_back(ElementosDosItens(lancamento, itens, janeiro));
+    for (std::size_t elemento = 0; elemento < lancamento.elementos.size(); ++elemento) {
+        const pugi::xml_node no =
+            escreveElemento(doc, lancamento.elementos[elemento], numero, texto);
+        for (std::size_t t = 0; t < lancamento.itens.size(); ++t) {
+            const ItensDoTipo& itens = lancamento.itens[t];
+            escritor.mostraStatus(*itens.tipo);
+            for (std::size_t r = 0; r < itens.linhas.size(); ++r)
+                if (destinos[t][r] == elemento)
+                    escritor.escreve(*itens.tipo, itens.codigo, seq,
+                                     LinhaItem(itens.linhas[r], itens.colunas), no);
+        }
+        doc.grava();
+        feito();
+    }
+}
+
+// Where the elements of the file stand: under the root, which the profile
+// names.
+struct LugarDosElementos
+{
+    bool herdaPrefixo;
+    std::string container;
+    unsigned nivel;
+};
+
+LugarDosElementos lugarDosElementos(const ServicosEscritor& dm)
+{
+    return {dm.Perfil().herdaPrefixo, dm.Perfil().abertura(kArquivo).raiz.toStdString(), 1};
+}
+
+// The elements of an entry with movement built and printed on the thread
+// that read it, by the same code as the file's. An entry that needs the
+// run (an error to log, a lookup the file has not made) is left as read.
+class ImpressaoNaLeitura final : public PreparoLancamentos
+{
+public:
+    ImpressaoNaLeitura(ServicosEscritor& dm, RespostasItens& respostas,
+                       const LugarDosElementos& lugar, bool janeiro)
+        : m_montagem(lugar.herdaPrefixo, lugar.container, lugar.nivel),
+          m_itens(dm, m_montagem, respostas, true), m_janeiro(janeiro)
+    {
+    }
+
+    void prepara(LancamentoLido& lancamento) override
+    {
+        if (!lancamento.comMovimento)
+            return;
+        std::size_t nos = 0;
+        try {
+            escreveLancamento(m_montagem, m_itens, lancamento, m_janeiro, [] {});
+            lancamento.texto = m_montagem.tomaTexto(nos);
+            lancamento.nos = nos;
+            lancamento.impressos = true;
+        } catch (...) {
+            // The file's writer builds it, and meets what went wrong here.
+            m_montagem.tomaTexto(nos);
+        }
+    }
+
+private:
+    ElementosImpressos m_montagem;
+    EscritorItens m_itens;
+    const bool m_janeiro;
+};
+
 } // namespace
 
 // The month's reading begins when the generation is made: the readers of
@@ -45,9 +139,10 @@ public:
     GeracaoLancamentos(ServicosEscritor& dm, LeituraItens leitura, LeituraEmPartes partes)
         : m_dm(dm), m_conexao(dm.Conexao()), m_lc(TdmLContabil::Garante(m_conexao)),
           m_transacao(m_conexao, {db::Isolation::Snapshot, true}), m_listas(*dm.PCASP_OBJ()),
-          m_fonte(CriaFonteLancamentos(leitura, {dm, m_lc, m_conexao, m_transacao, m_listas,
-                                                 dm.Periodo.janeiro(), filtroTipo(dm.Periodo.mes()),
-                                                 partes}))
+          m_lugar(lugarDosElementos(dm)),
+          m_fonte(CriaFonteLancamentos(
+              leitura, {dm, m_lc, m_conexao, m_transacao, m_listas, dm.Periodo.janeiro(),
+                        filtroTipo(dm.Periodo.mes()), partes, fabricaPreparo()}))
     {
     }
     ~GeracaoLancamentos()
@@ -62,8 +157,9 @@ public:
 
 private:
     DocumentoSagres& documento();
-    pugi::xml_node escreveElemento(const ElementoLancamento& e, const QString& numero,
-                                   const QString& textoHistorico);
+    // The readers build the entries' elements unless the run keeps the
+    // trace rows of the items, which it keeps in the file's order.
+    FabricaPreparo fabricaPreparo();
     void escreve(const LancamentoLido& lancamento);
     void avanca();
 
@@ -72,9 +168,14 @@ private:
     TdmLContabil& m_lc;
     db::Transaction m_transacao;
     ListasContaCorrente m_listas;
+    const LugarDosElementos m_lugar;
+    RespostasItens m_respostas;
     std::unique_ptr<FonteLancamentos> m_fonte;
     std::unique_ptr<DocumentoSagres> m_doc;
     std::optional<EscritorItens> m_itens;
+    // The elements the readers printed stand where the document puts its
+    // own.
+    bool m_impressosValem = false;
     int m_linhas = 0;
     int m_escritos = 0;
 };
@@ -86,49 +187,39 @@ DocumentoSagres& GeracaoLancamentos::documento()
 {
     if (!m_doc) {
         m_doc = m_dm.AbreDocumento(kArquivo);
-        m_itens.emplace(m_dm, *m_doc);
+        m_itens.emplace(m_dm, *m_doc, m_respostas);
+        m_impressosValem =
+            m_doc->container() == m_lugar.container && m_doc->nivel() == m_lugar.nivel;
     }
     return *m_doc;
 }
 
-// One element of an entry, with the entry's number and history as the file
-// writes them.
-pugi::xml_node GeracaoLancamentos::escreveElemento(const ElementoLancamento& e,
-                                                   const QString& numero,
-                                                   const QString& textoHistorico)
+FabricaPreparo GeracaoLancamentos::fabricaPreparo()
 {
-    DocumentoSagres& doc = documento();
-    pugi::xml_node no = doc.novoElemento(QStringLiteral("LancamentoContabil"));
-    doc.filho(no, "numeroRegiOuLancamento", numero);
-    doc.filho(no, "dataRegiOuLancamento", DataSagres(e.data.toDate()));
-    doc.filho(no, "tipoLancContabil", e.tipoLanc.toString());
-    doc.filho(no, "tipoMoviContabil", e.tipo.toString());
-    doc.filho(no, "historicoRegiContabil", textoHistorico);
-    doc.filho(no, "codigoUnidOrcamentaria", CodigoSagres(e.unidade.toString(), 6));
-    return no;
+    if (m_dm.GuardaRastro())
+        return {};
+    return [this, janeiro = m_dm.Periodo.janeiro()] {
+        return std::make_unique<ImpressaoNaLeitura>(m_dm, m_respostas, m_lugar, janeiro);
+    };
 }
 
-// Every element of the entry with the items whose postings it holds. The
-// entry's number and history are the same in all its elements.
+// An entry its reader printed goes as it is, with the statuses and the
+// progress of its elements as if they were built here.
 void GeracaoLancamentos::escreve(const LancamentoLido& lancamento)
 {
-    const QString seq = QString::number(lancamento.seq);
-    const QString numero = CodigoSagres(seq, 8);
-    const QString texto = historico(lancamento.historico);
-    std::vector<std::vector<std::size_t>> destinos;
-    for (const ItensDoTipo& itens : lancamento.itens)
-        destinos.push_back(ElementosDosItens(lancamento, itens, m_dm.Periodo.janeiro()));
+    DocumentoSagres& doc = documento();
+    if (!lancamento.impressos || !m_impressosValem) {
+        escreveLancamento(doc, *m_itens, lancamento, m_dm.Periodo.janeiro(), [&] {
+            ++m_escritos;
+            avanca();
+        });
+        return;
+    }
+    doc.gravaImpressos(lancamento.texto, lancamento.nos);
+    ++m_dm.LancamentosPreparados;
     for (std::size_t elemento = 0; elemento < lancamento.elementos.size(); ++elemento) {
-        const pugi::xml_node no = escreveElemento(lancamento.elementos[elemento], numero, texto);
-        for (std::size_t t = 0; t < lancamento.itens.size(); ++t) {
-            const ItensDoTipo& itens = lancamento.itens[t];
+        for (const ItensDoTipo& itens : lancamento.itens)
             m_itens->mostraStatus(*itens.tipo);
-            for (std::size_t r = 0; r < itens.linhas.size(); ++r)
-                if (destinos[t][r] == elemento)
-                    m_itens->escreve(*itens.tipo, itens.codigo, seq,
-                                     LinhaItem(itens.linhas[r], itens.colunas), no);
-        }
-        m_doc->grava();
         ++m_escritos;
         avanca();
     }

@@ -30,10 +30,17 @@ enum class LeituraItens {
 // entries of its part, which costs it about twice what the file spends on
 // them: with four the file seldom waits (a fifth gained nothing measured,
 // a sixth lost time to the engine).
+//
+// While a reader waits for the file to take its part, it builds the
+// elements of that part's entries for the file, which builds those it
+// reaches first. Only while it waits: readers that built every entry held
+// the file up at 200,000 entries. (`aguardaPreparo`, for tests: the file
+// takes a part only once its reader has built all it can of it.)
 struct LeituraEmPartes
 {
     int leitores = 4;
     int entradas = 1000;
+    bool aguardaPreparo = false;
 };
 
 // LancamentosContabeis.xml: one LancamentoContabil per entry of the court

@@ -95,6 +95,8 @@ struct EstadoGeracao
     // The parts those threads read the month's entries in; none when the
     // month was read in one pass.
     int PartesLidas = 0;
+    // The entries whose elements those threads built for the file.
+    int LancamentosPreparados = 0;
     // Counts what one of those connections asked.
     void ContaLeitor(std::int64_t preparados, std::int64_t executados)
     {
@@ -166,7 +168,9 @@ public:
                                 const QString& Status) = 0;
     virtual void RegistraErro(int Seq, const QString& Tipo, const QString& Id, const QString& Erro,
                               const QString& Solucao) = 0;
-    // A row of the developer-mode trace of the entry items.
+    // Whether the run keeps the developer-mode trace of the entry items.
+    virtual bool GuardaRastro() const = 0;
+    // A row of that trace; nothing when it is not kept.
     virtual void RegistraTesteLancamento(const QString& Sequencia, const QString& Natureza,
                                          const QString& Conta, const QString& Tipo,
                                          const QString& Observacao, Currency Valor) = 0;

@@ -186,11 +186,16 @@ QString TdmGeraArquivoXML::CodigoReceitaTCE(const QString& Codigo)
     return Codigo.left(8);
 }
 
+bool TdmGeraArquivoXML::GuardaRastro() const
+{
+    return m_contexto.modoDesenvolvedor && cdsTEMP.active();
+}
+
 void TdmGeraArquivoXML::RegistraTesteLancamento(const QString& Sequencia, const QString& Natureza,
                                                 const QString& Conta, const QString& Tipo,
                                                 const QString& Observacao, Currency Valor)
 {
-    if (!m_contexto.modoDesenvolvedor || !cdsTEMP.active())
+    if (!GuardaRastro())
         return;
     cdsTEMP.append();
     cdsTEMP.fieldByName(QStringLiteral("sequencia")).setValue(Sequencia);

@@ -51,8 +51,10 @@ GeracaoCompleta::GeracaoCompleta(const QStringList& dados, LeituraItens leitura,
 QStringList GeracaoCompleta::gera(int mes)
 {
     if (!dm) {
+        ContextoGerador contexto = instalacao.contexto();
+        contexto.modoDesenvolvedor = modoDesenvolvedor;
         dm = std::make_unique<TdmGeraArquivoXML>(
-            instalacao.contexto(), perfilDoTeste(instalacao.ano(), m_leitura, m_partes));
+            contexto, perfilDoTeste(instalacao.ano(), m_leitura, m_partes));
         dm->DefineTela(&tela);
         dm->DefineIntervaloTela(0);
         dm->_Show();

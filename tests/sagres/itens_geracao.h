@@ -53,6 +53,8 @@ public:
     InstalacaoGerador instalacao;
     TelaSemJanela tela;
     std::unique_ptr<TdmGeraArquivoXML> dm;
+    // The runs keep the developer's trace (set before the first).
+    bool modoDesenvolvedor = false;
 
 private:
     LeituraItens m_leitura;

@@ -316,7 +316,8 @@ TEST_P(LeiturasDosItens, LoteIgualAPorLancamentoNasVariantesDoDiario)
 
 // The month read in parts, ahead of the file, by threads with connections of
 // their own gives the file and the log of the one pass, whatever the size
-// of the parts and the number of readers.
+// of the parts and the number of readers, and whether the readers or the
+// file build the entries' elements.
 TEST_P(LeiturasDosItens, LoteEmPartesIgualAUmaPassagem)
 {
     const QStringList dados{QStringLiteral("lancamentos_tipos.sql"),
@@ -328,7 +329,7 @@ TEST_P(LeiturasDosItens, LoteEmPartesIgualAUmaPassagem)
         return linhas;
     };
     GeracaoCompleta umaPassagem(dados, LeituraItens::Lote, GetParam(), {0, 1000});
-    const LeituraEmPartes casos[] = {{1, 1}, {3, 1}, {2, 3}};
+    const LeituraEmPartes casos[] = {{1, 1}, {3, 1}, {2, 3}, {3, 1, true}, {2, 3, true}};
     std::vector<std::unique_ptr<GeracaoCompleta>> emPartes;
     for (const LeituraEmPartes& partes : casos)
         emPartes.push_back(
@@ -342,10 +343,16 @@ TEST_P(LeiturasDosItens, LoteEmPartesIgualAUmaPassagem)
             GeracaoCompleta& g = *emPartes[i];
             SCOPED_TRACE(testing::Message() << "mês " << mes << ", " << casos[i].leitores
                                             << " leitores, partes de " << casos[i].entradas);
+            const int preparados = g.dm ? g.dm->LancamentosPreparados : 0;
             g.gera(mes);
             EXPECT_EQ(g.conteudo(mes, kArquivo), esperado);
             EXPECT_EQ(log(g), log(umaPassagem));
             EXPECT_GT(g.dm->PartesLidas, 0);
+            // Waited for, the readers build the entries' elements; the
+            // entries with an error to log are the file's.
+            if (casos[i].aguardaPreparo) {
+                EXPECT_GT(g.dm->LancamentosPreparados, preparados);
+            }
         }
     }
 }
@@ -395,6 +402,28 @@ TEST_P(LeiturasDosItens, ContasDoPlanoComoNaJuncao)
         };
         EXPECT_EQ(log(lote), log(porLancamento));
     }
+}
+
+// The developer's trace of the items is kept in the file's order: in that
+// mode the readers leave the entries to the file, and the trace and the
+// file are the one pass's.
+TEST_P(LeiturasDosItens, RastroDoDesenvolvedorEmPartes)
+{
+    const QStringList dados{QStringLiteral("lancamentos_tipos.sql")};
+    const auto rastro = [](GeracaoCompleta& g) {
+        g.modoDesenvolvedor = true;
+        g.gera(3);
+        QFile f(g.instalacao.pastaDados() + QStringLiteral("TmpRR/LancamentoContabil.xml"));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    GeracaoCompleta umaPassagem(dados, LeituraItens::Lote, GetParam(), {0, 1000});
+    GeracaoCompleta emPartes(dados, LeituraItens::Lote, GetParam(), {3, 1, true});
+    const QByteArray esperado = rastro(umaPassagem);
+    ASSERT_TRUE(esperado.contains("ROW ")) << esperado.left(200).toStdString();
+    EXPECT_EQ(rastro(emPartes), esperado);
+    EXPECT_EQ(emPartes.conteudo(3, kArquivo), umaPassagem.conteudo(3, kArquivo));
+    EXPECT_GT(emPartes.dm->PartesLidas, 0);
+    EXPECT_EQ(emPartes.dm->LancamentosPreparados, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Anos, LeiturasDosItens, ::testing::Values(2023, 2022),
