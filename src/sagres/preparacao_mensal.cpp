@@ -125,31 +125,23 @@ QString ouPadrao(const QString& texto, const QString& padrao)
 
 QString ListaFornecedoresDoDiario(const QString& filtroUg)
 {
-    // Each one as its length, a colon and its text, so that no text can be
-    // taken for the separator.
+    // The texts as they are, separated by commas, and whether a text has a
+    // comma of its own: then the list cannot be read back. Marking each
+    // text with its length instead made the engine build and sort a longer
+    // text for every posting.
     return QStringLiteral("LIST(DISTINCT CASE WHEN 1 = 1") + filtroUg +
-           QStringLiteral(" THEN CHAR_LENGTH(A.FORN_IDENT) || ':' || A.FORN_IDENT END)");
+           QStringLiteral(" THEN A.FORN_IDENT END), MAX(POSITION(',' IN A.FORN_IDENT))");
 }
 
-std::optional<QSet<QString>> FornecedoresDaLista(const Value& lista)
+std::optional<QSet<QString>> FornecedoresDaLista(const Value& lista, const Value& virgulas)
 {
     QSet<QString> identificacoes;
+    if (!virgulas.isNull() && virgulas.toInt64() > 0)
+        return std::nullopt;
     if (lista.isNull())
         return identificacoes;
-    const QString texto = lista.toString();
-    qsizetype i = 0;
-    while (i < texto.size()) {
-        const qsizetype doisPontos = texto.indexOf(u':', i);
-        bool ok = false;
-        const qsizetype tamanho =
-            doisPontos < 0 ? -1 : QStringView(texto).sliced(i, doisPontos - i).toLongLong(&ok);
-        if (!ok || tamanho < 0 || tamanho > texto.size() - doisPontos - 1)
-            return std::nullopt;
-        identificacoes.insert(SemBrancosFinais(texto.sliced(doisPontos + 1, tamanho)).toString());
-        i = doisPontos + 1 + tamanho;
-        if (i < texto.size() && (texto.at(i++) != u',' || i == texto.size()))
-            return std::nullopt;
-    }
+    for (const QString& texto : lista.toString().split(u','))
+        identificacoes.insert(SemBrancosFinais(texto).toString());
     return identificacoes;
 }
 

@@ -32,12 +32,12 @@ void GravaConciliacao(ServicosEscritor& dm, const PeriodoSagres& mes, int empres
 // again for them.
 void GravaFornecedores(ServicosEscritor& dm, const PeriodoSagres& mes, bool esvaziaTabela = false);
 
-// The select-list aggregate that gathers, in a read of the journal as
+// The two select-list aggregates that gather, in a read of the journal as
 // "CONDIA_TCE A", the suppliers' identifications of the postings within the
-// entity filter (SQL text on A.UG), and the reading of its value: the
-// identifications without trailing blanks, none when the text is not one
-// the aggregate gives.
+// entity filter (SQL text on A.UG), and the reading of their values: the
+// identifications without trailing blanks, none when one of them cannot be
+// told apart in the list.
 QString ListaFornecedoresDoDiario(const QString& filtroUg);
-std::optional<QSet<QString>> FornecedoresDaLista(const Value& lista);
+std::optional<QSet<QString>> FornecedoresDaLista(const Value& lista, const Value& virgulas);
 
 } // namespace velta

@@ -498,10 +498,11 @@ bool TdmGeraArquivoXML::verificaSequenciaSagres()
                                     " FROM CONDIA_TCE A WHERE A.DATAE BETWEEN ? AND ?"),
                  {Periodo.DtIni(), Periodo.DtFim()});
     FaixaDoMes = {Periodo.DtIni(), Periodo.DtFim(), diario.valor(0, 0), diario.valor(0, 1), true};
-    if (std::optional<QSet<QString>> fornecedores = FornecedoresDaLista(diario.valor(0, 2)))
+    if (std::optional<QSet<QString>> fornecedores =
+            FornecedoresDaLista(diario.valor(0, 2), diario.valor(0, 3)))
         FornecedoresDoMes = {Periodo.DtIni(), Periodo.DtFim(), filtroUg, std::move(*fornecedores),
                              true};
-    if (diario.valor(0, 3).toInt64() == 0)
+    if (diario.valor(0, 4).toInt64() == 0)
         return true;
     const QString semNumero =
         QStringLiteral("SELECT CAST(SUBSTRING(LIST(DISTINCT A.UG) FROM 1 FOR 50) AS VARCHAR(50))"

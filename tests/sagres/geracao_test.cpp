@@ -350,95 +350,104 @@ TEST(ArquivoSemDados, NenhumArquivoParaSerExportado)
 // postings name them, by their court number as the engine compares it
 // (trailing blanks aside, whatever characters it holds); a supplier of
 // another month's journal, of an entity outside the run's filter or without
-// a document is not. The run takes them from its journal check; a staging
-// on its own reads the journal, with the same suppliers.
+// a document is not. The run takes them from its journal check, or, when a
+// number has a comma its list cannot tell apart, reads the journal again; a
+// staging on its own reads the journal, with the same suppliers.
 TEST(PreparacaoMensal, FornecedoresDoDiarioDoMes)
 {
-    GeradorTeste g;
-    g.escolheMes(3);
-    struct Caso
-    {
-        int codif;
-        const char* insmf;
-        const char* audesp;
-        std::vector<std::pair<const char*, int>> lancamentos; // date, UG
-        const char* noDiario = nullptr;                       // else audesp
-    };
-    const std::vector<Caso> casos = {
-        {12, "04.552.023/0001-60", "04552023000160", {{"2023-03-02", 1}}},
-        {13, "390.533.447-05", "39053344705", {{"2023-03-05", 2}, {"2023-03-31", 1}}},
-        {14, "07.766.555/0001-98", "07766555000198", {{"2023-02-20", 1}}},
-        {15, "08.877.666/0001-34", "08877666000134", {{"2023-03-07", 7}}},
-        {16, "", "99988877766", {{"2023-03-08", 1}}},
-        {17, "11.222.333/0001-81", "11,222:333 1", {{"2023-03-09", 1}}},
-        {18, "44.555.666/0001-81", "44555666000181", {{"2023-03-10", 1}}, "44555666000181  "},
-    };
-    int sequencia = 100;
-    for (const Caso& c : casos) {
-        g.instalacao.executa(
-            QStringLiteral("INSERT INTO DESFOR (CODIF, NOME, INSMF, AUDESP_NUMERO, ENDER, NUMERO,"
-                           " BAIRRO, CEP, TELEF, CEPCI, UF) VALUES (?, ?, ?, ?, 'RUA DO RIO', '5',"
-                           " 'CENTRO', '69300-000', '95 3224-1111', 'BOA VISTA', 'RR')"),
-            {c.codif, QStringLiteral("FORNECEDOR DO DIARIO %1").arg(c.codif),
-             QString::fromLatin1(c.insmf), QString::fromLatin1(c.audesp)});
-        for (const auto& [data, ug] : c.lancamentos) {
-            ++sequencia;
+    for (const bool comVirgula : {false, true}) {
+        SCOPED_TRACE(comVirgula ? "com vírgula" : "sem vírgula");
+        GeradorTeste g;
+        g.escolheMes(3);
+        struct Caso
+        {
+            int codif;
+            const char* insmf;
+            const char* audesp;
+            std::vector<std::pair<const char*, int>> lancamentos; // date, UG
+            const char* noDiario = nullptr;                       // else audesp
+        };
+        const std::vector<Caso> casos = {
+            {12, "04.552.023/0001-60", "04552023000160", {{"2023-03-02", 1}}},
+            {13, "390.533.447-05", "39053344705", {{"2023-03-05", 2}, {"2023-03-31", 1}}},
+            {14, "07.766.555/0001-98", "07766555000198", {{"2023-02-20", 1}}},
+            {15, "08.877.666/0001-34", "08877666000134", {{"2023-03-07", 7}}},
+            {16, "", "99988877766", {{"2023-03-08", 1}}},
+            {17, "11.222.333/0001-81", "11,222:333 1", {{"2023-03-09", 1}}},
+            {18, "44.555.666/0001-81", "44555666000181", {{"2023-03-10", 1}}, "44555666000181  "},
+        };
+        int sequencia = 100;
+        for (const Caso& c : casos) {
+            if (c.codif == 17 && !comVirgula)
+                continue;
             g.instalacao.executa(
                 QStringLiteral(
-                    "INSERT INTO CONDIA_TCE (SEQUENCIA, SEQ_SAGRES, DATAE, IE, UG, BALCO,"
-                    " DEBIT, CREDI, DISCRI, FORN_IDENT) VALUES (?, ?, ?, 4, ?,"
-                    " '111110100', 10, 0, 'PAGAMENTO A FORNECEDOR', ?)"),
-                {sequencia, sequencia, QDate::fromString(QString::fromLatin1(data), Qt::ISODate),
-                 ug, QString::fromLatin1(c.noDiario ? c.noDiario : c.audesp)});
+                    "INSERT INTO DESFOR (CODIF, NOME, INSMF, AUDESP_NUMERO, ENDER, NUMERO,"
+                    " BAIRRO, CEP, TELEF, CEPCI, UF) VALUES (?, ?, ?, ?, 'RUA DO RIO', '5',"
+                    " 'CENTRO', '69300-000', '95 3224-1111', 'BOA VISTA', 'RR')"),
+                {c.codif, QStringLiteral("FORNECEDOR DO DIARIO %1").arg(c.codif),
+                 QString::fromLatin1(c.insmf), QString::fromLatin1(c.audesp)});
+            for (const auto& [data, ug] : c.lancamentos) {
+                ++sequencia;
+                g.instalacao.executa(
+                    QStringLiteral(
+                        "INSERT INTO CONDIA_TCE (SEQUENCIA, SEQ_SAGRES, DATAE, IE, UG, BALCO,"
+                        " DEBIT, CREDI, DISCRI, FORN_IDENT) VALUES (?, ?, ?, 4, ?,"
+                        " '111110100', 10, 0, 'PAGAMENTO A FORNECEDOR', ?)"),
+                    {sequencia, sequencia,
+                     QDate::fromString(QString::fromLatin1(data), Qt::ISODate), ug,
+                     QString::fromLatin1(c.noDiario ? c.noDiario : c.audesp)});
+            }
         }
+        const auto preparados = [&] {
+            QStringList texto;
+            for (const auto& linha :
+                 g.dm->Consulta(QStringLiteral("SELECT CPFCNPJ, REF, NOME FROM SAGRES_FORNECEDOR"
+                                               " ORDER BY 1"))
+                     .linhas)
+                texto << linha.at(0).toString() + u' ' + linha.at(1).toString() + u' ' +
+                             linha.at(2).toString().right(2);
+            return texto.join(QStringLiteral(", ")).toStdString();
+        };
+        g.gera();
+        // January, staged first, brings the payroll and January's commitment.
+        const std::string daGeracao = preparados();
+        EXPECT_EQ(
+            daGeracao,
+            std::string("00000000000000 01.2023 TO, 04552023000160 03.2023 12, ") +
+                (comVirgula ? "11222333000181 03.2023 17, " : "") +
+                "11444777000161 01.2023 DA, 39053344705 03.2023 13, 44555666000181 03.2023 18");
+        g.instalacao.executa(QStringLiteral("DELETE FROM SAGRES_FORNECEDOR WHERE REF = '03.2023'"));
+        GravaFornecedores(*g.dm, PeriodoSagres::DoMes(3, 2023));
+        EXPECT_EQ(preparados(), daGeracao);
     }
-    const auto preparados = [&] {
-        QStringList texto;
-        for (const auto& linha :
-             g.dm->Consulta(QStringLiteral("SELECT CPFCNPJ, REF, NOME FROM SAGRES_FORNECEDOR"
-                                           " ORDER BY 1"))
-                 .linhas)
-            texto << linha.at(0).toString() + u' ' + linha.at(1).toString() + u' ' +
-                         linha.at(2).toString().right(2);
-        return texto.join(QStringLiteral(", ")).toStdString();
-    };
-    g.gera();
-    // January, staged first, brings the payroll and January's commitment.
-    const std::string daGeracao = preparados();
-    EXPECT_EQ(daGeracao,
-              "00000000000000 01.2023 TO, 04552023000160 03.2023 12, 11222333000181 03.2023 17, "
-              "11444777000161 01.2023 DA, 39053344705 03.2023 13, 44555666000181 03.2023 18");
-    g.instalacao.executa(QStringLiteral("DELETE FROM SAGRES_FORNECEDOR WHERE REF = '03.2023'"));
-    GravaFornecedores(*g.dm, PeriodoSagres::DoMes(3, 2023));
-    EXPECT_EQ(preparados(), daGeracao);
 }
 
-// The journal check's list of the suppliers' court numbers read back: each
-// number as its length, a colon and its text, separated by commas; a text
-// the list cannot be is refused (and the staging reads the journal).
+// The journal check's list of the suppliers' court numbers read back: the
+// numbers separated by commas, without trailing blanks; when a number has a
+// comma of its own the list is refused (and the staging reads the journal).
 TEST(PreparacaoMensal, ListaDosFornecedoresDoDiario)
 {
     struct Caso
     {
         Value lista;
+        Value virgulas;
         std::optional<QStringList> lidos;
     };
     const std::vector<Caso> casos = {
-        {Value(), QStringList{}},
-        {QStringLiteral(""), QStringList{}},
-        {QStringLiteral("4:a,bc"), QStringList{QStringLiteral("a,bc")}},
-        {QStringLiteral("3:ab ,1::,0:"),
-         QStringList{QString(), QStringLiteral(":"), QStringLiteral("ab")}},
-        {QStringLiteral("11:20000000370,11:20000000701"),
+        {Value(), Value(), QStringList{}},
+        {Value(), Value(0), QStringList{}},
+        {QStringLiteral(""), Value(0), QStringList{QString()}},
+        {QStringLiteral("ab ,c"), Value(0), QStringList{QStringLiteral("ab"), QStringLiteral("c")}},
+        {QStringLiteral("a,,b"), Value(0),
+         QStringList{QString(), QStringLiteral("a"), QStringLiteral("b")}},
+        {QStringLiteral("20000000370,20000000701"), Value(),
          QStringList{QStringLiteral("20000000370"), QStringLiteral("20000000701")}},
-        {QStringLiteral("3:ab"), std::nullopt},
-        {QStringLiteral("x:ab"), std::nullopt},
-        {QStringLiteral("2:ab;1:c"), std::nullopt},
-        {QStringLiteral("-1:a"), std::nullopt},
-        {QStringLiteral("2:ab,"), std::nullopt},
+        {QStringLiteral("a,bc"), Value(2), std::nullopt},
+        {Value(), Value(1), std::nullopt},
     };
     for (const Caso& c : casos) {
-        const std::optional<QSet<QString>> lidos = FornecedoresDaLista(c.lista);
+        const std::optional<QSet<QString>> lidos = FornecedoresDaLista(c.lista, c.virgulas);
         SCOPED_TRACE(c.lista.toString().toStdString());
         ASSERT_EQ(lidos.has_value(), c.lidos.has_value());
         if (!lidos)
