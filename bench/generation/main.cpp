@@ -274,9 +274,9 @@ void enviaJaneiro(const BaseSintetica& base, int ano, const QString& ferramenta)
     QDir(base.saida()).removeRecursively();
     QDir().mkpath(base.saida());
     const QString registro = base.pasta() + QStringLiteral("/sagres_run_janeiro.txt");
-    const Processo processo = rodaFerramenta(
-        ferramenta, argumentos(base, 1, Modo{ano, false, false}, std::nullopt), registro,
-        std::nullopt);
+    const Processo processo =
+        rodaFerramenta(ferramenta, argumentos(base, 1, Modo{ano, false, false}, std::nullopt),
+                       registro, std::nullopt);
     if (processo.codigo != 0 ||
         !texto(registro).contains(QStringLiteral("[mensagem] ") + QLatin1String(kSucesso)))
         throw std::runtime_error("a geração de janeiro não terminou com \"" +

@@ -67,8 +67,7 @@ struct LancamentoLido
     // an entry with movement.
     std::vector<ItensDoTipo> itens;
     // Its elements as the file prints them, when the thread that read the
-    // entry has built them (impressos), with the count of their nodes.
-    bool impressos = false;
+    // entry has built them (else empty), with the count of their nodes.
     std::string texto;
     std::size_t nos = 0;
 };

@@ -881,8 +881,8 @@ class FonteEmPartes : public FonteLancamentos
 public:
     FonteEmPartes(const ContextoLeitura& contexto, std::int64_t primeiro, std::int64_t ultimo,
                   int leitores)
-        : m_dm(contexto.dm), m_aguardaPreparo(contexto.partes.aguardaPreparo),
-          m_primeiro(primeiro), m_ultimo(ultimo),
+        : m_dm(contexto.dm), m_aguardaPreparo(contexto.partes.aguardaPreparo), m_primeiro(primeiro),
+          m_ultimo(ultimo),
           m_tamanho(tamanhoDaParte(ultimo - primeiro + 1, contexto.partes.entradas)),
           m_partes(static_cast<std::size_t>((ultimo - primeiro) / m_tamanho + 1))
     {
@@ -986,13 +986,7 @@ private:
 
     // Who an entry of a part is with: nobody yet, its reader while it
     // prepares it, its reader done, or the file.
-    enum Dono : std::uint8_t
-    {
-        Livre,
-        EmPreparo,
-        Preparado,
-        DoArquivo
-    };
+    enum Dono : std::uint8_t { Livre, EmPreparo, Preparado, DoArquivo };
 
     struct Parte
     {

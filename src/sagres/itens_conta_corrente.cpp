@@ -208,8 +208,9 @@ void EscritorItens::escreve(const TipoContaCorrente& tipo, const QString& codigo
     const QString& natureza = linha.texto(ColunaItem::TIPONATULANCAMENTO, guardaNatureza);
     if (!m_naLeitura)
         m_dm.RegistraTesteLancamento(
-        seq, natureza, linha.texto(ColunaItem::BALCO, guardaConta), codigo,
-        tipo.rastro == ObservacaoRastro::NumeroEmpenho ? numeroEmpenho(linha) : QString(), valor);
+            seq, natureza, linha.texto(ColunaItem::BALCO, guardaConta), codigo,
+            tipo.rastro == ObservacaoRastro::NumeroEmpenho ? numeroEmpenho(linha) : QString(),
+            valor);
     verificaAntesDoItem(tipo, seq, linha);
 
     pugi::xml_node item = m_doc.filho(lancamento, "LancamentoContabilItem");

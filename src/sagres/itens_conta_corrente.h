@@ -83,8 +83,7 @@ private:
 // run, kept for the whole file. The file's writer asks the run and keeps
 // the answer here; the writers that build elements on the reading's
 // threads find here what it has asked.
-template <typename T>
-class RespostasDoArquivo
+template <typename T> class RespostasDoArquivo
 {
 public:
     std::optional<T> acha(const QString& chave) const

@@ -116,7 +116,6 @@ public:
             escreveLancamento(m_montagem, m_itens, lancamento, m_janeiro, [] {});
             lancamento.texto = m_montagem.tomaTexto(nos);
             lancamento.nos = nos;
-            lancamento.impressos = true;
         } catch (...) {
             // The file's writer builds it, and meets what went wrong here.
             m_montagem.tomaTexto(nos);
@@ -140,9 +139,9 @@ public:
         : m_dm(dm), m_conexao(dm.Conexao()), m_lc(TdmLContabil::Garante(m_conexao)),
           m_transacao(m_conexao, {db::Isolation::Snapshot, true}), m_listas(*dm.PCASP_OBJ()),
           m_lugar(lugarDosElementos(dm)),
-          m_fonte(CriaFonteLancamentos(
-              leitura, {dm, m_lc, m_conexao, m_transacao, m_listas, dm.Periodo.janeiro(),
-                        filtroTipo(dm.Periodo.mes()), partes, fabricaPreparo()}))
+          m_fonte(CriaFonteLancamentos(leitura, {dm, m_lc, m_conexao, m_transacao, m_listas,
+                                                 dm.Periodo.janeiro(), filtroTipo(dm.Periodo.mes()),
+                                                 partes, fabricaPreparo()}))
     {
     }
     ~GeracaoLancamentos()
@@ -208,7 +207,7 @@ FabricaPreparo GeracaoLancamentos::fabricaPreparo()
 void GeracaoLancamentos::escreve(const LancamentoLido& lancamento)
 {
     DocumentoSagres& doc = documento();
-    if (!lancamento.impressos || !m_impressosValem) {
+    if (lancamento.texto.empty() || !m_impressosValem) {
         escreveLancamento(doc, *m_itens, lancamento, m_dm.Periodo.janeiro(), [&] {
             ++m_escritos;
             avanca();
