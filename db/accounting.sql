@@ -73,6 +73,12 @@ CREATE TABLE CADCLI (
     NOME_FINAN         VARCHAR(60),
     CARGO_FINAN        VARCHAR(60),
     CPF_FINAN          VARCHAR(20),
+    -- the two signatories of Piauí's printed trial balance: each a name
+    -- (PREN, CONN) and the line under it (PRE, CON)
+    PREN               VARCHAR(60),
+    PRE                VARCHAR(60),
+    CONN               VARCHAR(60),
+    CON                VARCHAR(60),
     DB                 INTEGER DEFAULT 1
 );
 

@@ -15,6 +15,7 @@
 #include "shell/formatacao.h"
 #include "shell/mensagens.h"
 #include "shell/suite.h"
+#include "statements/balancete_piaui.h"
 #include "statements/valida_balancete.h"
 
 #include <algorithm>
@@ -882,8 +883,15 @@ void TdmBalancete::MontaRelatorio(TRelatorio& relatorio, const QString& prefixo,
     RegistraCabecalho(r, LeCabecalhoCliente(m_dm));
     const double largura = r.page.printableWidth();
 
-    Band& cab = AdicionaCabecalhoPadrao(r, TextoTipo());
+    // Piauí's single-entity print names the entity in its title.
+    const QString resolucao = ResolucaoPiaui(Estado(), Exercicio());
+    const QString titulo = !resolucao.isEmpty() && tipo == 0
+                               ? TextoTipo() + QStringLiteral(" - ") + nomeEntidade
+                               : TextoTipo();
+    Band& cab = AdicionaCabecalhoPadrao(r, titulo);
     cab.setHeight(46);
+    if (!resolucao.isEmpty())
+        AdicionaCabecalhoPiaui(cab, resolucao, largura);
     cab.label(TextoMes(), {0, 27, largura / 2, 5}).named(QStringLiteral("lblMes")).bold();
     cab.label(LinhaUG(nomeEntidade), {largura / 2, 27, largura / 2, 5})
         .named(QStringLiteral("lblUG"))
@@ -1011,6 +1019,14 @@ void TdmBalancete::MontaRelatorio(TRelatorio& relatorio, const QString& prefixo,
         sd.field(QStringLiteral("NOME"), {10, 0, 120, 4}).fontSize(7);
         s.subReport(sub, {0, y, largura, 9}, QStringLiteral("LEGENDA"))
             .named(QStringLiteral("SubLegenda"));
+        y += 10;
+    }
+    if (!resolucao.isEmpty()) {
+        const QString filtro =
+            m_dm.CadCli ? m_dm.CadCli->FiltraDB(QStringLiteral("C"), QStringLiteral("WHERE"))
+                        : QString();
+        s.setHeight(
+            AdicionaAssinantesPiaui(s, y, largura, LeAssinantesPiaui(m_dm.Conexao, filtro)));
     }
     relatorio.fixaLayoutOriginal();
 }

@@ -95,6 +95,12 @@ protected:
     SaoPaulo() : Estados("SP") {}
 };
 
+class Piaui : public Estados
+{
+protected:
+    Piaui() : Estados("PI") {}
+};
+
 Currency reais(qint64 centavos)
 {
     return Currency::fromScaled(centavos, -2);
@@ -347,6 +353,61 @@ TEST_F(SaoPaulo, LeavingTheEntityEditLocksAndFreesRecalcular)
     tela.editempresaExit2();
     EXPECT_TRUE(tela.btnrecalcular->isEnabled());
     EXPECT_TRUE(mensagens().isEmpty());
+}
+
+// Piauí's print carries its court's resolution from 2013, the analytic
+// statement's caption, the entity in a single entity's title and the
+// client's two signatories.
+TEST_F(Piaui, ThePrintCarriesTheResolutionAndTheSignatoriesFrom2013)
+{
+    executa(QStringLiteral("UPDATE CADCLI SET PREN = 'JOSE DA SILVA', PRE = 'PREFEITO MUNICIPAL', "
+                           "CONN = 'MARIA SOUZA', CON = 'CONTADORA CRC 1234'"));
+    ASSERT_TRUE(TCalculoBalancete(dm().Conexao, 2023).CALCULA_BALANCETE(3, 0, QStringLiteral("1")));
+    QTemporaryDir pasta;
+    struct Caso
+    {
+        const char* uf;
+        const char* ano;
+        int tipo;
+        const char* resolucao; // nullptr: none of Piauí's labels
+        const char* titulo;
+    };
+    const Caso casos[] = {
+        {"PI", "2013", 0, "Anexos - Resolução nº 32/2012", "BALANCETE-ISOLADO - PREFEITURA"},
+        {"PI", "2014", 0, "Anexos - Resolução nº 9/2014", "BALANCETE-ISOLADO - PREFEITURA"},
+        {"PI", "2023", 2, "Anexos - Resolução nº 9/2014", "BALANCETE-CONSOLIDADO"},
+        {"PI", "2012", 0, nullptr, "BALANCETE-ISOLADO"},
+        {"RR", "2023", 0, nullptr, "BALANCETE-ISOLADO"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.uf) + ' ' + c.ano + ' ' + std::to_string(c.tipo));
+        executa(QStringLiteral("UPDATE CADCLI SET EST = ?, MEXER = ?"),
+                {QString::fromLatin1(c.uf), QString::fromLatin1(c.ano)});
+        modulo->mes = 3;
+        modulo->tipo = c.tipo;
+        modulo->entidade = c.tipo == 0 ? QStringLiteral("1") : QString();
+        modulo->nomeEntidade = QStringLiteral("PREFEITURA");
+        ASSERT_TRUE(modulo->Visualiza(false, false));
+        const QString arquivo = pasta.filePath(QStringLiteral("%1_%2.pdf").arg(c.uf, c.ano));
+        ASSERT_TRUE(modulo->Imprime(QString(), arquivo, false));
+        const QString texto = pdf::text(arquivo);
+        const QStringList linhas = texto.split(u'\n');
+        EXPECT_TRUE(std::any_of(linhas.begin(), linhas.end(), [&](const QString& l) {
+            return l.trimmed() == QLatin1String(c.titulo);
+        })) << texto.toStdString();
+        for (const char* rotulo : {"DEMONSTRATIVO ANALÍTICO", "Resolução nº", "JOSE DA SILVA",
+                                   "PREFEITO MUNICIPAL", "MARIA SOUZA", "CONTADORA CRC 1234"})
+            EXPECT_EQ(texto.contains(QString::fromUtf8(rotulo)), c.resolucao != nullptr)
+                << rotulo << '\n'
+                << texto.toStdString();
+        if (c.resolucao) {
+            EXPECT_TRUE(texto.contains(QString::fromUtf8(c.resolucao))) << texto.toStdString();
+            if (!qEnvironmentVariableIsEmpty("VELTA_BALANCETE_PI_PNG"))
+                pdf::pagePng(arquivo, 1, 80,
+                             qEnvironmentVariable("VELTA_BALANCETE_PI_PNG") + u'_' +
+                                 QLatin1String(c.ano));
+        }
+    }
 }
 
 } // namespace
