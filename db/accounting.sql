@@ -50,6 +50,7 @@ CREATE TABLE CADCLI (
     BLOQBANCO          VARCHAR(1),
     BLOQNOME           VARCHAR(60),
     BLOQMSG            VARCHAR(200),
+    -- 'G': São Paulo's single-entity balance sums the entities of one court code
     ADP_TIPOBALANC     VARCHAR(1),
     TRANSP_WEB         VARCHAR(1),
     -- commitment-number format: "P" plain, "D" with a point, "M" six digits
@@ -72,6 +73,12 @@ CREATE TABLE CADCLI (
     NOME_FINAN         VARCHAR(60),
     CARGO_FINAN        VARCHAR(60),
     CPF_FINAN          VARCHAR(20),
+    -- the two signatories of Piauí's printed trial balance: each a name
+    -- (PREN, CONN) and the line under it (PRE, CON)
+    PREN               VARCHAR(60),
+    PRE                VARCHAR(60),
+    CONN               VARCHAR(60),
+    CON                VARCHAR(60),
     DB                 INTEGER DEFAULT 1
 );
 
@@ -178,6 +185,8 @@ CREATE TABLE TABEMPRESA (
     MNOME           VARCHAR(1),
     TIPO            INTEGER,
     CODAUDESP       INTEGER,
+    -- 'S': São Paulo's trial balance of the entity is computed here, as the client's own
+    GERA_AUDESP     VARCHAR(1),
     CODLO_TCE       VARCHAR(7),
     INCORPORADO     VARCHAR(1),
     ABERTURA_DIARIO VARCHAR(1),

@@ -86,7 +86,8 @@ std::map<QString, ContaPlano> lePlano(db::Transaction& tr)
 // of its accounts, and a title account's rows carry the indicator '-'. An
 // account missing from the chart counts in itself only.
 std::map<Chave, Somas> leJanela(db::Transaction& tr, const std::map<QString, ContaPlano>& plano,
-                                const Janela& j, bool porEntidade, int ug)
+                                const Janela& j, bool porEntidade, int ug,
+                                const std::optional<MesmoCodAudesp>& mesmoCod)
 {
     QString sql = QStringLiteral(
         "SELECT B.BALCO, B.UG, COALESCE(NULLIF(TRIM(COALESCE(B.ISF, A.IDENTIFICADOR_SUP_FINAN)),"
@@ -104,7 +105,10 @@ std::map<Chave, Somas> leJanela(db::Transaction& tr, const std::map<QString, Con
     sql += QStringLiteral(" AND B.IE >= ? AND B.IE <= ?");
     params.emplace_back(static_cast<std::int64_t>(j.ieDe));
     params.emplace_back(static_cast<std::int64_t>(j.ieAte));
-    if (porEntidade) {
+    if (porEntidade && mesmoCod) {
+        sql += QStringLiteral(" AND") + UgDoCodigoAudesp(QStringLiteral("B.UG"));
+        params.emplace_back(static_cast<std::int64_t>(mesmoCod->codigo));
+    } else if (porEntidade) {
         sql += QStringLiteral(" AND B.UG = ?");
         params.emplace_back(static_cast<std::int64_t>(ug));
     }
@@ -116,7 +120,9 @@ std::map<Chave, Somas> leJanela(db::Transaction& tr, const std::map<QString, Con
         const QString balco = rs.value(0).toString().trimmed();
         if (balco.isEmpty())
             continue;
-        const int ugDaLinha = porEntidade ? rs.value(1).toInt() : 0;
+        const int ugDaLinha = !porEntidade ? 0
+                              : mesmoCod   ? mesmoCod->empresaCliente
+                                           : rs.value(1).toInt();
         const QString isf = rs.value(2).toString().trimmed();
         const Currency debito = rs.value(3).toCurrency();
         const Currency credito = rs.value(4).toCurrency();
@@ -184,7 +190,10 @@ QStringList TCalculoBalancete::ContasNaoCadastradas(int TIPO, const QString& ENT
                                  " WHERE A.BALCO IS NULL");
     std::vector<Value> params;
     const QString entidade = ENTIDADE.trimmed();
-    if (TIPO != static_cast<int>(TipoBalancete::Consolidado) && !entidade.isEmpty()) {
+    if (TIPO == static_cast<int>(TipoBalancete::Isolado) && mesmoCodAudesp) {
+        sql += QStringLiteral(" AND") + UgDoCodigoAudesp(QStringLiteral("B.UG"));
+        params.emplace_back(static_cast<std::int64_t>(mesmoCodAudesp->codigo));
+    } else if (TIPO != static_cast<int>(TipoBalancete::Consolidado) && !entidade.isEmpty()) {
         sql += QStringLiteral(" AND B.UG = ?");
         params.emplace_back(static_cast<std::int64_t>(entidade.toInt()));
     }
@@ -215,12 +224,15 @@ QList<LinhaBalancete> TCalculoBalancete::calcula(db::Transaction& tr, int MES, i
                                                  const PeriodoBalancete& periodo)
 {
     const bool porEntidade = TIPO != static_cast<int>(TipoBalancete::Consolidado);
+    const std::optional<MesmoCodAudesp> mesmoCod =
+        TIPO == static_cast<int>(TipoBalancete::Isolado) ? mesmoCodAudesp : std::nullopt;
     const std::map<QString, ContaPlano> plano = lePlano(tr);
-    const auto anteriores = leJanela(
-        tr, plano, Janela{{}, periodo.corte, true, -32768, periodo.ieAnteriorAte}, porEntidade, ug);
+    const auto anteriores =
+        leJanela(tr, plano, Janela{{}, periodo.corte, true, -32768, periodo.ieAnteriorAte},
+                 porEntidade, ug, mesmoCod);
     const auto movimento =
         leJanela(tr, plano, Janela{periodo.inicio, periodo.fim, false, periodo.ieDe, periodo.ieAte},
-                 porEntidade, ug);
+                 porEntidade, ug, mesmoCod);
 
     std::map<Chave, LinhaBalancete> linhas;
     const auto linha = [&](const Chave& chave) -> LinhaBalancete& {
@@ -299,8 +311,15 @@ bool TCalculoBalancete::CALCULA_BALANCETE(int MES, int TIPO, const QString& ENTI
     db::Transaction tr(m_conexao, {.isolation = db::Isolation::Snapshot});
     try {
         const QList<LinhaBalancete> linhas = calcula(tr, MES, TIPO, ug, *periodo);
-        tr.execute(QStringLiteral("DELETE FROM CONPLA_TCE_MES WHERE MES = ? AND UG = ?"),
-                   {Value(static_cast<std::int64_t>(MES)), Value(static_cast<std::int64_t>(ug))});
+        if (TIPO == static_cast<int>(TipoBalancete::Isolado) && mesmoCodAudesp)
+            tr.execute(QStringLiteral("DELETE FROM CONPLA_TCE_MES WHERE MES = ? AND") +
+                           UgDoCodigoAudesp(QStringLiteral("UG")),
+                       {Value(static_cast<std::int64_t>(MES)),
+                        Value(static_cast<std::int64_t>(mesmoCodAudesp->codigo))});
+        else
+            tr.execute(
+                QStringLiteral("DELETE FROM CONPLA_TCE_MES WHERE MES = ? AND UG = ?"),
+                {Value(static_cast<std::int64_t>(MES)), Value(static_cast<std::int64_t>(ug))});
         db::Statement grava = m_conexao.prepare(
             QStringLiteral("INSERT INTO CONPLA_TCE_MES (MES, UG, BALCO, ISF, SALDO_INICIAL, DEBIT,"
                            " CREDI, SALDO_FINAL) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));

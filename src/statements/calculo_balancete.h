@@ -3,6 +3,7 @@
 #include "platform/core/currency.h"
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
+#include "statements/balancete_codigo_audesp.h"
 
 #include <optional>
 #include <QDate>
@@ -89,6 +90,11 @@ public:
 
     // Postings on title accounts over the whole journal, in control order.
     QList<LancamentoEmTitulo> LancamentosEmTitulos();
+
+    // São Paulo's balance by court code: the single-entity scope lists,
+    // reads and replaces the rows of every entity of the code and stores
+    // them under the client's own entity. Nothing: the entity alone.
+    std::optional<MesmoCodAudesp> mesmoCodAudesp;
 
 private:
     QList<LinhaBalancete> calcula(db::Transaction& tr, int MES, int TIPO, int ug,

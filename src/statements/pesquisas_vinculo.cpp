@@ -138,10 +138,18 @@ bool TPesquisaVinculo::ExisteCodigo(const QString& grupo, const QString& codigo)
     return achou;
 }
 
-TPesquisaConta::TPesquisaConta(Tdm& dm)
+TPesquisaConta::TPesquisaConta(Tdm& dm, const QString& codEmp)
     : cdsLocDescon(QStringLiteral("cdsLocDescon"), dm.Conexao, [&dm] { dm.AbreConexao(); }),
-      m_dm(dm)
+      CodEmp(codEmp), m_dm(dm)
 {
+}
+
+QString TPesquisaConta::CodigoDaEntidade(const QString& entidade)
+{
+    bool ok = false;
+    const int numero = entidade.trimmed().toInt(&ok);
+    return ok && numero > 0 ? QStringLiteral("%1").arg(numero, 2, 10, QLatin1Char('0'))
+                            : QStringLiteral("00");
 }
 
 TPesquisaConta::~TPesquisaConta()

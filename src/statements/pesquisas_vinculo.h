@@ -71,16 +71,20 @@ struct BuscaContaBancaria
     QString codigo;
 };
 
-// The bank accounts (DESCON) of the annex menu's entity: the data side of
-// the bank-account search. The opener reads CONTA of cdsLocDescon.
+// The bank accounts (DESCON) of one entity: the data side of the
+// bank-account search. Its opener hands it the entity it works on and
+// reads CONTA of cdsLocDescon.
 class TPesquisaConta
 {
 public:
-    explicit TPesquisaConta(Tdm& dm);
+    TPesquisaConta(Tdm& dm, const QString& codEmp);
     ~TPesquisaConta();
     ConjuntoDm cdsLocDescon;
     // "00": every entity; otherwise the entity's number with two digits.
-    QString CodEmp = QStringLiteral("00");
+    QString CodEmp;
+    // The code of an entity as typed: its number with two digits, "00"
+    // (every entity) when the text is not a number.
+    static QString CodigoDaEntidade(const QString& entidade);
 
     // The dialog is shown: the types of the entity's accounts (for the
     // list), its accounts, positioned on the one chosen last.

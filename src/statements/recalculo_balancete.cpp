@@ -32,6 +32,8 @@ bool RecalculaBalancete(TCalculoBalancete& calculo, const EscolhaBalancete& esco
                      QStringLiteral(" Referente a ") + escolha.textoMes + QStringLiteral("?"),
                  TipoMensagem::Confirmacao, Botao::Sim | Botao::Nao, Botao::Nao) != Botao::Sim)
         return false;
+    if (passos.confirmado)
+        passos.confirmado();
 
     const QStringList naoCadastradas = calculo.ContasNaoCadastradas(escolha.tipo, escolha.entidade);
     if (passos.memo)

@@ -29,6 +29,9 @@ struct PassosRecalculo
     // Shows the totals panel, clears the prefix filter and the detail flag.
     std::function<void()> prepara;
     std::function<void(FaltaEscolha)> falta;
+    // Runs once the user has confirmed, before the journal is read: the
+    // choice of São Paulo's balance by court code, with its message.
+    std::function<void()> confirmado;
     // The validations memo, cleared first; lines of unregistered accounts
     // come with mostraValidacoes = true (switch to the validations tab).
     std::function<void(const QStringList& linhas, bool mostraValidacoes)> memo;

@@ -15,11 +15,13 @@
 #include "shell/formatacao.h"
 #include "shell/mensagens.h"
 #include "shell/suite.h"
+#include "statements/balancete_piaui.h"
 #include "statements/valida_balancete.h"
 
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <QScopeGuard>
 #include <tuple>
 
 namespace velta {
@@ -27,6 +29,10 @@ namespace velta {
 namespace {
 
 const QString kMascaraDinheiro = QStringLiteral("#,0.00;(#,0.00)");
+
+const QString kRecalculoDesabilitado = QStringLiteral(
+    "O botão recalcular será desabilitado, pois, os valores serão calculados sobre a "
+    "importação do balancete individual de cada entidade!!!");
 
 Currency moeda(const Value& v)
 {
@@ -180,7 +186,8 @@ void TdmBalancete::leCliente()
                                : QString();
     db::Transaction tr(m_dm.Conexao, {.isolation = db::Isolation::ReadCommitted, .readOnly = true});
     db::ResultSet rs = tr.query(
-        QStringLiteral("SELECT FIRST 1 C.MEXER, C.EST, C.EMPRESA, C.TRAVA, C.CGC FROM CADCLI C") +
+        QStringLiteral("SELECT FIRST 1 C.MEXER, C.EST, C.EMPRESA, C.TRAVA, C.CGC, C.ADP_TIPOBALANC "
+                       "FROM CADCLI C") +
         filtro);
     m_cliente = {};
     if (rs.next()) {
@@ -189,6 +196,7 @@ void TdmBalancete::leCliente()
         m_cliente.empresa = rs.value(2).isNull() ? QString() : rs.value(2).toString().trimmed();
         m_cliente.trava = rs.value(3).isNull() ? QDate() : rs.value(3).toDate();
         m_cliente.cnpj = rs.value(4).toString();
+        m_cliente.tipoBalanco = rs.value(5).toString().trimmed();
     }
     tr.commit();
     m_clienteLido = true;
@@ -244,10 +252,7 @@ TdmBalancete::EstadoTipo TdmBalancete::MudaTipo(int novoTipo)
     const QString uf = Estado();
     if (uf == u"SP") {
         if (novoTipo == 1 || novoTipo == 2) {
-            Mensagem(QStringLiteral("O botão recalcular será desabilitado, pois, os valores serão "
-                                    "calculados sobre a importação do balancete individual de cada "
-                                    "entidade!!!"),
-                     TipoMensagem::Informacao);
+            Mensagem(kRecalculoDesabilitado, TipoMensagem::Informacao);
             e.recalcular = false;
         }
     } else if (novoTipo == 1) {
@@ -262,6 +267,54 @@ TdmBalancete::EstadoTipo TdmBalancete::MudaTipo(int novoTipo)
     if (e.limpaEntidade)
         entidade.clear();
     return e;
+}
+
+ClienteAudesp TdmBalancete::clienteAudesp()
+{
+    if (!m_clienteLido)
+        leCliente();
+    ClienteAudesp c;
+    c.estado = m_cliente.estado;
+    c.tipoBalanco = m_cliente.tipoBalanco;
+    bool ok = false;
+    const int empresa = m_cliente.empresa.toInt(&ok);
+    if (ok)
+        c.empresa = empresa;
+    return c;
+}
+
+std::optional<bool> TdmBalancete::RecalculoLiberado()
+{
+    leCliente();
+    if (m_cliente.estado != u"SP" || tipo != 0)
+        return std::nullopt;
+    if (!RecalculoTravado(m_dm.Conexao, clienteAudesp(), entidade, mes))
+        return true;
+    Mensagem(kRecalculoDesabilitado, TipoMensagem::Informacao);
+    return false;
+}
+
+void TdmBalancete::DecideMesmoCodAudesp(bool mensagem)
+{
+    const std::optional<int> codigo =
+        MesmoCodigoAudesp(m_dm.Conexao, clienteAudesp(), tipo, entidade);
+    CALCULA_MESMO_CODAUDESP = codigo.has_value();
+    CODAUDESP = codigo.value_or(0);
+    if (CALCULA_MESMO_CODAUDESP && mensagem)
+        Mensagem(QStringLiteral("O Calculo do balancete sempre envolverá a soma das entidades ") +
+                     m_dm.UG_MESMO_COD_AUDESP() +
+                     QStringLiteral(" pois são entidades com mesmo codigo do TCE!"),
+                 TipoMensagem::Informacao);
+}
+
+QString TdmBalancete::condicaoEntidade(const QString& coluna, std::vector<Value>& params) const
+{
+    if (CALCULA_MESMO_CODAUDESP) {
+        params.emplace_back(inteiro(CODAUDESP));
+        return QStringLiteral(" AND") + UgDoCodigoAudesp(coluna);
+    }
+    params.emplace_back(inteiro(entidade.trimmed().toInt()));
+    return QStringLiteral(" AND ") + coluna + QStringLiteral(" = ?");
 }
 
 EscopoValidacao TdmBalancete::escopo()
@@ -281,6 +334,9 @@ EscopoValidacao TdmBalancete::escopo()
         cnpj = ini::IniFile(ArquivoIniSuite()).readString(u"VELTA", u"Cnpj_Ndoc_Seis");
     cnpj = SomenteNumeros(cnpj);
     e.ndocSeisCaracteres = !cnpj.isEmpty() && cnpj == SomenteNumeros(m_cliente.cnpj);
+    const ClienteAudesp cliente = clienteAudesp();
+    e.codigoAudesp = CodigoAudespDasVerificacoes(m_dm.Conexao, cliente, tipo, entidade);
+    e.empresaCliente = cliente.empresa.value_or(0);
     return e;
 }
 
@@ -291,10 +347,11 @@ void TdmBalancete::leVisao(int codigo)
     m_totais = {};
     db::Transaction tr(m_dm.Conexao, {.isolation = db::Isolation::Snapshot, .readOnly = true});
     if (tipo == 0) {
-        db::ResultSet rs =
-            tr.query(kColunasVisao + QStringLiteral(" WHERE A.MES = ? AND A.UG = ?"
-                                                    " ORDER BY A.BALCO, A.UG, A.ISF"),
-                     {Value(inteiro(codigo)), Value(inteiro(entidade.trimmed().toInt()))});
+        std::vector<Value> params{Value(inteiro(codigo))};
+        const QString sql = kColunasVisao + QStringLiteral(" WHERE A.MES = ?") +
+                            condicaoEntidade(QStringLiteral("A.UG"), params) +
+                            QStringLiteral(" ORDER BY A.BALCO, A.UG, A.ISF");
+        db::ResultSet rs = tr.query(sql, params);
         while (rs.next())
             m_linhas << linhaDaVisao(rs);
     } else {
@@ -372,6 +429,8 @@ bool TdmBalancete::Visualiza(bool mensagens, bool validacao)
         return falta(QStringLiteral("Especifique o tipo de balancete!"), FaltaEscolha::Tipo);
     if (tipo == 0 && entidade.trimmed().isEmpty())
         return falta(QStringLiteral("Especifique a Entidade Contabil!"), FaltaEscolha::Entidade);
+    if (!PULA_MSG)
+        DecideMesmoCodAudesp(mensagens);
 
     int codigo = mes;
     if (mes == 0 && tipo == 0) {
@@ -379,9 +438,11 @@ bool TdmBalancete::Visualiza(bool mensagens, bool validacao)
         db::Transaction tr(m_dm.Conexao,
                            {.isolation = db::Isolation::ReadCommitted, .readOnly = true});
         const auto existe = [&](int c) {
-            db::ResultSet rs = tr.query(
-                QStringLiteral("SELECT FIRST 1 1 FROM CONPLA_TCE_MES WHERE MES = ? AND UG = ?"),
-                {Value(inteiro(c)), Value(inteiro(entidade.trimmed().toInt()))});
+            std::vector<Value> params{Value(inteiro(c))};
+            const QString sql =
+                QStringLiteral("SELECT FIRST 1 1 FROM CONPLA_TCE_MES A WHERE A.MES = ?") +
+                condicaoEntidade(QStringLiteral("A.UG"), params);
+            db::ResultSet rs = tr.query(sql, params);
             return rs.next();
         };
         const bool carregado = existe(-1);
@@ -445,8 +506,20 @@ bool TdmBalancete::Recalcula(const PassosRecalculo& passos)
         if (memo)
             memo(linhas, mostra);
     };
-    if (!p.visualiza)
-        p.visualiza = [this] { Visualiza(false); };
+    p.confirmado = [this, &calculo] {
+        leCliente();
+        DecideMesmoCodAudesp(true);
+        calculo.mesmoCodAudesp.reset();
+        if (CALCULA_MESMO_CODAUDESP)
+            calculo.mesmoCodAudesp = MesmoCodAudesp{CODAUDESP, clienteAudesp().empresa.value_or(0)};
+    };
+    const std::function<void()> visualiza =
+        passos.visualiza ? passos.visualiza : [this] { Visualiza(false); };
+    p.visualiza = [this, visualiza] {
+        PULA_MSG = true;
+        const auto repoe = qScopeGuard([this] { PULA_MSG = false; });
+        visualiza();
+    };
     return RecalculaBalancete(calculo, e, p);
 }
 
@@ -662,7 +735,12 @@ std::vector<LinhaContaCorrente> TdmBalancete::CarregaContaCorrente(const QString
                         " COALESCE(F.NOME, '')"),
          fornecedor},
     };
-    const QString ug = tipo == 2 ? QStringLiteral("0") : QStringLiteral("A.UG");
+    // The consolidated lines under UG 0, those of São Paulo's balance by
+    // court code under the client's own entity.
+    const QString ug = tipo == 2 ? QStringLiteral("0")
+                       : tipo == 0 && CALCULA_MESMO_CODAUDESP
+                           ? QString::number(clienteAudesp().empresa.value_or(0))
+                           : QStringLiteral("A.UG");
     const QString anterior = QStringLiteral("(A.DATAE < ? AND A.IE <= ?)");
     const QString movimento =
         QStringLiteral("(A.DATAE >= ? AND A.DATAE <= ? AND A.IE >= ? AND A.IE <= ?)");
@@ -702,10 +780,8 @@ std::vector<LinhaContaCorrente> TdmBalancete::CarregaContaCorrente(const QString
             sql += QStringLiteral(" AND A.BALCO STARTING WITH ?");
             params.emplace_back(prefixo);
         }
-        if (tipo == 0) {
-            sql += QStringLiteral(" AND A.UG = ?");
-            params.emplace_back(inteiro(entidade.trimmed().toInt()));
-        }
+        if (tipo == 0)
+            sql += condicaoEntidade(QStringLiteral("A.UG"), params);
         sql += QStringLiteral(" GROUP BY 1, 2, 3, 4");
         db::ResultSet rs = tr.query(sql, params);
         while (rs.next()) {
@@ -807,8 +883,15 @@ void TdmBalancete::MontaRelatorio(TRelatorio& relatorio, const QString& prefixo,
     RegistraCabecalho(r, LeCabecalhoCliente(m_dm));
     const double largura = r.page.printableWidth();
 
-    Band& cab = AdicionaCabecalhoPadrao(r, TextoTipo());
+    // Piauí's single-entity print names the entity in its title.
+    const QString resolucao = ResolucaoPiaui(Estado(), Exercicio());
+    const QString titulo = !resolucao.isEmpty() && tipo == 0
+                               ? TextoTipo() + QStringLiteral(" - ") + nomeEntidade
+                               : TextoTipo();
+    Band& cab = AdicionaCabecalhoPadrao(r, titulo);
     cab.setHeight(46);
+    if (!resolucao.isEmpty())
+        AdicionaCabecalhoPiaui(cab, resolucao, largura);
     cab.label(TextoMes(), {0, 27, largura / 2, 5}).named(QStringLiteral("lblMes")).bold();
     cab.label(LinhaUG(nomeEntidade), {largura / 2, 27, largura / 2, 5})
         .named(QStringLiteral("lblUG"))
@@ -936,6 +1019,14 @@ void TdmBalancete::MontaRelatorio(TRelatorio& relatorio, const QString& prefixo,
         sd.field(QStringLiteral("NOME"), {10, 0, 120, 4}).fontSize(7);
         s.subReport(sub, {0, y, largura, 9}, QStringLiteral("LEGENDA"))
             .named(QStringLiteral("SubLegenda"));
+        y += 10;
+    }
+    if (!resolucao.isEmpty()) {
+        const QString filtro =
+            m_dm.CadCli ? m_dm.CadCli->FiltraDB(QStringLiteral("C"), QStringLiteral("WHERE"))
+                        : QString();
+        s.setHeight(
+            AdicionaAssinantesPiaui(s, y, largura, LeAssinantesPiaui(m_dm.Conexao, filtro)));
     }
     relatorio.fixaLayoutOriginal();
 }

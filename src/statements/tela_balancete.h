@@ -1,6 +1,8 @@
 #pragma once
 
 #include "platform/core/currency.h"
+#include "platform/core/value.h"
+#include "statements/balancete_codigo_audesp.h"
 #include "statements/recalculo_balancete.h"
 #include "statements/valida_balancete.h"
 
@@ -167,6 +169,19 @@ public:
         bool recalcular = true;
     };
     EstadoTipo MudaTipo(int novoTipo);
+    // The entity check's lock of "Recalcular" in São Paulo: false after
+    // its message when the chosen entity's balance is not computed here,
+    // true when it is; nothing outside São Paulo's single-entity balance.
+    std::optional<bool> RecalculoLiberado();
+
+    // São Paulo's balance by court code, as the last recalculation or view
+    // decided it: on, the single-entity scope covers the entities of the
+    // court code CODAUDESP, stored under the client's own entity.
+    bool CALCULA_MESMO_CODAUDESP = false;
+    int CODAUDESP = 0;
+    // Set while the recalculation's view runs: the view keeps the mode the
+    // recalculation decided.
+    bool PULA_MSG = false;
 
     // The view of the stored month ("Visualizar"): false after its message
     // when a choice is missing (falta() tells which), nothing was found or
@@ -231,6 +246,13 @@ public:
 
 private:
     EscopoValidacao escopo();
+    ClienteAudesp clienteAudesp();
+    // Decides São Paulo's balance by court code for the choices, with the
+    // message that names the entities when it is on.
+    void DecideMesmoCodAudesp(bool mensagem);
+    // The single-entity scope's condition on a UG column: the entity, or
+    // every entity of the court code.
+    QString condicaoEntidade(const QString& coluna, std::vector<Value>& params) const;
     // Reads the client record again: exercise, state, own entity, lock.
     void leCliente();
     std::optional<QDate> dataDoTipo(int ieDe, int ieAte);
@@ -243,6 +265,7 @@ private:
         QString empresa;
         QDate trava;
         QString cnpj;
+        QString tipoBalanco; // ADP_TIPOBALANC
     };
 
     Tdm& m_dm;

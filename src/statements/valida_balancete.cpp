@@ -5,6 +5,7 @@
 #include "platform/report/format.h"
 #include "shell/mensagens.h"
 #include "shell/utilitarios.h"
+#include "statements/balancete_codigo_audesp.h"
 
 #include <algorithm>
 #include <map>
@@ -350,13 +351,22 @@ QString TValidaBalancete::filtroDoBalancete(std::vector<Value>& params) const
     // consolidated rows) for the combined scope and for São Paulo's
     // consolidated one, which checks the entities' own rows and journal;
     // elsewhere the consolidated rows.
-    if (m_escopo.tipo == 0) {
-        params.emplace_back(static_cast<std::int64_t>(m_ug));
-        return QStringLiteral(" AND A.UG = ?");
-    }
+    if (m_escopo.tipo == 0)
+        return EMPRESA_MESMO_COD_AUDESP(QStringLiteral("A.UG"), params);
     if (m_escopo.tipo == 1 || m_escopo.uf == u"SP")
         return QStringLiteral(" AND A.UG <> 0");
     return QStringLiteral(" AND A.UG = 0");
+}
+
+QString TValidaBalancete::EMPRESA_MESMO_COD_AUDESP(const QString& coluna,
+                                                   std::vector<Value>& params) const
+{
+    if (m_escopo.codigoAudesp) {
+        params.emplace_back(static_cast<std::int64_t>(*m_escopo.codigoAudesp));
+        return QStringLiteral(" AND") + UgDoCodigoAudesp(coluna);
+    }
+    params.emplace_back(static_cast<std::int64_t>(m_ug));
+    return QStringLiteral(" AND ") + coluna + QStringLiteral(" = ?");
 }
 
 const std::vector<SaldoConta>& TValidaBalancete::saldos(int mes)
@@ -713,10 +723,8 @@ void TValidaBalancete::listasDoDiario()
             QStringLiteral("SELECT A.NDOC, A.ANO_DOC FROM CONDIA_TCE A WHERE A.BALCO IN (") +
             marcas.join(u',') + QStringLiteral(") AND A.ANO_DOC <> ?");
         params.emplace_back(QString::number(m_escopo.exercicio));
-        if (m_escopo.tipo == 0) {
-            sql += QStringLiteral(" AND A.UG = ?");
-            params.emplace_back(static_cast<std::int64_t>(m_ug));
-        }
+        if (m_escopo.tipo == 0)
+            sql += EMPRESA_MESMO_COD_AUDESP(QStringLiteral("A.UG"), params);
         sql += QStringLiteral(" ORDER BY A.SEQUENCIA");
         db::Transaction tr(m_conexao,
                            {.isolation = db::Isolation::ReadCommitted, .readOnly = true});
@@ -898,6 +906,11 @@ void TValidaBalancete::restosInvertidos()
          "NÃO PODEM POSSUIR SALDO INVERTIDO! ",
          "5312xx/5317xx/5322xx/5327xx"},
     };
+    // The balance by court code shows its entities' lines under the
+    // client's own entity.
+    const QString ug = m_escopo.tipo == 0 && m_escopo.codigoAudesp
+                           ? QString::number(m_escopo.empresaCliente)
+                           : QStringLiteral("A.UG");
     db::Transaction tr(m_conexao, {.isolation = db::Isolation::ReadCommitted, .readOnly = true});
     for (const Detalhe& d : detalhes) {
         const bool orcamento = QLatin1String(d.tipo) == u"(27)";
@@ -912,7 +925,7 @@ void TValidaBalancete::restosInvertidos()
             prefixos << QStringLiteral("A.BALCO STARTING WITH ?");
             params.emplace_back(QString::fromLatin1(c));
         }
-        QString sql = QStringLiteral("SELECT A.BALCO, A.UG, ") + colunas +
+        QString sql = QStringLiteral("SELECT A.BALCO, ") + ug + QStringLiteral(", ") + colunas +
                       QStringLiteral(", SUM(COALESCE(A.DEBIT, 0) - COALESCE(A.CREDI, 0))"
                                      " FROM CONDIA_TCE A JOIN CONPLA_TCE P ON P.BALCO = A.BALCO"
                                      " WHERE P.ESPECIFIC LIKE ? AND (") +
@@ -924,8 +937,7 @@ void TValidaBalancete::restosInvertidos()
             params.emplace_back(static_cast<std::int64_t>(m));
         }
         sql += filtroDoBalancete(params);
-        sql += QStringLiteral(" GROUP BY A.BALCO, A.UG, ") + colunas +
-               QStringLiteral(" ORDER BY A.BALCO, A.UG");
+        sql += QStringLiteral(" GROUP BY 1, 2, ") + colunas + QStringLiteral(" ORDER BY 1, 2");
         db::ResultSet rs = tr.query(sql, params);
         QStringList linhas;
         const auto texto = [&](int i) { return rs.value(i).toString().trimmed(); };
@@ -1027,8 +1039,7 @@ void TValidaBalancete::restosPorEmpenho()
             const auto porEmpenho = [&](QString sql, std::vector<Value> params,
                                         const QString& coluna) {
                 if (m_escopo.tipo == 0) {
-                    sql += QStringLiteral(" AND ") + coluna + QStringLiteral(" = ?");
-                    params.emplace_back(static_cast<std::int64_t>(m_ug));
+                    sql += EMPRESA_MESMO_COD_AUDESP(coluna, params);
                 } else {
                     sql += QStringLiteral(" AND ") + coluna + QStringLiteral(" <> 0");
                 }
@@ -1278,9 +1289,11 @@ void TValidaBalancete::confereDiarioContas()
         return -soma;
     };
     db::Transaction tr(m_conexao, {.isolation = db::Isolation::ReadCommitted, .readOnly = true});
-    const Value ug(static_cast<std::int64_t>(m_ug));
     const auto contas = [&](const QString& sql) {
-        db::ResultSet rs = tr.query(sql + QStringLiteral(" AND A.EMPRESA = ?"), {Value(data), ug});
+        std::vector<Value> params{Value(data)};
+        const QString comEntidade =
+            sql + EMPRESA_MESMO_COD_AUDESP(QStringLiteral("A.EMPRESA"), params);
+        db::ResultSet rs = tr.query(comEntidade, params);
         return rs.next() ? rs.value(0).toCurrency() : Currency();
     };
     const QString apagar = QStringLiteral(
@@ -1309,12 +1322,14 @@ void TValidaBalancete::confereDiarioContas()
     Currency naoProcessado = diario({"631100", "631200", "631300", "631700"});
     if (m == 12) {
         // The year's zeroing of unprocessed restos a pagar does not count.
-        db::ResultSet rs =
-            tr.query(QStringLiteral(
-                         "SELECT SUM(COALESCE(A.CREDI, 0) - COALESCE(A.DEBIT, 0)) FROM CONDIA_TCE A"
-                         " WHERE A.BALCO STARTING WITH '631300' AND A.EVENTO = 'ZERA195'"
-                         " AND A.IE = 13 AND A.DATAE <= ? AND A.UG = ?"),
-                     {Value(data), ug});
+        std::vector<Value> params{Value(data)};
+        const QString sql =
+            QStringLiteral(
+                "SELECT SUM(COALESCE(A.CREDI, 0) - COALESCE(A.DEBIT, 0)) FROM CONDIA_TCE A"
+                " WHERE A.BALCO STARTING WITH '631300' AND A.EVENTO = 'ZERA195'"
+                " AND A.IE = 13 AND A.DATAE <= ?") +
+            EMPRESA_MESMO_COD_AUDESP(QStringLiteral("A.UG"), params);
+        db::ResultSet rs = tr.query(sql, params);
         if (rs.next())
             naoProcessado -= rs.value(0).toCurrency();
     }
@@ -1456,10 +1471,8 @@ void TValidaBalancete::passivoContraObrigacoes()
         const int ano = m_escopo.exercicio;
         const QDate fim = m == 0 ? QDate(ano, 1, 1) : QDate(ano, m, 1).addMonths(1).addDays(-1);
         std::vector<Value> params{Value(fim)};
-        if (m_escopo.tipo == 0) {
-            sql += QStringLiteral(" AND A.UG = ?");
-            params.emplace_back(static_cast<std::int64_t>(m_ug));
-        }
+        if (m_escopo.tipo == 0)
+            sql += EMPRESA_MESMO_COD_AUDESP(QStringLiteral("A.UG"), params);
         db::Transaction tr(m_conexao,
                            {.isolation = db::Isolation::ReadCommitted, .readOnly = true});
         db::ResultSet rs = tr.query(sql, params);
@@ -1501,10 +1514,8 @@ void TValidaBalancete::passivoContraObrigacoes()
     const int mesCalendario = std::max(m, 1);
     const QDate inicio(m_escopo.exercicio, mesCalendario, 1);
     std::vector<Value> params{Value(inicio), Value(inicio.addMonths(1).addDays(-1))};
-    if (m_escopo.tipo == 0) {
-        sql += QStringLiteral(" AND A.UG = ?");
-        params.emplace_back(static_cast<std::int64_t>(m_ug));
-    }
+    if (m_escopo.tipo == 0)
+        sql += EMPRESA_MESMO_COD_AUDESP(QStringLiteral("A.UG"), params);
     sql +=
         QStringLiteral(" GROUP BY A.UG, A.DATAE, A.NDOC, A.ANO_DOC ORDER BY A.UG, A.DATAE, A.NDOC");
     QStringList empenhos;
@@ -1595,10 +1606,8 @@ void TValidaBalancete::caixaContraDisponibilidade()
         params.emplace_back(QDate(ano, m, 1).addMonths(1).addDays(-1));
     else
         params.emplace_back(QDate(ano, 12, 31));
-    if (m_escopo.tipo == 0) {
-        sql += QStringLiteral(" AND A.EMPRESA = ?");
-        params.emplace_back(static_cast<std::int64_t>(m_ug));
-    }
+    if (m_escopo.tipo == 0)
+        sql += EMPRESA_MESMO_COD_AUDESP(QStringLiteral("A.EMPRESA"), params);
     Currency caixa;
     {
         db::Transaction tr(m_conexao,

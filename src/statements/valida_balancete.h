@@ -28,6 +28,11 @@ struct EscopoValidacao
     // The journal numbers commitments by the first six characters of NDOC
     // (one installation's setting), else by NDOC whole.
     bool ndocSeisCaracteres = false;
+    // São Paulo's balance by court code (ADP_TIPOBALANC 'G'): the court code
+    // of the entity, whose entities the single-entity checks read, and the
+    // client's own entity, which the journal's detail lines come under.
+    std::optional<int> codigoAudesp = std::nullopt;
+    int empresaCliente = 0;
 };
 
 // One account of the month's trial balance joined with the chart: the sums
@@ -88,6 +93,9 @@ public:
 
 private:
     QString filtroDoBalancete(std::vector<Value>& params) const;
+    // The single-entity scope's condition on an entity column: the entity,
+    // or every entity of its court code.
+    QString EMPRESA_MESMO_COD_AUDESP(const QString& coluna, std::vector<Value>& params) const;
     const std::vector<SaldoConta>& saldos(int mes);
     std::vector<const SaldoConta*> contasDaLista(const QString& contas);
     QString lista(const std::vector<const char*>& contas) const;

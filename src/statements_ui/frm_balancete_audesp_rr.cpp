@@ -545,6 +545,9 @@ void TfrmBalanceteAUDESP_RR::editempresaExit2()
     }
     if (const std::optional<QString> nome = m_modulo->NomeEntidade(numero)) {
         LABELEMPRESA->setText(*nome);
+        sincronizaEscolha();
+        if (const std::optional<bool> liberado = m_modulo->RecalculoLiberado())
+            btnrecalcular->setEnabled(*liberado);
         return;
     }
     LABELEMPRESA->clear();

@@ -190,9 +190,9 @@ bool TFrmPesquisaVinculo::eventFilter(QObject* objeto, QEvent* evento)
     return TForm::eventFilter(objeto, evento);
 }
 
-TFrmpesqconta::TFrmpesqconta(Tdm& dm, QWidget* parent)
+TFrmpesqconta::TFrmpesqconta(Tdm& dm, const QString& codEmp, QWidget* parent)
     : TForm(parent), cdsLocDescon(m_dados.cdsLocDescon), CodEmp(m_dados.CodEmp), m_dm(dm),
-      m_dados(dm)
+      m_dados(dm, codEmp)
 {
     setObjectName(QStringLiteral("Frmpesqconta"));
     setWindowTitle(QStringLiteral("Pesquisa de contas"));

@@ -62,13 +62,13 @@ private:
     TPesquisaVinculo m_dados;
 };
 
-// The bank-account search of the annex menu's entity; the opener reads
-// CONTA of cdsLocDescon after an OK result.
+// The bank-account search of the entity its opener works on ("00": every
+// entity); the opener reads CONTA of cdsLocDescon after an OK result.
 class TFrmpesqconta : public TForm
 {
     Q_OBJECT
 public:
-    explicit TFrmpesqconta(Tdm& dm, QWidget* parent = nullptr);
+    TFrmpesqconta(Tdm& dm, const QString& codEmp, QWidget* parent = nullptr);
     ~TFrmpesqconta() override;
     TPesquisaConta& dados() { return m_dados; }
     ConjuntoDm& cdsLocDescon;

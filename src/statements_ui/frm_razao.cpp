@@ -561,13 +561,19 @@ void TFrmRazao::ConsultaGrupo()
 
 void TFrmRazao::ConsultaContaBancaria()
 {
+    // The search lists the accounts of the ledger's entity, or of every
+    // entity for the consolidated and group ledgers.
+    const QString codEmp = REntidadeIndice() == 1
+                               ? TPesquisaConta::CodigoDaEntidade(editempresa->text())
+                               : QStringLiteral("00");
     auto* existente = findChild<TFrmpesqconta*>(QStringLiteral("Frmpesqconta"));
     std::unique_ptr<TFrmpesqconta> proprio;
     TFrmpesqconta* pesquisa = existente;
     if (!pesquisa) {
-        proprio = std::make_unique<TFrmpesqconta>(m_dm, this);
+        proprio = std::make_unique<TFrmpesqconta>(m_dm, codEmp, this);
         pesquisa = proprio.get();
     }
+    pesquisa->CodEmp = codEmp;
     pesquisa->cdsLocDescon.setFilter(QStringLiteral(" EMPRESA = ") +
                                      QString::number(editempresa->text().trimmed().toInt()));
     if (pesquisa->exec() != QDialog::Accepted)

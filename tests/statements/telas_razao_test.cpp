@@ -329,8 +329,7 @@ TEST_F(Telas, TheBankAccountSearchFindsTheEntitysAccountsByTypedTextAsText)
     conta(3, 5503, 2, "CAMARA", "FM", "131");
     TFrmRazao razao(dm());
     razao.show();
-    TFrmpesqconta pesquisa(dm(), &razao);
-    pesquisa.CodEmp = QStringLiteral("01");
+    TFrmpesqconta pesquisa(dm(), QStringLiteral("01"), &razao);
     pesquisa.show();
     QApplication::processEvents();
     EXPECT_EQ(pesquisa.ckTipos->count(), 2);
@@ -395,10 +394,69 @@ TEST_F(Telas, TheBankAccountSearchFindsTheEntitysAccountsByTypedTextAsText)
     razao.ConsultaContaBancaria();
     EXPECT_EQ(s(razao.EDCONTA->text()), "5501");
     // The second time the search stands on the account chosen first.
-    TFrmpesqconta outra(dm(), &razao);
+    TFrmpesqconta outra(dm(), QStringLiteral("00"), &razao);
     outra.show();
     QApplication::processEvents();
     EXPECT_EQ(s(campo(outra.cdsLocDescon, "CONTA")), "5501");
+}
+
+// The ledger hands the search the entity it prints: one entity's accounts,
+// or every entity's for the consolidated and the group ledgers.
+TEST_F(Telas, TheBankAccountSearchListsTheAccountsOfTheLedgersEntity)
+{
+    Instalacao& i = instalacao();
+    const auto conta = [&i](int pk, int numero, int empresa) {
+        i.executa(QStringLiteral("INSERT INTO DESCON (PK_DESCON, CONTA, EMPRESA, RECUR, TIPO) "
+                                 "VALUES (?, ?, ?, 'CONTA', 'FM')"),
+                  {pk, numero, empresa});
+    };
+    conta(1, 5501, 1);
+    conta(2, 5502, 1);
+    conta(3, 5503, 2);
+    TFrmRazao razao(dm());
+    razao.show();
+    struct Caso
+    {
+        int escopo; // the ledger's "Consolidado", "Entidade", "Grupo"
+        const char* entidade;
+        const char* titulo;
+        QStringList contas;
+    };
+    const Caso casos[] = {
+        {1, "2", "(Empresa: 02)", {"5503"}},
+        {1, " 1 ", "(Empresa: 01)", {"5501", "5502"}},
+        {1, "", "(Consolidado)", {"5501", "5502", "5503"}},
+        {0, "2", "(Consolidado)", {"5501", "5502", "5503"}},
+        {2, "2", "(Consolidado)", {"5501", "5502", "5503"}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.titulo);
+        razao.DefineREntidade(c.escopo);
+        razao.editempresa->setText(QString::fromLatin1(c.entidade));
+        QString titulo;
+        QStringList contas;
+        quandoAbrir<TFrmpesqconta>(&razao, [&](TFrmpesqconta& d) {
+            titulo = d.windowTitle();
+            contas = coluna(d.cdsLocDescon, "CONTA");
+            d.BtnVoltar->click();
+        });
+        razao.ConsultaContaBancaria();
+        EXPECT_TRUE(titulo.endsWith(QLatin1String(c.titulo))) << s(titulo);
+        contas.sort();
+        EXPECT_EQ(contas, c.contas);
+    }
+    // A search the ledger already holds takes the entity of each opening.
+    auto* guardada = new TFrmpesqconta(dm(), QStringLiteral("01"), &razao);
+    razao.DefineREntidade(1);
+    razao.editempresa->setText(QStringLiteral("2"));
+    QStringList contas;
+    quandoAbrir<TFrmpesqconta>(&razao, [&](TFrmpesqconta& d) {
+        EXPECT_EQ(&d, guardada);
+        contas = coluna(d.cdsLocDescon, "CONTA");
+        d.BtnVoltar->click();
+    });
+    razao.ConsultaContaBancaria();
+    EXPECT_EQ(contas, QStringList{"5503"});
 }
 
 TEST_F(Telas, TheCodeSearchValidatesFundingSourcesAndBuildsTheUnitsQueryWithOrWithoutEntity)
