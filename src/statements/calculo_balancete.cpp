@@ -217,7 +217,8 @@ QList<LinhaBalancete> TCalculoBalancete::calcula(db::Transaction& tr, int MES, i
     const bool porEntidade = TIPO != static_cast<int>(TipoBalancete::Consolidado);
     const std::map<QString, ContaPlano> plano = lePlano(tr);
     const auto anteriores = leJanela(
-        tr, plano, Janela{{}, periodo.corte, true, -32768, periodo.ieAnteriorAte}, porEntidade, ug);
+        tr, plano, Janela{{}, periodo.corte, true, kMenorTipoLancamento, periodo.ieAnteriorAte},
+        porEntidade, ug);
     const auto movimento =
         leJanela(tr, plano, Janela{periodo.inicio, periodo.fim, false, periodo.ieDe, periodo.ieAte},
                  porEntidade, ug);

@@ -15,6 +15,12 @@ namespace velta {
 // Scopes of the trial balance, by position in the screen's type list.
 enum class TipoBalancete { Isolado = 0, Conjunto = 1, Consolidado = 2 };
 
+// The ordinary entry types, those below 32, have no lower bound: this is the
+// smallest the journal's column (SMALLINT) holds, the same for the previous
+// balance and the movement, so that a month's final balance is the next
+// month's previous one whatever the entry types.
+inline constexpr int kMenorTipoLancamento = -32768;
+
 // The windows of one month code of the trial balance: the previous balance
 // takes the postings dated before `corte` with an entry type up to
 // `ieAnteriorAte`; the movement those dated from `inicio` to `fim` with an
@@ -25,7 +31,7 @@ struct PeriodoBalancete
     QDate inicio;
     QDate fim;
     int ieAnteriorAte = 31;
-    int ieDe = 0;
+    int ieDe = kMenorTipoLancamento;
     int ieAte = 31;
 };
 

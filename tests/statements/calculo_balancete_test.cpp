@@ -505,5 +505,48 @@ TEST_F(CalculoBalancete, MonthWithoutClosingEndsWithoutCalculoEfetuado)
     EXPECT_FALSE(textos(gravadas).contains(QStringLiteral("Calculo efetuado!")));
 }
 
+TEST_F(CalculoBalancete, NegativeEntryTypesCountInTheMovementSoTheMonthsChain)
+{
+    // Entry types below zero are below 32 as well: in the movement of their
+    // month as in the previous balance of the next.
+    lanca({21, 3, 10, -1, 1, "111110000", 5000, 0, nullptr});
+    lanca({22, 3, 10, -1, 1, "211110000", 0, 5000, nullptr});
+    lanca({23, 1, 1, -2, 2, "111120000", 300, 0, "F"});
+    lanca({24, 1, 1, -2, 2, "211110000", 0, 300, "P"});
+    for (int mes = 0; mes <= 14; ++mes) {
+        ASSERT_TRUE(calculo.CALCULA_BALANCETE(mes, 0, QStringLiteral("1"))) << mes;
+        ASSERT_TRUE(calculo.CALCULA_BALANCETE(mes, 0, QStringLiteral("2"))) << mes;
+        ASSERT_TRUE(calculo.CALCULA_BALANCETE(mes, 2, QString())) << mes;
+    }
+    EXPECT_EQ((tabela(3, 1)[Chave{"111110000", 1, "F"}].debito), centavos(5000));
+    EXPECT_EQ((tabela(0, 2)[Chave{"111120000", 2, "F"}].debito), centavos(5300));
+    // Each month's final balance is the next month's previous balance, row
+    // by row, for every scope.
+    for (int ug : {1, 2, 0}) {
+        for (int mes = 0; mes < 14; ++mes) {
+            const auto deste = tabela(mes, ug);
+            const auto proximo = tabela(mes + 1, ug);
+            std::set<Chave> chaves;
+            for (const auto& [chave, l] : deste)
+                chaves.insert(chave);
+            for (const auto& [chave, l] : proximo)
+                chaves.insert(chave);
+            for (const Chave& chave : chaves) {
+                const auto a = deste.find(chave);
+                const auto b = proximo.find(chave);
+                EXPECT_EQ(a == deste.end() ? Currency() : a->second.saldoFinal,
+                          b == proximo.end() ? Currency() : b->second.saldoInicial)
+                    << "ug " << ug << " mês " << mes << " conta "
+                    << std::get<0>(chave).toStdString() << " isf "
+                    << std::get<2>(chave).toStdString();
+            }
+        }
+    }
+    // The current-account periods take the same bound.
+    const auto periodo = PeriodoDoMes(3, kAno);
+    ASSERT_TRUE(periodo);
+    EXPECT_EQ(periodo->ieDe, kMenorTipoLancamento);
+}
+
 } // namespace
 } // namespace velta
