@@ -554,12 +554,8 @@ bool TdmBalancete::AbreRazao(int linha)
     const std::optional<PedidoRazao> pedido = PedidoDaLinha(linha);
     if (!pedido)
         return false;
-    if (m_tela.abreRazao(*pedido))
-        return true;
-    Mensagem(QStringLiteral("O razão da conta não está disponível nesta versão do módulo: o "
-                            "balancete não tem tela de razão para abrir."),
-             TipoMensagem::Informacao);
-    return false;
+    m_tela.abreRazao(*pedido);
+    return true;
 }
 
 QString TdmBalancete::TextoTipo() const
@@ -744,10 +740,7 @@ bool TdmBalancete::Imprime(const QString& prefixo, const QString& arquivo, bool 
             {QStringLiteral("&Sim"), QStringLiteral("&Não"), QStringLiteral("&Configurar")});
         if (resposta == 2 || resposta < 0) {
             DetalhaContaCorrente = true;
-            if (!m_tela.configuraDetalhe())
-                Mensagem(QStringLiteral("A escolha das contas detalhadas no balancete não está "
-                                        "disponível nesta versão do módulo."),
-                         TipoMensagem::Informacao);
+            m_tela.configuraDetalhe();
             return false;
         }
         DetalhaContaCorrente = resposta == 0;

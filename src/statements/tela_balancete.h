@@ -113,12 +113,11 @@ public:
     // A box with the given caption and buttons; the answer is the index of
     // the button pressed, -1 when it was closed without one.
     virtual int escolhe(const QString& titulo, const QString& texto, const QStringList& botoes) = 0;
-    // Opens and prints the ledger of the account; false when this
-    // installation has no ledger screen.
-    virtual bool abreRazao(const PedidoRazao& pedido) = 0;
+    // Opens and prints the ledger of the account.
+    virtual void abreRazao(const PedidoRazao& pedido) = 0;
     // Opens the screen that chooses the accounts of the current-account
-    // detail, modally; false when there is none.
-    virtual bool configuraDetalhe() = 0;
+    // detail, modally.
+    virtual void configuraDetalhe() = 0;
 };
 
 // One current-account line of an account in the printed trial balance.

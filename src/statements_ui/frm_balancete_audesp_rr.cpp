@@ -7,6 +7,8 @@
 #include "shell/app_exception.h"
 #include "shell/mensagens.h"
 #include "shell_ui/frm_pesquisa_empresa.h"
+#include "statements_ui/frm_balancete_detalha.h"
+#include "statements_ui/telas_balancete.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>
@@ -25,12 +27,6 @@ namespace velta {
 QPointer<TfrmBalanceteAUDESP_RR> frmBalanceteAUDESP_RR;
 
 namespace {
-
-TelasDoBalancete& telas()
-{
-    static TelasDoBalancete t;
-    return t;
-}
 
 struct ColunaGrade
 {
@@ -52,16 +48,6 @@ QString dinheiro(const Currency& v)
 }
 
 } // namespace
-
-void DefineTelasDoBalancete(TelasDoBalancete t)
-{
-    telas() = std::move(t);
-}
-
-const TelasDoBalancete& TelasDoBalanceteAtuais()
-{
-    return telas();
-}
 
 // The grid's rows: the module's rows that the filters let through.
 class ModeloBalancete : public QAbstractTableModel
@@ -730,16 +716,15 @@ int TfrmBalanceteAUDESP_RR::escolhe(const QString& titulo, const QString& texto,
     return static_cast<int>(criados.indexOf(caixa.clickedButton()));
 }
 
-bool TfrmBalanceteAUDESP_RR::abreRazao(const PedidoRazao& pedido)
+void TfrmBalanceteAUDESP_RR::abreRazao(const PedidoRazao& pedido)
 {
-    const TelasDoBalancete& t = TelasDoBalanceteAtuais();
-    return t.abreRazao && t.abreRazao(this, pedido);
+    AbreRazaoDoBalancete(m_dm, this, pedido);
 }
 
-bool TfrmBalanceteAUDESP_RR::configuraDetalhe()
+void TfrmBalanceteAUDESP_RR::configuraDetalhe()
 {
-    const TelasDoBalancete& t = TelasDoBalanceteAtuais();
-    return t.configuraDetalhe && t.configuraDetalhe(this);
+    TFrmBalanceteDetalha tela(m_dm, this);
+    tela.exec();
 }
 
 void MostraBalanceteAUDESP_RR(Tdm& dm, QWidget* dono)

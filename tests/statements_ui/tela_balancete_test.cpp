@@ -41,7 +41,9 @@ const Conta kPlano[] = {
     {"211110000", "A", "C", "SALARIOS A PAGAR"},
 };
 
-// The answers the screen's own question boxes get, and the questions.
+// The screen with its bridge recorded: the answers its own question boxes
+// get and the questions, the ledgers and the detail-account screen it asks
+// for.
 class TelaDeTeste : public TfrmBalanceteAUDESP_RR
 {
 public:
@@ -55,8 +57,12 @@ public:
         respostas.pop_front();
         return r;
     }
+    void abreRazao(const PedidoRazao& pedido) override { pedidos.push_back(pedido); }
+    void configuraDetalhe() override { ++configuracoes; }
     std::deque<int> respostas;
     QStringList perguntas;
+    std::vector<PedidoRazao> pedidos;
+    int configuracoes = 0;
 };
 
 // Two entities, a small chart of levels 1, 2, 3, 4, 5, 7 and 9, and a
@@ -108,7 +114,6 @@ protected:
 
     void TearDown() override
     {
-        DefineTelasDoBalancete({});
         tela.reset();
         m_dm.reset();
         m_instalacao.reset();
@@ -387,19 +392,10 @@ TEST_P(TelaBalancete, DoubleClickAsksTheLedgerForTheRowsPeriod)
     EXPECT_EQ(mensagens(), QStringList{QStringLiteral(
                                "PARA EMITIR O RAZÃO DA CONTA! CLIQUE DUAS VEZES SOBRE UMA CONTA "
                                "ANALITICA! ESSA CONTA É SINTÉTICA!")});
-    // No ledger screen in this installation: the double click says so.
-    clica("211110000");
-    ASSERT_EQ(mensagens().size(), 1);
-
-    std::vector<PedidoRazao> pedidos;
-    DefineTelasDoBalancete({[&](QWidget* dono, const PedidoRazao& p) {
-                                EXPECT_EQ(dono, tela.get());
-                                pedidos.push_back(p);
-                                return true;
-                            },
-                            {}});
+    EXPECT_TRUE(tela->pedidos.empty());
     clica("211110000");
     EXPECT_TRUE(mensagens().isEmpty());
+    const std::vector<PedidoRazao>& pedidos = tela->pedidos;
     ASSERT_EQ(pedidos.size(), 1u);
     EXPECT_EQ(pedidos[0].conta, QStringLiteral("211110000"));
     EXPECT_EQ(pedidos[0].entidade, QStringLiteral("1"));
@@ -493,11 +489,9 @@ TEST_P(TelaBalancete, CurrentAccountQuestionAndConfigure)
     mensagens();
     tela->arquivoImpressao = pasta.filePath(QStringLiteral("cc.pdf"));
     // "&Configurar": the detail screen, nothing printed.
-    bool configurou = false;
-    DefineTelasDoBalancete({{}, [&](QWidget*) { return configurou = true; }});
     tela->respostas = {2};
     tela->BitBtn3Click();
-    EXPECT_TRUE(configurou);
+    EXPECT_EQ(tela->configuracoes, 1);
     EXPECT_FALSE(QFile::exists(tela->arquivoImpressao));
     ASSERT_EQ(tela->perguntas.size(), 1);
     EXPECT_EQ(tela->perguntas[0],
