@@ -29,6 +29,13 @@ QString semEncerramento(int mes)
                                       "Portanto não será possível calcular o balancete!");
 }
 
+QString entidadeNaoNumerica(const QString& entidade)
+{
+    return QStringLiteral("A entidade contábil \"%1\" não é um número: informe o número da "
+                          "entidade.")
+        .arg(entidade);
+}
+
 // A window of the journal: the postings dated before `ate` (anterior) or
 // from `de` to `ate`, with an entry type from ieDe to ieAte.
 struct Janela
@@ -134,6 +141,26 @@ std::map<Chave, Somas> leJanela(db::Transaction& tr, const std::map<QString, Con
 }
 
 } // namespace
+
+std::optional<QString> RecusaEntidade(db::Connection& conexao, const QString& ENTIDADE)
+{
+    const QString entidade = ENTIDADE.trimmed();
+    bool ok = false;
+    const int numero = entidade.toInt(&ok);
+    if (!ok)
+        return entidadeNaoNumerica(entidade);
+    db::Transaction tr(conexao, {.isolation = db::Isolation::ReadCommitted, .readOnly = true});
+    db::ResultSet rs =
+        tr.query(QStringLiteral("SELECT FIRST 1 1 FROM TABEMPRESA WHERE EMPRESA = ?"),
+                 {Value(static_cast<std::int64_t>(numero))});
+    const bool cadastrada = rs.next();
+    tr.commit();
+    if (cadastrada)
+        return std::nullopt;
+    return QStringLiteral("A entidade contábil \"%1\" não está cadastrada: informe o número de "
+                          "uma entidade cadastrada.")
+        .arg(entidade);
+}
 
 std::optional<PeriodoBalancete> PeriodoDoMes(int mes, int ano, std::optional<QDate> encerramento)
 {
@@ -274,10 +301,7 @@ bool TCalculoBalancete::CALCULA_BALANCETE(int MES, int TIPO, const QString& ENTI
         bool ok = false;
         ug = ENTIDADE.trimmed().toInt(&ok);
         if (!ok) {
-            Mensagem(QStringLiteral("A entidade contábil \"%1\" não é um número: informe o número "
-                                    "da entidade.")
-                         .arg(ENTIDADE.trimmed()),
-                     TipoMensagem::Aviso);
+            Mensagem(entidadeNaoNumerica(ENTIDADE.trimmed()), TipoMensagem::Aviso);
             return false;
         }
     }

@@ -67,6 +67,11 @@ struct LancamentoEmTitulo
     Currency credito;
 };
 
+// Why the trial balance of one entity cannot be shown, computed, checked or
+// printed: the entity as typed is not a number, or no entity of TABEMPRESA
+// has that number. Nothing when it can.
+std::optional<QString> RecusaEntidade(db::Connection& conexao, const QString& ENTIDADE);
+
 // The monthly trial balance in the court's chart (CONPLA_TCE_MES), computed
 // from the court journal (CONDIA_TCE). Headless: the messages go through the
 // shell's message sink.
@@ -74,6 +79,8 @@ class TCalculoBalancete
 {
 public:
     TCalculoBalancete(db::Connection& conexao, int exercicio);
+
+    db::Connection& conexao() { return m_conexao; }
 
     // The date of the final closing (first posting of entry type 34 over
     // the whole journal), nothing when there is none.

@@ -25,9 +25,13 @@ bool RecalculaBalancete(TCalculoBalancete& calculo, const EscolhaBalancete& esco
         return falta(QStringLiteral("Especifique o Mês de Referência!"), FaltaEscolha::Mes);
     if (escolha.tipo < 0)
         return falta(QStringLiteral("Especifique o tipo de balancete!"), FaltaEscolha::Tipo);
-    if (escolha.tipo == static_cast<int>(TipoBalancete::Isolado) &&
-        escolha.entidade.trimmed().isEmpty())
+    const bool isolado = escolha.tipo == static_cast<int>(TipoBalancete::Isolado);
+    if (isolado && escolha.entidade.trimmed().isEmpty())
         return falta(QStringLiteral("Especifique a Entidade Contabil!"), FaltaEscolha::Entidade);
+    if (isolado)
+        if (const std::optional<QString> recusa =
+                RecusaEntidade(calculo.conexao(), escolha.entidade))
+            return falta(*recusa, FaltaEscolha::Entidade);
     if (Mensagem(QStringLiteral("Recalcular ") + escolha.textoTipo +
                      QStringLiteral(" Referente a ") + escolha.textoMes + QStringLiteral("?"),
                  TipoMensagem::Confirmacao, Botao::Sim | Botao::Nao, Botao::Nao) != Botao::Sim)

@@ -372,6 +372,14 @@ bool TdmBalancete::Visualiza(bool mensagens, bool validacao)
         return falta(QStringLiteral("Especifique o tipo de balancete!"), FaltaEscolha::Tipo);
     if (tipo == 0 && entidade.trimmed().isEmpty())
         return falta(QStringLiteral("Especifique a Entidade Contabil!"), FaltaEscolha::Entidade);
+    if (!aceitaEntidade(mensagens)) {
+        // Nothing of another entity stays on view under this one.
+        m_aberto = false;
+        m_linhas.clear();
+        m_legenda.clear();
+        m_totais = {};
+        return false;
+    }
 
     int codigo = mes;
     if (mes == 0 && tipo == 0) {
@@ -420,6 +428,18 @@ bool TdmBalancete::Visualiza(bool mensagens, bool validacao)
     return true;
 }
 
+bool TdmBalancete::aceitaEntidade(bool mensagens)
+{
+    const std::optional<QString> recusa =
+        tipo == 0 ? RecusaEntidade(m_dm.Conexao, entidade) : std::nullopt;
+    if (!recusa)
+        return true;
+    m_falta = FaltaEscolha::Entidade;
+    if (mensagens)
+        Mensagem(*recusa, TipoMensagem::Aviso);
+    return false;
+}
+
 bool TdmBalancete::Valida()
 {
     TValidaBalancete validacao(m_dm.Conexao, escopo());
@@ -454,6 +474,9 @@ bool TdmBalancete::Inconsistencias()
 {
     if (!m_aberto)
         return Visualiza();
+    m_falta.reset();
+    if (!aceitaEntidade())
+        return false;
     if (Valida())
         return true;
     Mensagem(QStringLiteral("Nenhuma inconsistencia foi encontrada!"), TipoMensagem::Informacao);
@@ -552,7 +575,8 @@ std::optional<PedidoRazao> TdmBalancete::PedidoDaLinha(int linha)
 bool TdmBalancete::AbreRazao(int linha)
 {
     const std::optional<PedidoRazao> pedido = PedidoDaLinha(linha);
-    if (!pedido)
+    m_falta.reset();
+    if (!pedido || !aceitaEntidade())
         return false;
     m_tela.abreRazao(*pedido);
     return true;
@@ -727,11 +751,14 @@ std::vector<LinhaContaCorrente> TdmBalancete::CarregaContaCorrente(const QString
 
 bool TdmBalancete::Imprime(const QString& prefixo, const QString& arquivo, bool publica)
 {
+    m_falta.reset();
     if (!m_aberto) {
         Mensagem(QStringLiteral("Antes de imprimir clique primeiramente no botão visualizar|!"),
                  TipoMensagem::Informacao);
         return false;
     }
+    if (!aceitaEntidade())
+        return false;
     std::vector<LinhaContaCorrente> detalhe;
     if (POSSUI_CC_CREDOR()) {
         const int resposta = m_tela.escolhe(
@@ -959,6 +986,9 @@ void TdmBalancete::MontaRelatorioErros(TRelatorio& relatorio)
 
 void TdmBalancete::ImprimeInconsistencias(const QString& arquivo)
 {
+    m_falta.reset();
+    if (!aceitaEntidade())
+        return;
     TRelatorio relatorio(QStringLiteral("pperros"));
     MontaRelatorioErros(relatorio);
     ImprimeRelatorioPadrao(relatorio, arquivo);

@@ -168,8 +168,9 @@ public:
     EstadoTipo MudaTipo(int novoTipo);
 
     // The view of the stored month ("Visualizar"): false after its message
-    // when a choice is missing (falta() tells which), nothing was found or
-    // the user cancelled. With validacao the court's checks run over what
+    // when a choice is missing or refused (falta() tells which; a refused
+    // entity also takes the rows off the view), nothing was found or the
+    // user cancelled. With validacao the court's checks run over what
     // was found; mostraValidacoes() tells whether they found something.
     bool Visualiza(bool mensagens = true, bool validacao = true);
     std::optional<FaltaEscolha> falta() const { return m_falta; }
@@ -177,7 +178,8 @@ public:
     // "Recalcular" (computes the month and shows it again).
     bool Recalcula(const PassosRecalculo& passos);
     // "Inconsistências": true when the checks found something (the memo
-    // holds it), false after "Nenhuma inconsistencia foi encontrada!".
+    // holds it), false after "Nenhuma inconsistencia foi encontrada!" or
+    // the refusal of the entity.
     bool Inconsistencias();
     // The court's checks over the month on view; true when something was
     // found.
@@ -197,16 +199,18 @@ public:
     // case), nothing after "Conta não localizada!".
     std::optional<int> Localiza(const QList<int>& mostradas, const QString& texto) const;
 
-    // ---- the ledger of a row (double click)
+    // ---- the ledger of a row (double click); false after the message that
+    // stops it (the entity refused among them).
     bool AbreRazao(int linha);
     // The request for a row, nothing after the message that stops it.
     std::optional<PedidoRazao> PedidoDaLinha(int linha);
 
     // ---- prints. arquivo: a PDF file, or the preview when empty.
     // The trial balance ("&Imprimir"); prefixo is the account filter (the
-    // totals print only without one). False when nothing was printed.
+    // totals print only without one). False when nothing was printed; the
+    // entity refused, falta() tells so.
     bool Imprime(const QString& prefixo, const QString& arquivo = {}, bool publica = true);
-    // The report of the checks.
+    // The report of the checks, unless the entity is refused.
     void ImprimeInconsistencias(const QString& arquivo = {});
     // The texts of the heading: the type, the month and the "UG:" line.
     QString TextoTipo() const;
@@ -232,6 +236,10 @@ private:
     EscopoValidacao escopo();
     // Reads the client record again: exercise, state, own entity, lock.
     void leCliente();
+    // A single entity's balance needs an entity that is a number of
+    // TABEMPRESA: false after the message otherwise (falta() tells the
+    // entity).
+    bool aceitaEntidade(bool mensagens = true);
     std::optional<QDate> dataDoTipo(int ieDe, int ieAte);
     void leVisao(int codigo);
 

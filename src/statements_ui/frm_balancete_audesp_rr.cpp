@@ -677,6 +677,8 @@ void TfrmBalanceteAUDESP_RR::btnerrosClick()
     if (m_modulo->Inconsistencias()) {
         mostraMemo();
         PageControl1->setCurrentIndex(1);
+    } else if (m_modulo->falta()) {
+        foca(*m_modulo->falta());
     }
 }
 
@@ -685,7 +687,9 @@ void TfrmBalanceteAUDESP_RR::BitBtn3Click()
     m_modulo->nomeEntidade = LABELEMPRESA->text();
     if (m_modulo->aberto())
         PageControl1->setCurrentIndex(0);
-    m_modulo->Imprime(edfiltraconta->text(), arquivoImpressao, publicaImpressao);
+    if (!m_modulo->Imprime(edfiltraconta->text(), arquivoImpressao, publicaImpressao) &&
+        m_modulo->falta())
+        foca(*m_modulo->falta());
 }
 
 void TfrmBalanceteAUDESP_RR::BitBtn1Click()
@@ -699,7 +703,8 @@ void TfrmBalanceteAUDESP_RR::DBGrid1DblClick()
     const QModelIndex atual = DBGrid1->currentIndex();
     if (!m_modulo->aberto() || !atual.isValid())
         return;
-    m_modulo->AbreRazao(mostradas().at(atual.row()));
+    if (!m_modulo->AbreRazao(mostradas().at(atual.row())) && m_modulo->falta())
+        foca(*m_modulo->falta());
 }
 
 int TfrmBalanceteAUDESP_RR::escolhe(const QString& titulo, const QString& texto,

@@ -166,6 +166,10 @@ protected:
         banco.execute(QStringLiteral("UPDATE CONPLA_TCE SET ") + niveis.join(QStringLiteral(", ")));
         for (const Lancamento& l : kDiario)
             lanca(l);
+        banco.execute(
+            QStringLiteral("INSERT INTO TABEMPRESA (EMPRESA, NOME) VALUES (1, 'PREFEITURA')"));
+        banco.execute(
+            QStringLiteral("INSERT INTO TABEMPRESA (EMPRESA, NOME) VALUES (2, 'CAMARA')"));
     }
 
     void lanca(const Lancamento& l)
@@ -423,6 +427,13 @@ TEST_F(CalculoBalancete, RecalculationChecksTheChoicesFirst)
         {{1, -1, "1", "Janeiro", ""}, "Especifique o tipo de balancete!", FaltaEscolha::Tipo},
         {{1, 0, "  ", "Janeiro", "BALANCETE-ISOLADO"},
          "Especifique a Entidade Contabil!",
+         FaltaEscolha::Entidade},
+        {{1, 0, "abc", "Janeiro", "BALANCETE-ISOLADO"},
+         "A entidade contábil \"abc\" não é um número: informe o número da entidade.",
+         FaltaEscolha::Entidade},
+        {{1, 0, " 99 ", "Janeiro", "BALANCETE-ISOLADO"},
+         "A entidade contábil \"99\" não está cadastrada: informe o número de uma entidade "
+         "cadastrada.",
          FaltaEscolha::Entidade},
         {{1, 0, "1", "Janeiro", "BALANCETE-ISOLADO"},
          "Recalcular BALANCETE-ISOLADO Referente a Janeiro?",

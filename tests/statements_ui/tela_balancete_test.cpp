@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -532,6 +533,64 @@ TEST_P(TelaBalancete, CurrentAccountQuestionAndConfigure)
         pdf::pagePng(tela->arquivoImpressao, 1, 80,
                      qEnvironmentVariable("VELTA_BALANCETE_PNG") + QStringLiteral("_cc"));
     EXPECT_EQ(tela->modulo().CarregaContaCorrente(QStringLiteral("1")).size(), 0u);
+}
+
+TEST_P(TelaBalancete, TheEntityMustBeANumberOfTheRegisterBeforeAnythingIsShown)
+{
+    // The consolidated month has its rows under UG 0, which a non-numeric
+    // entity read as a number would show as its own.
+    recalcula(3, 2);
+    recalcula(3, 0);
+    mensagens();
+    tela->arquivoImpressao = pasta.filePath(QStringLiteral("balancete.pdf"));
+    tela->arquivoInconsistencias = pasta.filePath(QStringLiteral("erros.pdf"));
+    struct Caso
+    {
+        const char* entidade;
+        const char* mensagem;
+    };
+    const Caso casos[] = {
+        {"abc", "A entidade contábil \"abc\" não é um número: informe o número da entidade."},
+        {"99", "A entidade contábil \"99\" não está cadastrada: informe o número de uma "
+               "entidade cadastrada."},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.entidade);
+        const QStringList recusa{QString::fromUtf8(c.mensagem)};
+        tela->editempresa->setText(QString::fromLatin1(c.entidade));
+        // Refused before the question of the recalculation.
+        tela->btnrecalcularClick();
+        EXPECT_EQ(mensagens(), recusa);
+        // Entity 1's rows are still on view: none prints, checks or opens
+        // a ledger under the refused entity.
+        ASSERT_TRUE(tela->modulo().aberto());
+        tela->BitBtn3Click();
+        EXPECT_EQ(mensagens(), recusa);
+        tela->BitBtn1Click();
+        EXPECT_EQ(mensagens(), recusa);
+        tela->btnerrosClick();
+        EXPECT_EQ(mensagens(), recusa);
+        tela->DBGrid1->setCurrentIndex(tela->DBGrid1->model()->index(0, 0));
+        tela->DBGrid1DblClick();
+        EXPECT_EQ(mensagens(), recusa);
+        EXPECT_TRUE(tela->pedidos.empty());
+        EXPECT_FALSE(QFile::exists(tela->arquivoImpressao));
+        EXPECT_FALSE(QFile::exists(tela->arquivoInconsistencias));
+        // The view is refused and takes the rows off the grid.
+        tela->btnvisualizarClick();
+        EXPECT_EQ(mensagens(), recusa);
+        EXPECT_FALSE(tela->modulo().aberto());
+        EXPECT_TRUE(grade().isEmpty()) << grade().join(u'\n').toStdString();
+        tela->BitBtn3Click();
+        EXPECT_EQ(mensagens(),
+                  QStringList{QStringLiteral(
+                      "Antes de imprimir clique primeiramente no botão visualizar|!")});
+        EXPECT_FALSE(QFile::exists(tela->arquivoImpressao));
+        tela->editempresa->setText(QStringLiteral("1"));
+        tela->btnvisualizarClick();
+        mensagens();
+        EXPECT_EQ(grade().size(), 10);
+    }
 }
 
 TEST_P(TelaBalancete, TheAnnexMenuEntryShowsTheScreenModallyAndFreesIt)
