@@ -142,6 +142,19 @@ std::map<Chave, Somas> leJanela(db::Transaction& tr, const std::map<QString, Con
 
 } // namespace
 
+AguardeNoEscopo::AguardeNoEscopo(Aguarde aguarde, const QString& texto)
+    : m_aguarde(std::move(aguarde))
+{
+    if (m_aguarde.mostra)
+        m_aguarde.mostra(texto);
+}
+
+AguardeNoEscopo::~AguardeNoEscopo()
+{
+    if (m_aguarde.fecha)
+        m_aguarde.fecha();
+}
+
 std::optional<QString> RecusaEntidade(db::Connection& conexao, const QString& ENTIDADE)
 {
     const QString entidade = ENTIDADE.trimmed();
@@ -320,26 +333,35 @@ bool TCalculoBalancete::CALCULA_BALANCETE(int MES, int TIPO, const QString& ENTI
     }
 
     // One transaction reads the journal and replaces the month of this
-    // scope: a failure leaves the earlier rows as they were.
-    db::Transaction tr(m_conexao, {.isolation = db::Isolation::Snapshot});
-    try {
-        const QList<LinhaBalancete> linhas = calcula(tr, MES, TIPO, ug, *periodo);
-        tr.execute(QStringLiteral("DELETE FROM CONPLA_TCE_MES WHERE MES = ? AND UG = ?"),
-                   {Value(static_cast<std::int64_t>(MES)), Value(static_cast<std::int64_t>(ug))});
-        db::Statement grava = m_conexao.prepare(
-            QStringLiteral("INSERT INTO CONPLA_TCE_MES (MES, UG, BALCO, ISF, SALDO_INICIAL, DEBIT,"
-                           " CREDI, SALDO_FINAL) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
-        for (const LinhaBalancete& l : linhas) {
-            grava.execute(tr, {Value(static_cast<std::int64_t>(l.mes)),
-                               Value(static_cast<std::int64_t>(l.ug)), Value(l.balco), Value(l.isf),
-                               Value(l.saldoInicial), Value(l.debito), Value(l.credito),
-                               Value(l.saldoFinal)});
+    // scope: a failure leaves the earlier rows as they were. The wait window
+    // is closed before the refusal is shown.
+    std::optional<QString> recusa;
+    {
+        const AguardeNoEscopo espera(aguarde, QStringLiteral("Aguarde..."));
+        db::Transaction tr(m_conexao, {.isolation = db::Isolation::Snapshot});
+        try {
+            const QList<LinhaBalancete> linhas = calcula(tr, MES, TIPO, ug, *periodo);
+            tr.execute(
+                QStringLiteral("DELETE FROM CONPLA_TCE_MES WHERE MES = ? AND UG = ?"),
+                {Value(static_cast<std::int64_t>(MES)), Value(static_cast<std::int64_t>(ug))});
+            db::Statement grava = m_conexao.prepare(QStringLiteral(
+                "INSERT INTO CONPLA_TCE_MES (MES, UG, BALCO, ISF, SALDO_INICIAL, DEBIT,"
+                " CREDI, SALDO_FINAL) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
+            for (const LinhaBalancete& l : linhas) {
+                grava.execute(tr, {Value(static_cast<std::int64_t>(l.mes)),
+                                   Value(static_cast<std::int64_t>(l.ug)), Value(l.balco),
+                                   Value(l.isf), Value(l.saldoInicial), Value(l.debito),
+                                   Value(l.credito), Value(l.saldoFinal)});
+            }
+            tr.commit();
+        } catch (const db::Error& e) {
+            tr.rollback();
+            recusa = QString::fromUtf8(e.what());
         }
-        tr.commit();
-    } catch (const db::Error& e) {
-        tr.rollback();
-        Mensagem(QStringLiteral("Atenção: O seguinte erro ocorreu: \r\r") +
-                     QString::fromUtf8(e.what()) + QStringLiteral("\r\rOperação Cancelada !!!"),
+    }
+    if (recusa) {
+        Mensagem(QStringLiteral("Atenção: O seguinte erro ocorreu: \r\r") + *recusa +
+                     QStringLiteral("\r\rOperação Cancelada !!!"),
                  TipoMensagem::Aviso);
         return false;
     }

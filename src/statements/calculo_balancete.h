@@ -4,6 +4,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
 
+#include <functional>
 #include <optional>
 #include <QDate>
 #include <QList>
@@ -67,6 +68,28 @@ struct LancamentoEmTitulo
     Currency credito;
 };
 
+// The wait window a long step shows while it works, reached through the
+// screen: shown with its text, closed on every way out. Either may be left
+// empty (no window).
+struct Aguarde
+{
+    std::function<void(const QString& texto)> mostra;
+    std::function<void()> fecha;
+};
+
+// Shows the wait window for the life of the object.
+class AguardeNoEscopo
+{
+public:
+    AguardeNoEscopo(Aguarde aguarde, const QString& texto);
+    ~AguardeNoEscopo();
+    AguardeNoEscopo(const AguardeNoEscopo&) = delete;
+    AguardeNoEscopo& operator=(const AguardeNoEscopo&) = delete;
+
+private:
+    Aguarde m_aguarde;
+};
+
 // Why the trial balance of one entity cannot be shown, computed, checked or
 // printed: the entity as typed is not a number, or no entity of TABEMPRESA
 // has that number. Nothing when it can.
@@ -102,6 +125,10 @@ public:
 
     // Postings on title accounts over the whole journal, in control order.
     QList<LancamentoEmTitulo> LancamentosEmTitulos();
+
+    // The wait window of the calculation ("Aguarde..."), shown while the
+    // month is read and written, after the checks that may stop it.
+    Aguarde aguarde;
 
 private:
     QList<LinhaBalancete> calcula(db::Transaction& tr, int MES, int TIPO, int ug,

@@ -440,10 +440,20 @@ bool TdmBalancete::aceitaEntidade(bool mensagens)
     return false;
 }
 
+Aguarde TdmBalancete::aguarde()
+{
+    return {[this](const QString& texto) { m_tela.mostraAguarde(texto); },
+            [this] { m_tela.fechaAguarde(); }};
+}
+
 bool TdmBalancete::Valida()
 {
     TValidaBalancete validacao(m_dm.Conexao, escopo());
-    const bool achou = validacao.VALIDA_BALANCETE();
+    bool achou = false;
+    {
+        const AguardeNoEscopo espera(aguarde(), QStringLiteral("Aguarde..."));
+        achou = validacao.VALIDA_BALANCETE();
+    }
     m_memo = validacao.memo();
     return achou;
 }
@@ -452,6 +462,7 @@ bool TdmBalancete::Recalcula(const PassosRecalculo& passos)
 {
     DetalhaContaCorrente = false;
     TCalculoBalancete calculo(m_dm.Conexao, Exercicio());
+    calculo.aguarde = aguarde();
     EscolhaBalancete e;
     e.mes = mes;
     e.tipo = tipo;
@@ -687,6 +698,7 @@ std::vector<LinhaContaCorrente> TdmBalancete::CarregaContaCorrente(const QString
     const QString movimento =
         QStringLiteral("(A.DATAE >= ? AND A.DATAE <= ? AND A.IE >= ? AND A.IE <= ?)");
     std::vector<LinhaContaCorrente> linhas;
+    const AguardeNoEscopo espera(aguarde(), QStringLiteral("Aguarde..."));
     db::Transaction tr(m_dm.Conexao, {.isolation = db::Isolation::Snapshot, .readOnly = true});
     for (const Braco& b : bracos) {
         QString sql =
@@ -783,6 +795,14 @@ bool TdmBalancete::Imprime(const QString& prefixo, const QString& arquivo, bool 
                                                "-BALANCETE CONTA CONTABIL CONJUNTO",
                                                "-BALANCETE CONTA CONTABIL CONSOLIDADO"};
         const int t = std::clamp(tipo, 0, 2);
+        // The grid takes no input while the report is published.
+        struct Reabilita
+        {
+            ITelaBalancete& tela;
+            ~Reabilita() { tela.habilitaGrade(true); }
+        };
+        m_tela.habilitaGrade(false);
+        const Reabilita reabilita{m_tela};
         SALVA_WEB(m_dm, t == 0 ? entidade.trimmed() : QString(), QString::fromLatin1(kSiglas[t]),
                   QStringLiteral("RELPRESTACAO"),
                   QStringLiteral("SAGRES") + QString::fromLatin1(kTitulos[t]),

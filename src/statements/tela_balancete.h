@@ -103,9 +103,9 @@ struct PedidoRazao
 };
 
 // What the trial-balance data module asks of its window beyond the message
-// boxes of the shell: the question with buttons of its own and the other
-// screens it opens. The window implements it; a test implements it
-// without widgets.
+// boxes of the shell: the question with buttons of its own, the other
+// screens it opens, the wait window and the grid. The window implements it;
+// a test implements it without widgets.
 class ITelaBalancete
 {
 public:
@@ -118,6 +118,12 @@ public:
     // Opens the screen that chooses the accounts of the current-account
     // detail, modally.
     virtual void configuraDetalhe() = 0;
+    // The wait window, shown with its text while a long step works.
+    virtual void mostraAguarde(const QString& texto) = 0;
+    virtual void fechaAguarde() = 0;
+    // The grid and the controls bound to it take input (false while the
+    // printed balance is published).
+    virtual void habilitaGrade(bool habilitada) = 0;
 };
 
 // One current-account line of an account in the printed trial balance.
@@ -240,6 +246,7 @@ private:
     // TABEMPRESA: false after the message otherwise (falta() tells the
     // entity).
     bool aceitaEntidade(bool mensagens = true);
+    Aguarde aguarde();
     std::optional<QDate> dataDoTipo(int ieDe, int ieAte);
     void leVisao(int codigo);
 

@@ -2,6 +2,7 @@
 
 #include "data/dm.h"
 #include "platform/report/format.h"
+#include "platform/widgets/aguarde_vista.h"
 #include "platform/widgets/fundo.h"
 #include "platform/widgets/resultado_modal.h"
 #include "shell/app_exception.h"
@@ -730,6 +731,25 @@ void TfrmBalanceteAUDESP_RR::configuraDetalhe()
 {
     TFrmBalanceteDetalha tela(m_dm, this);
     tela.exec();
+}
+
+void TfrmBalanceteAUDESP_RR::mostraAguarde(const QString& texto)
+{
+    if (!m_aguarde)
+        m_aguarde = std::make_unique<TfrmAguardeVista>(this);
+    m_aguarde->lblCaption->setText(texto);
+    m_aguarde->show();
+    m_aguarde->repaint();
+}
+
+void TfrmBalanceteAUDESP_RR::fechaAguarde()
+{
+    m_aguarde.reset();
+}
+
+void TfrmBalanceteAUDESP_RR::habilitaGrade(bool habilitada)
+{
+    DBGrid1->setEnabled(habilitada);
 }
 
 void MostraBalanceteAUDESP_RR(Tdm& dm, QWidget* dono)

@@ -20,6 +20,7 @@ namespace velta {
 
 class Tdm;
 class ModeloBalancete;
+class TfrmAguardeVista;
 
 // The month list, owner drawn: the locked months in red on white.
 class ListaMesesBalancete : public QComboBox
@@ -81,10 +82,13 @@ public:
     bool publicaImpressao = true;
 
     // ---- ITelaBalancete: the ledger and the detail-account screen of this
-    // module.
+    // module, the shared wait window.
     int escolhe(const QString& titulo, const QString& texto, const QStringList& botoes) override;
     void abreRazao(const PedidoRazao& pedido) override;
     void configuraDetalhe() override;
+    void mostraAguarde(const QString& texto) override;
+    void fechaAguarde() override;
+    void habilitaGrade(bool habilitada) override;
 
     // The handlers, public for the tests that drive the screen.
     void COMBOTIPOChange();
@@ -118,6 +122,7 @@ private:
     Tdm& m_dm;
     std::unique_ptr<TdmBalancete> m_modulo;
     ModeloBalancete* m_modelo = nullptr;
+    std::unique_ptr<TfrmAguardeVista> m_aguarde;
     bool m_mudandoTipo = false;
 };
 

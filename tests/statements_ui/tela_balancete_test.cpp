@@ -1,11 +1,14 @@
 #include "../data/instalacao.h"
 #include "annexes_ui/entradas_anexos.h"
 #include "data/dm.h"
+#include "data/publicacao_web.h"
+#include "platform/widgets/aguarde_vista.h"
 #include "statements_ui/frm_balancete_audesp_rr.h"
 #include "support/pdf_tools.h"
 
 #include <deque>
 #include <gtest/gtest.h>
+#include <optional>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -44,7 +47,8 @@ const Conta kPlano[] = {
 
 // The screen with its bridge recorded: the answers its own question boxes
 // get and the questions, the ledgers and the detail-account screen it asks
-// for.
+// for, and the wait window and the grid's state, in order ("aguarde
+// <texto>" with whether the window shows, "fecha", "grade 0/1").
 class TelaDeTeste : public TfrmBalanceteAUDESP_RR
 {
 public:
@@ -60,10 +64,29 @@ public:
     }
     void abreRazao(const PedidoRazao& pedido) override { pedidos.push_back(pedido); }
     void configuraDetalhe() override { ++configuracoes; }
+    void mostraAguarde(const QString& texto) override
+    {
+        TfrmBalanceteAUDESP_RR::mostraAguarde(texto);
+        const auto* janela = findChild<TfrmAguardeVista*>();
+        eventos << QStringLiteral("aguarde ") + texto +
+                       (janela && janela->isVisible() ? QStringLiteral(" (visível)") : QString());
+    }
+    void fechaAguarde() override
+    {
+        TfrmBalanceteAUDESP_RR::fechaAguarde();
+        eventos << (findChild<TfrmAguardeVista*>() ? QStringLiteral("fecha (ficou)")
+                                                   : QStringLiteral("fecha"));
+    }
+    void habilitaGrade(bool habilitada) override
+    {
+        TfrmBalanceteAUDESP_RR::habilitaGrade(habilitada);
+        eventos << QStringLiteral("grade %1").arg(DBGrid1->isEnabled() ? 1 : 0);
+    }
     std::deque<int> respostas;
     QStringList perguntas;
     std::vector<PedidoRazao> pedidos;
     int configuracoes = 0;
+    QStringList eventos;
 };
 
 // Two entities, a small chart of levels 1, 2, 3, 4, 5, 7 and 9, and a
@@ -591,6 +614,76 @@ TEST_P(TelaBalancete, TheEntityMustBeANumberOfTheRegisterBeforeAnythingIsShown)
         mensagens();
         EXPECT_EQ(grade().size(), 10);
     }
+}
+
+TEST_P(TelaBalancete, TheCalculationTheChecksAndTheDetailShowTheWaitWindow)
+{
+    const QStringList umaEspera{QStringLiteral("aguarde Aguarde... (visível)"),
+                                QStringLiteral("fecha")};
+    // The calculation, then the checks of the view that follows it.
+    recalcula(3, 0);
+    EXPECT_EQ(tela->eventos, umaEspera + umaEspera);
+    tela->eventos.clear();
+    tela->btnerrosClick();
+    EXPECT_EQ(tela->eventos, umaEspera);
+    // A month that cannot be computed says why with no wait window under
+    // the message.
+    tela->eventos.clear();
+    recalcula(13, 0);
+    EXPECT_TRUE(tela->eventos.isEmpty()) << tela->eventos.join(u'\n').toStdString();
+    // The current-account detail of the print.
+    executa("UPDATE CONPLA_TCE SET ESPECIFIC = '(3) CREDOR', TAG = 3 WHERE BALCO = '211110000'");
+    executa("INSERT INTO BALANCETE_DETALHA (BALCO) VALUES ('211110000')");
+    escolhe(3, 0);
+    tela->btnvisualizarClick();
+    mensagens();
+    tela->eventos.clear();
+    tela->respostas = {0};
+    tela->arquivoImpressao = pasta.filePath(QStringLiteral("detalhe.pdf"));
+    tela->BitBtn3Click();
+    EXPECT_EQ(tela->eventos, umaEspera);
+    EXPECT_TRUE(QFile::exists(tela->arquivoImpressao));
+    EXPECT_EQ(tela->findChild<TfrmAguardeVista*>(), nullptr);
+}
+
+// Answers No to the publication and notes whether the grid took input when
+// it was asked.
+class PublicacaoRecusada : public IMensagens
+{
+public:
+    explicit PublicacaoRecusada(QWidget& grade) : m_grade(grade) {}
+    Botao mostra(const QString& texto, TipoMensagem, Botoes, Botao padrao) override
+    {
+        if (texto.contains(QStringLiteral("Portal da Transparência"))) {
+            gradeNaPergunta = m_grade.isEnabled();
+            return Botao::Nao;
+        }
+        return padrao == Botao::Nenhum ? Botao::OK : padrao;
+    }
+    std::optional<bool> gradeNaPergunta;
+
+private:
+    QWidget& m_grade;
+};
+
+TEST_P(TelaBalancete, TheGridTakesNoInputWhileTheBalanceIsPublished)
+{
+    recalcula(3, 0);
+    mensagens();
+    DefineUsuarioLogado({QStringLiteral("1"), true});
+    PublicacaoRecusada publicacao(*tela->DBGrid1);
+    {
+        const MensagensNoEscopo escopo(publicacao);
+        tela->publicaImpressao = true;
+        tela->arquivoImpressao = pasta.filePath(QStringLiteral("publicado.pdf"));
+        tela->eventos.clear();
+        tela->BitBtn3Click();
+    }
+    DefineUsuarioLogado({});
+    ASSERT_TRUE(publicacao.gradeNaPergunta);
+    EXPECT_FALSE(*publicacao.gradeNaPergunta);
+    EXPECT_TRUE(tela->DBGrid1->isEnabled());
+    EXPECT_EQ(tela->eventos, (QStringList{QStringLiteral("grade 0"), QStringLiteral("grade 1")}));
 }
 
 TEST_P(TelaBalancete, TheAnnexMenuEntryShowsTheScreenModallyAndFreesIt)
