@@ -385,42 +385,4 @@ QList<LancamentoEmTitulo> TCalculoBalancete::LancamentosEmTitulos()
     return lancamentos;
 }
 
-bool CalculaExercicio(db::Connection& conexao, QString* erro)
-{
-    int ano = 0;
-    std::vector<int> entidades;
-    {
-        db::Transaction tr(conexao, {.isolation = db::Isolation::ReadCommitted, .readOnly = true});
-        ano = tr.scalar(QStringLiteral("SELECT FIRST 1 MEXER FROM CADCLI")).toString().toInt();
-        db::ResultSet rs = tr.query(
-            QStringLiteral("SELECT DISTINCT UG FROM CONDIA_TCE WHERE UG IS NOT NULL ORDER BY UG"));
-        while (rs.next())
-            entidades.push_back(rs.value(0).toInt());
-        tr.commit();
-    }
-    const auto falha = [&](const QString& motivo) {
-        if (erro)
-            *erro = motivo;
-        return false;
-    };
-    if (ano <= 0)
-        return falha(
-            QStringLiteral("O exercício do cadastro do cliente (CADCLI.MEXER) não é válido."));
-    MensagensGravadas mensagens;
-    MensagensNoEscopo noEscopo(mensagens);
-    TCalculoBalancete calculo(conexao, ano);
-    for (int ug : entidades) {
-        for (int mes = 0; mes <= 15; ++mes) {
-            if (!calculo.CALCULA_BALANCETE(mes, 0, QString::number(ug)))
-                return falha(QStringLiteral("UG %1, mês %2: %3")
-                                 .arg(ug)
-                                 .arg(mes)
-                                 .arg(mensagens.registros().isEmpty()
-                                          ? QStringLiteral("não calculado")
-                                          : mensagens.registros().back().texto));
-        }
-    }
-    return true;
-}
-
 } // namespace velta

@@ -138,10 +138,4 @@ private:
     int m_exercicio;
 };
 
-// Computes every month code (0 to 15) of every entity with postings, as the
-// screen's recalculation does: the balances of an exercise built without a
-// screen. The exercise year is the client record's (CADCLI.MEXER). False
-// with the reason in *erro when a month could not be computed.
-bool CalculaExercicio(db::Connection& conexao, QString* erro = nullptr);
-
 } // namespace velta

@@ -80,32 +80,6 @@ TotaisBalancete somaAnaliticas(const QList<LinhaGradeBalancete>& linhas)
 
 } // namespace
 
-QStringList TiposBalancete()
-{
-    return {QStringLiteral("BALANCETE-ISOLADO"), QStringLiteral("BALANCETE-CONJUNTO"),
-            QStringLiteral("BALANCETE-CONSOLIDADO")};
-}
-
-QStringList MesesBalancete()
-{
-    return {QStringLiteral("Saldo Abertura"),
-            QStringLiteral("Janeiro"),
-            QStringLiteral("Fevereiro"),
-            QStringLiteral("Março"),
-            QStringLiteral("Abril"),
-            QStringLiteral("Maio"),
-            QStringLiteral("Junho"),
-            QStringLiteral("Julho"),
-            QStringLiteral("Agosto"),
-            QStringLiteral("Setembro"),
-            QStringLiteral("Outubro"),
-            QStringLiteral("Novembro"),
-            QStringLiteral("Dezembro"),
-            QStringLiteral("13º Mês - Encerramento Parcial"),
-            QStringLiteral("14º Mês - Encerramento Final"),
-            QStringLiteral("Anual")};
-}
-
 QStringList GruposBalancete()
 {
     return {QString(), QStringLiteral("O - Orçamentário"), QStringLiteral("F - Financeiro"),

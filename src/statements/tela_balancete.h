@@ -17,10 +17,8 @@ namespace velta {
 class Tdm;
 class TRelatorio;
 
-// The items of the screen's lists, by position: the three scopes, the
-// sixteen month codes and the account systems of the group filter.
-QStringList TiposBalancete();
-QStringList MesesBalancete();
+// The items of the group filter, by position (the scopes and the months
+// are the recalculation's).
 QStringList GruposBalancete();
 
 // The edit mask of the court chart's account codes.
