@@ -263,9 +263,9 @@ void TfrmBalanceteAUDESP_RR::monta()
     btnconsultapre->setObjectName(QStringLiteral("btnconsultapre"));
     btnconsultapre->setText(QStringLiteral("..."));
     btnconsultapre->setToolTip(QStringLiteral("Consulta tabela de Entidades"));
+    // The name takes the width of the screen and never less than it needs.
     LABELEMPRESA = new QLabel(QStringLiteral("???"), Painelempresa);
     LABELEMPRESA->setObjectName(QStringLiteral("LABELEMPRESA"));
-    LABELEMPRESA->setMinimumWidth(260);
     linhaEmpresa->addWidget(editempresa);
     linhaEmpresa->addWidget(btnconsultapre);
     linhaEmpresa->addWidget(LABELEMPRESA, 1);
@@ -288,7 +288,7 @@ void TfrmBalanceteAUDESP_RR::monta()
     mesBox->addWidget(RzMes);
     escolhas->addLayout(tipoBox);
     escolhas->addLayout(mesBox);
-    escolhas->addWidget(Painelempresa, 1);
+    escolhas->addStretch(1);
     btnvisualizar = new QPushButton(QStringLiteral("Visualizar"), aba);
     btnvisualizar->setObjectName(QStringLiteral("btnvisualizar"));
     btnrecalcular = new QPushButton(QStringLiteral("Recalcular"), aba);
@@ -297,6 +297,7 @@ void TfrmBalanceteAUDESP_RR::monta()
     btnerros->setObjectName(QStringLiteral("btnerros"));
     for (QPushButton* b : {btnvisualizar, btnrecalcular, btnerros})
         escolhas->addWidget(b, 0, Qt::AlignBottom);
+    v->addWidget(Painelempresa);
     v->addLayout(escolhas);
 
     auto* filtros = new QHBoxLayout;

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -248,11 +249,6 @@ TEST_P(TelaBalancete, MonthChoicePutsTheClientEntityAndRecalculationShowsTheMont
     EXPECT_EQ(tela->lblTotalDebito->text(), QStringLiteral("1.300,00"));
     EXPECT_EQ(tela->lblTotalCredito->text(), QStringLiteral("1.300,00"));
     EXPECT_EQ(tela->lblTotalSaldoFinal->text(), QStringLiteral("0,00"));
-    if (!qEnvironmentVariableIsEmpty("VELTA_BALANCETE_TELA")) {
-        tela->DBGrid1->setCurrentIndex(tela->DBGrid1->model()->index(7, 3));
-        QApplication::processEvents();
-        tela->grab().save(qEnvironmentVariable("VELTA_BALANCETE_TELA"));
-    }
     // Both analytic accounts end inverted: the checks list them.
     EXPECT_TRUE(tela->Memo1->toPlainText().contains(
         QStringLiteral("->CONTA \"211110000-SALARIOS A PAGAR\" NATUREZA ->C SALDO FINAL:300,00")))
@@ -684,6 +680,36 @@ TEST_P(TelaBalancete, TheGridTakesNoInputWhileTheBalanceIsPublished)
     EXPECT_FALSE(*publicacao.gradeNaPergunta);
     EXPECT_TRUE(tela->DBGrid1->isEnabled());
     EXPECT_EQ(tela->eventos, (QStringList{QStringLiteral("grade 0"), QStringLiteral("grade 1")}));
+}
+
+TEST_P(TelaBalancete, TheEntitysNameFitsBesideTheButtons)
+{
+    executa("UPDATE TABEMPRESA SET NOME = 'PREFEITURA MUNICIPAL DE SANTA LUZIA DO TAQUARI DO "
+            "NORTE' WHERE EMPRESA = 1");
+    recalcula(3, 0);
+    mensagens();
+    const auto confere = [&](const char* tamanho) {
+        SCOPED_TRACE(tamanho);
+        QApplication::processEvents();
+        const auto area = [&](QWidget* w) {
+            return QRect(w->mapTo(tela.get(), QPoint()), w->size());
+        };
+        QLabel* nome = tela->LABELEMPRESA;
+        EXPECT_GE(nome->contentsRect().width(),
+                  nome->fontMetrics().horizontalAdvance(nome->text()));
+        for (QWidget* botao :
+             {static_cast<QWidget*>(tela->btnvisualizar),
+              static_cast<QWidget*>(tela->btnrecalcular), static_cast<QWidget*>(tela->btnerros)})
+            EXPECT_FALSE(area(nome).intersects(area(botao))) << botao->objectName().toStdString();
+    };
+    confere("inicial");
+    if (!qEnvironmentVariableIsEmpty("VELTA_BALANCETE_TELA")) {
+        tela->DBGrid1->setCurrentIndex(tela->DBGrid1->model()->index(7, 3));
+        QApplication::processEvents();
+        tela->grab().save(qEnvironmentVariable("VELTA_BALANCETE_TELA"));
+    }
+    tela->resize(tela->minimumSize().expandedTo(tela->minimumSizeHint()));
+    confere("mínimo");
 }
 
 TEST_P(TelaBalancete, TheAnnexMenuEntryShowsTheScreenModallyAndFreesIt)
