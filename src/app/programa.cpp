@@ -12,7 +12,6 @@
 #include "shell/app_exception.h"
 #include "shell/mensagens.h"
 #include "statements_ui/frm_pesquisa.h"
-#include "statements_ui/telas_balancete.h"
 
 namespace velta {
 
@@ -70,7 +69,6 @@ Programa::Programa(Opcoes opcoes) : m_contexto(std::move(opcoes.contexto))
     DefineUsuarioLogado({lancamento.usuario, lancamento.modoDesenvolvedor});
     defineAmbienteDosDatasets(m_principal.get());
     TFrmPrincipalRR* principal = m_principal.get();
-    InstalaTelasDoBalancete(principal->dm());
     const auto fabrica =
         opcoes.fabricaGerador ? opcoes.fabricaGerador : opcoes.principal.fabricaGerador;
     const auto gerador = [principal, fabrica](int ano) -> std::function<void()> {
@@ -106,10 +104,8 @@ Programa::~Programa()
     for (auto it = m_libera.rbegin(); it != m_libera.rend(); ++it)
         it->second();
     m_libera.clear();
-    if (m_principal) {
+    if (m_principal)
         DefineUsuarioLogado({});
-        RetiraTelasDoBalancete();
-    }
     m_principal.reset();
     m_analytics.reset();
 }

@@ -29,6 +29,13 @@ QString semEncerramento(int mes)
                                       "Portanto não será possível calcular o balancete!");
 }
 
+QString entidadeNaoNumerica(const QString& entidade)
+{
+    return QStringLiteral("A entidade contábil \"%1\" não é um número: informe o número da "
+                          "entidade.")
+        .arg(entidade);
+}
+
 // A window of the journal: the postings dated before `ate` (anterior) or
 // from `de` to `ate`, with an entry type from ieDe to ieAte.
 struct Janela
@@ -141,6 +148,39 @@ std::map<Chave, Somas> leJanela(db::Transaction& tr, const std::map<QString, Con
 
 } // namespace
 
+AguardeNoEscopo::AguardeNoEscopo(Aguarde aguarde, const QString& texto)
+    : m_aguarde(std::move(aguarde))
+{
+    if (m_aguarde.mostra)
+        m_aguarde.mostra(texto);
+}
+
+AguardeNoEscopo::~AguardeNoEscopo()
+{
+    if (m_aguarde.fecha)
+        m_aguarde.fecha();
+}
+
+std::optional<QString> RecusaEntidade(db::Connection& conexao, const QString& ENTIDADE)
+{
+    const QString entidade = ENTIDADE.trimmed();
+    bool ok = false;
+    const int numero = entidade.toInt(&ok);
+    if (!ok)
+        return entidadeNaoNumerica(entidade);
+    db::Transaction tr(conexao, {.isolation = db::Isolation::ReadCommitted, .readOnly = true});
+    db::ResultSet rs =
+        tr.query(QStringLiteral("SELECT FIRST 1 1 FROM TABEMPRESA WHERE EMPRESA = ?"),
+                 {Value(static_cast<std::int64_t>(numero))});
+    const bool cadastrada = rs.next();
+    tr.commit();
+    if (cadastrada)
+        return std::nullopt;
+    return QStringLiteral("A entidade contábil \"%1\" não está cadastrada: informe o número de "
+                          "uma entidade cadastrada.")
+        .arg(entidade);
+}
+
 std::optional<PeriodoBalancete> PeriodoDoMes(int mes, int ano, std::optional<QDate> encerramento)
 {
     PeriodoBalancete p;
@@ -227,9 +267,9 @@ QList<LinhaBalancete> TCalculoBalancete::calcula(db::Transaction& tr, int MES, i
     const std::optional<MesmoCodAudesp> mesmoCod =
         TIPO == static_cast<int>(TipoBalancete::Isolado) ? mesmoCodAudesp : std::nullopt;
     const std::map<QString, ContaPlano> plano = lePlano(tr);
-    const auto anteriores =
-        leJanela(tr, plano, Janela{{}, periodo.corte, true, -32768, periodo.ieAnteriorAte},
-                 porEntidade, ug, mesmoCod);
+    const auto anteriores = leJanela(
+        tr, plano, Janela{{}, periodo.corte, true, kMenorTipoLancamento, periodo.ieAnteriorAte},
+        porEntidade, ug, mesmoCod);
     const auto movimento =
         leJanela(tr, plano, Janela{periodo.inicio, periodo.fim, false, periodo.ieDe, periodo.ieAte},
                  porEntidade, ug, mesmoCod);
@@ -285,10 +325,7 @@ bool TCalculoBalancete::CALCULA_BALANCETE(int MES, int TIPO, const QString& ENTI
         bool ok = false;
         ug = ENTIDADE.trimmed().toInt(&ok);
         if (!ok) {
-            Mensagem(QStringLiteral("A entidade contábil \"%1\" não é um número: informe o número "
-                                    "da entidade.")
-                         .arg(ENTIDADE.trimmed()),
-                     TipoMensagem::Aviso);
+            Mensagem(entidadeNaoNumerica(ENTIDADE.trimmed()), TipoMensagem::Aviso);
             return false;
         }
     }
@@ -307,33 +344,41 @@ bool TCalculoBalancete::CALCULA_BALANCETE(int MES, int TIPO, const QString& ENTI
     }
 
     // One transaction reads the journal and replaces the month of this
-    // scope: a failure leaves the earlier rows as they were.
-    db::Transaction tr(m_conexao, {.isolation = db::Isolation::Snapshot});
-    try {
-        const QList<LinhaBalancete> linhas = calcula(tr, MES, TIPO, ug, *periodo);
-        if (TIPO == static_cast<int>(TipoBalancete::Isolado) && mesmoCodAudesp)
-            tr.execute(QStringLiteral("DELETE FROM CONPLA_TCE_MES WHERE MES = ? AND") +
-                           UgDoCodigoAudesp(QStringLiteral("UG")),
-                       {Value(static_cast<std::int64_t>(MES)),
-                        Value(static_cast<std::int64_t>(mesmoCodAudesp->codigo))});
-        else
-            tr.execute(
-                QStringLiteral("DELETE FROM CONPLA_TCE_MES WHERE MES = ? AND UG = ?"),
-                {Value(static_cast<std::int64_t>(MES)), Value(static_cast<std::int64_t>(ug))});
-        db::Statement grava = m_conexao.prepare(
-            QStringLiteral("INSERT INTO CONPLA_TCE_MES (MES, UG, BALCO, ISF, SALDO_INICIAL, DEBIT,"
-                           " CREDI, SALDO_FINAL) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
-        for (const LinhaBalancete& l : linhas) {
-            grava.execute(tr, {Value(static_cast<std::int64_t>(l.mes)),
-                               Value(static_cast<std::int64_t>(l.ug)), Value(l.balco), Value(l.isf),
-                               Value(l.saldoInicial), Value(l.debito), Value(l.credito),
-                               Value(l.saldoFinal)});
+    // scope: a failure leaves the earlier rows as they were. The wait window
+    // is closed before the refusal is shown.
+    std::optional<QString> recusa;
+    {
+        const AguardeNoEscopo espera(aguarde, QStringLiteral("Aguarde..."));
+        db::Transaction tr(m_conexao, {.isolation = db::Isolation::Snapshot});
+        try {
+            const QList<LinhaBalancete> linhas = calcula(tr, MES, TIPO, ug, *periodo);
+            if (TIPO == static_cast<int>(TipoBalancete::Isolado) && mesmoCodAudesp)
+                tr.execute(QStringLiteral("DELETE FROM CONPLA_TCE_MES WHERE MES = ? AND") +
+                               UgDoCodigoAudesp(QStringLiteral("UG")),
+                           {Value(static_cast<std::int64_t>(MES)),
+                            Value(static_cast<std::int64_t>(mesmoCodAudesp->codigo))});
+            else
+                tr.execute(
+                    QStringLiteral("DELETE FROM CONPLA_TCE_MES WHERE MES = ? AND UG = ?"),
+                    {Value(static_cast<std::int64_t>(MES)), Value(static_cast<std::int64_t>(ug))});
+            db::Statement grava = m_conexao.prepare(QStringLiteral(
+                "INSERT INTO CONPLA_TCE_MES (MES, UG, BALCO, ISF, SALDO_INICIAL, DEBIT,"
+                " CREDI, SALDO_FINAL) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
+            for (const LinhaBalancete& l : linhas) {
+                grava.execute(tr, {Value(static_cast<std::int64_t>(l.mes)),
+                                   Value(static_cast<std::int64_t>(l.ug)), Value(l.balco),
+                                   Value(l.isf), Value(l.saldoInicial), Value(l.debito),
+                                   Value(l.credito), Value(l.saldoFinal)});
+            }
+            tr.commit();
+        } catch (const db::Error& e) {
+            tr.rollback();
+            recusa = QString::fromUtf8(e.what());
         }
-        tr.commit();
-    } catch (const db::Error& e) {
-        tr.rollback();
-        Mensagem(QStringLiteral("Atenção: O seguinte erro ocorreu: \r\r") +
-                     QString::fromUtf8(e.what()) + QStringLiteral("\r\rOperação Cancelada !!!"),
+    }
+    if (recusa) {
+        Mensagem(QStringLiteral("Atenção: O seguinte erro ocorreu: \r\r") + *recusa +
+                     QStringLiteral("\r\rOperação Cancelada !!!"),
                  TipoMensagem::Aviso);
         return false;
     }
@@ -355,44 +400,6 @@ QList<LancamentoEmTitulo> TCalculoBalancete::LancamentosEmTitulos()
     }
     tr.commit();
     return lancamentos;
-}
-
-bool CalculaExercicio(db::Connection& conexao, QString* erro)
-{
-    int ano = 0;
-    std::vector<int> entidades;
-    {
-        db::Transaction tr(conexao, {.isolation = db::Isolation::ReadCommitted, .readOnly = true});
-        ano = tr.scalar(QStringLiteral("SELECT FIRST 1 MEXER FROM CADCLI")).toString().toInt();
-        db::ResultSet rs = tr.query(
-            QStringLiteral("SELECT DISTINCT UG FROM CONDIA_TCE WHERE UG IS NOT NULL ORDER BY UG"));
-        while (rs.next())
-            entidades.push_back(rs.value(0).toInt());
-        tr.commit();
-    }
-    const auto falha = [&](const QString& motivo) {
-        if (erro)
-            *erro = motivo;
-        return false;
-    };
-    if (ano <= 0)
-        return falha(
-            QStringLiteral("O exercício do cadastro do cliente (CADCLI.MEXER) não é válido."));
-    MensagensGravadas mensagens;
-    MensagensNoEscopo noEscopo(mensagens);
-    TCalculoBalancete calculo(conexao, ano);
-    for (int ug : entidades) {
-        for (int mes = 0; mes <= 15; ++mes) {
-            if (!calculo.CALCULA_BALANCETE(mes, 0, QString::number(ug)))
-                return falha(QStringLiteral("UG %1, mês %2: %3")
-                                 .arg(ug)
-                                 .arg(mes)
-                                 .arg(mensagens.registros().isEmpty()
-                                          ? QStringLiteral("não calculado")
-                                          : mensagens.registros().back().texto));
-        }
-    }
-    return true;
 }
 
 } // namespace velta

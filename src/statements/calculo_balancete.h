@@ -5,6 +5,7 @@
 #include "platform/db/transaction.h"
 #include "statements/balancete_codigo_audesp.h"
 
+#include <functional>
 #include <optional>
 #include <QDate>
 #include <QList>
@@ -16,6 +17,12 @@ namespace velta {
 // Scopes of the trial balance, by position in the screen's type list.
 enum class TipoBalancete { Isolado = 0, Conjunto = 1, Consolidado = 2 };
 
+// The ordinary entry types, those below 32, have no lower bound: this is the
+// smallest the journal's column (SMALLINT) holds, the same for the previous
+// balance and the movement, so that a month's final balance is the next
+// month's previous one whatever the entry types.
+inline constexpr int kMenorTipoLancamento = -32768;
+
 // The windows of one month code of the trial balance: the previous balance
 // takes the postings dated before `corte` with an entry type up to
 // `ieAnteriorAte`; the movement those dated from `inicio` to `fim` with an
@@ -26,7 +33,7 @@ struct PeriodoBalancete
     QDate inicio;
     QDate fim;
     int ieAnteriorAte = 31;
-    int ieDe = 0;
+    int ieDe = kMenorTipoLancamento;
     int ieAte = 31;
 };
 
@@ -62,6 +69,33 @@ struct LancamentoEmTitulo
     Currency credito;
 };
 
+// The wait window a long step shows while it works, reached through the
+// screen: shown with its text, closed on every way out. Either may be left
+// empty (no window).
+struct Aguarde
+{
+    std::function<void(const QString& texto)> mostra;
+    std::function<void()> fecha;
+};
+
+// Shows the wait window for the life of the object.
+class AguardeNoEscopo
+{
+public:
+    AguardeNoEscopo(Aguarde aguarde, const QString& texto);
+    ~AguardeNoEscopo();
+    AguardeNoEscopo(const AguardeNoEscopo&) = delete;
+    AguardeNoEscopo& operator=(const AguardeNoEscopo&) = delete;
+
+private:
+    Aguarde m_aguarde;
+};
+
+// Why the trial balance of one entity cannot be shown, computed, checked or
+// printed: the entity as typed is not a number, or no entity of TABEMPRESA
+// has that number. Nothing when it can.
+std::optional<QString> RecusaEntidade(db::Connection& conexao, const QString& ENTIDADE);
+
 // The monthly trial balance in the court's chart (CONPLA_TCE_MES), computed
 // from the court journal (CONDIA_TCE). Headless: the messages go through the
 // shell's message sink.
@@ -69,6 +103,8 @@ class TCalculoBalancete
 {
 public:
     TCalculoBalancete(db::Connection& conexao, int exercicio);
+
+    db::Connection& conexao() { return m_conexao; }
 
     // The date of the final closing (first posting of entry type 34 over
     // the whole journal), nothing when there is none.
@@ -96,6 +132,10 @@ public:
     // them under the client's own entity. Nothing: the entity alone.
     std::optional<MesmoCodAudesp> mesmoCodAudesp;
 
+    // The wait window of the calculation ("Aguarde..."), shown while the
+    // month is read and written, after the checks that may stop it.
+    Aguarde aguarde;
+
 private:
     QList<LinhaBalancete> calcula(db::Transaction& tr, int MES, int TIPO, int ug,
                                   const PeriodoBalancete& periodo);
@@ -103,11 +143,5 @@ private:
     db::Connection& m_conexao;
     int m_exercicio;
 };
-
-// Computes every month code (0 to 15) of every entity with postings, as the
-// screen's recalculation does: the balances of an exercise built without a
-// screen. The exercise year is the client record's (CADCLI.MEXER). False
-// with the reason in *erro when a month could not be computed.
-bool CalculaExercicio(db::Connection& conexao, QString* erro = nullptr);
 
 } // namespace velta

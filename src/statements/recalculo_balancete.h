@@ -8,6 +8,11 @@ namespace velta {
 
 class TRelatorio;
 
+// The items of the screen's lists, by position: the three scopes and the
+// sixteen month codes.
+QStringList TiposBalancete();
+QStringList MesesBalancete();
+
 // What the screen has chosen: the month and type by their position in the
 // lists (-1 none), the entity as typed, and the texts of the two items for
 // the confirmation.
@@ -48,6 +53,40 @@ struct PassosRecalculo
 // the month was computed.
 bool RecalculaBalancete(TCalculoBalancete& calculo, const EscolhaBalancete& escolha,
                         const PassosRecalculo& passos = {});
+
+// A month code that the recalculation of an exercise left uncomputed, and
+// why: the message that stopped it, or the first line of the listing of
+// postings on accounts missing from the chart.
+struct MesNaoCalculado
+{
+    TipoBalancete tipo = TipoBalancete::Isolado;
+    int ug = 0; // 0 for the consolidated scope
+    int mes = 0;
+    QString motivo;
+
+    // One line: "UG 1, mês 13: ..." or "Consolidado, mês 13: ...".
+    QString texto() const;
+};
+
+struct ResultadoExercicio
+{
+    QList<MesNaoCalculado> naoCalculados;
+    // The warnings of the months that were computed, each once.
+    QStringList avisos;
+};
+
+// The recalculation of an exercise without a screen: "Recalcular" (the
+// command above, its checks included) for every month code 0 to 15 of each
+// scope asked, the isolated balance of each entity with postings and the
+// consolidated one, its question answered Yes and the listing of postings
+// on title accounts kept off the screen. A month it cannot compute is noted
+// and the run goes on with the next. The exercise is the client record's
+// (CADCLI.MEXER); an invalid one raises an error.
+ResultadoExercicio RecalculaExercicio(db::Connection& conexao, const QList<TipoBalancete>& escopos);
+
+// The isolated balances of every month of every entity: false, with one
+// line per month not computed in *erro, when any was left.
+bool CalculaExercicio(db::Connection& conexao, QString* erro = nullptr);
 
 // The title-account check: true when no posting is made on a synthetic
 // account; otherwise prints the listing and answers false.

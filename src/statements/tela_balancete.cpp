@@ -86,32 +86,6 @@ TotaisBalancete somaAnaliticas(const QList<LinhaGradeBalancete>& linhas)
 
 } // namespace
 
-QStringList TiposBalancete()
-{
-    return {QStringLiteral("BALANCETE-ISOLADO"), QStringLiteral("BALANCETE-CONJUNTO"),
-            QStringLiteral("BALANCETE-CONSOLIDADO")};
-}
-
-QStringList MesesBalancete()
-{
-    return {QStringLiteral("Saldo Abertura"),
-            QStringLiteral("Janeiro"),
-            QStringLiteral("Fevereiro"),
-            QStringLiteral("Março"),
-            QStringLiteral("Abril"),
-            QStringLiteral("Maio"),
-            QStringLiteral("Junho"),
-            QStringLiteral("Julho"),
-            QStringLiteral("Agosto"),
-            QStringLiteral("Setembro"),
-            QStringLiteral("Outubro"),
-            QStringLiteral("Novembro"),
-            QStringLiteral("Dezembro"),
-            QStringLiteral("13º Mês - Encerramento Parcial"),
-            QStringLiteral("14º Mês - Encerramento Final"),
-            QStringLiteral("Anual")};
-}
-
 QStringList GruposBalancete()
 {
     return {QString(), QStringLiteral("O - Orçamentário"), QStringLiteral("F - Financeiro"),
@@ -429,6 +403,14 @@ bool TdmBalancete::Visualiza(bool mensagens, bool validacao)
         return falta(QStringLiteral("Especifique o tipo de balancete!"), FaltaEscolha::Tipo);
     if (tipo == 0 && entidade.trimmed().isEmpty())
         return falta(QStringLiteral("Especifique a Entidade Contabil!"), FaltaEscolha::Entidade);
+    if (!aceitaEntidade(mensagens)) {
+        // Nothing of another entity stays on view under this one.
+        m_aberto = false;
+        m_linhas.clear();
+        m_legenda.clear();
+        m_totais = {};
+        return false;
+    }
     if (!PULA_MSG)
         DecideMesmoCodAudesp(mensagens);
 
@@ -481,10 +463,32 @@ bool TdmBalancete::Visualiza(bool mensagens, bool validacao)
     return true;
 }
 
+bool TdmBalancete::aceitaEntidade(bool mensagens)
+{
+    const std::optional<QString> recusa =
+        tipo == 0 ? RecusaEntidade(m_dm.Conexao, entidade) : std::nullopt;
+    if (!recusa)
+        return true;
+    m_falta = FaltaEscolha::Entidade;
+    if (mensagens)
+        Mensagem(*recusa, TipoMensagem::Aviso);
+    return false;
+}
+
+Aguarde TdmBalancete::aguarde()
+{
+    return {[this](const QString& texto) { m_tela.mostraAguarde(texto); },
+            [this] { m_tela.fechaAguarde(); }};
+}
+
 bool TdmBalancete::Valida()
 {
     TValidaBalancete validacao(m_dm.Conexao, escopo());
-    const bool achou = validacao.VALIDA_BALANCETE();
+    bool achou = false;
+    {
+        const AguardeNoEscopo espera(aguarde(), QStringLiteral("Aguarde..."));
+        achou = validacao.VALIDA_BALANCETE();
+    }
     m_memo = validacao.memo();
     return achou;
 }
@@ -493,6 +497,7 @@ bool TdmBalancete::Recalcula(const PassosRecalculo& passos)
 {
     DetalhaContaCorrente = false;
     TCalculoBalancete calculo(m_dm.Conexao, Exercicio());
+    calculo.aguarde = aguarde();
     EscolhaBalancete e;
     e.mes = mes;
     e.tipo = tipo;
@@ -527,6 +532,9 @@ bool TdmBalancete::Inconsistencias()
 {
     if (!m_aberto)
         return Visualiza();
+    m_falta.reset();
+    if (!aceitaEntidade())
+        return false;
     if (Valida())
         return true;
     Mensagem(QStringLiteral("Nenhuma inconsistencia foi encontrada!"), TipoMensagem::Informacao);
@@ -625,14 +633,11 @@ std::optional<PedidoRazao> TdmBalancete::PedidoDaLinha(int linha)
 bool TdmBalancete::AbreRazao(int linha)
 {
     const std::optional<PedidoRazao> pedido = PedidoDaLinha(linha);
-    if (!pedido)
+    m_falta.reset();
+    if (!pedido || !aceitaEntidade())
         return false;
-    if (m_tela.abreRazao(*pedido))
-        return true;
-    Mensagem(QStringLiteral("O razão da conta não está disponível nesta versão do módulo: o "
-                            "balancete não tem tela de razão para abrir."),
-             TipoMensagem::Informacao);
-    return false;
+    m_tela.abreRazao(*pedido);
+    return true;
 }
 
 QString TdmBalancete::TextoTipo() const
@@ -745,6 +750,7 @@ std::vector<LinhaContaCorrente> TdmBalancete::CarregaContaCorrente(const QString
     const QString movimento =
         QStringLiteral("(A.DATAE >= ? AND A.DATAE <= ? AND A.IE >= ? AND A.IE <= ?)");
     std::vector<LinhaContaCorrente> linhas;
+    const AguardeNoEscopo espera(aguarde(), QStringLiteral("Aguarde..."));
     db::Transaction tr(m_dm.Conexao, {.isolation = db::Isolation::Snapshot, .readOnly = true});
     for (const Braco& b : bracos) {
         QString sql =
@@ -807,11 +813,14 @@ std::vector<LinhaContaCorrente> TdmBalancete::CarregaContaCorrente(const QString
 
 bool TdmBalancete::Imprime(const QString& prefixo, const QString& arquivo, bool publica)
 {
+    m_falta.reset();
     if (!m_aberto) {
         Mensagem(QStringLiteral("Antes de imprimir clique primeiramente no botão visualizar|!"),
                  TipoMensagem::Informacao);
         return false;
     }
+    if (!aceitaEntidade())
+        return false;
     std::vector<LinhaContaCorrente> detalhe;
     if (POSSUI_CC_CREDOR()) {
         const int resposta = m_tela.escolhe(
@@ -820,10 +829,7 @@ bool TdmBalancete::Imprime(const QString& prefixo, const QString& arquivo, bool 
             {QStringLiteral("&Sim"), QStringLiteral("&Não"), QStringLiteral("&Configurar")});
         if (resposta == 2 || resposta < 0) {
             DetalhaContaCorrente = true;
-            if (!m_tela.configuraDetalhe())
-                Mensagem(QStringLiteral("A escolha das contas detalhadas no balancete não está "
-                                        "disponível nesta versão do módulo."),
-                         TipoMensagem::Informacao);
+            m_tela.configuraDetalhe();
             return false;
         }
         DetalhaContaCorrente = resposta == 0;
@@ -839,6 +845,14 @@ bool TdmBalancete::Imprime(const QString& prefixo, const QString& arquivo, bool 
                                                "-BALANCETE CONTA CONTABIL CONJUNTO",
                                                "-BALANCETE CONTA CONTABIL CONSOLIDADO"};
         const int t = std::clamp(tipo, 0, 2);
+        // The grid takes no input while the report is published.
+        struct Reabilita
+        {
+            ITelaBalancete& tela;
+            ~Reabilita() { tela.habilitaGrade(true); }
+        };
+        m_tela.habilitaGrade(false);
+        const Reabilita reabilita{m_tela};
         SALVA_WEB(m_dm, t == 0 ? entidade.trimmed() : QString(), QString::fromLatin1(kSiglas[t]),
                   QStringLiteral("RELPRESTACAO"),
                   QStringLiteral("SAGRES") + QString::fromLatin1(kTitulos[t]),
@@ -1057,6 +1071,9 @@ void TdmBalancete::MontaRelatorioErros(TRelatorio& relatorio)
 
 void TdmBalancete::ImprimeInconsistencias(const QString& arquivo)
 {
+    m_falta.reset();
+    if (!aceitaEntidade())
+        return;
     TRelatorio relatorio(QStringLiteral("pperros"));
     MontaRelatorioErros(relatorio);
     ImprimeRelatorioPadrao(relatorio, arquivo);

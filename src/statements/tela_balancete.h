@@ -19,10 +19,8 @@ namespace velta {
 class Tdm;
 class TRelatorio;
 
-// The items of the screen's lists, by position: the three scopes, the
-// sixteen month codes and the account systems of the group filter.
-QStringList TiposBalancete();
-QStringList MesesBalancete();
+// The items of the group filter, by position (the scopes and the months
+// are the recalculation's).
 QStringList GruposBalancete();
 
 // The edit mask of the court chart's account codes.
@@ -105,9 +103,9 @@ struct PedidoRazao
 };
 
 // What the trial-balance data module asks of its window beyond the message
-// boxes of the shell: the question with buttons of its own and the other
-// screens it opens. The window implements it; a test implements it
-// without widgets.
+// boxes of the shell: the question with buttons of its own, the other
+// screens it opens, the wait window and the grid. The window implements it;
+// a test implements it without widgets.
 class ITelaBalancete
 {
 public:
@@ -115,12 +113,17 @@ public:
     // A box with the given caption and buttons; the answer is the index of
     // the button pressed, -1 when it was closed without one.
     virtual int escolhe(const QString& titulo, const QString& texto, const QStringList& botoes) = 0;
-    // Opens and prints the ledger of the account; false when this
-    // installation has no ledger screen.
-    virtual bool abreRazao(const PedidoRazao& pedido) = 0;
+    // Opens and prints the ledger of the account.
+    virtual void abreRazao(const PedidoRazao& pedido) = 0;
     // Opens the screen that chooses the accounts of the current-account
-    // detail, modally; false when there is none.
-    virtual bool configuraDetalhe() = 0;
+    // detail, modally.
+    virtual void configuraDetalhe() = 0;
+    // The wait window, shown with its text while a long step works.
+    virtual void mostraAguarde(const QString& texto) = 0;
+    virtual void fechaAguarde() = 0;
+    // The grid and the controls bound to it take input (false while the
+    // printed balance is published).
+    virtual void habilitaGrade(bool habilitada) = 0;
 };
 
 // One current-account line of an account in the printed trial balance.
@@ -184,8 +187,9 @@ public:
     bool PULA_MSG = false;
 
     // The view of the stored month ("Visualizar"): false after its message
-    // when a choice is missing (falta() tells which), nothing was found or
-    // the user cancelled. With validacao the court's checks run over what
+    // when a choice is missing or refused (falta() tells which; a refused
+    // entity also takes the rows off the view), nothing was found or the
+    // user cancelled. With validacao the court's checks run over what
     // was found; mostraValidacoes() tells whether they found something.
     bool Visualiza(bool mensagens = true, bool validacao = true);
     std::optional<FaltaEscolha> falta() const { return m_falta; }
@@ -193,7 +197,8 @@ public:
     // "Recalcular" (computes the month and shows it again).
     bool Recalcula(const PassosRecalculo& passos);
     // "Inconsistências": true when the checks found something (the memo
-    // holds it), false after "Nenhuma inconsistencia foi encontrada!".
+    // holds it), false after "Nenhuma inconsistencia foi encontrada!" or
+    // the refusal of the entity.
     bool Inconsistencias();
     // The court's checks over the month on view; true when something was
     // found.
@@ -213,16 +218,18 @@ public:
     // case), nothing after "Conta não localizada!".
     std::optional<int> Localiza(const QList<int>& mostradas, const QString& texto) const;
 
-    // ---- the ledger of a row (double click)
+    // ---- the ledger of a row (double click); false after the message that
+    // stops it (the entity refused among them).
     bool AbreRazao(int linha);
     // The request for a row, nothing after the message that stops it.
     std::optional<PedidoRazao> PedidoDaLinha(int linha);
 
     // ---- prints. arquivo: a PDF file, or the preview when empty.
     // The trial balance ("&Imprimir"); prefixo is the account filter (the
-    // totals print only without one). False when nothing was printed.
+    // totals print only without one). False when nothing was printed; the
+    // entity refused, falta() tells so.
     bool Imprime(const QString& prefixo, const QString& arquivo = {}, bool publica = true);
-    // The report of the checks.
+    // The report of the checks, unless the entity is refused.
     void ImprimeInconsistencias(const QString& arquivo = {});
     // The texts of the heading: the type, the month and the "UG:" line.
     QString TextoTipo() const;
@@ -255,6 +262,11 @@ private:
     QString condicaoEntidade(const QString& coluna, std::vector<Value>& params) const;
     // Reads the client record again: exercise, state, own entity, lock.
     void leCliente();
+    // A single entity's balance needs an entity that is a number of
+    // TABEMPRESA: false after the message otherwise (falta() tells the
+    // entity).
+    bool aceitaEntidade(bool mensagens = true);
+    Aguarde aguarde();
     std::optional<QDate> dataDoTipo(int ieDe, int ieAte);
     void leVisao(int codigo);
 

@@ -532,16 +532,21 @@ bool TValidaBalancete::VALIDA_BALANCETE(const std::function<void()>& faltaEntida
         db += s.debito;
         sf += s.saldoFinal;
     }
+    // An unbalanced total is an inconsistency, as every sums check is.
+    const auto soma = [this](const QString& texto) {
+        m_inconsistencia = true;
+        linha(texto);
+    };
     if (!duasCasas(si).isZero())
-        linha(QStringLiteral("SOMATÓRIA DOS SALDOS INICIAIS DEVEM SER ZERO O VALOR ATUAL É:") +
-              valor(si));
+        soma(QStringLiteral("SOMATÓRIA DOS SALDOS INICIAIS DEVEM SER ZERO O VALOR ATUAL É:") +
+             valor(si));
     if (duasCasas(cr) != duasCasas(db))
-        linha(QStringLiteral("SOMATÓRIA DOS MOVIMENTOS DE CRÉDITOS E DÉBITO DEVEM SER IGUAIS VALOR "
-                             "ATUAL É: C->") +
-              valor(cr) + QStringLiteral(" D->") + valor(db));
+        soma(QStringLiteral("SOMATÓRIA DOS MOVIMENTOS DE CRÉDITOS E DÉBITO DEVEM SER IGUAIS VALOR "
+                            "ATUAL É: C->") +
+             valor(cr) + QStringLiteral(" D->") + valor(db));
     if (!duasCasas(sf).isZero())
-        linha(QStringLiteral("SOMATÓRIA DOS SALDOS FINAIS DEVEM SER ZERO O VALOR ATUAL É:") +
-              valor(sf));
+        soma(QStringLiteral("SOMATÓRIA DOS SALDOS FINAIS DEVEM SER ZERO O VALOR ATUAL É:") +
+             valor(sf));
 
     regrasDoTribunal();
     confereDiarioContas();

@@ -2,11 +2,14 @@
 
 #include "data/dm.h"
 #include "platform/report/format.h"
+#include "platform/widgets/aguarde_vista.h"
 #include "platform/widgets/fundo.h"
 #include "platform/widgets/resultado_modal.h"
 #include "shell/app_exception.h"
 #include "shell/mensagens.h"
 #include "shell_ui/frm_pesquisa_empresa.h"
+#include "statements_ui/frm_balancete_detalha.h"
+#include "statements_ui/telas_balancete.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>
@@ -25,12 +28,6 @@ namespace velta {
 QPointer<TfrmBalanceteAUDESP_RR> frmBalanceteAUDESP_RR;
 
 namespace {
-
-TelasDoBalancete& telas()
-{
-    static TelasDoBalancete t;
-    return t;
-}
 
 struct ColunaGrade
 {
@@ -52,16 +49,6 @@ QString dinheiro(const Currency& v)
 }
 
 } // namespace
-
-void DefineTelasDoBalancete(TelasDoBalancete t)
-{
-    telas() = std::move(t);
-}
-
-const TelasDoBalancete& TelasDoBalanceteAtuais()
-{
-    return telas();
-}
 
 // The grid's rows: the module's rows that the filters let through.
 class ModeloBalancete : public QAbstractTableModel
@@ -276,9 +263,9 @@ void TfrmBalanceteAUDESP_RR::monta()
     btnconsultapre->setObjectName(QStringLiteral("btnconsultapre"));
     btnconsultapre->setText(QStringLiteral("..."));
     btnconsultapre->setToolTip(QStringLiteral("Consulta tabela de Entidades"));
+    // The name takes the width of the screen and never less than it needs.
     LABELEMPRESA = new QLabel(QStringLiteral("???"), Painelempresa);
     LABELEMPRESA->setObjectName(QStringLiteral("LABELEMPRESA"));
-    LABELEMPRESA->setMinimumWidth(260);
     linhaEmpresa->addWidget(editempresa);
     linhaEmpresa->addWidget(btnconsultapre);
     linhaEmpresa->addWidget(LABELEMPRESA, 1);
@@ -301,7 +288,7 @@ void TfrmBalanceteAUDESP_RR::monta()
     mesBox->addWidget(RzMes);
     escolhas->addLayout(tipoBox);
     escolhas->addLayout(mesBox);
-    escolhas->addWidget(Painelempresa, 1);
+    escolhas->addStretch(1);
     btnvisualizar = new QPushButton(QStringLiteral("Visualizar"), aba);
     btnvisualizar->setObjectName(QStringLiteral("btnvisualizar"));
     btnrecalcular = new QPushButton(QStringLiteral("Recalcular"), aba);
@@ -310,6 +297,7 @@ void TfrmBalanceteAUDESP_RR::monta()
     btnerros->setObjectName(QStringLiteral("btnerros"));
     for (QPushButton* b : {btnvisualizar, btnrecalcular, btnerros})
         escolhas->addWidget(b, 0, Qt::AlignBottom);
+    v->addWidget(Painelempresa);
     v->addLayout(escolhas);
 
     auto* filtros = new QHBoxLayout;
@@ -694,6 +682,8 @@ void TfrmBalanceteAUDESP_RR::btnerrosClick()
     if (m_modulo->Inconsistencias()) {
         mostraMemo();
         PageControl1->setCurrentIndex(1);
+    } else if (m_modulo->falta()) {
+        foca(*m_modulo->falta());
     }
 }
 
@@ -702,7 +692,9 @@ void TfrmBalanceteAUDESP_RR::BitBtn3Click()
     m_modulo->nomeEntidade = LABELEMPRESA->text();
     if (m_modulo->aberto())
         PageControl1->setCurrentIndex(0);
-    m_modulo->Imprime(edfiltraconta->text(), arquivoImpressao, publicaImpressao);
+    if (!m_modulo->Imprime(edfiltraconta->text(), arquivoImpressao, publicaImpressao) &&
+        m_modulo->falta())
+        foca(*m_modulo->falta());
 }
 
 void TfrmBalanceteAUDESP_RR::BitBtn1Click()
@@ -716,7 +708,8 @@ void TfrmBalanceteAUDESP_RR::DBGrid1DblClick()
     const QModelIndex atual = DBGrid1->currentIndex();
     if (!m_modulo->aberto() || !atual.isValid())
         return;
-    m_modulo->AbreRazao(mostradas().at(atual.row()));
+    if (!m_modulo->AbreRazao(mostradas().at(atual.row())) && m_modulo->falta())
+        foca(*m_modulo->falta());
 }
 
 int TfrmBalanceteAUDESP_RR::escolhe(const QString& titulo, const QString& texto,
@@ -733,16 +726,34 @@ int TfrmBalanceteAUDESP_RR::escolhe(const QString& titulo, const QString& texto,
     return static_cast<int>(criados.indexOf(caixa.clickedButton()));
 }
 
-bool TfrmBalanceteAUDESP_RR::abreRazao(const PedidoRazao& pedido)
+void TfrmBalanceteAUDESP_RR::abreRazao(const PedidoRazao& pedido)
 {
-    const TelasDoBalancete& t = TelasDoBalanceteAtuais();
-    return t.abreRazao && t.abreRazao(this, pedido);
+    AbreRazaoDoBalancete(m_dm, this, pedido);
 }
 
-bool TfrmBalanceteAUDESP_RR::configuraDetalhe()
+void TfrmBalanceteAUDESP_RR::configuraDetalhe()
 {
-    const TelasDoBalancete& t = TelasDoBalanceteAtuais();
-    return t.configuraDetalhe && t.configuraDetalhe(this);
+    TFrmBalanceteDetalha tela(m_dm, this);
+    tela.exec();
+}
+
+void TfrmBalanceteAUDESP_RR::mostraAguarde(const QString& texto)
+{
+    if (!m_aguarde)
+        m_aguarde = std::make_unique<TfrmAguardeVista>(this);
+    m_aguarde->lblCaption->setText(texto);
+    m_aguarde->show();
+    m_aguarde->repaint();
+}
+
+void TfrmBalanceteAUDESP_RR::fechaAguarde()
+{
+    m_aguarde.reset();
+}
+
+void TfrmBalanceteAUDESP_RR::habilitaGrade(bool habilitada)
+{
+    DBGrid1->setEnabled(habilitada);
 }
 
 void MostraBalanceteAUDESP_RR(Tdm& dm, QWidget* dono)

@@ -20,20 +20,7 @@ namespace velta {
 
 class Tdm;
 class ModeloBalancete;
-
-// The screens the trial balance opens that other parts of the module
-// bring: the ledger of an account (the double click on a row) and the
-// choice of the accounts whose current accounts the print details
-// ("&Configurar"). Each answers false when it opened nothing. Until they
-// are set the double click and "&Configurar" say that this version has no
-// such screen.
-struct TelasDoBalancete
-{
-    std::function<bool(QWidget* dono, const PedidoRazao& pedido)> abreRazao;
-    std::function<bool(QWidget* dono)> configuraDetalhe;
-};
-void DefineTelasDoBalancete(TelasDoBalancete telas);
-const TelasDoBalancete& TelasDoBalanceteAtuais();
+class TfrmAguardeVista;
 
 // The month list, owner drawn: the locked months in red on white.
 class ListaMesesBalancete : public QComboBox
@@ -94,10 +81,14 @@ public:
     // Whether a print is offered to the transparency portal.
     bool publicaImpressao = true;
 
-    // ---- ITelaBalancete
+    // ---- ITelaBalancete: the ledger and the detail-account screen of this
+    // module, the shared wait window.
     int escolhe(const QString& titulo, const QString& texto, const QStringList& botoes) override;
-    bool abreRazao(const PedidoRazao& pedido) override;
-    bool configuraDetalhe() override;
+    void abreRazao(const PedidoRazao& pedido) override;
+    void configuraDetalhe() override;
+    void mostraAguarde(const QString& texto) override;
+    void fechaAguarde() override;
+    void habilitaGrade(bool habilitada) override;
 
     // The handlers, public for the tests that drive the screen.
     void COMBOTIPOChange();
@@ -131,6 +122,7 @@ private:
     Tdm& m_dm;
     std::unique_ptr<TdmBalancete> m_modulo;
     ModeloBalancete* m_modelo = nullptr;
+    std::unique_ptr<TfrmAguardeVista> m_aguarde;
     bool m_mudandoTipo = false;
 };
 

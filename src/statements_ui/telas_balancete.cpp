@@ -3,8 +3,6 @@
 #include "controls_ui/date_edit.h"
 #include "platform/widgets/controles.h"
 #include "statements/tela_balancete.h"
-#include "statements_ui/frm_balancete_audesp_rr.h"
-#include "statements_ui/frm_balancete_detalha.h"
 #include "statements_ui/frm_razao.h"
 
 namespace velta {
@@ -31,25 +29,6 @@ bool AbreRazaoDoBalancete(Tdm& dm, QWidget* dono, const PedidoRazao& pedido, con
     razao.ArquivoSaida = arquivo;
     razao.btnok->click();
     return true;
-}
-
-void InstalaTelasDoBalancete(Tdm& dm)
-{
-    TelasDoBalancete telas;
-    telas.abreRazao = [&dm](QWidget* dono, const PedidoRazao& pedido) {
-        return AbreRazaoDoBalancete(dm, dono, pedido);
-    };
-    telas.configuraDetalhe = [&dm](QWidget* dono) {
-        TFrmBalanceteDetalha tela(dm, dono);
-        tela.exec();
-        return true;
-    };
-    DefineTelasDoBalancete(std::move(telas));
-}
-
-void RetiraTelasDoBalancete()
-{
-    DefineTelasDoBalancete({});
 }
 
 } // namespace velta

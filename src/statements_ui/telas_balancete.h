@@ -16,10 +16,4 @@ struct PedidoRazao;
 bool AbreRazaoDoBalancete(Tdm& dm, QWidget* dono, const PedidoRazao& pedido,
                           const QString& arquivo = {});
 
-// The ledger and the detail-account screen as the trial balance's screens,
-// on the given data module; TelasDoBalancete are set back to none by
-// RetiraTelasDoBalancete.
-void InstalaTelasDoBalancete(Tdm& dm);
-void RetiraTelasDoBalancete();
-
 } // namespace velta

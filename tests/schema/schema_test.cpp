@@ -10,7 +10,7 @@
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
 #include "sagres/perfil_gerador.h"
-#include "statements/calculo_balancete.h"
+#include "statements/recalculo_balancete.h"
 #include "support/amostra.h"
 #include "support/test_database.h"
 

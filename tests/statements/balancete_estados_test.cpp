@@ -24,8 +24,11 @@ class SemJanela : public ITelaBalancete
 {
 public:
     int escolhe(const QString&, const QString&, const QStringList&) override { return -1; }
-    bool abreRazao(const PedidoRazao&) override { return false; }
-    bool configuraDetalhe() override { return false; }
+    void abreRazao(const PedidoRazao&) override {}
+    void configuraDetalhe() override {}
+    void mostraAguarde(const QString&) override {}
+    void fechaAguarde() override {}
+    void habilitaGrade(bool) override {}
 };
 
 // The installation of the ledger's tests for a client of another state

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 #include <map>
+#include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <set>
 #include <tuple>
@@ -166,6 +168,11 @@ protected:
         banco.execute(QStringLiteral("UPDATE CONPLA_TCE SET ") + niveis.join(QStringLiteral(", ")));
         for (const Lancamento& l : kDiario)
             lanca(l);
+        banco.execute(QStringLiteral("INSERT INTO CADCLI (MEXER) VALUES ('2023')"));
+        banco.execute(
+            QStringLiteral("INSERT INTO TABEMPRESA (EMPRESA, NOME) VALUES (1, 'PREFEITURA')"));
+        banco.execute(
+            QStringLiteral("INSERT INTO TABEMPRESA (EMPRESA, NOME) VALUES (2, 'CAMARA')"));
     }
 
     void lanca(const Lancamento& l)
@@ -424,6 +431,13 @@ TEST_F(CalculoBalancete, RecalculationChecksTheChoicesFirst)
         {{1, 0, "  ", "Janeiro", "BALANCETE-ISOLADO"},
          "Especifique a Entidade Contabil!",
          FaltaEscolha::Entidade},
+        {{1, 0, "abc", "Janeiro", "BALANCETE-ISOLADO"},
+         "A entidade contábil \"abc\" não é um número: informe o número da entidade.",
+         FaltaEscolha::Entidade},
+        {{1, 0, " 99 ", "Janeiro", "BALANCETE-ISOLADO"},
+         "A entidade contábil \"99\" não está cadastrada: informe o número de uma entidade "
+         "cadastrada.",
+         FaltaEscolha::Entidade},
         {{1, 0, "1", "Janeiro", "BALANCETE-ISOLADO"},
          "Recalcular BALANCETE-ISOLADO Referente a Janeiro?",
          std::nullopt},
@@ -503,6 +517,173 @@ TEST_F(CalculoBalancete, MonthWithoutClosingEndsWithoutCalculoEfetuado)
         calculo, {13, 0, "1", "13º Mês - Encerramento Parcial", "BALANCETE-ISOLADO"}));
     EXPECT_EQ(textos(gravadas).size(), 2);
     EXPECT_FALSE(textos(gravadas).contains(QStringLiteral("Calculo efetuado!")));
+}
+
+TEST_F(CalculoBalancete, NegativeEntryTypesCountInTheMovementSoTheMonthsChain)
+{
+    // Entry types below zero are below 32 as well: in the movement of their
+    // month as in the previous balance of the next.
+    lanca({21, 3, 10, -1, 1, "111110000", 5000, 0, nullptr});
+    lanca({22, 3, 10, -1, 1, "211110000", 0, 5000, nullptr});
+    lanca({23, 1, 1, -2, 2, "111120000", 300, 0, "F"});
+    lanca({24, 1, 1, -2, 2, "211110000", 0, 300, "P"});
+    for (int mes = 0; mes <= 14; ++mes) {
+        ASSERT_TRUE(calculo.CALCULA_BALANCETE(mes, 0, QStringLiteral("1"))) << mes;
+        ASSERT_TRUE(calculo.CALCULA_BALANCETE(mes, 0, QStringLiteral("2"))) << mes;
+        ASSERT_TRUE(calculo.CALCULA_BALANCETE(mes, 2, QString())) << mes;
+    }
+    EXPECT_EQ((tabela(3, 1)[Chave{"111110000", 1, "F"}].debito), centavos(5000));
+    EXPECT_EQ((tabela(0, 2)[Chave{"111120000", 2, "F"}].debito), centavos(5300));
+    // Each month's final balance is the next month's previous balance, row
+    // by row, for every scope.
+    for (int ug : {1, 2, 0}) {
+        for (int mes = 0; mes < 14; ++mes) {
+            const auto deste = tabela(mes, ug);
+            const auto proximo = tabela(mes + 1, ug);
+            std::set<Chave> chaves;
+            for (const auto& [chave, l] : deste)
+                chaves.insert(chave);
+            for (const auto& [chave, l] : proximo)
+                chaves.insert(chave);
+            for (const Chave& chave : chaves) {
+                const auto a = deste.find(chave);
+                const auto b = proximo.find(chave);
+                EXPECT_EQ(a == deste.end() ? Currency() : a->second.saldoFinal,
+                          b == proximo.end() ? Currency() : b->second.saldoInicial)
+                    << "ug " << ug << " mês " << mes << " conta "
+                    << std::get<0>(chave).toStdString() << " isf "
+                    << std::get<2>(chave).toStdString();
+            }
+        }
+    }
+    // The current-account periods take the same bound.
+    const auto periodo = PeriodoDoMes(3, kAno);
+    ASSERT_TRUE(periodo);
+    EXPECT_EQ(periodo->ieDe, kMenorTipoLancamento);
+}
+
+TEST_F(CalculoBalancete, TheExerciseRunGoesOnPastAMonthItCannotCompute)
+{
+    banco.execute(QStringLiteral("DELETE FROM CONDIA_TCE WHERE IE = 34"));
+    ResultadoExercicio r =
+        RecalculaExercicio(conexao, {TipoBalancete::Isolado, TipoBalancete::Consolidado});
+    QStringList textos;
+    for (const MesNaoCalculado& m : r.naoCalculados)
+        textos << m.texto();
+    const QString encerramento = QStringLiteral("Não foi encontrado nenhum lançamento de "
+                                                "encerramento! Portanto não será possível "
+                                                "calcular o balancete!");
+    const QString finalizacao = QStringLiteral("Não foi encontrado nenhum lançamento de "
+                                               "finalização! Portanto não será possível calcular "
+                                               "o balancete!");
+    EXPECT_EQ(textos, (QStringList{"UG 1, mês 13: " + encerramento, "UG 1, mês 14: " + finalizacao,
+                                   "UG 2, mês 13: " + encerramento, "UG 2, mês 14: " + finalizacao,
+                                   "Consolidado, mês 13: " + encerramento,
+                                   "Consolidado, mês 14: " + finalizacao}));
+    EXPECT_TRUE(r.avisos.isEmpty());
+    // The months after them were computed, of every scope.
+    for (int ug : {1, 2, 0})
+        EXPECT_GT(linhas(QStringLiteral("MES = 15 AND UG = %1").arg(ug)), 0) << ug;
+    EXPECT_EQ(linhas(QStringLiteral("MES IN (13, 14)")), 0);
+    // Nothing asked the user: the run's messages stayed in it.
+    EXPECT_TRUE(gravadas.registros().isEmpty());
+
+    // A posting on an account missing from the chart stops every month of
+    // its entity, as the screen refuses them: no row for the account. A
+    // posting on a title account is computed and warned about, once.
+    lanca({21, 5, 10, 10, 2, "999990000", 100, 0, nullptr});
+    lanca({22, 5, 10, 10, 2, "999990000", 0, 100, nullptr});
+    lanca({23, 5, 10, 10, 1, "110000000", 0, 100, nullptr});
+    lanca({24, 5, 10, 10, 1, "111110000", 100, 0, nullptr});
+    banco.execute(QStringLiteral("DELETE FROM CONPLA_TCE_MES"));
+    r = RecalculaExercicio(conexao, {TipoBalancete::Isolado});
+    QStringList daUg2;
+    for (const MesNaoCalculado& m : r.naoCalculados)
+        if (m.ug == 2)
+            daUg2 << m.texto();
+    ASSERT_EQ(daUg2.size(), 16);
+    EXPECT_EQ(daUg2.front(), QStringLiteral("UG 2, mês 0: CONTA N.º 999990000 NÃO CADASTRADA NO "
+                                            "PLANO DE CONTAS (CONTROLE N.º 21 - UG 2 -HISTORICO "
+                                            "21 (e mais 1 lançamento(s))"));
+    EXPECT_EQ(r.naoCalculados.size(), 18); // and months 13 and 14 of UG 1
+    EXPECT_EQ(linhas(QStringLiteral("UG = 2 OR BALCO = '999990000'")), 0);
+    EXPECT_EQ(linhas(QStringLiteral("UG = 1 AND MES = 5 AND BALCO = '110000000'")), 1);
+    EXPECT_EQ(r.avisos,
+              QStringList{QStringLiteral("Os lançamentos mostrados anteriormente em "
+                                         "contas títulos podem prejudicar o balancete!")});
+    QString erro;
+    EXPECT_FALSE(CalculaExercicio(conexao, &erro));
+    EXPECT_EQ(erro.split(u'\n').size(), 18);
+}
+
+// The command itself, as the sample's build runs it: one line per month it
+// could not compute, the others computed, and a status that says so. It
+// runs on copies of the fixture, which the test's own engine keeps open.
+TEST(ComandoBalancete, WritesALinePerMonthLeftAndTakesTheScope)
+{
+    const QString programa = qEnvironmentVariable("VELTA_BINARY_DIR") +
+                             QStringLiteral("/tools/balancete_run/balancete_run");
+    if (!QFile::exists(programa))
+        GTEST_SKIP() << "balancete_run não foi construído";
+    TestDatabase banco = TestDatabase::fromScript(QStringLiteral("db/accounting.sql"));
+    banco.execute(QStringLiteral("INSERT INTO CADCLI (MEXER) VALUES ('2023')"));
+    banco.execute(
+        QStringLiteral("INSERT INTO TABEMPRESA (EMPRESA, NOME) VALUES (1, 'PREFEITURA')"));
+    banco.execute(QStringLiteral("INSERT INTO CONPLA_TCE (BALCO, TIPO, N1) VALUES ('111110000', "
+                                 "'A', '111110000')"));
+    banco.execute(QStringLiteral("INSERT INTO CONDIA_TCE (SEQUENCIA, DATAE, IE, UG, BALCO, DEBIT, "
+                                 "CREDI) VALUES (1, '2023-03-10', 10, 1, '111110000', 10, 0)"));
+    QTemporaryDir pasta;
+    const QString semEncerramento = pasta.filePath(QStringLiteral("SEM.FDB"));
+    ASSERT_TRUE(QFile::copy(banco.filePath(), semEncerramento));
+    banco.execute(QStringLiteral("INSERT INTO CONDIA_TCE (SEQUENCIA, DATAE, IE, UG, BALCO, DEBIT, "
+                                 "CREDI) VALUES (2, '2023-12-31', 34, 1, '111110000', 0, 10)"));
+    const QString comEncerramento = pasta.filePath(QStringLiteral("COM.FDB"));
+    ASSERT_TRUE(QFile::copy(banco.filePath(), comEncerramento));
+
+    // Qt's own warning of a missing runtime folder is not the command's.
+    QTemporaryDir execucao;
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(QStringLiteral("XDG_RUNTIME_DIR"), execucao.path());
+    const auto roda = [&](const QStringList& argumentos, QString* erros) {
+        QProcess p;
+        p.setProcessEnvironment(ambiente);
+        p.start(programa, argumentos);
+        EXPECT_TRUE(p.waitForFinished(120000));
+        *erros = QString::fromLocal8Bit(p.readAllStandardError());
+        return p.exitCode();
+    };
+    QString erros;
+    EXPECT_EQ(roda({semEncerramento, QStringLiteral("--escopo"), QStringLiteral("ambos")}, &erros),
+              1);
+    EXPECT_EQ(erros.count(u'\n'), 4) << erros.toStdString();
+    EXPECT_TRUE(erros.startsWith(QStringLiteral("UG 1, mês 13: Não foi encontrado nenhum "
+                                                "lançamento de encerramento!")))
+        << erros.toStdString();
+    EXPECT_TRUE(erros.contains(QStringLiteral("Consolidado, mês 14: ")));
+    EXPECT_EQ(roda({comEncerramento}, &erros), 0);
+    EXPECT_TRUE(erros.isEmpty()) << erros.toStdString();
+    EXPECT_EQ(roda({comEncerramento, QStringLiteral("--escopo"), QStringLiteral("tudo")}, &erros),
+              2);
+    EXPECT_TRUE(erros.startsWith(QStringLiteral("uso: balancete_run"))) << erros.toStdString();
+
+    // The year of both scopes went past the months left; the isolated run
+    // wrote no consolidated row.
+    const auto conta = [](const QString& arquivo, const char* onde) {
+        db::Connection conexao(TestDatabase::paramsFor(arquivo, test::DbTarget::Embedded));
+        conexao.open();
+        db::Transaction tr(conexao);
+        const std::int64_t n =
+            tr.scalar(QStringLiteral("SELECT COUNT(*) FROM CONPLA_TCE_MES WHERE ") +
+                      QString::fromLatin1(onde))
+                .toInt64();
+        tr.commit();
+        return n;
+    };
+    EXPECT_EQ(conta(semEncerramento, "MES = 15"), 2);
+    EXPECT_EQ(conta(semEncerramento, "MES IN (13, 14)"), 0);
+    EXPECT_EQ(conta(comEncerramento, "MES = 14 AND UG = 1"), 1);
+    EXPECT_EQ(conta(comEncerramento, "UG = 0"), 0);
 }
 
 } // namespace

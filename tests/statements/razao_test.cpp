@@ -1,7 +1,7 @@
 #include "platform/db/transaction.h"
 #include "razao_fixture.h"
-#include "statements/calculo_balancete.h"
 #include "statements/razao.h"
+#include "statements/recalculo_balancete.h"
 #include "support/pdf_tools.h"
 
 #include <functional>

@@ -4,8 +4,8 @@
 #include "platform/report/document.h"
 #include "platform/widgets/controles.h"
 #include "razao_fixture.h"
-#include "statements/calculo_balancete.h"
 #include "statements/plano_contas.h"
+#include "statements/recalculo_balancete.h"
 #include "statements/tela_balancete.h"
 #include "statements_ui/frm_balancete_audesp_rr.h"
 #include "statements_ui/frm_balancete_detalha.h"
@@ -24,6 +24,7 @@
 #include <QBuffer>
 #include <QHeaderView>
 #include <QImage>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -741,15 +742,6 @@ TEST_F(Telas, TheTrialBalancesDrillDownPrintsTheLedgerOfTheRowsScope)
         for (const QString& t : c.ausentes)
             EXPECT_FALSE(texto.contains(t)) << s(t);
     }
-    // Installed, the trial balance's hooks open these screens.
-    InstalaTelasDoBalancete(dm());
-    EXPECT_TRUE(TelasDoBalanceteAtuais().abreRazao);
-    EXPECT_TRUE(TelasDoBalanceteAtuais().configuraDetalhe);
-    quandoAbrir<TFrmBalanceteDetalha>(nullptr,
-                                      [](TFrmBalanceteDetalha& d) { d.btncancel->click(); });
-    EXPECT_TRUE(TelasDoBalanceteAtuais().configuraDetalhe(nullptr));
-    RetiraTelasDoBalancete();
-    EXPECT_FALSE(TelasDoBalanceteAtuais().abreRazao);
 }
 
 namespace {
@@ -772,15 +764,19 @@ public:
 
 } // namespace
 
-TEST_F(Telas, ADoubleClickOnTheTrialBalanceShowsTheLedgerOfTheRowsEntity)
+// The trial balance as the annex menu opens it: a double click prints the
+// ledger of the row's entity, and "&Configurar" of the print opens the
+// detail-account screen.
+TEST_F(Telas, TheTrialBalanceOpensTheLedgerAndTheDetailAccountScreen)
 {
     QString erro;
     ASSERT_TRUE(CalculaExercicio(dm().Conexao, &erro)) << s(erro);
-    InstalaTelasDoBalancete(dm());
+    instalacao().executa(
+        QStringLiteral("UPDATE CONPLA_TCE SET ESPECIFIC = '(3) CREDOR' WHERE BALCO = '211110000'"));
     PreviewGravado preview;
-    {
-        TfrmBalanceteAUDESP_RR tela(dm());
-        tela.show();
+    bool detalheAberto = false;
+    QTimer::singleShot(0, [&] {
+        TfrmBalanceteAUDESP_RR& tela = *frmBalanceteAUDESP_RR;
         tela.RzMes->setCurrentIndex(3);
         tela.RzMesChange();
         tela.COMBOTIPO->setCurrentIndex(0);
@@ -794,19 +790,33 @@ TEST_F(Telas, ADoubleClickOnTheTrialBalanceShowsTheLedgerOfTheRowsEntity)
         for (int i = 0; i < linhas.size(); ++i)
             if (linhas[i].balco.trimmed() == u"111120000")
                 linha = static_cast<int>(tela.mostradas().indexOf(i));
-        ASSERT_GE(linha, 0);
-        tela.DBGrid1->setCurrentIndex(tela.DBGrid1->model()->index(linha, 0));
-        tela.DBGrid1DblClick();
-    }
-    RetiraTelasDoBalancete();
+        if (linha >= 0) {
+            tela.DBGrid1->setCurrentIndex(tela.DBGrid1->model()->index(linha, 0));
+            tela.DBGrid1DblClick();
+        }
+        quandoAbrir<QMessageBox>(&tela, [](QMessageBox& pergunta) {
+            for (QAbstractButton* b : pergunta.buttons())
+                if (b->text() == u"&Configurar")
+                    b->click();
+        });
+        quandoAbrir<TFrmBalanceteDetalha>(&tela, [&](TFrmBalanceteDetalha& d) {
+            detalheAberto = true;
+            d.btncancel->click();
+        });
+        tela.BitBtn3Click();
+        tela.btncancel->click();
+    });
+    MostraBalanceteAUDESP_RR(dm());
+    EXPECT_TRUE(frmBalanceteAUDESP_RR.isNull());
     // Only the question of the entity's missing signatures, answered No.
     const QStringList textos = mensagens();
     ASSERT_EQ(textos.size(), 1);
     EXPECT_TRUE(textos[0].startsWith(QStringLiteral("Relatório sem Assinatura definida para a "
                                                     "Entidade: \"2\"")))
         << s(textos[0]);
-    // One page: the account of entity 2 only.
+    // One page: the account of entity 2 only; "&Configurar" printed nothing.
     EXPECT_EQ(preview.paginas, std::vector<int>{1});
+    EXPECT_TRUE(detalheAberto);
 }
 
 // A client of Rondônia, whose chart may take new accounts under some titles.

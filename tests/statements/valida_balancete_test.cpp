@@ -115,6 +115,38 @@ TEST_F(Regras, ACleanBalanceGivesNoLine)
     }
 }
 
+TEST_F(Regras, AnUnbalancedTotalAloneIsAnInconsistency)
+{
+    // One account of no rule: the totals of the view are its sums.
+    conta({"351000000", "A", "D", "F"});
+    struct Caso
+    {
+        Saldo saldo;
+        QStringList linhas;
+    };
+    const Caso casos[] = {
+        {{"351000000", 10, 10, 0, 0},
+         {"SOMATÓRIA DOS SALDOS INICIAIS DEVEM SER ZERO O VALOR ATUAL É:10,00",
+          "SOMATÓRIA DOS MOVIMENTOS DE CRÉDITOS E DÉBITO DEVEM SER IGUAIS VALOR ATUAL É: "
+          "C->10,00 D->0,00"}},
+        {{"351000000", 0, 0, 5, 5},
+         {"SOMATÓRIA DOS MOVIMENTOS DE CRÉDITOS E DÉBITO DEVEM SER IGUAIS VALOR ATUAL É: "
+          "C->0,00 D->5,00",
+          "SOMATÓRIA DOS SALDOS FINAIS DEVEM SER ZERO O VALOR ATUAL É:5,00"}},
+        {{"351000000", 10, 0, 0, 10},
+         {"SOMATÓRIA DOS SALDOS INICIAIS DEVEM SER ZERO O VALOR ATUAL É:10,00",
+          "SOMATÓRIA DOS SALDOS FINAIS DEVEM SER ZERO O VALOR ATUAL É:10,00"}},
+    };
+    for (const Caso& c : casos) {
+        banco.execute(QStringLiteral("DELETE FROM CONPLA_TCE_MES"));
+        saldo(3, c.saldo);
+        EXPECT_EQ(valida(3), c.linhas);
+        EXPECT_TRUE(inconsistencia);
+        EXPECT_FALSE(indicacao);
+        EXPECT_TRUE(resultado);
+    }
+}
+
 TEST_F(Regras, EqualFinalBalancesTakeAbsoluteValues)
 {
     conta({"822110100", "A", "C", "C"});

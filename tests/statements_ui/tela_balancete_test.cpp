@@ -1,13 +1,18 @@
 #include "../data/instalacao.h"
 #include "annexes_ui/entradas_anexos.h"
 #include "data/dm.h"
+#include "data/publicacao_web.h"
+#include "platform/widgets/aguarde_vista.h"
 #include "statements_ui/frm_balancete_audesp_rr.h"
 #include "support/pdf_tools.h"
 
 #include <deque>
 #include <gtest/gtest.h>
+#include <optional>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QLabel>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -41,7 +46,10 @@ const Conta kPlano[] = {
     {"211110000", "A", "C", "SALARIOS A PAGAR"},
 };
 
-// The answers the screen's own question boxes get, and the questions.
+// The screen with its bridge recorded: the answers its own question boxes
+// get and the questions, the ledgers and the detail-account screen it asks
+// for, and the wait window and the grid's state, in order ("aguarde
+// <texto>" with whether the window shows, "fecha", "grade 0/1").
 class TelaDeTeste : public TfrmBalanceteAUDESP_RR
 {
 public:
@@ -55,8 +63,31 @@ public:
         respostas.pop_front();
         return r;
     }
+    void abreRazao(const PedidoRazao& pedido) override { pedidos.push_back(pedido); }
+    void configuraDetalhe() override { ++configuracoes; }
+    void mostraAguarde(const QString& texto) override
+    {
+        TfrmBalanceteAUDESP_RR::mostraAguarde(texto);
+        const auto* janela = findChild<TfrmAguardeVista*>();
+        eventos << QStringLiteral("aguarde ") + texto +
+                       (janela && janela->isVisible() ? QStringLiteral(" (visível)") : QString());
+    }
+    void fechaAguarde() override
+    {
+        TfrmBalanceteAUDESP_RR::fechaAguarde();
+        eventos << (findChild<TfrmAguardeVista*>() ? QStringLiteral("fecha (ficou)")
+                                                   : QStringLiteral("fecha"));
+    }
+    void habilitaGrade(bool habilitada) override
+    {
+        TfrmBalanceteAUDESP_RR::habilitaGrade(habilitada);
+        eventos << QStringLiteral("grade %1").arg(DBGrid1->isEnabled() ? 1 : 0);
+    }
     std::deque<int> respostas;
     QStringList perguntas;
+    std::vector<PedidoRazao> pedidos;
+    int configuracoes = 0;
+    QStringList eventos;
 };
 
 // Two entities, a small chart of levels 1, 2, 3, 4, 5, 7 and 9, and a
@@ -108,7 +139,6 @@ protected:
 
     void TearDown() override
     {
-        DefineTelasDoBalancete({});
         tela.reset();
         m_dm.reset();
         m_instalacao.reset();
@@ -219,11 +249,6 @@ TEST_P(TelaBalancete, MonthChoicePutsTheClientEntityAndRecalculationShowsTheMont
     EXPECT_EQ(tela->lblTotalDebito->text(), QStringLiteral("1.300,00"));
     EXPECT_EQ(tela->lblTotalCredito->text(), QStringLiteral("1.300,00"));
     EXPECT_EQ(tela->lblTotalSaldoFinal->text(), QStringLiteral("0,00"));
-    if (!qEnvironmentVariableIsEmpty("VELTA_BALANCETE_TELA")) {
-        tela->DBGrid1->setCurrentIndex(tela->DBGrid1->model()->index(7, 3));
-        QApplication::processEvents();
-        tela->grab().save(qEnvironmentVariable("VELTA_BALANCETE_TELA"));
-    }
     // Both analytic accounts end inverted: the checks list them.
     EXPECT_TRUE(tela->Memo1->toPlainText().contains(
         QStringLiteral("->CONTA \"211110000-SALARIOS A PAGAR\" NATUREZA ->C SALDO FINAL:300,00")))
@@ -387,19 +412,10 @@ TEST_P(TelaBalancete, DoubleClickAsksTheLedgerForTheRowsPeriod)
     EXPECT_EQ(mensagens(), QStringList{QStringLiteral(
                                "PARA EMITIR O RAZÃO DA CONTA! CLIQUE DUAS VEZES SOBRE UMA CONTA "
                                "ANALITICA! ESSA CONTA É SINTÉTICA!")});
-    // No ledger screen in this installation: the double click says so.
-    clica("211110000");
-    ASSERT_EQ(mensagens().size(), 1);
-
-    std::vector<PedidoRazao> pedidos;
-    DefineTelasDoBalancete({[&](QWidget* dono, const PedidoRazao& p) {
-                                EXPECT_EQ(dono, tela.get());
-                                pedidos.push_back(p);
-                                return true;
-                            },
-                            {}});
+    EXPECT_TRUE(tela->pedidos.empty());
     clica("211110000");
     EXPECT_TRUE(mensagens().isEmpty());
+    const std::vector<PedidoRazao>& pedidos = tela->pedidos;
     ASSERT_EQ(pedidos.size(), 1u);
     EXPECT_EQ(pedidos[0].conta, QStringLiteral("211110000"));
     EXPECT_EQ(pedidos[0].entidade, QStringLiteral("1"));
@@ -493,11 +509,9 @@ TEST_P(TelaBalancete, CurrentAccountQuestionAndConfigure)
     mensagens();
     tela->arquivoImpressao = pasta.filePath(QStringLiteral("cc.pdf"));
     // "&Configurar": the detail screen, nothing printed.
-    bool configurou = false;
-    DefineTelasDoBalancete({{}, [&](QWidget*) { return configurou = true; }});
     tela->respostas = {2};
     tela->BitBtn3Click();
-    EXPECT_TRUE(configurou);
+    EXPECT_EQ(tela->configuracoes, 1);
     EXPECT_FALSE(QFile::exists(tela->arquivoImpressao));
     ASSERT_EQ(tela->perguntas.size(), 1);
     EXPECT_EQ(tela->perguntas[0],
@@ -538,6 +552,164 @@ TEST_P(TelaBalancete, CurrentAccountQuestionAndConfigure)
         pdf::pagePng(tela->arquivoImpressao, 1, 80,
                      qEnvironmentVariable("VELTA_BALANCETE_PNG") + QStringLiteral("_cc"));
     EXPECT_EQ(tela->modulo().CarregaContaCorrente(QStringLiteral("1")).size(), 0u);
+}
+
+TEST_P(TelaBalancete, TheEntityMustBeANumberOfTheRegisterBeforeAnythingIsShown)
+{
+    // The consolidated month has its rows under UG 0, which a non-numeric
+    // entity read as a number would show as its own.
+    recalcula(3, 2);
+    recalcula(3, 0);
+    mensagens();
+    tela->arquivoImpressao = pasta.filePath(QStringLiteral("balancete.pdf"));
+    tela->arquivoInconsistencias = pasta.filePath(QStringLiteral("erros.pdf"));
+    struct Caso
+    {
+        const char* entidade;
+        const char* mensagem;
+    };
+    const Caso casos[] = {
+        {"abc", "A entidade contábil \"abc\" não é um número: informe o número da entidade."},
+        {"99", "A entidade contábil \"99\" não está cadastrada: informe o número de uma "
+               "entidade cadastrada."},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.entidade);
+        const QStringList recusa{QString::fromUtf8(c.mensagem)};
+        tela->editempresa->setText(QString::fromLatin1(c.entidade));
+        // Refused before the question of the recalculation.
+        tela->btnrecalcularClick();
+        EXPECT_EQ(mensagens(), recusa);
+        // Entity 1's rows are still on view: none prints, checks or opens
+        // a ledger under the refused entity.
+        ASSERT_TRUE(tela->modulo().aberto());
+        tela->BitBtn3Click();
+        EXPECT_EQ(mensagens(), recusa);
+        tela->BitBtn1Click();
+        EXPECT_EQ(mensagens(), recusa);
+        tela->btnerrosClick();
+        EXPECT_EQ(mensagens(), recusa);
+        tela->DBGrid1->setCurrentIndex(tela->DBGrid1->model()->index(0, 0));
+        tela->DBGrid1DblClick();
+        EXPECT_EQ(mensagens(), recusa);
+        EXPECT_TRUE(tela->pedidos.empty());
+        EXPECT_FALSE(QFile::exists(tela->arquivoImpressao));
+        EXPECT_FALSE(QFile::exists(tela->arquivoInconsistencias));
+        // The view is refused and takes the rows off the grid.
+        tela->btnvisualizarClick();
+        EXPECT_EQ(mensagens(), recusa);
+        EXPECT_FALSE(tela->modulo().aberto());
+        EXPECT_TRUE(grade().isEmpty()) << grade().join(u'\n').toStdString();
+        tela->BitBtn3Click();
+        EXPECT_EQ(mensagens(),
+                  QStringList{QStringLiteral(
+                      "Antes de imprimir clique primeiramente no botão visualizar|!")});
+        EXPECT_FALSE(QFile::exists(tela->arquivoImpressao));
+        tela->editempresa->setText(QStringLiteral("1"));
+        tela->btnvisualizarClick();
+        mensagens();
+        EXPECT_EQ(grade().size(), 10);
+    }
+}
+
+TEST_P(TelaBalancete, TheCalculationTheChecksAndTheDetailShowTheWaitWindow)
+{
+    const QStringList umaEspera{QStringLiteral("aguarde Aguarde... (visível)"),
+                                QStringLiteral("fecha")};
+    // The calculation, then the checks of the view that follows it.
+    recalcula(3, 0);
+    EXPECT_EQ(tela->eventos, umaEspera + umaEspera);
+    tela->eventos.clear();
+    tela->btnerrosClick();
+    EXPECT_EQ(tela->eventos, umaEspera);
+    // A month that cannot be computed says why with no wait window under
+    // the message.
+    tela->eventos.clear();
+    recalcula(13, 0);
+    EXPECT_TRUE(tela->eventos.isEmpty()) << tela->eventos.join(u'\n').toStdString();
+    // The current-account detail of the print.
+    executa("UPDATE CONPLA_TCE SET ESPECIFIC = '(3) CREDOR', TAG = 3 WHERE BALCO = '211110000'");
+    executa("INSERT INTO BALANCETE_DETALHA (BALCO) VALUES ('211110000')");
+    escolhe(3, 0);
+    tela->btnvisualizarClick();
+    mensagens();
+    tela->eventos.clear();
+    tela->respostas = {0};
+    tela->arquivoImpressao = pasta.filePath(QStringLiteral("detalhe.pdf"));
+    tela->BitBtn3Click();
+    EXPECT_EQ(tela->eventos, umaEspera);
+    EXPECT_TRUE(QFile::exists(tela->arquivoImpressao));
+    EXPECT_EQ(tela->findChild<TfrmAguardeVista*>(), nullptr);
+}
+
+// Answers No to the publication and notes whether the grid took input when
+// it was asked.
+class PublicacaoRecusada : public IMensagens
+{
+public:
+    explicit PublicacaoRecusada(QWidget& grade) : m_grade(grade) {}
+    Botao mostra(const QString& texto, TipoMensagem, Botoes, Botao padrao) override
+    {
+        if (texto.contains(QStringLiteral("Portal da Transparência"))) {
+            gradeNaPergunta = m_grade.isEnabled();
+            return Botao::Nao;
+        }
+        return padrao == Botao::Nenhum ? Botao::OK : padrao;
+    }
+    std::optional<bool> gradeNaPergunta;
+
+private:
+    QWidget& m_grade;
+};
+
+TEST_P(TelaBalancete, TheGridTakesNoInputWhileTheBalanceIsPublished)
+{
+    recalcula(3, 0);
+    mensagens();
+    DefineUsuarioLogado({QStringLiteral("1"), true});
+    PublicacaoRecusada publicacao(*tela->DBGrid1);
+    {
+        const MensagensNoEscopo escopo(publicacao);
+        tela->publicaImpressao = true;
+        tela->arquivoImpressao = pasta.filePath(QStringLiteral("publicado.pdf"));
+        tela->eventos.clear();
+        tela->BitBtn3Click();
+    }
+    DefineUsuarioLogado({});
+    ASSERT_TRUE(publicacao.gradeNaPergunta);
+    EXPECT_FALSE(*publicacao.gradeNaPergunta);
+    EXPECT_TRUE(tela->DBGrid1->isEnabled());
+    EXPECT_EQ(tela->eventos, (QStringList{QStringLiteral("grade 0"), QStringLiteral("grade 1")}));
+}
+
+TEST_P(TelaBalancete, TheEntitysNameFitsBesideTheButtons)
+{
+    executa("UPDATE TABEMPRESA SET NOME = 'PREFEITURA MUNICIPAL DE SANTA LUZIA DO TAQUARI DO "
+            "NORTE' WHERE EMPRESA = 1");
+    recalcula(3, 0);
+    mensagens();
+    const auto confere = [&](const char* tamanho) {
+        SCOPED_TRACE(tamanho);
+        QApplication::processEvents();
+        const auto area = [&](QWidget* w) {
+            return QRect(w->mapTo(tela.get(), QPoint()), w->size());
+        };
+        QLabel* nome = tela->LABELEMPRESA;
+        EXPECT_GE(nome->contentsRect().width(),
+                  nome->fontMetrics().horizontalAdvance(nome->text()));
+        for (QWidget* botao :
+             {static_cast<QWidget*>(tela->btnvisualizar),
+              static_cast<QWidget*>(tela->btnrecalcular), static_cast<QWidget*>(tela->btnerros)})
+            EXPECT_FALSE(area(nome).intersects(area(botao))) << botao->objectName().toStdString();
+    };
+    confere("inicial");
+    if (!qEnvironmentVariableIsEmpty("VELTA_BALANCETE_TELA")) {
+        tela->DBGrid1->setCurrentIndex(tela->DBGrid1->model()->index(7, 3));
+        QApplication::processEvents();
+        tela->grab().save(qEnvironmentVariable("VELTA_BALANCETE_TELA"));
+    }
+    tela->resize(tela->minimumSize().expandedTo(tela->minimumSizeHint()));
+    confere("mínimo");
 }
 
 TEST_P(TelaBalancete, TheAnnexMenuEntryShowsTheScreenModallyAndFreesIt)
