@@ -1,7 +1,6 @@
 #include "data/relatorio.h"
 
 #include "platform/report/engine.h"
-#include "platform/report/output.h"
 #include "platform/report/report_error.h"
 
 #include <algorithm>
@@ -69,6 +68,17 @@ void TRelatorio::fixaLayoutOriginal()
     m_temOriginal = true;
 }
 
+report::PdfOptions OpcoesPDF(const ConfiguracaoPDF& configuracao)
+{
+    report::PdfOptions opcoes;
+    opcoes.title = configuracao.Title;
+    // The PDF writer keeps no author of its own: the author goes as the
+    // document's creator.
+    opcoes.creator = configuracao.Author;
+    opcoes.pdfA = configuracao.PDFA;
+    return opcoes;
+}
+
 void TRelatorio::Print()
 {
     const report::Document documento = report::render(m_relatorio);
@@ -76,13 +86,7 @@ void TRelatorio::Print()
         if (TextFileName.trimmed().isEmpty())
             throw report::ReportError(
                 QStringLiteral("O nome do arquivo PDF do relatório não foi informado."));
-        report::PdfOptions opcoes;
-        opcoes.title = PDFSettings.Title;
-        // The PDF writer keeps no author of its own: the author goes as the
-        // document's creator.
-        opcoes.creator = PDFSettings.Author;
-        opcoes.pdfA = PDFSettings.PDFA;
-        report::writePdf(documento, TextFileName, opcoes);
+        report::writePdf(documento, TextFileName, OpcoesPDF(PDFSettings));
         return;
     }
     if (!g_saida)
@@ -91,7 +95,10 @@ void TRelatorio::Print()
     if (DeviceType == dispositivo::Impressora)
         g_saida->imprime(documento, ShowPrintDialog);
     else
-        g_saida->visualiza(documento, PreviewFormSettings);
+        g_saida->visualiza(documento, {PreviewFormSettings.continua,
+                                       PreviewFormSettings.zoom,
+                                       PreviewFormSettings.percentual,
+                                       {DefaultFileDeviceType, PDFSettings, XLSSettings}});
 }
 
 DonoRelatorios::~DonoRelatorios()

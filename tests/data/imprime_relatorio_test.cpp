@@ -47,6 +47,7 @@ public:
     {
         ++visualizacoes;
         paginas = documento.pageCount();
+        titulo = documento.title;
         ultima = configuracao;
     }
     void imprime(const report::Document& documento, bool mostraDialogo) override
@@ -60,6 +61,7 @@ public:
     int impressoes = 0;
     int paginas = 0;
     bool dialogo = false;
+    QString titulo;
     ConfiguracaoVisualizacao ultima;
 };
 
@@ -182,6 +184,19 @@ TEST_F(Impressao, SemArquivoVaiParaAVisualizacaoA100PorCentoContinua)
     EXPECT_EQ(saida.ultima.zoom, ZoomVisualizacao::Percentual);
     EXPECT_EQ(saida.ultima.percentual, 100);
     EXPECT_EQ(relatorio.DefaultFileDeviceType, dispositivo::PDF);
+    // The window is called by the report's title, not by its component.
+    EXPECT_EQ(saida.titulo, kTituloExemplo);
+    // A save to a file from the preview offers PDF first and writes the
+    // suite's PDF and spreadsheet, which opens once written.
+    const ArquivoVisualizacao& arquivo = saida.ultima.arquivo;
+    EXPECT_EQ(arquivo.DefaultFileDeviceType, dispositivo::PDF);
+    EXPECT_TRUE(arquivo.PDFSettings.PDFA);
+    EXPECT_EQ(arquivo.PDFSettings.Author,
+              QStringLiteral("Zanderil Redadidav Vodiz Rivu. - Software"));
+    EXPECT_EQ(arquivo.XLSSettings.AppName, QStringLiteral("KOVA 8.0"));
+    EXPECT_EQ(arquivo.XLSSettings.Author,
+              QStringLiteral("Zanderil Redadidav Vodiz Rivu. - Software"));
+    EXPECT_TRUE(arquivo.XLSSettings.OpenXLSFile);
 }
 
 TEST_F(Impressao, TipoDeDispositivoJaDefinidoEhMantido)
