@@ -4,6 +4,7 @@
 #include "platform/report/report_error.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace velta {
 
@@ -89,9 +90,11 @@ void TRelatorio::Print()
         report::writePdf(documento, TextFileName, OpcoesPDF(PDFSettings));
         return;
     }
+    // The program installs its windows at start-up: only a tool or a test
+    // that forgot to can get here.
     if (!g_saida)
-        throw report::ReportError(
-            QStringLiteral("Este programa não tem visualização nem impressão de relatórios."));
+        throw std::logic_error("relatório para a tela ou a impressora sem saída instalada "
+                               "(DefineSaidaRelatorio)");
     if (DeviceType == dispositivo::Impressora)
         g_saida->imprime(documento, ShowPrintDialog);
     else

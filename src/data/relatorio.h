@@ -79,8 +79,8 @@ public:
     virtual void imprime(const report::Document& documento, bool mostraDialogo) = 0;
 };
 
-// Not owned; nullptr: none, and a report for the screen or the printer
-// raises a clear error instead of vanishing.
+// Not owned; nullptr: none, and a report for the screen or the printer is
+// a fault of the program (std::logic_error) instead of vanishing.
 void DefineSaidaRelatorio(ISaidaRelatorio* saida);
 ISaidaRelatorio* SaidaRelatorioAtual();
 

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <stdexcept>
 
 namespace velta::test {
 namespace {
@@ -209,14 +210,11 @@ TEST_F(Impressao, TipoDeDispositivoJaDefinidoEhMantido)
     EXPECT_TRUE(saida.dialogo);
 }
 
-TEST_F(Impressao, SemSaidaInstaladaOErroEhClaro)
+// The program always installs its windows: a report for the screen without
+// them is a fault of the program, not a message to the user.
+TEST_F(Impressao, SemSaidaInstaladaEhFalhaDoPrograma)
 {
-    try {
-        ImprimeRelatorioPadrao(relatorio);
-        FAIL() << "sem saída, o relatório não pode sumir calado";
-    } catch (const report::ReportError& e) {
-        EXPECT_TRUE(e.message().contains(QStringLiteral("visualização")));
-    }
+    EXPECT_THROW(ImprimeRelatorioPadrao(relatorio), std::logic_error);
 }
 
 TEST_F(Impressao, RelatorioSemLinhasSaiEmBrancoSemMensagem)

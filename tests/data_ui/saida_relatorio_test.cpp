@@ -3,6 +3,7 @@
 #include "data/instalacao.h"
 #include "data/relatorio.h"
 #include "data/relatorio_exemplo.h"
+#include "data_ui/frm_relatorio.h"
 #include "data_ui/saida_relatorio_qt.h"
 #include "data_ui/telas_relatorios.h"
 #include "platform/report_ui/preview.h"
@@ -102,6 +103,19 @@ TEST_F(TelasDoPrograma, APrevisaoTemOTituloDoRelatorioESalvaAPlanilhaDaSuite)
             achou = true;
         }
     EXPECT_TRUE(achou);
+}
+
+// The program's windows open the real layout manager.
+TEST_F(TelasDoPrograma, OGerenciadorDeLayoutsAbreSuaJanela)
+{
+    TdmRelatorios dmRelatorios(*dm);
+    QString titulo;
+    QuandoAbrir<TFRelatorio>([&](TFRelatorio& janela) {
+        titulo = janela.windowTitle();
+        janela.close();
+    });
+    dmRelatorios.AbrirGerenciadorLayout(QStringLiteral("frmRazao"), QString(), relatorio);
+    EXPECT_EQ(titulo, QStringLiteral("KOVA 8.0"));
 }
 
 } // namespace
