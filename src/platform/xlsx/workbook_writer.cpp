@@ -301,7 +301,8 @@ void WorkbookWriter::save(const QString& path)
         installWorkbook(escrita, path);
         return;
     }
-    // The library names itself the program that wrote the workbook.
+    // The writing library always names Excel as the program that wrote the
+    // workbook: the extended properties are rewritten with the one given.
     TemplateWorkbook comPrograma(escrita);
     comPrograma.setApplication(d->programa);
     comPrograma.save(path);
