@@ -21,6 +21,7 @@
 #include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyleFactory>
 #include <QStyleOption>
 #include <QTabBar>
@@ -565,7 +566,97 @@ bool botaoComFigura(const QWidget* w)
     return qobject_cast<const TBitBtn*>(w) || qobject_cast<const TRzBitBtn*>(w);
 }
 
+// The list view whose vertical scroll bar a widget is.
+const QTreeView* listaDaBarra(const QWidget* w)
+{
+    for (const QWidget* pai = w ? w->parentWidget() : nullptr; pai; pai = pai->parentWidget())
+        if (const auto* lista = qobject_cast<const QTreeView*>(pai))
+            return lista->verticalScrollBar() == w ? lista : nullptr;
+    return nullptr;
+}
+
+// The right side of a list view's header frame line lies on the first
+// column of its vertical scroll bar, which stands beside the header: that
+// part follows each painting of the bar, over it.
+void molduraDoCabecalhoNaBarra(QPainter& p, const QTreeView& lista, const QWidget& barra)
+{
+    const QHeaderView* cabecalho = lista.header();
+    if (lista.frameWidth() < 2 || cabecalho->isHidden())
+        return;
+    const QRect h = cabecalho->geometry();
+    p.save();
+    p.setPen(cor("clGridHeaderFace"));
+    p.drawLine(barra.mapFrom(&lista, QPoint(h.right() + 1, h.top() - 1)),
+               barra.mapFrom(&lista, QPoint(h.right() + 1, h.bottom())));
+    p.restore();
+}
+
+bool abaDeLado(const QStyleOptionTab& aba)
+{
+    return aba.shape == QTabBar::RoundedWest || aba.shape == QTabBar::RoundedEast ||
+           aba.shape == QTabBar::TriangularWest || aba.shape == QTabBar::TriangularEast;
+}
+
+// The rectangle a tab is drawn in: the active tab stands 2 pixels higher
+// than the others and is 2 pixels wider on each side; an inactive tab
+// below the pages sits one pixel lower.
+QRect retanguloAba(const QStyleOption& opt)
+{
+    const auto* aba = qstyleoption_cast<const QStyleOptionTab*>(&opt);
+    const bool embaixo =
+        aba && (aba->shape == QTabBar::RoundedSouth || aba->shape == QTabBar::TriangularSouth);
+    if (opt.state.testFlag(QStyle::State_Selected))
+        return opt.rect.adjusted(-2, 0, 2, 0);
+    if (embaixo)
+        return opt.rect.adjusted(0, 0, 0, -2).translated(0, 1);
+    return opt.rect.adjusted(0, 2, 0, 0);
+}
+
 } // namespace
+
+void GlyphAndText(QPainter& p, const QRect& r, const QPixmap& glifo, LayoutGlifo layout, int espaco,
+                  const QString& texto, bool apertado, const QColor& corTexto, int mnemonico)
+{
+    const QFontMetrics medida = p.fontMetrics();
+    const QSize t = texto.isEmpty() ? QSize() : medida.size(Qt::TextShowMnemonic, texto);
+    const QSize g = glifo.isNull() ? QSize() : glifo.deviceIndependentSize().toSize();
+    if (t.isEmpty() || g.isEmpty())
+        espaco = 0;
+    const bool aoLado = layout == LayoutGlifo::Esquerda || layout == LayoutGlifo::Direita;
+    const bool glifoPrimeiro = layout == LayoutGlifo::Esquerda || layout == LayoutGlifo::Acima;
+    QPoint pg, pt;
+    if (aoLado) {
+        const int x0 = r.left() + (r.width() - (g.width() + espaco + t.width())) / 2;
+        pg = {glifoPrimeiro ? x0 : x0 + t.width() + espaco,
+              r.top() + (r.height() - g.height()) / 2};
+        pt = {glifoPrimeiro ? x0 + g.width() + espaco : x0,
+              r.top() + (r.height() - t.height()) / 2};
+    } else {
+        const int y0 = r.top() + (r.height() - (g.height() + espaco + t.height())) / 2;
+        pg = {r.left() + (r.width() - g.width()) / 2,
+              glifoPrimeiro ? y0 : y0 + t.height() + espaco};
+        pt = {r.left() + (r.width() - t.width()) / 2,
+              glifoPrimeiro ? y0 + g.height() + espaco : y0};
+    }
+    if (apertado) {
+        pg += QPoint(1, 1);
+        pt += QPoint(1, 1);
+    }
+    if (!g.isEmpty())
+        p.drawPixmap(pg, glifo);
+    if (t.isEmpty())
+        return;
+    QRect lugar(pt, t);
+    lugar.setLeft(std::max(lugar.left(), r.left() + 3));
+    lugar.setRight(std::min(lugar.right(), r.right() - 3));
+    if (lugar.width() <= 0)
+        return;
+    p.save();
+    p.setPen(corTexto);
+    p.drawText(lugar, Qt::AlignCenter | Qt::TextSingleLine | mnemonico,
+               medida.elidedText(texto, Qt::ElideRight, lugar.width(), Qt::TextShowMnemonic));
+    p.restore();
+}
 
 QColor CorBGR(unsigned valor)
 {
@@ -975,19 +1066,7 @@ void TEvXPStyle::aba(QPainter& p, const QStyleOption& opt) const
 {
     const bool ativa = ligado(opt, State_Selected);
     const bool hot = ligado(opt, State_MouseOver);
-    const auto* aba = qstyleoption_cast<const QStyleOptionTab*>(&opt);
-    const bool embaixo =
-        aba && (aba->shape == QTabBar::RoundedSouth || aba->shape == QTabBar::TriangularSouth);
-    // The active tab stands 2 pixels higher than the others and is 2
-    // pixels wider on each side; an inactive tab below the pages sits one
-    // pixel lower.
-    QRect r = opt.rect;
-    if (ativa)
-        r.adjust(-2, 0, 2, 0);
-    else if (embaixo)
-        r = r.adjusted(0, 0, 0, -2).translated(0, 1);
-    else
-        r.adjust(0, 2, 0, 0);
+    const QRect r = retanguloAba(opt);
     p.save();
     retanguloArredondado(p, r, 4, cor("clPageControlTabBorder"),
                          ativa ? cor("clPageControlFace") : cor("clBtnFaceLight"));
@@ -1011,6 +1090,29 @@ void TEvXPStyle::aba(QPainter& p, const QStyleOption& opt) const
     if (ativa && ligado(opt, State_HasFocus))
         retanguloFoco(p, r.adjusted(3, 3, -4, -4), Qt::black);
     p.restore();
+}
+
+// The sheet's image and caption by the glyph-and-text rule with spacing 4:
+// the image left of the caption, above it on tabs at the left or right.
+void TEvXPStyle::legendaAba(QPainter& p, const QStyleOptionTab& aba, const QWidget* w) const
+{
+    const bool habilitada = ligado(aba, State_Enabled);
+    QPixmap imagem;
+    if (!aba.icon.isNull()) {
+        const QSize lado = aba.iconSize.isValid()
+                               ? aba.iconSize
+                               : QSize(proxy()->pixelMetric(PM_TabBarIconSize, &aba, w),
+                                       proxy()->pixelMetric(PM_TabBarIconSize, &aba, w));
+        imagem = aba.icon.pixmap(lado, p.device()->devicePixelRatioF(),
+                                 habilitada ? QIcon::Normal : QIcon::Disabled);
+    }
+    const int mnemonico = proxy()->styleHint(SH_UnderlineShortcut, &aba, w) ? Qt::TextShowMnemonic
+                                                                            : Qt::TextHideMnemonic;
+    GlyphAndText(
+        p, retanguloAba(aba), imagem, abaDeLado(aba) ? LayoutGlifo::Acima : LayoutGlifo::Esquerda,
+        4, aba.text, false,
+        aba.palette.color(habilitada ? QPalette::Active : QPalette::Disabled, QPalette::WindowText),
+        mnemonico);
 }
 
 void TEvXPStyle::colunaIndicadora(QPainter& p, const QStyleOptionHeader& opt, bool atual) const
@@ -1226,6 +1328,14 @@ void TEvXPStyle::drawControl(ControlElement ce, const QStyleOption* opt, QPainte
     case CE_TabBarTabShape:
         aba(*p, *opt);
         return;
+    case CE_TabBarTabLabel:
+        // Tabs with buttons of their own keep the platform's layout.
+        if (const auto* tab = qstyleoption_cast<const QStyleOptionTab*>(opt);
+            tab && tab->leftButtonSize.isEmpty() && tab->rightButtonSize.isEmpty()) {
+            legendaAba(*p, *tab, w);
+            return;
+        }
+        break;
     case CE_PushButtonLabel:
     case CE_ToolButtonLabel:
         // A disabled button's caption in the button grey.
@@ -1344,6 +1454,11 @@ void TEvXPStyle::drawComplexControl(ComplexControl cc, const QStyleOptionComplex
     }
     const bool habilitado = opt->state & State_Enabled;
     switch (cc) {
+    case CC_ScrollBar:
+        QProxyStyle::drawComplexControl(cc, opt, p, w);
+        if (const QTreeView* lista = listaDaBarra(w); lista && !Pulado(lista))
+            molduraDoCabecalhoNaBarra(*p, *lista, *w);
+        return;
     case CC_ComboBox: {
         QProxyStyle::drawComplexControl(cc, opt, p, w);
         const auto* combo = qstyleoption_cast<const QStyleOptionComboBox*>(opt);
@@ -1424,6 +1539,19 @@ QSize TEvXPStyle::sizeFromContents(ContentsType ct, const QStyleOption* opt, con
     // own sizes.
     if (ct == CT_MenuItem && !Pulado(w) && qobject_cast<const QMenu*>(w))
         s += QSize(74, 5);
+    // Tabs at the left or right read across, their image above the caption.
+    if (const auto* aba = qstyleoption_cast<const QStyleOptionTab*>(opt);
+        ct == CT_TabBarTab && aba && abaDeLado(*aba) && !Pulado(w)) {
+        const QFontMetrics medida = w ? w->fontMetrics() : opt->fontMetrics;
+        const QSize texto =
+            aba->text.isEmpty() ? QSize() : medida.size(Qt::TextShowMnemonic, aba->text);
+        const QSize imagem = aba->icon.isNull() ? QSize(0, 0) : aba->iconSize;
+        const int espaco = texto.isEmpty() || imagem.isEmpty() ? 0 : 4;
+        s = QSize(std::max(texto.width(), imagem.width()) +
+                      proxy()->pixelMetric(PM_TabBarTabHSpace, opt, w),
+                  imagem.height() + espaco + texto.height() +
+                      proxy()->pixelMetric(PM_TabBarTabVSpace, opt, w));
+    }
     return s;
 }
 

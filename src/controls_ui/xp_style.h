@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QColor>
+#include <QPixmap>
 #include <QProxyStyle>
 #include <QRect>
 #include <QString>
 #include <QStyleOptionHeader>
+#include <QStyleOptionTab>
 
 class QPainter;
 
@@ -46,6 +48,16 @@ void CheckMark(QPainter& p, int x, int y, const QColor& cor);
 void Arrow(QPainter& p, const QRect& r, int direcao, int tamanho, const QColor& cor);
 void ArrowButton(QPainter& p, const QRect& r, bool habilitado, bool hot, bool pressionado,
                  int direcao, int tamanho);
+
+// Lays a picture and a caption out as a bit button does: the picture left
+// of, right of, above or below the caption, spacing pixels apart (none
+// when either is missing), the pair centred in the rectangle and moved one
+// pixel right and down when pushed; the caption on one line, centred, kept
+// 3 pixels from either edge, with an end ellipsis. mnemonico is
+// Qt::TextShowMnemonic or Qt::TextHideMnemonic.
+enum class LayoutGlifo { Esquerda, Direita, Acima, Abaixo };
+void GlyphAndText(QPainter& p, const QRect& r, const QPixmap& glifo, LayoutGlifo layout, int espaco,
+                  const QString& texto, bool apertado, const QColor& corTexto, int mnemonico);
 
 // The flat look: one proxy style over Fusion that, after a control's own
 // drawing, paints the flat borders, faces, boxes, arrows, tabs, headers and
@@ -90,6 +102,7 @@ private:
     void caixaMarcacao(QPainter& p, const QStyleOption& opt) const;
     void botaoRadio(QPainter& p, const QStyleOption& opt) const;
     void aba(QPainter& p, const QStyleOption& opt) const;
+    void legendaAba(QPainter& p, const QStyleOptionTab& aba, const QWidget* w) const;
     void colunaIndicadora(QPainter& p, const QStyleOptionHeader& opt, bool atual) const;
     void itemMenu(QPainter& p, const QStyleOption& opt, const QWidget* w) const;
     void itemBarraMenu(QPainter& p, const QStyleOption& opt) const;

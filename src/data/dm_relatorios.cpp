@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <stdexcept>
 
 namespace velta {
 
@@ -290,8 +291,11 @@ void TdmRelatorios::ImportarArquivoLayout(const QString& FORMULARIO, const QStri
 void TdmRelatorios::AbrirGerenciadorLayout(const QString& FORMULARIO, const QString& ARQUIVO,
                                            TRelatorio& RELATORIO, TRelatorio* REL_ORIGINAL)
 {
+    // The program installs the manager's window at start-up: only a tool or
+    // a test that forgot to can get here.
     if (!g_abertura)
-        throw Erro(QStringLiteral("O gerenciador de layouts não está disponível neste programa."));
+        throw std::logic_error(
+            "gerenciador de layouts sem janela instalada (DefineAberturaGerenciador)");
     TRelatorio proprio(RELATORIO.Name());
     TRelatorio* original = REL_ORIGINAL;
     if (!original) {

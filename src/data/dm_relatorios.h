@@ -43,7 +43,8 @@ IEscolhaLayout* EscolhaLayoutAtual();
 class TdmRelatorios;
 
 // Opens the layout manager modally and returns when it closes: the
-// screens' library registers its window.
+// screens' library registers its window; opening it with none registered
+// is a fault of the program (std::logic_error).
 using AberturaGerenciador =
     std::function<void(TdmRelatorios& dmRelatorios, const QString& Formulario,
                        const QString& Arquivo, TRelatorio& Relatorio, TRelatorio& Rel_Original)>;

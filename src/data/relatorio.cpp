@@ -1,10 +1,10 @@
 #include "data/relatorio.h"
 
 #include "platform/report/engine.h"
-#include "platform/report/output.h"
 #include "platform/report/report_error.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace velta {
 
@@ -69,6 +69,17 @@ void TRelatorio::fixaLayoutOriginal()
     m_temOriginal = true;
 }
 
+report::PdfOptions OpcoesPDF(const ConfiguracaoPDF& configuracao)
+{
+    report::PdfOptions opcoes;
+    opcoes.title = configuracao.Title;
+    // The PDF writer keeps no author of its own: the author goes as the
+    // document's creator.
+    opcoes.creator = configuracao.Author;
+    opcoes.pdfA = configuracao.PDFA;
+    return opcoes;
+}
+
 void TRelatorio::Print()
 {
     const report::Document documento = report::render(m_relatorio);
@@ -76,22 +87,21 @@ void TRelatorio::Print()
         if (TextFileName.trimmed().isEmpty())
             throw report::ReportError(
                 QStringLiteral("O nome do arquivo PDF do relatório não foi informado."));
-        report::PdfOptions opcoes;
-        opcoes.title = PDFSettings.Title;
-        // The PDF writer keeps no author of its own: the author goes as the
-        // document's creator.
-        opcoes.creator = PDFSettings.Author;
-        opcoes.pdfA = PDFSettings.PDFA;
-        report::writePdf(documento, TextFileName, opcoes);
+        report::writePdf(documento, TextFileName, OpcoesPDF(PDFSettings));
         return;
     }
+    // The program installs its windows at start-up: only a tool or a test
+    // that forgot to can get here.
     if (!g_saida)
-        throw report::ReportError(
-            QStringLiteral("Este programa não tem visualização nem impressão de relatórios."));
+        throw std::logic_error("relatório para a tela ou a impressora sem saída instalada "
+                               "(DefineSaidaRelatorio)");
     if (DeviceType == dispositivo::Impressora)
         g_saida->imprime(documento, ShowPrintDialog);
     else
-        g_saida->visualiza(documento, PreviewFormSettings);
+        g_saida->visualiza(documento, {PreviewFormSettings.continua,
+                                       PreviewFormSettings.zoom,
+                                       PreviewFormSettings.percentual,
+                                       {DefaultFileDeviceType, PDFSettings, XLSSettings}});
 }
 
 DonoRelatorios::~DonoRelatorios()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/report/document.h"
+#include "platform/report/output.h"
 #include "platform/report/report.h"
 
 #include <QByteArray>
@@ -18,16 +19,52 @@ namespace dispositivo {
 inline const QString Tela = QStringLiteral("Screen");
 inline const QString Impressora = QStringLiteral("Printer");
 inline const QString PDF = QStringLiteral("PDF");
+inline const QString XLS = QStringLiteral("XLS");
 } // namespace dispositivo
 
+struct ConfiguracaoPDF
+{
+    QString Author;
+    QString Title;
+    bool PDFA = false;
+    bool OpenPDFFile = false;
+};
+
+// The PDF writer's options for those settings.
+report::PdfOptions OpcoesPDF(const ConfiguracaoPDF& configuracao);
+
+// The spreadsheet the preview saves: its application name and author, the
+// components that go into its cells ("Text", "Images", "RichText",
+// "BarCodes", "Other"; none named: all of them) and whether it opens once
+// written.
+struct ConfiguracaoXLS
+{
+    QString AppName;
+    QString Author;
+    QStringList ExportComponents;
+    bool OpenXLSFile = false;
+};
+
+// What the preview's save to a file offers first (a device type, "PDF" or
+// "XLS") and what it writes.
+struct ArquivoVisualizacao
+{
+    QString DefaultFileDeviceType;
+    ConfiguracaoPDF PDFSettings;
+    ConfiguracaoXLS XLSSettings;
+};
+
 // How the preview opens: pages one under the other or one at a time, and
-// the zoom (a percentage, the whole page or the page's width).
+// the zoom (a percentage, the whole page or the page's width); and, as the
+// report's print gives it from the report's own settings, what a save to a
+// file writes.
 enum class ZoomVisualizacao { Percentual, PaginaInteira, LarguraDaPagina };
 struct ConfiguracaoVisualizacao
 {
     bool continua = true;
     ZoomVisualizacao zoom = ZoomVisualizacao::Percentual;
     int percentual = 100;
+    ArquivoVisualizacao arquivo;
 };
 
 // Where a report sent to the screen or to paper goes: the preview window
@@ -42,27 +79,10 @@ public:
     virtual void imprime(const report::Document& documento, bool mostraDialogo) = 0;
 };
 
-// Not owned; nullptr: none, and a report for the screen or the printer
-// raises a clear error instead of vanishing.
+// Not owned; nullptr: none, and a report for the screen or the printer is
+// a fault of the program (std::logic_error) instead of vanishing.
 void DefineSaidaRelatorio(ISaidaRelatorio* saida);
 ISaidaRelatorio* SaidaRelatorioAtual();
-
-struct ConfiguracaoPDF
-{
-    QString Author;
-    QString Title;
-    bool PDFA = false;
-    bool OpenPDFFile = false;
-};
-
-// Kept for the layouts that carry them; the preview exports PDF only.
-struct ConfiguracaoXLS
-{
-    QString AppName;
-    QString Author;
-    QStringList ExportComponents;
-    bool OpenXLSFile = false;
-};
 
 // A printed report of a screen or data module: the band report (its
 // layout, the code its layout names and its rows) with what the suite's
@@ -116,8 +136,9 @@ public:
     ClientDataSet* DataPipeline = nullptr;
 
     // Lays the report out and sends it to its device: the preview when the
-    // type is empty or "Screen", the printer, or the PDF file TextFileName.
-    // Report errors (ReportError) reach the caller.
+    // type is empty or "Screen" (its save to a file as DefaultFileDeviceType,
+    // PDFSettings and XLSSettings say), the printer, or the PDF file
+    // TextFileName. Report errors (ReportError) reach the caller.
     void Print();
 
 private:

@@ -124,6 +124,8 @@ void RegistraCabecalho(report::Report& relatorio, const CabecalhoRelatorio& cabe
 report::Band& AdicionaCabecalhoPadrao(report::Report& relatorio, const QString& titulo)
 {
     const double largura = relatorio.page.printableWidth();
+    if (relatorio.caption.isEmpty())
+        relatorio.caption = titulo.trimmed();
     report::Band& banda = relatorio.pageHeader(26);
     banda.image({}, {0, 0, 20, 20})
         .named(QStringLiteral("imgLogo"))

@@ -47,7 +47,8 @@ CabecalhoRelatorio LeCabecalhoEntidade(Tdm& dm, int entidade);
 // serves every entity.
 void RegistraCabecalho(report::Report& relatorio, const CabecalhoRelatorio& cabecalho);
 // The usual heading as a page header band: logo, name, address with CNPJ,
-// the exercise year and the title, over a rule.
+// the exercise year and the title, over a rule. The title is also the
+// report's caption unless it has one.
 report::Band& AdicionaCabecalhoPadrao(report::Report& relatorio, const QString& titulo);
 
 // The signatures of a report: the current row of CdsAssinatura (as the

@@ -10,10 +10,36 @@
 
 namespace velta {
 
+namespace {
+
+// The preview's save to a file as the report's settings give it.
+report::FileSettings arquivos(const ArquivoVisualizacao& arquivo)
+{
+    report::FileSettings f;
+    f.first = arquivo.DefaultFileDeviceType == dispositivo::XLS ? report::FileKind::Workbook
+                                                                : report::FileKind::Pdf;
+    f.pdf = OpcoesPDF(arquivo.PDFSettings);
+    f.openPdf = arquivo.PDFSettings.OpenPDFFile;
+    const ConfiguracaoXLS& xls = arquivo.XLSSettings;
+    f.workbook.author = xls.Author;
+    f.workbook.application = xls.AppName;
+    const QStringList& componentes = xls.ExportComponents;
+    if (!componentes.isEmpty()) {
+        f.workbook.texts = componentes.contains(QStringLiteral("Text")) ||
+                           componentes.contains(QStringLiteral("RichText"));
+        f.workbook.images = componentes.contains(QStringLiteral("Images"));
+    }
+    f.openWorkbook = xls.OpenXLSFile;
+    return f;
+}
+
+} // namespace
+
 void SaidaRelatorioQt::visualiza(const report::Document& documento,
                                  const ConfiguracaoVisualizacao& configuracao)
 {
     report::PreviewSettings preview;
+    preview.files = arquivos(configuracao.arquivo);
     preview.continuous = configuracao.continua;
     preview.percent = configuracao.percentual;
     switch (configuracao.zoom) {

@@ -30,6 +30,7 @@ std::unique_ptr<Report> listagem(const QString& nome, const QStringList& titulos
 {
     auto r = std::make_unique<Report>();
     r->name = nome;
+    r->caption = titulos.value(0);
     r->page = PageSetup::a4().margins(10);
     const double altura = 22 + 5.0 * titulos.size();
     Band& topo = r->pageHeader(altura);

@@ -1050,6 +1050,7 @@ void TdmBalancete::MontaRelatorioErros(TRelatorio& relatorio)
     using namespace report;
     Report& r = relatorio.relatorio();
     r.name = QStringLiteral("pperros");
+    r.caption = QStringLiteral("Relação de inconsistências");
     r.page = PageSetup::a4().margins(6.35);
     RegistraCabecalho(r, LeCabecalhoCliente(m_dm));
     const double largura = r.page.printableWidth();

@@ -725,6 +725,35 @@ TEST(TEvXPStyle, AListViewsHeaderPlacesImagesAndCaptionsAndIsFramedInTheHeaderFa
     EXPECT_NE(desenha(*cab).pixelColor(cab->width() - 1, cab->height() - 1), vazia);
 }
 
+// Beside a vertical scroll bar the header's frame line comes down over the
+// bar's first column, as it does beside the header without a bar.
+TEST(TEvXPStyle, AListViewsHeaderFrameRunsDownOverTheVerticalScrollBar)
+{
+    RestauraCoresXP();
+    TEvXPStyle estilo;
+    const QColor face = CorXP(QStringLiteral("clGridHeaderFace"));
+    QTreeWidget lista;
+    lista.setColumnCount(2);
+    lista.setHeaderLabels({QStringLiteral("Arquivo"), QStringLiteral("Registros")});
+    for (int i = 0; i < 40; ++i)
+        new QTreeWidgetItem(&lista, {QStringLiteral("Arquivo %1").arg(i), QString::number(i)});
+    lista.resize(300, 140);
+    aplicaEstilo(lista, estilo);
+    lista.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&lista));
+    const QScrollBar* barra = lista.verticalScrollBar();
+    ASSERT_TRUE(barra->isVisible());
+    const QRect h = lista.header()->geometry();
+    const QPoint inicioBarra = barra->mapTo(&lista, QPoint(0, 0));
+    ASSERT_EQ(inicioBarra.x(), h.right() + 1) << "the bar stands right of the header";
+    ASSERT_LE(inicioBarra.y(), h.top()) << "and beside it";
+    const QImage img = desenha(lista);
+    for (int y = h.top() - 1; y <= h.bottom(); ++y)
+        EXPECT_EQ(img.pixelColor(h.right() + 1, y), face) << y;
+    // Below the header the bar is the bar's own.
+    EXPECT_NE(img.pixelColor(h.right() + 1, h.bottom() + 8), face);
+}
+
 // The leftmost column inside a button's border holding a pixel darker than
 // mid grey.
 int primeiraEscura(const QImage& img)
@@ -933,6 +962,76 @@ TEST(TEvXPStyle, TheActiveTabStandsHigherWithItsBandAndFocusAndTheOthersRoundThe
         for (int x = r.left(); x <= r.right(); ++x)
             n += img.pixelColor(x, r.top()) == QColor(Qt::black);
         EXPECT_EQ(n, c.pontos ? (r.width() + 1) / 2 : 0) << c.foco;
+    }
+}
+
+// The box around the pixels of that colour in the area.
+QRect caixaDaCor(const QImage& img, const QRect& area, const QColor& c)
+{
+    QRect caixa;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (img.pixelColor(x, y) == c)
+                caixa |= QRect(x, y, 1, 1);
+    return caixa;
+}
+
+// A tab's image and caption as a bit button lays them out: the image left
+// of the caption 4 pixels apart, the pair centred in the tab (the active
+// tab 2 pixels wider on each side, the others 2 pixels lower), both
+// centred vertically; on tabs at the left or right the image stands above
+// the caption.
+TEST(TEvXPStyle, TabsPlaceTheirImageBesideOrAboveTheCaptionAsABitButtonDoes)
+{
+    RestauraCoresXP();
+    TEvXPStyle estilo;
+    QPixmap vermelho(16, 16);
+    vermelho.fill(Qt::red);
+    for (const QTabWidget::TabPosition lado : {QTabWidget::North, QTabWidget::West}) {
+        SCOPED_TRACE(lado);
+        QTabWidget abas;
+        abas.setTabPosition(lado);
+        abas.addTab(new QWidget, QIcon(vermelho), QStringLiteral("Cadastro"));
+        abas.addTab(new QWidget, QIcon(vermelho), QStringLiteral("&Mandatos"));
+        abas.addTab(new QWidget, QStringLiteral("Sem imagem"));
+        abas.resize(420, 260);
+        aplicaEstilo(abas, estilo);
+        abas.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&abas));
+        QTabBar* barra = abas.tabBar();
+        const QImage img = desenha(*barra);
+        const QFontMetrics medida = barra->fontMetrics();
+        for (int i = 0; i < barra->count(); ++i) {
+            SCOPED_TRACE(i);
+            const QRect aba = i == barra->currentIndex() ? barra->tabRect(i).adjusted(-2, 0, 2, 0)
+                                                         : barra->tabRect(i).adjusted(0, 2, 0, 0);
+            const QString texto = barra->tabText(i).remove(u'&');
+            const QRect imagem = caixaDaCor(img, barra->tabRect(i), Qt::red);
+            // inside the active tab's focus dots
+            const auto [esquerda, direita] = colunasEscuras(img, aba.adjusted(5, 5, -5, -5));
+            ASSERT_GE(esquerda, 0);
+            if (i == 2) {
+                // Without an image the caption alone is centred.
+                EXPECT_TRUE(imagem.isNull());
+                EXPECT_LE(std::abs((esquerda + direita) / 2 - aba.center().x()), 2);
+                continue;
+            }
+            ASSERT_EQ(imagem.size(), QSize(16, 16));
+            if (lado == QTabWidget::North) {
+                const int conjunto = 16 + 4 + medida.horizontalAdvance(texto);
+                EXPECT_EQ(imagem.left(), aba.left() + (aba.width() - conjunto) / 2);
+                EXPECT_EQ(imagem.top(), aba.top() + (aba.height() - 16) / 2);
+                EXPECT_GE(esquerda, imagem.right() + 1 + 4);
+                EXPECT_LE(esquerda, imagem.right() + 1 + 4 + 2);
+            } else {
+                const int conjunto = 16 + 4 + medida.height();
+                EXPECT_EQ(imagem.top(), aba.top() + (aba.height() - conjunto) / 2);
+                EXPECT_EQ(imagem.left(), aba.left() + (aba.width() - 16) / 2);
+                // the caption reads across, whole, under the image
+                EXPECT_LE(std::abs((esquerda + direita) / 2 - aba.center().x()), 2);
+                EXPECT_GE(direita - esquerda + 3, medida.horizontalAdvance(texto) - 2);
+            }
+        }
     }
 }
 

@@ -59,10 +59,25 @@ TEST(Vitrine, EveryControlInTheFlatLook)
         barra->addMenu(QStringLiteral("&Relatórios"));
         layout->setMenuBar(barra);
 
+        // Page-control tabs with their sheets' images beside the captions.
+        const auto figura = [](const QColor& fundo, const QColor& borda) {
+            QPixmap imagem(16, 16);
+            imagem.fill(Qt::transparent);
+            QPainter p(&imagem);
+            p.setPen(borda);
+            p.setBrush(fundo);
+            p.drawRect(2, 1, 11, 13);
+            p.drawLine(4, 5, 11, 5);
+            p.drawLine(4, 8, 11, 8);
+            p.drawLine(4, 11, 9, 11);
+            return QIcon(imagem);
+        };
         auto* abas = new QTabWidget(&janela);
         auto* pagina = new QWidget;
-        abas->addTab(pagina, QStringLiteral("Cadastro"));
-        abas->addTab(new QWidget, QStringLiteral("Mandatos"));
+        abas->addTab(pagina, figura(Qt::white, QColor(0x40, 0x60, 0x90)),
+                     QStringLiteral("Cadastro"));
+        abas->addTab(new QWidget, figura(QColor(0xF0, 0xC8, 0x50), QColor(0x80, 0x60, 0x10)),
+                     QStringLiteral("Mandatos"));
         auto* form = new QFormLayout(pagina);
         auto* data = new TEvDateEdit;
         data->setShowButton(true);
@@ -137,8 +152,12 @@ TEST(Vitrine, EveryControlInTheFlatLook)
         lista->headerItem()->setIcon(0, QIcon(pasta));
         lista->headerItem()->setText(1, QStringLiteral("Registros"));
         lista->headerItem()->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+        // Enough rows for the vertical scroll bar, beside which the
+        // header's frame line comes down.
         for (const auto& [nome, n] :
-             {std::pair{"CadastrosAuxiliares.xml", "1.204"}, std::pair{"EmpenhoseRP.xml", "386"}}) {
+             {std::pair{"CadastrosAuxiliares.xml", "1.204"}, std::pair{"EmpenhoseRP.xml", "386"},
+              std::pair{"LancamentosContabeis.xml", "9.870"},
+              std::pair{"BalancetesContabeis.xml", "2.311"}}) {
             auto* item =
                 new QTreeWidgetItem(lista, {QString::fromLatin1(nome), QString::fromLatin1(n)});
             item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);

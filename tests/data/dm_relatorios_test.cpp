@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <stdexcept>
 
 namespace velta::test {
 namespace {
@@ -289,7 +290,7 @@ TEST_F(Layouts, GerenciadorRecebeOLayoutOriginal)
 {
     EXPECT_THROW(
         dmRelatorios->AbrirGerenciadorLayout(QStringLiteral("frmRazao"), QString(), relatorio),
-        Erro);
+        std::logic_error);
     QString formulario;
     QString tituloOriginal;
     DefineAberturaGerenciador(

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <stdexcept>
 
 namespace velta::test {
 namespace {
@@ -47,6 +48,7 @@ public:
     {
         ++visualizacoes;
         paginas = documento.pageCount();
+        titulo = documento.title;
         ultima = configuracao;
     }
     void imprime(const report::Document& documento, bool mostraDialogo) override
@@ -60,6 +62,7 @@ public:
     int impressoes = 0;
     int paginas = 0;
     bool dialogo = false;
+    QString titulo;
     ConfiguracaoVisualizacao ultima;
 };
 
@@ -182,6 +185,19 @@ TEST_F(Impressao, SemArquivoVaiParaAVisualizacaoA100PorCentoContinua)
     EXPECT_EQ(saida.ultima.zoom, ZoomVisualizacao::Percentual);
     EXPECT_EQ(saida.ultima.percentual, 100);
     EXPECT_EQ(relatorio.DefaultFileDeviceType, dispositivo::PDF);
+    // The window is called by the report's title, not by its component.
+    EXPECT_EQ(saida.titulo, kTituloExemplo);
+    // A save to a file from the preview offers PDF first and writes the
+    // suite's PDF and spreadsheet, which opens once written.
+    const ArquivoVisualizacao& arquivo = saida.ultima.arquivo;
+    EXPECT_EQ(arquivo.DefaultFileDeviceType, dispositivo::PDF);
+    EXPECT_TRUE(arquivo.PDFSettings.PDFA);
+    EXPECT_EQ(arquivo.PDFSettings.Author,
+              QStringLiteral("Zanderil Redadidav Vodiz Rivu. - Software"));
+    EXPECT_EQ(arquivo.XLSSettings.AppName, QStringLiteral("KOVA 8.0"));
+    EXPECT_EQ(arquivo.XLSSettings.Author,
+              QStringLiteral("Zanderil Redadidav Vodiz Rivu. - Software"));
+    EXPECT_TRUE(arquivo.XLSSettings.OpenXLSFile);
 }
 
 TEST_F(Impressao, TipoDeDispositivoJaDefinidoEhMantido)
@@ -194,14 +210,11 @@ TEST_F(Impressao, TipoDeDispositivoJaDefinidoEhMantido)
     EXPECT_TRUE(saida.dialogo);
 }
 
-TEST_F(Impressao, SemSaidaInstaladaOErroEhClaro)
+// The program always installs its windows: a report for the screen without
+// them is a fault of the program, not a message to the user.
+TEST_F(Impressao, SemSaidaInstaladaEhFalhaDoPrograma)
 {
-    try {
-        ImprimeRelatorioPadrao(relatorio);
-        FAIL() << "sem saída, o relatório não pode sumir calado";
-    } catch (const report::ReportError& e) {
-        EXPECT_TRUE(e.message().contains(QStringLiteral("visualização")));
-    }
+    EXPECT_THROW(ImprimeRelatorioPadrao(relatorio), std::logic_error);
 }
 
 TEST_F(Impressao, RelatorioSemLinhasSaiEmBrancoSemMensagem)

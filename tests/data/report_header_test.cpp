@@ -1,5 +1,6 @@
 #include "data/report_header.h"
 #include "instalacao.h"
+#include "platform/report/report.h"
 #include "relatorio_exemplo.h"
 #include "shell/imprime_qstring.h"
 
@@ -22,6 +23,20 @@ TEST(FormataCNPJ, QuatorzeDigitosComPontuacao)
     for (const auto& caso : casos)
         EXPECT_EQ(FormataCNPJ(QString::fromLatin1(caso.entrada)), QString::fromLatin1(caso.saida))
             << caso.entrada;
+}
+
+// The heading's title is what the preview's window and the files call the
+// report, unless its code gave it another caption.
+TEST(CabecalhoPadrao, OTituloEhALegendaDoRelatorioQueNaoTemOutra)
+{
+    report::Report semLegenda;
+    semLegenda.name = QStringLiteral("RELATORIO");
+    AdicionaCabecalhoPadrao(semLegenda, QStringLiteral(" BALANCETE CONTA CONTABIL "));
+    EXPECT_EQ(semLegenda.caption, QStringLiteral("BALANCETE CONTA CONTABIL"));
+    report::Report comLegenda;
+    comLegenda.caption = QStringLiteral("Relação de inconsistências");
+    AdicionaCabecalhoPadrao(comLegenda, QStringLiteral("BALANCETE CONTA CONTABIL"));
+    EXPECT_EQ(comLegenda.caption, QStringLiteral("Relação de inconsistências"));
 }
 
 class Cabecalho : public ComDm

@@ -38,8 +38,8 @@ QString resolved(const TextItem& t, int pageCount)
     if (!t.text.contains(kPageCountMark))
         return t.text;
     QString s = t.text;
-    const QString count = t.countMask.isEmpty() ? QString::number(pageCount)
-                                                : formatNumber(Value(pageCount), t.countMask);
+    const QString count =
+        t.mask.isEmpty() ? QString::number(pageCount) : formatNumber(Value(pageCount), t.mask);
     return s.replace(kPageCountMark, count);
 }
 
@@ -114,9 +114,14 @@ QStringList Document::pageText(int index) const
         return out;
     for (const PageItem& item : pages[static_cast<size_t>(index)].items) {
         if (const auto* t = std::get_if<TextItem>(&item))
-            out << resolved(*t, pageCount());
+            out << printedText(*t);
     }
     return out;
+}
+
+QString Document::printedText(const TextItem& item) const
+{
+    return resolved(item, pageCount());
 }
 
 } // namespace velta::report

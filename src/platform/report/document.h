@@ -22,7 +22,11 @@ struct TextItem
     HAlign align = HAlign::Left;
     VAlign valign = VAlign::Top;
     QString text; // kPageCountMark stands where the page count goes
-    QString countMask;
+    QString mask; // the display format it was printed with, the page count's too
+    // What a field, calculation or total printed as text, unformatted: a
+    // number or date stays one when the page goes into a spreadsheet. Null
+    // for labels, page numbers and text of more than one line.
+    Value value;
 };
 
 struct LineItem
@@ -60,7 +64,7 @@ class Document
 {
 public:
     PageSetup page;
-    QString title;
+    QString title; // the report's caption, or its name when it has none
     std::vector<PageContent> pages;
 
     int pageCount() const { return static_cast<int>(pages.size()); }
@@ -72,6 +76,8 @@ public:
     // The text of a page's items, top to bottom, as printed: for tests and
     // searches in the preview.
     QStringList pageText(int index) const;
+    // One item's text as printed, the page count in its place.
+    QString printedText(const TextItem& item) const;
 };
 
 } // namespace velta::report

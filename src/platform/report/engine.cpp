@@ -222,7 +222,7 @@ public:
         if (!m_options.printTime.isValid())
             m_options.printTime = QDateTime::currentDateTime();
         m_document.page = report.page;
-        m_document.title = report.name;
+        m_document.title = report.caption.isEmpty() ? report.name : report.caption;
         const QSizeF paper = report.page.size();
         if (report.page.printableWidth() <= 0 ||
             paper.height() - report.page.topMargin - report.page.bottomMargin <= 0)
@@ -269,7 +269,8 @@ private:
     Built build(const Context& ctx, const std::vector<const Element*>& elements, double yOffset,
                 double designHeight);
     Built shaded(const Band& band, const Context& ctx, Built built, double width);
-    QString textOf(const Element& e, const Element& design, const Context& ctx);
+    Value valueOf(const Element& e, const Element& design, const Context& ctx);
+    QString textOf(const Element& e, const Value& value, const Context& ctx);
 
     void place(const Built& b, double x);
     void split(const Built& b, double x);
@@ -783,23 +784,37 @@ void Engine::emitFixed(const Band& band, Run& run, BandKind kind, int level)
 }
 
 // e is the element as adjusted for this row; totals are kept per element of
-// the layout (design), whose address stays the same for the whole run.
-QString Engine::textOf(const Element& e, const Element& design, const Context& ctx)
+// the layout (design), whose address stays the same for the whole run. The
+// value a field, calculation or total prints; null for any other element.
+Value Engine::valueOf(const Element& e, const Element& design, const Context& ctx)
+{
+    switch (e.kind) {
+    case ElementKind::Field:
+        return ctx.value(e.field);
+    case ElementKind::Calc:
+        return ctx.calc(e.expression);
+    case ElementKind::Total:
+        return totalValue(ctx, design.total.name.isEmpty()
+                                   ? design.total
+                                   : namedTotal(ctx.run(), design.total.name));
+    case ElementKind::Memo:
+        return e.field.isEmpty() ? Value() : ctx.value(e.field);
+    default:
+        return {};
+    }
+}
+
+QString Engine::textOf(const Element& e, const Value& value, const Context& ctx)
 {
     switch (e.kind) {
     case ElementKind::Label:
         return e.text;
     case ElementKind::Field:
-        return formatValue(ctx.value(e.field), e.mask);
     case ElementKind::Calc:
-        return formatValue(ctx.calc(e.expression), e.mask);
     case ElementKind::Total:
-        return formatValue(totalValue(ctx, design.total.name.isEmpty()
-                                               ? design.total
-                                               : namedTotal(ctx.run(), design.total.name)),
-                           e.mask);
+        return formatValue(value, e.mask);
     case ElementKind::Memo:
-        return e.field.isEmpty() ? e.text : formatValue(ctx.value(e.field));
+        return e.field.isEmpty() ? e.text : formatValue(value);
     case ElementKind::Variable:
         break;
     case ElementKind::Line:
@@ -843,6 +858,7 @@ struct Laid
     QStringList lines;
     double lineHeight = 0;
     QString text;
+    Value value; // what a field, calculation or total prints, unformatted
     QImage image;
     double growth = 0;
 };
@@ -871,7 +887,8 @@ Built Engine::build(const Context& ctx, const std::vector<const Element*>& eleme
             const QByteArray bytes = e.field.isEmpty() ? e.imageData : ctx.value(e.field).toBytes();
             l.image = QImage::fromData(bytes);
         } else if (e.kind != ElementKind::Line && e.kind != ElementKind::Shape) {
-            l.text = textOf(e, *source, ctx);
+            l.value = valueOf(e, *source, ctx);
+            l.text = textOf(e, l.value, ctx);
             if (e.wordWrap) {
                 const QFont font = layoutFont(e.font);
                 l.lineHeight = QFontMetricsF(font).lineSpacing() / kUnitsPerMm;
@@ -941,16 +958,20 @@ Built Engine::build(const Context& ctx, const std::vector<const Element*>& eleme
             if (e.background.isValid())
                 b.items.push_back(BoxItem{r, PenSpec{0, Qt::black, Qt::NoPen}, e.background});
             if (!e.wordWrap) {
-                b.items.push_back(TextItem{r, e.font, e.color, e.align, e.valign, l.text, e.mask});
+                b.items.push_back(
+                    TextItem{r, e.font, e.color, e.align, e.valign, l.text, e.mask, l.value});
                 break;
             }
             const double block = l.lines.size() * l.lineHeight;
             double y = l.top;
             if (block < l.height && e.valign != VAlign::Top)
                 y += e.valign == VAlign::Middle ? (l.height - block) / 2 : l.height - block;
+            // A value kept on more than one line is text wherever it goes.
+            const Value value = l.lines.size() == 1 ? l.value : Value();
             for (const QString& line : l.lines) {
                 b.items.push_back(TextItem{QRectF(e.rect.x(), y, e.rect.width(), l.lineHeight),
-                                           e.font, e.color, e.align, VAlign::Middle, line, e.mask});
+                                           e.font, e.color, e.align, VAlign::Middle, line, e.mask,
+                                           value});
                 y += l.lineHeight;
             }
             break;

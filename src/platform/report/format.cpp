@@ -305,7 +305,102 @@ int runLength(const QString& mask, int i)
     return n;
 }
 
+// Text a spreadsheet format shows as it stands.
+QString quotedLiteral(const QString& text)
+{
+    QString t = text;
+    t.remove(QLatin1Char('"'));
+    return t.isEmpty() ? QString() : QLatin1Char('"') + t + QLatin1Char('"');
+}
+
+// The digit placeholders of a part of a number pattern, without its
+// literals.
+QString placeholders(const QList<Token>& tokens)
+{
+    QString out;
+    for (const Token& t : tokens) {
+        if (t.kind == Token::Zero)
+            out += QLatin1Char('0');
+        else if (t.kind == Token::Hash)
+            out += QLatin1Char('#');
+    }
+    return out;
+}
+
+QString spreadsheetSection(const QString& section)
+{
+    const NumberPattern p = parsePattern(section);
+    if (!p.hasPlaceholders)
+        return quotedLiteral(p.prefix);
+    QString integer = placeholders(p.integer);
+    if (p.grouping) {
+        const int zeros = static_cast<int>(integer.count(QLatin1Char('0')));
+        integer =
+            QString(std::max(0, 4 - zeros), QLatin1Char('#')) + QString(zeros, QLatin1Char('0'));
+        integer.insert(integer.size() - 3, QLatin1Char(','));
+    }
+    const QString fraction = placeholders(p.fraction);
+    if (!fraction.isEmpty())
+        integer += QLatin1Char('.') + fraction;
+    return quotedLiteral(p.prefix) + integer + quotedLiteral(p.suffix);
+}
+
 } // namespace
+
+QString spreadsheetNumberFormat(const QString& mask)
+{
+    if (mask.isEmpty())
+        return {};
+    const QStringList sections = splitSections(mask);
+    const QString first = spreadsheetSection(sections[0]);
+    if (sections.size() == 1)
+        return first;
+    // A negative without a section of its own prints the first with a sign.
+    QString out =
+        first + QLatin1Char(';') +
+        (sections[1].isEmpty() ? QLatin1Char('-') + first : spreadsheetSection(sections[1]));
+    if (sections.size() >= 3)
+        out += QLatin1Char(';') + (sections[2].isEmpty() ? first : spreadsheetSection(sections[2]));
+    return out;
+}
+
+QString spreadsheetDateFormat(const QString& mask, bool withTime)
+{
+    if (mask.isEmpty())
+        return withTime ? QStringLiteral("dd/mm/yyyy hh:mm:ss") : QStringLiteral("dd/mm/yyyy");
+    QString out;
+    for (int i = 0; i < mask.size();) {
+        const QChar ch = mask[i];
+        if (ch == QLatin1Char('"') || ch == QLatin1Char('\'')) {
+            const int end = mask.indexOf(ch, i + 1);
+            const int stop = end < 0 ? mask.size() : end;
+            out += quotedLiteral(mask.mid(i + 1, stop - i - 1));
+            i = stop + 1;
+            continue;
+        }
+        if (mask.mid(i, 5).compare(QLatin1String("am/pm"), Qt::CaseInsensitive) == 0) {
+            out += QStringLiteral("AM/PM");
+            i += 5;
+            continue;
+        }
+        const int n = runLength(mask, i);
+        const QChar lower = ch.toLower();
+        if (lower == QLatin1Char('d') && n >= 5)
+            out += QStringLiteral("dd/mm/yyyy");
+        else if (QStringLiteral("dmyhs").contains(lower))
+            out += QString(n, lower);
+        else if (lower == QLatin1Char('n'))
+            out += QString(std::min(n, 2), QLatin1Char('m'));
+        else if (lower == QLatin1Char('z'))
+            out += QLatin1Char('.') + QString(std::min(n, 3), QLatin1Char('0'));
+        else if (QStringLiteral("/:-., ").contains(ch))
+            out += QString(n, ch);
+        else
+            out += quotedLiteral(QString(n, ch));
+        i += n;
+    }
+    return out;
+}
 
 QString formatNumber(const Value& value, const QString& mask)
 {

@@ -32,6 +32,15 @@ QString formatEditMask(const QString& text, const QString& mask);
 // Whether a mask is an edit mask rather than a number format.
 bool isEditMask(const QString& mask);
 
+// The display formats a spreadsheet gives a number or a date printed with
+// the mask, so that its cell shows what the print shows: the same digits,
+// decimals, grouping and text around the number (an empty section of the
+// mask takes the first one, as printing does), the same fields of a date.
+// An empty mask gives the empty text (the spreadsheet's general format) for
+// a number, "dd/mm/yyyy" for a date and "dd/mm/yyyy hh:mm:ss" with a time.
+QString spreadsheetNumberFormat(const QString& mask);
+QString spreadsheetDateFormat(const QString& mask, bool withTime);
+
 // The one entry point of the printing code: picks the kind of format from the
 // value (number, date, text) and the mask. NULL prints as empty text; without
 // a mask numbers use the decimal comma, dates "dd/mm/yyyy" and timestamps

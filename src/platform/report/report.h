@@ -418,6 +418,10 @@ public:
     Report();
 
     QString name;
+    // What the preview's window and the files made from the report call it,
+    // its title as the user reads it; the name when empty. The code gives
+    // it, so loading a layout keeps it.
+    QString caption;
     PageSetup page;
     std::deque<Group> groups; // outermost first
     std::vector<TotalSpec> totals;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <QAction>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QLabel>
@@ -21,6 +22,7 @@
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QToolBar>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace velta::report {
@@ -29,6 +31,27 @@ namespace {
 
 constexpr int kMargin = 12; // pixels around and between pages
 const int kPercents[] = {50, 75, 100, 150, 200};
+
+// A kind of file as the save dialog offers it.
+struct FileFilter
+{
+    FileKind kind;
+    const char* filter;
+    const char* suffix;
+    const char* unopened; // the message when no program opens the file
+};
+
+const FileFilter kFilters[] = {
+    {FileKind::Pdf, "Arquivos PDF (*.pdf)", ".pdf",
+     "O arquivo PDF foi gravado em \"%1\", mas não há programa para abri-lo neste computador."},
+    {FileKind::Workbook, "Planilhas do Excel (*.xlsx)", ".xlsx",
+     "A planilha foi gravada em \"%1\", mas não há programa para abri-la neste computador."},
+};
+
+const FileFilter& filterOf(FileKind kind)
+{
+    return kind == FileKind::Pdf ? kFilters[0] : kFilters[1];
+}
 
 } // namespace
 
@@ -111,7 +134,7 @@ ReportPreview::ReportPreview(QWidget* parent) : QWidget(parent)
     layout->addWidget(m_toolbar);
 
     m_toolbar->addAction(tr("Imprimir"), this, &ReportPreview::print);
-    m_toolbar->addAction(tr("Salvar PDF"), this, &ReportPreview::saveAs);
+    m_toolbar->addAction(tr("Salvar arquivo"), this, &ReportPreview::saveAs);
     m_toolbar->addSeparator();
     m_toolbar->addAction(tr("Primeira"), this, &ReportPreview::firstPage);
     m_toolbar->addAction(tr("Anterior"), this, &ReportPreview::previousPage);
@@ -289,19 +312,27 @@ bool ReportPreview::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-bool ReportPreview::savePdf(const QString& path)
+bool ReportPreview::saveFile(const QString& path, FileKind kind)
 {
     if (!m_document)
         return false;
     try {
-        writePdf(*m_document, path);
-        return true;
+        if (kind == FileKind::Pdf)
+            writePdf(*m_document, path, m_files.pdf);
+        else
+            writeWorkbook(*m_document, path, m_files.workbook);
     } catch (const ReportError& e) {
         QMessageBox::warning(this, tr("Atenção"), e.message());
         return false;
     }
+    const bool open = kind == FileKind::Pdf ? m_files.openPdf : m_files.openWorkbook;
+    if (open && !QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+        QMessageBox::information(this, tr("Atenção"),
+                                 QString::fromUtf8(filterOf(kind).unopened).arg(path));
+    return true;
 }
 
+// The kinds of file are offered with the first of the settings on top.
 void ReportPreview::saveAs()
 {
     if (!m_document)
@@ -309,11 +340,20 @@ void ReportPreview::saveAs()
     QString name = m_document->title.isEmpty() ? tr("relatorio") : m_document->title;
     name.replace(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|]")), QStringLiteral("_"));
     const QString folder = m_pdfFolder.isEmpty() ? QDir::homePath() : m_pdfFolder;
-    const QString path = QFileDialog::getSaveFileName(
-        this, tr("Salvar como PDF"), QDir(folder).filePath(name + QStringLiteral(".pdf")),
-        tr("Arquivos PDF (*.pdf)"));
-    if (!path.isEmpty())
-        savePdf(path);
+    const FileFilter& first = filterOf(m_files.first);
+    const FileFilter& second =
+        filterOf(m_files.first == FileKind::Pdf ? FileKind::Workbook : FileKind::Pdf);
+    QString chosen = QString::fromUtf8(first.filter);
+    QString path = QFileDialog::getSaveFileName(
+        this, tr("Salvar como"), QDir(folder).filePath(name + QLatin1String(first.suffix)),
+        QString::fromUtf8(first.filter) + QStringLiteral(";;") + QString::fromUtf8(second.filter),
+        &chosen);
+    if (path.isEmpty())
+        return;
+    const FileFilter& kind = chosen == QString::fromUtf8(second.filter) ? second : first;
+    if (!path.endsWith(QLatin1String(kind.suffix), Qt::CaseInsensitive))
+        path += QLatin1String(kind.suffix);
+    saveFile(path, kind.kind);
 }
 
 void ReportPreview::print()
@@ -344,6 +384,7 @@ PreviewDialog::PreviewDialog(std::shared_ptr<const Document> document,
     m_preview->setContinuous(settings.continuous);
     m_preview->setZoom(settings.zoom, settings.percent);
     m_preview->setPdfFolder(settings.pdfFolder);
+    m_preview->setFileSettings(settings.files);
     m_preview->setDocument(std::move(document));
     setWindowFlag(Qt::WindowMaximizeButtonHint);
     if (settings.maximized)

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "platform/report/document.h"
+#include "platform/report/output.h"
+#include "platform/report/workbook_output.h"
 
 #include <memory>
 #include <QDialog>
@@ -17,20 +19,35 @@ namespace velta::report {
 
 enum class ZoomMode { WholePage, PageWidth, Percent };
 
+// The kinds of file the preview writes.
+enum class FileKind { Pdf, Workbook };
+
+// What a save to a file offers and writes: the kind offered first, the
+// settings of each kind, and whether the file opens once written.
+struct FileSettings
+{
+    FileKind first = FileKind::Pdf;
+    PdfOptions pdf;
+    WorkbookOptions workbook;
+    bool openPdf = false;
+    bool openWorkbook = false;
+};
+
 struct PreviewSettings
 {
     ZoomMode zoom = ZoomMode::Percent;
     int percent = 100;
     bool continuous = true; // pages one under the other
     bool maximized = true;
-    QString pdfFolder; // where "Salvar PDF" proposes the file
+    QString pdfFolder; // where "Salvar arquivo" proposes the file
+    FileSettings files = {};
 };
 
 class PreviewCanvas;
 
 // The on-screen preview of a laid-out report: page navigation, zoom (whole
 // page, page width, a percentage), single or continuous pages, print and
-// save as PDF.
+// save as PDF or as a spreadsheet.
 class ReportPreview : public QWidget
 {
     Q_OBJECT
@@ -49,12 +66,17 @@ public:
     void setContinuous(bool on);
     bool isContinuous() const { return m_continuous; }
     void setPdfFolder(const QString& folder) { m_pdfFolder = folder; }
+    void setFileSettings(const FileSettings& settings) { m_files = settings; }
+    const FileSettings& fileSettings() const { return m_files; }
 
     int currentPage() const { return m_page; } // 0-based
     void goToPage(int index);
 
-    // Writes the PDF; false with a message box when it cannot.
-    bool savePdf(const QString& path);
+    // Writes the file of that kind and opens it when the settings say so
+    // (a message box says where it is when no program opens it); false
+    // with a message box when it cannot be written.
+    bool saveFile(const QString& path, FileKind kind);
+    bool savePdf(const QString& path) { return saveFile(path, FileKind::Pdf); }
 
 signals:
     void currentPageChanged(int index);
@@ -83,6 +105,7 @@ private:
     bool m_continuous = true;
     int m_page = 0;
     QString m_pdfFolder;
+    FileSettings m_files;
 
     QToolBar* m_toolbar = nullptr;
     QSpinBox* m_pageBox = nullptr;

@@ -147,6 +147,8 @@ struct TemplateWorkbook::Impl
     QString compartilhadas; // part name of the shared strings; empty without them
     pugi::xml_document docFolha;
     pugi::xml_document docTextos;
+    QString propriedades; // part name of the extended properties, once they change
+    pugi::xml_document docPropriedades;
     std::map<QString, int> indiceTextos;
     int totalTextos = 0;
     bool folhaAlterada = false;
@@ -154,6 +156,7 @@ struct TemplateWorkbook::Impl
 
     void le();
     const Entrada* entrada(const QString& nome) const;
+    QString parteDoPacote(const char* tipo) const;
     void carrega(pugi::xml_document& doc, const QString& parte) const;
     void localizaFolha();
     void indexaTextos();
@@ -241,14 +244,21 @@ void TemplateWorkbook::Impl::carrega(pugi::xml_document& doc, const QString& par
                             .arg(caminho, parte, QString::fromUtf8(r.description())));
 }
 
-void TemplateWorkbook::Impl::localizaFolha()
+// The part the package's relationships give that type (its last segment,
+// "/officeDocument"); empty when none.
+QString TemplateWorkbook::Impl::parteDoPacote(const char* tipo) const
 {
     pugi::xml_document raiz;
     carrega(raiz, QStringLiteral("_rels/.rels"));
-    QString livro;
     for (pugi::xml_node rel : raiz.document_element().children())
-        if (QString::fromUtf8(rel.attribute("Type").value()).endsWith(u"/officeDocument"))
-            livro = resolve(QString(), QString::fromUtf8(rel.attribute("Target").value()));
+        if (QString::fromUtf8(rel.attribute("Type").value()).endsWith(QLatin1String(tipo)))
+            return resolve(QString(), QString::fromUtf8(rel.attribute("Target").value()));
+    return {};
+}
+
+void TemplateWorkbook::Impl::localizaFolha()
+{
+    const QString livro = parteDoPacote("/officeDocument");
     pugi::xml_document workbook;
     carrega(workbook, livro);
     pugi::xml_document relacoes;
@@ -439,6 +449,8 @@ QStringList TemplateWorkbook::editedParts() const
         partes << d->folha;
     if (d->textosAlterados)
         partes << d->compartilhadas;
+    if (!d->propriedades.isEmpty())
+        partes << d->propriedades;
     return partes;
 }
 
@@ -476,6 +488,23 @@ void TemplateWorkbook::setNumber(int row, int column, double value)
     d->folhaAlterada = true;
 }
 
+void TemplateWorkbook::setApplication(const QString& name)
+{
+    const QString parte = d->parteDoPacote("/extended-properties");
+    if (parte.isEmpty() || !d->entrada(parte))
+        return;
+    if (d->propriedades.isEmpty())
+        d->carrega(d->docPropriedades, parte);
+    d->propriedades = parte;
+    pugi::xml_node raiz = d->docPropriedades.document_element();
+    pugi::xml_node programa = filho(raiz, "Application");
+    if (programa)
+        limpa(programa);
+    else
+        programa = raiz.prepend_child(nomeComo(raiz, "Application").constData());
+    programa.append_child(pugi::node_pcdata).set_value(textoXml(name).constData());
+}
+
 void TemplateWorkbook::save(const QString& path) const
 {
     QTemporaryDir pasta;
@@ -486,9 +515,13 @@ void TemplateWorkbook::save(const QString& path) const
     zipFile zf = zipOpen(QFile::encodeName(temporario).constData(), APPEND_STATUS_CREATE);
     if (!zf)
         throw XlsxError(QStringLiteral("Não foi possível gravar a planilha \"%1\".").arg(path));
-    const std::map<QString, QByteArray> novas{
-        {d->folha, d->folhaAlterada ? serializa(d->docFolha) : QByteArray()},
-        {d->compartilhadas, d->textosAlterados ? serializa(d->docTextos) : QByteArray()}};
+    std::map<QString, QByteArray> novas;
+    if (d->folhaAlterada)
+        novas.emplace(d->folha, serializa(d->docFolha));
+    if (d->textosAlterados)
+        novas.emplace(d->compartilhadas, serializa(d->docTextos));
+    if (!d->propriedades.isEmpty())
+        novas.emplace(d->propriedades, serializa(d->docPropriedades));
     bool ok = true;
     for (const Entrada& e : d->entradas) {
         const auto nova = novas.find(QString::fromUtf8(e.nome));

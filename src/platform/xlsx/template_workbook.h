@@ -7,8 +7,8 @@
 namespace velta::xlsx {
 
 // A workbook someone else made (a form of the court, say), filled in
-// place. Only the first sheet the workbook opens on and its shared strings
-// are rewritten; every other part of the file is copied as it was stored,
+// place. Only the first sheet the workbook opens on, its shared strings and
+// its extended properties are rewritten; every other part of the file is copied as it was stored,
 // byte for byte, so the template's styles, drawings and macros survive.
 // A cell written keeps its own format; a cell the template lacks takes the
 // format of its row or column. Rows and columns count from 1.
@@ -30,6 +30,9 @@ public:
 
     void setText(int row, int column, const QString& text);
     void setNumber(int row, int column, double value);
+    // The program named as the one that wrote the workbook, in its extended
+    // properties; a workbook without them is left without them.
+    void setApplication(const QString& name);
 
     // Writes the filled workbook to path, replacing an older file only once
     // the new one is whole. Throws XlsxError with the reason.

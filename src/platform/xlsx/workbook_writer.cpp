@@ -1,8 +1,10 @@
 #include "platform/xlsx/workbook_writer.h"
 
 #include "platform/xlsx/finished_workbook.h"
+#include "platform/xlsx/template_workbook.h"
 #include "platform/xlsx/xlsx_error.h"
 
+#include <deque>
 #include <map>
 #include <QFile>
 #include <QTemporaryDir>
@@ -20,10 +22,16 @@ struct WorkbookWriter::Impl
     // Longest text written per column of the current sheet, for autoFit.
     std::map<int, int> larguras;
     std::vector<std::pair<CellFormat, lxw_format*>> formatos;
+    // The library reads pictures and properties when the workbook closes.
+    std::deque<QByteArray> imagens;
+    QByteArray titulo, autor;
+    QString programa;
 
     lxw_format* formato(const CellFormat& f);
     lxw_worksheet* folha();
     void mede(int column, const QString& text);
+    void escreveData(int row, int column, const lxw_datetime& valor, CellFormat format,
+                     const char* formatoPadrao, int largura);
 };
 
 namespace {
@@ -79,6 +87,15 @@ uint8_t alinhamento(CellFormat::Vertical v)
     return LXW_ALIGN_NONE;
 }
 
+lxw_datetime dataHora(const QDate& data, const QTime& hora)
+{
+    if (!data.isValid() || data.year() < 1900 || data.year() > 9999)
+        throw XlsxError(QStringLiteral("Data inválida na planilha: %1.")
+                            .arg(data.toString(QStringLiteral("dd/MM/yyyy"))));
+    return {data.year(), data.month(),  data.day(),
+            hora.hour(), hora.minute(), hora.second() + hora.msec() / 1000.0};
+}
+
 } // namespace
 
 lxw_format* WorkbookWriter::Impl::formato(const CellFormat& f)
@@ -129,6 +146,18 @@ void WorkbookWriter::Impl::mede(int column, const QString& text)
     atual = std::max(atual, maior);
 }
 
+void WorkbookWriter::Impl::escreveData(int row, int column, const lxw_datetime& valor,
+                                       CellFormat format, const char* formatoPadrao, int largura)
+{
+    lxw_worksheet* f = folha();
+    if (format.numberFormat.isEmpty())
+        format.numberFormat = QLatin1String(formatoPadrao);
+    lxw_datetime copia = valor;
+    confere(worksheet_write_datetime(f, linha(row), coluna(column), &copia, formato(format)),
+            "escrever uma data");
+    mede(column, QString(largura, QLatin1Char('0')));
+}
+
 WorkbookWriter::WorkbookWriter() : d(std::make_unique<Impl>())
 {
     if (!d->pasta.isValid())
@@ -177,6 +206,35 @@ void WorkbookWriter::writeNumber(int row, int column, double value, const CellFo
     d->mede(column, QString::number(value, 'f', 2));
 }
 
+void WorkbookWriter::writeDate(int row, int column, const QDate& value, const CellFormat& format)
+{
+    d->escreveData(row, column, dataHora(value, QTime(0, 0)), format, "dd/mm/yyyy", 10);
+}
+
+void WorkbookWriter::writeDateTime(int row, int column, const QDateTime& value,
+                                   const CellFormat& format)
+{
+    d->escreveData(row, column, dataHora(value.date(), value.time()), format, "dd/mm/yyyy hh:mm:ss",
+                   19);
+}
+
+void WorkbookWriter::insertImage(int row, int column, const QByteArray& image, int xOffset,
+                                 int yOffset, double xScale, double yScale)
+{
+    lxw_worksheet* f = d->folha();
+    d->imagens.push_back(image);
+    const QByteArray& bytes = d->imagens.back();
+    lxw_image_options opcoes{};
+    opcoes.x_offset = xOffset;
+    opcoes.y_offset = yOffset;
+    opcoes.x_scale = xScale;
+    opcoes.y_scale = yScale;
+    confere(worksheet_insert_image_buffer_opt(f, linha(row), coluna(column),
+                                              reinterpret_cast<const unsigned char*>(bytes.data()),
+                                              static_cast<size_t>(bytes.size()), &opcoes),
+            "inserir uma imagem");
+}
+
 void WorkbookWriter::formatCell(int row, int column, const CellFormat& format)
 {
     lxw_worksheet* f = d->folha();
@@ -217,6 +275,19 @@ void WorkbookWriter::autoFitColumns()
                     "ajustar a largura das colunas");
 }
 
+void WorkbookWriter::setProperties(const DocumentProperties& properties)
+{
+    if (!d->workbook)
+        throw XlsxError(QStringLiteral("A planilha já foi gravada."));
+    d->titulo = properties.title.toUtf8();
+    d->autor = properties.author.toUtf8();
+    d->programa = properties.application;
+    lxw_doc_properties p{};
+    p.title = d->titulo.isEmpty() ? nullptr : d->titulo.data();
+    p.author = d->autor.isEmpty() ? nullptr : d->autor.data();
+    confere(workbook_set_properties(d->workbook, &p), "gravar as propriedades");
+}
+
 void WorkbookWriter::save(const QString& path)
 {
     if (!d->workbook)
@@ -225,7 +296,16 @@ void WorkbookWriter::save(const QString& path)
     d->workbook = nullptr;
     d->sheet = nullptr;
     confere(erro, "gravar o arquivo");
-    installWorkbook(QFile::decodeName(d->arquivo), path);
+    const QString escrita = QFile::decodeName(d->arquivo);
+    if (d->programa.isEmpty()) {
+        installWorkbook(escrita, path);
+        return;
+    }
+    // The writing library always names Excel as the program that wrote the
+    // workbook: the extended properties are rewritten with the one given.
+    TemplateWorkbook comPrograma(escrita);
+    comPrograma.setApplication(d->programa);
+    comPrograma.save(path);
 }
 
 } // namespace velta::xlsx

@@ -363,4 +363,57 @@ TEST(Fonts, RequestedFamiliesMapToInstalledOnes)
     EXPECT_EQ(resolveFontFamily("DejaVu Sans"), "DejaVu Sans");
 }
 
+// The document is called by the report's caption, by its name without one;
+// the caption is the code's, so a layout loaded over the report keeps it.
+TEST(Document, TakesTheCaptionAsItsTitleAndALoadedLayoutKeepsIt)
+{
+    Report r;
+    r.name = "pperros";
+    r.detail(5).label("linha", {0, 0, 20, 5});
+    EXPECT_EQ(render(r).title, "pperros");
+    r.caption = "Relação de inconsistências";
+    EXPECT_EQ(render(r).title, "Relação de inconsistências");
+    Report stored;
+    stored.name = "pperros";
+    stored.detail(5).label("outra", {0, 0, 20, 5});
+    r.loadLayout(stored.toXml());
+    const Document d = render(r);
+    EXPECT_EQ(d.title, "Relação de inconsistências");
+    EXPECT_EQ(d.pageText(0), QStringList{"outra"});
+}
+
+// A field, calculation or total keeps what it printed, unformatted, beside
+// its text; labels, page numbers and text wrapped on several lines keep none.
+TEST(Document, PrintedValuesStayBesideTheirText)
+{
+    Report r;
+    r.setDataSource(table({"V", "D", "T"}, {{money("12.5"), QDate(2023, 3, 1), "curto"},
+                                            {money("-1"), QDate(2023, 3, 2),
+                                             "um texto que não cabe numa linha só da coluna"}}));
+    Band& d = r.detail(10);
+    d.field("V", {0, 0, 20, 5}).format("#,0.00");
+    d.field("D", {20, 0, 20, 5});
+    d.field("T", {40, 0, 20, 5}).grow();
+    d.label("rótulo", {60, 0, 20, 5});
+    r.summary(5).sum("V", {0, 0, 20, 5});
+    r.pageFooter(5).pageNumber({0, 0, 10, 5});
+    const Document doc = render(r);
+    QStringList seen;
+    int wrapped = 0;
+    for (const PageItem& item : doc.pages[0].items) {
+        const auto* t = std::get_if<TextItem>(&item);
+        if (t && t->rect.left() > 49 && t->rect.left() < 51 && t->rect.top() > 15) {
+            ++wrapped;
+            EXPECT_TRUE(t->value.isNull()) << t->text.toStdString();
+        } else if (t) {
+            seen << t->text + "=" + (t->value.isNull() ? "" : t->value.toString());
+        }
+    }
+    EXPECT_GT(wrapped, 1);
+    EXPECT_EQ(seen, (QStringList{"12,50=12.5", "01/03/2023=2023-03-01", "curto=curto",
+                                 "rótulo=", "-1,00=-1", "02/03/2023=2023-03-02",
+                                 "rótulo=", "11,5=11.5", "1="}))
+        << seen.join('|').toStdString();
+}
+
 } // namespace

@@ -108,4 +108,51 @@ TEST(FormatValue, ChoosesTheFormatFromTheValue)
     EXPECT_EQ(formatValue(Value(42), "000"), "042");
 }
 
+// A cell shows a number or a date printed with a mask as the print does.
+TEST(SpreadsheetFormat, NumberAndDateMasksBecomeTheSpreadsheetsFormats)
+{
+    const struct
+    {
+        const char* mask;
+        const char* expected;
+    } numbers[] = {
+        {"", ""},
+        {"0", "0"},
+        {"##00", "##00"},
+        {"0.00", "0.00"},
+        {"#.##", "#.##"},
+        {"#,0.00", "#,##0.00"},
+        {"#,##0.00", "#,##0.00"},
+        {"#,00000", "00,000"},
+        {"#,0.00;(#,0.00)", "#,##0.00;\"(\"#,##0.00\")\""},
+        // an empty negative section prints the first with a sign, an empty
+        // zero section the first
+        {"0.00;", "0.00;-0.00"},
+        {"#,0.00;-#,0.00;", "#,##0.00;\"-\"#,##0.00;#,##0.00"},
+        {"#,0.00;-#,0.00;\"-\"", "#,##0.00;\"-\"#,##0.00;\"-\""},
+        {"\"R$ \"#,0.00", "\"R$ \"#,##0.00"},
+    };
+    for (const auto& c : numbers)
+        EXPECT_EQ(spreadsheetNumberFormat(QString::fromUtf8(c.mask)), QString::fromUtf8(c.expected))
+            << c.mask;
+    const struct
+    {
+        const char* mask;
+        bool withTime;
+        const char* expected;
+    } dates[] = {
+        {"", false, "dd/mm/yyyy"},
+        {"", true, "dd/mm/yyyy hh:mm:ss"},
+        {"dd/mm/yyyy", false, "dd/mm/yyyy"},
+        {"DD/MM/YYYY HH:MM", true, "dd/mm/yyyy hh:mm"},
+        {"hh:nn", true, "hh:mm"},
+        {"mmmm/yyyy", false, "mmmm/yyyy"},
+        {"\"Em \"dd/mm", false, "\"Em \"dd/mm"},
+    };
+    for (const auto& c : dates)
+        EXPECT_EQ(spreadsheetDateFormat(QString::fromUtf8(c.mask), c.withTime),
+                  QString::fromUtf8(c.expected))
+            << c.mask;
+}
+
 } // namespace

@@ -1,13 +1,19 @@
 #include "platform/report/engine.h"
 #include "platform/report_ui/preview.h"
+#include "support/janela_modal.h"
 #include "support/pdf_tools.h"
+#include "support/planilha_tools.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QMessageBox>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QUrl>
 
 using namespace velta::report;
 
@@ -110,6 +116,59 @@ TEST_F(Preview, SavesThePdfItShows)
     EXPECT_TRUE(text.contains("Página 4 de 4"));
 }
 
+// Records the files the desktop was asked to open.
+class Opener : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl& url) { opened << url; }
+};
+
+// The save dialog offers the PDF first and the spreadsheet beside it; the
+// spreadsheet, given a name without its extension, is written, read back
+// and handed to the desktop to open, and without a program to open it a
+// message says where it is.
+TEST_F(Preview, SavesASpreadsheetBesideThePdfAndOpensIt)
+{
+    FileSettings files;
+    files.workbook.author = "Autor";
+    files.openWorkbook = true;
+    preview.setFileSettings(files);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("previa.xlsx");
+    Opener opener;
+    QDesktopServices::setUrlHandler("file", &opener, "open");
+    QStringList filters;
+    velta::test::QuandoAbrir<QFileDialog>([&](QFileDialog& d) {
+        filters = d.nameFilters();
+        d.selectNameFilter(filters.value(1));
+        d.selectFile(dir.filePath("previa"));
+        QMetaObject::invokeMethod(&d, "accept");
+    });
+    preview.saveAs();
+    QDesktopServices::unsetUrlHandler("file");
+    EXPECT_EQ(filters, (QStringList{"Arquivos PDF (*.pdf)", "Planilhas do Excel (*.xlsx)"}));
+    EXPECT_EQ(opener.opened, QList<QUrl>{QUrl::fromLocalFile(path)});
+    const QJsonObject w = planilha::le(path);
+    EXPECT_EQ(planilha::valor(w, "Prévia", "A1"), "1");
+    EXPECT_EQ(planilha::valor(w, "Prévia", "A55"), "Página 1 de 4");
+
+    // no handler, and no program of the desktop to be found
+    QString message;
+    velta::test::QuandoAbrir<QMessageBox>([&](QMessageBox& box) {
+        message = box.text();
+        box.accept();
+    });
+    const QByteArray paths = qgetenv("PATH");
+    qputenv("PATH", dir.path().toLocal8Bit());
+    EXPECT_TRUE(preview.saveFile(path, FileKind::Workbook));
+    qputenv("PATH", paths);
+    EXPECT_EQ(message, "A planilha foi gravada em \"" + path +
+                           "\", mas não há programa para abri-la neste computador.");
+}
+
 TEST(PreviewDialog, OpensWithTheSettingsOfThePrintRoutine)
 {
     PreviewDialog dialog(threePages(), {ZoomMode::Percent, 150, true, false, {}});
@@ -117,6 +176,23 @@ TEST(PreviewDialog, OpensWithTheSettingsOfThePrintRoutine)
     EXPECT_EQ(dialog.preview()->zoomPercent(), 150);
     EXPECT_TRUE(dialog.preview()->isContinuous());
     EXPECT_EQ(dialog.windowTitle(), "Prévia");
+    EXPECT_EQ(dialog.preview()->fileSettings().first, FileKind::Pdf);
+
+    FileSettings files;
+    files.first = FileKind::Workbook;
+    files.workbook.application = "KOVA 8.0";
+    PreviewDialog spreadsheetFirst(threePages(), {ZoomMode::Percent, 100, true, false, {}, files});
+    EXPECT_EQ(spreadsheetFirst.preview()->fileSettings().first, FileKind::Workbook);
+    EXPECT_EQ(spreadsheetFirst.preview()->fileSettings().workbook.application, "KOVA 8.0");
+    QStringList filters;
+    velta::test::QuandoAbrir<QFileDialog>([&](QFileDialog& d) {
+        filters = d.nameFilters();
+        d.reject();
+    });
+    spreadsheetFirst.preview()->saveAs();
+    EXPECT_EQ(filters, (QStringList{"Planilhas do Excel (*.xlsx)", "Arquivos PDF (*.pdf)"}));
 }
 
 } // namespace
+
+#include "preview_test.moc"

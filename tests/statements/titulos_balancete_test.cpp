@@ -1,0 +1,42 @@
+#include "data/instalacao.h"
+#include "data/relatorio.h"
+#include "platform/report/engine.h"
+#include "statements/tela_balancete.h"
+
+#include <gtest/gtest.h>
+
+namespace velta::test {
+namespace {
+
+class TelaMuda : public ITelaBalancete
+{
+public:
+    int escolhe(const QString&, const QString&, const QStringList&) override { return -1; }
+    bool abreRazao(const PedidoRazao&) override { return false; }
+    bool configuraDetalhe() override { return false; }
+};
+
+class TitulosBalancete : public ComDm
+{
+protected:
+    TelaMuda tela;
+};
+
+// The previews of the trial balance and of its inconsistencies are called by
+// the balance's kind and by the listing's heading, not by their components.
+TEST_F(TitulosBalancete, AsPrevisoesTemOTituloDoRelatorio)
+{
+    TdmBalancete balancete(*dm, tela);
+    balancete.tipo = 0;
+    balancete.mes = 2;
+    TRelatorio relatorio(QStringLiteral("RELATORIO"));
+    balancete.MontaRelatorio(relatorio, QString(), {});
+    EXPECT_EQ(report::render(relatorio.relatorio()).title, TiposBalancete().value(0));
+    TRelatorio erros(QStringLiteral("pperros"));
+    balancete.MontaRelatorioErros(erros);
+    EXPECT_EQ(report::render(erros.relatorio()).title,
+              QStringLiteral("Relação de inconsistências"));
+}
+
+} // namespace
+} // namespace velta::test
