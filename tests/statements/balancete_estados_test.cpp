@@ -7,6 +7,7 @@
 #include "statements/valida_balancete.h"
 #include "statements_ui/frm_balancete_audesp_rr.h"
 #include "support/pdf_tools.h"
+#include "tela_balancete_muda.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -19,17 +20,6 @@ namespace velta {
 namespace {
 
 using test::ComRazao;
-
-class SemJanela : public ITelaBalancete
-{
-public:
-    int escolhe(const QString&, const QString&, const QStringList&) override { return -1; }
-    void abreRazao(const PedidoRazao&) override {}
-    void configuraDetalhe() override {}
-    void mostraAguarde(const QString&) override {}
-    void fechaAguarde() override {}
-    void habilitaGrade(bool) override {}
-};
 
 // The installation of the ledger's tests for a client of another state
 // whose single-entity balance goes by court code (ADP_TIPOBALANC 'G'): the
@@ -88,7 +78,7 @@ protected:
         return modulo->Recalcula({});
     }
 
-    SemJanela janela;
+    test::TelaBalanceteMuda janela;
     std::unique_ptr<TdmBalancete> modulo;
 };
 

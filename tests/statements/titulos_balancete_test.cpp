@@ -2,24 +2,17 @@
 #include "data/relatorio.h"
 #include "platform/report/engine.h"
 #include "statements/tela_balancete.h"
+#include "tela_balancete_muda.h"
 
 #include <gtest/gtest.h>
 
 namespace velta::test {
 namespace {
 
-class TelaMuda : public ITelaBalancete
-{
-public:
-    int escolhe(const QString&, const QString&, const QStringList&) override { return -1; }
-    bool abreRazao(const PedidoRazao&) override { return false; }
-    bool configuraDetalhe() override { return false; }
-};
-
 class TitulosBalancete : public ComDm
 {
 protected:
-    TelaMuda tela;
+    TelaBalanceteMuda tela;
 };
 
 // The previews of the trial balance and of its inconsistencies are called by
