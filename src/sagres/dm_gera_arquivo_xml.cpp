@@ -6,6 +6,7 @@
 #include "platform/db/consulta.h"
 #include "platform/db/transaction.h"
 #include "platform/ini/ini_file.h"
+#include "sagres/conjunto_do_mes.h"
 #include "sagres/consulta_dataset.h"
 #include "sagres/dm_lcontabil.h"
 #include "sagres/formatos_sagres.h"
@@ -271,8 +272,7 @@ CabecalhoSagres TdmGeraArquivoXML::Cabecalho() const
 
 void TdmGeraArquivoXML::ArquivoNaoGerado(const QString& arquivo)
 {
-    const QString caminho = QDir(CaminhoTXT).filePath(arquivo);
-    if (QFile::exists(caminho) && QFile::remove(caminho))
+    if (QFile::exists(QDir(CaminhoTXT).filePath(arquivo)))
         m_removidos << arquivo;
 }
 

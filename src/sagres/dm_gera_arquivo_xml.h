@@ -25,6 +25,8 @@
 
 namespace velta {
 
+class ConjuntoDoMes;
+
 namespace db {
 class Connection;
 class Transaction;
@@ -159,8 +161,8 @@ public:
     const PerfilGerador& Perfil() const override { return m_perfil; }
     CabecalhoSagres Cabecalho() const override;
     // A file that this run had nothing for: an older one of the same name
-    // in the run's folder would pass for this month's, so it goes, and the
-    // end message says so.
+    // in the month's folder would pass for this month's, so it goes with the
+    // earlier set, and the end message says so.
     void ArquivoNaoGerado(const QString& arquivo) override;
 
     // ---- run state: EstadoGeracao, which the window and the run set and
@@ -246,6 +248,8 @@ private:
     qint64 m_intervaloTela = 40;
     bool m_emExecucao = false;
     bool m_pastaCriada = false;
+    // The month's files of the run under way.
+    std::unique_ptr<ConjuntoDoMes> m_conjunto;
     QStringList m_removidos;
     // The queries of the later files, read while the first ones are written.
     std::vector<std::unique_ptr<ConsultaAntecipada>> m_antecipadas;

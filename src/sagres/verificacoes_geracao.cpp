@@ -91,7 +91,7 @@ bool TdmGeraArquivoXML::verificaEntidade()
 
 bool TdmGeraArquivoXML::verificaPasta()
 {
-    if (!m_pastaCriada || !QDir(CaminhoTXT).exists()) {
+    if (!m_pastaCriada || !QDir(PastaDeEscrita).exists()) {
         Informa(
             QStringLiteral("Caminho Onde Serão Salvos o Arquivos Não Existe ou Está Inacessível!"));
         ComandoTela(QStringLiteral("EDIT"), QStringLiteral("FOCO"), ControleTela::EdCaminho);

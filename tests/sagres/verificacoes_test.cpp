@@ -412,8 +412,8 @@ INSTANTIATE_TEST_SUITE_P(Casos, Verificacao, ::testing::ValuesIn(kCasos),
                              return std::string(info.param.nome);
                          });
 
-// A month typed by hand stops at the month check, after the settings, the
-// run's folder and the emptied log were already in place.
+// A month typed by hand stops at the month check, after the settings and
+// the emptied log were already in place; no month folder is left.
 TEST(VerificacaoPassosIniciais, FicamMesmoQuandoUmaVerificacaoPara)
 {
     GeradorTeste g;
@@ -423,7 +423,7 @@ TEST(VerificacaoPassosIniciais, FicamMesmoQuandoUmaVerificacaoPara)
     const ini::IniFile ini(g.instalacao.pastaDados() + QStringLiteral("VELTAPARAM.ini"));
     EXPECT_EQ(ini.readString(u"LUMOX", u"XML_UNIDADE"), QStringLiteral("12345"));
     EXPECT_EQ(ini.readString(u"LUMOX", u"XML_GESTOR"), QString::fromLatin1(kCpfGestor));
-    EXPECT_TRUE(QDir(g.instalacao.pastaDoMes(3)).exists());
+    EXPECT_FALSE(QDir(g.instalacao.pastaDoMes(3)).exists());
     ClientDataSet log;
     log.loadFromFile(g.instalacao.pastaDados() + QStringLiteral("LOG_ERROS.XML"));
     EXPECT_EQ(log.recordCount(), 0);
