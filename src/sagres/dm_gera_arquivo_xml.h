@@ -69,10 +69,20 @@ public:
     TdmGeraArquivoXML(const TdmGeraArquivoXML&) = delete;
     TdmGeraArquivoXML& operator=(const TdmGeraArquivoXML&) = delete;
 
-    // The generator data module of an exercise year, without a window (the
-    // headless tool); nullptr for a year without one.
+    // The generator data module of an exercise year, without a window;
+    // nullptr for a year without one.
     static std::unique_ptr<TdmGeraArquivoXML> DoExercicio(int Exercicio,
                                                           const ContextoGerador& contexto);
+    // The exercise year of the database (CADCLI.MEXER), which decides the
+    // layout.
+    static QString ExercicioDaBase(const ContextoGerador& contexto);
+    // The profile of that year, nullptr when it has no generator.
+    static const PerfilGerador* PerfilDaBase(const ContextoGerador& contexto);
+    // Why nothing may be generated when the suite ini (KOVA.INI [KOVA]
+    // Ano) names another year than the database's, naming both; empty
+    // when they agree or the ini names none.
+    static QString DivergenciaDeExercicio(const ContextoGerador& contexto,
+                                          const QString& exercicioDaBase);
 
     // ---- the window
     // The window's controls (FormCreate); nullptr goes back to none.
@@ -183,7 +193,7 @@ protected:
     ITelaGerador& tela() const { return *m_tela; }
 
 private:
-    static PerfilGerador perfilDaBase(const ContextoGerador& contexto);
+    static PerfilGerador perfilDaBaseOuErro(const ContextoGerador& contexto);
 
     struct Barra
     {
@@ -200,6 +210,7 @@ private:
     void encerra();
     // verificacoes_geracao.cpp: the pre-export checks in their order; each
     // answers false when it ends the run.
+    bool verificaExercicioDaBase();
     bool verificaMes();
     bool verificaExercicio();
     bool verificaEntidade();

@@ -109,7 +109,7 @@ void TdmGeraArquivoXML::executa()
     };
     FaixaDoMes = {};
     FornecedoresDoMes = {};
-    if (!passosIniciais())
+    if (!verificaExercicioDaBase() || !passosIniciais())
         return;
     for (Passo verificacao : verificacoes)
         if (!(this->*verificacao)())

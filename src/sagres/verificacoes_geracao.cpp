@@ -55,6 +55,25 @@ const QString kMenuRateio = QStringLiteral(
 
 } // namespace
 
+// The database's exercise decides the layout: a run in the layout of
+// another year, or under a suite ini of another year (whose database the
+// next connection would open), writes nothing, not even the settings.
+bool TdmGeraArquivoXML::verificaExercicioDaBase()
+{
+    const QString daBase = ExercicioDaBase(m_contexto);
+    QString divergencia = DivergenciaDeExercicio(m_contexto, daBase);
+    const QString doLayout = QString::number(m_perfil.ano);
+    if (divergencia.isEmpty() && daBase != doLayout)
+        divergencia = QStringLiteral("Este Gerador é do Layout de ") + doLayout +
+                      QStringLiteral(" e a Base de Dados é do Exercício ") + daBase +
+                      QStringLiteral("!\rNenhum Arquivo foi Gerado: Feche o Gerador e Abra-o "
+                                     "Novamente.");
+    if (divergencia.isEmpty())
+        return true;
+    Informa(divergencia);
+    return false;
+}
+
 bool TdmGeraArquivoXML::verificaMes()
 {
     const int indice = ComandoTela(QStringLiteral("COMBO"), QStringLiteral("PEGA_INDEX"),
