@@ -140,10 +140,10 @@ public:
     void StatusElemento(const QString& Elemento, const QString& Arquivo, int Quantidade,
                         const QString& Status) override;
 
-    // An information box with OK.
-    void Informa(const QString& texto);
+    // A box with OK, of the kind given (information unless told).
+    void Informa(const QString& texto, TipoMensagem tipo = TipoMensagem::Informacao);
     // A question with Yes (the default) and No: true for Yes.
-    bool Pergunta(const QString& texto);
+    bool Pergunta(const QString& texto, TipoMensagem tipo = TipoMensagem::Confirmacao);
 
     // ---- data access
     db::Connection& Conexao() override;

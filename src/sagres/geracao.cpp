@@ -160,7 +160,8 @@ bool TdmGeraArquivoXML::passosIniciais()
     // The unit code becomes part of a folder name: only digits may go there.
     if (!CODUNIDADE.isEmpty() && SomenteNumeros(CODUNIDADE) != CODUNIDADE) {
         Informa(QStringLiteral("A Unidade Gestora (") + CODUNIDADE +
-                QStringLiteral(") não é um Código Válido!"));
+                    QStringLiteral(") não é um Código Válido!"),
+                m_perfil.tiposDeMensagem.campos);
         ComandoTela(QStringLiteral("EDIT"), QStringLiteral("FOCO"), ControleTela::EdUnidade);
         return false;
     }

@@ -82,7 +82,7 @@ bool TdmGeraArquivoXML::verificaMes()
     // The separator line of the list is no month: it would give the files
     // "==" as their month.
     if (indice < 0 || COMBOMESSAGRES.startsWith(QStringLiteral("=="))) {
-        Informa(QStringLiteral("Escolha o Mês de Referência !"));
+        Informa(QStringLiteral("Escolha o Mês de Referência !"), m_perfil.tiposDeMensagem.campos);
         ComandoTela(QStringLiteral("COMBO"), QStringLiteral("FOCO"), ControleTela::CboMesSagres);
         return false;
     }
@@ -92,7 +92,8 @@ bool TdmGeraArquivoXML::verificaMes()
 bool TdmGeraArquivoXML::verificaExercicio()
 {
     if (MEXER.size() != 4) {
-        Informa(QStringLiteral("O Exercício (") + MEXER + QStringLiteral(") não é Válido!"));
+        Informa(QStringLiteral("O Exercício (") + MEXER + QStringLiteral(") não é Válido!"),
+                m_perfil.tiposDeMensagem.campos);
         return false;
     }
     return true;
@@ -101,7 +102,8 @@ bool TdmGeraArquivoXML::verificaExercicio()
 bool TdmGeraArquivoXML::verificaEntidade()
 {
     if (CODEMPRESA.isEmpty()) {
-        Informa(QStringLiteral("Entidade Contábil, Não Pode Ficar Vázio!"));
+        Informa(QStringLiteral("Entidade Contábil, Não Pode Ficar Vázio!"),
+                m_perfil.tiposDeMensagem.campos);
         ComandoTela(QStringLiteral("EDIT"), QStringLiteral("FOCO"), ControleTela::EdEmpresa);
         return false;
     }
@@ -112,7 +114,8 @@ bool TdmGeraArquivoXML::verificaPasta()
 {
     if (!m_pastaCriada || !QDir(PastaDeEscrita).exists()) {
         Informa(
-            QStringLiteral("Caminho Onde Serão Salvos o Arquivos Não Existe ou Está Inacessível!"));
+            QStringLiteral("Caminho Onde Serão Salvos o Arquivos Não Existe ou Está Inacessível!"),
+            m_perfil.tiposDeMensagem.campos);
         ComandoTela(QStringLiteral("EDIT"), QStringLiteral("FOCO"), ControleTela::EdCaminho);
         return false;
     }
@@ -149,13 +152,14 @@ bool TdmGeraArquivoXML::verificaUnidadesJaneiro()
 bool TdmGeraArquivoXML::verificaCpfs()
 {
     if (SomenteNumeros(DOCCONTADOR).trimmed().isEmpty()) {
-        Informa(
-            QStringLiteral("Informe o CPF do Contador Responsável pela Geração dos Arquivos!!"));
+        Informa(QStringLiteral("Informe o CPF do Contador Responsável pela Geração dos Arquivos!!"),
+                m_perfil.tiposDeMensagem.campos);
         ComandoTela(QStringLiteral("MASKEDIT"), QStringLiteral("FOCO"), ControleTela::EdContador);
         return false;
     }
     if (SomenteNumeros(DOCGESTOR).trimmed().isEmpty()) {
-        Informa(QStringLiteral("Informe o CPF do Gestor Responsável pela Geração dos Arquivos!!"));
+        Informa(QStringLiteral("Informe o CPF do Gestor Responsável pela Geração dos Arquivos!!"),
+                m_perfil.tiposDeMensagem.campos);
         ComandoTela(QStringLiteral("MASKEDIT"), QStringLiteral("FOCO"), ControleTela::EdGestor);
         return false;
     }
@@ -291,7 +295,8 @@ bool TdmGeraArquivoXML::verificaPagamentosSemRateio()
         return true;
     if (!Pergunta(QStringLiteral("Foram encontrados alguns pagamentos sem especificação do "
                                  "empenho!\r") +
-                  kMenuRateio + u'!'))
+                      kMenuRateio + u'!',
+                  m_perfil.tiposDeMensagem.perguntasDoRateio))
         Informa(QStringLiteral("Se o Rateio já foi efetuado. Então verifique um possível "
                                "problema com a ORDEM DE PAGAMENTO N.") +
                 pagamentos.valor(0, u"ORDPGSEQ").toString() + QStringLiteral(" ENTIDADE:") +
@@ -316,7 +321,8 @@ bool TdmGeraArquivoXML::verificaRateiosDivergentes()
         return true;
     if (!Pergunta(QStringLiteral("Foram encontrados alguns Empenhos com problemas no rateio de "
                                  "pagamento!\r") +
-                  kMenuRateio + u'!'))
+                      kMenuRateio + u'!',
+                  m_perfil.tiposDeMensagem.perguntasDoRateio))
         Informa(QStringLiteral("Se o Rateio já foi efetuado. Então verifique um possível "
                                "problema com o empenho N.") +
                 empenhos.valor(0, 0).toString().trimmed() + u'!');
@@ -329,7 +335,8 @@ bool TdmGeraArquivoXML::defineFiltroEmpresa()
     const std::optional<int> empresa = inteiro(CODEMPRESA);
     if (!empresa) {
         Informa(QStringLiteral("O Código da Entidade Contábil (") + CODEMPRESA +
-                QStringLiteral(") não é um Número Válido!"));
+                    QStringLiteral(") não é um Número Válido!"),
+                m_perfil.tiposDeMensagem.campos);
         ComandoTela(QStringLiteral("EDIT"), QStringLiteral("FOCO"), ControleTela::EdEmpresa);
         return false;
     }
@@ -354,7 +361,8 @@ bool TdmGeraArquivoXML::defineFiltroEmpresa()
         const std::optional<int> unidade = inteiro(CODUNIDADE);
         if (!unidade) {
             Informa(QStringLiteral("A Unidade Gestora (") + CODUNIDADE +
-                    QStringLiteral(") não é um Número Válido!"));
+                        QStringLiteral(") não é um Número Válido!"),
+                    m_perfil.tiposDeMensagem.campos);
             ComandoTela(QStringLiteral("EDIT"), QStringLiteral("FOCO"), ControleTela::EdUnidade);
             return false;
         }
@@ -461,7 +469,8 @@ bool TdmGeraArquivoXML::verificaReceitas()
     }
     return !registrou ||
            !Pergunta(QStringLiteral("Foram Encontrados Erros no Relacionamento da Receita!\r\n"
-                                    "Deseja Interromper a Exportação?"));
+                                    "Deseja Interromper a Exportação?"),
+                     m_perfil.tiposDeMensagem.perguntaDasReceitas);
 }
 
 bool TdmGeraArquivoXML::acertaContasBancarias()
@@ -577,9 +586,10 @@ bool TdmGeraArquivoXML::verificaBalancete()
     for (const auto& linha : faltantes.linhas)
         entidades << linha.at(0).toString();
     Informa(QStringLiteral("Não foi encontrado o Balancete Mensal das entidades: \r(") +
-            entidades.join(QStringLiteral(", ")) + QStringLiteral(")\r\r") +
-            QStringLiteral("Recalcule os Balancetes no Diário antes de Gerar o Arquivos para o "
-                           "SAGRES"));
+                entidades.join(QStringLiteral(", ")) + QStringLiteral(")\r\r") +
+                QStringLiteral("Recalcule os Balancetes no Diário antes de Gerar o Arquivos para o "
+                               "SAGRES"),
+            m_perfil.tiposDeMensagem.balanceteAusente);
     return false;
 }
 

@@ -5,6 +5,7 @@
 #include "janela_teste.h"
 #include "platform/ini/ini_file.h"
 #include "sagres/dm_gera_arquivo_xml.h"
+#include "sagres/perfil_gerador.h"
 #include "sagres_ui/dialogos_gerador.h"
 #include "sagres_ui/frm_gera_arquivo_xml.h"
 #include "shell/imprime_qstring.h"
@@ -329,6 +330,44 @@ TEST_F(JanelaDoUsuario, EntidadeDesconhecidaLimpaNomeEUnidade)
     EXPECT_EQ(nome->text(), QStringLiteral("PREFEITURA MUNICIPAL DE VILA AZUL"));
     EXPECT_EQ(unidade->text(), QStringLiteral("12345"));
     EXPECT_EQ(dm().CODEMPRESA, QStringLiteral("1"));
+}
+
+// An entity code that is not a number: the layouts of 2022 and 2021 find
+// no such entity and open the lookup; that of 2023 says the code must be a
+// number.
+TEST(EntidadeQueNaoEhNumero, CadaLayoutComSuaResposta)
+{
+    struct Caso
+    {
+        int ano;
+        QString mensagem;
+        int consultas;
+    };
+    const Caso casos[] = {
+        {2021, QStringLiteral("Empresa não encontrada!"), 1},
+        {2022, QStringLiteral("Empresa não encontrada!"), 1},
+        {2023, QStringLiteral("O Código da Entidade Contábil deve ser um Número!"), 0},
+    };
+    InstalacaoGerador instalacao;
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.ano);
+        DialogosDeixados dialogos;
+        MensagensGravadas mensagens;
+        MensagensNoEscopo escopo(mensagens);
+        TfrmGeraArquivoXML janela(*PerfilGerador::DoAno(caso.ano), instalacao.contexto(), nullptr,
+                                  &dialogos);
+        janela.setAttribute(Qt::WA_DeleteOnClose, false);
+        janela.show();
+        QApplication::processEvents();
+        QLineEdit* empresa = controle<QLineEdit>(janela, "edEmpresa");
+        empresa->setFocus();
+        QTest::keyClicks(empresa, QStringLiteral("abc"));
+        QTest::keyClick(empresa, Qt::Key_Return);
+        ASSERT_EQ(mensagens.registros().size(), 1);
+        EXPECT_EQ(mensagens.registros().front().texto, caso.mensagem);
+        EXPECT_EQ(dialogos.consultas, caso.consultas);
+        EXPECT_EQ(controle<QLabel>(janela, "lblNome")->text(), QString());
+    }
 }
 
 // When the run has gone through, the overall bar stands full under its end
