@@ -153,6 +153,10 @@ public:
     };
     TiposDeMensagem tiposDeMensagem;
 
+    // Whether the listing of the fichas of a unit that more than one
+    // entity uses has the ficha before the entity (else after it).
+    bool fichaAntesDaEntidade = false;
+
     std::vector<Documento> documentos;
 
     // The current-account kinds of the type codes "(0)" on, indexed by the

@@ -163,7 +163,7 @@ const CasoVerificacao kCasos[] = {
      },
      {},
      {kComErro},
-     {QStringLiteral("RelRestosSemUnidade")}},
+     {QStringLiteral("RelErro")}},
     {"SemAgentePolitico",
      3,
      [](GeradorTeste& g) {
