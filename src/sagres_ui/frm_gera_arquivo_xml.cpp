@@ -659,6 +659,9 @@ void TfrmGeraArquivoXML::fechaAguarde()
 
 void TfrmGeraArquivoXML::imprime(const report::Report& relatorio)
 {
+    // What the wait window said is done once the listing is ready; it would
+    // stand over the preview.
+    fechaAguarde();
     report::PreviewSettings opcoes;
     opcoes.zoom = report::ZoomMode::Percent;
     opcoes.percent = 100;
@@ -747,7 +750,7 @@ void TfrmGeraArquivoXML::protegido(const std::function<void()>& acao)
 
 void TfrmGeraArquivoXML::btnAbrirClick()
 {
-    const QString pasta = m_dialogos->escolhePasta(this);
+    const QString pasta = m_dialogos->escolhePasta(this, edCaminho->text().trimmed());
     if (!pasta.isEmpty() && QDir(pasta).exists()) {
         edCaminho->setText(pasta);
         m_dm->CaminhoTXT = pasta;

@@ -26,6 +26,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 namespace velta::test {
 namespace {
@@ -34,7 +35,12 @@ namespace {
 class DialogosDeixados : public IDialogosGerador
 {
 public:
-    QString escolhePasta(QWidget*) override { return {}; }
+    QString escolhePasta(QWidget*, const QString& atual) override
+    {
+        pastasPedidas << atual;
+        return {};
+    }
+    QStringList pastasPedidas;
     std::optional<EmpresaEncontrada> escolheEmpresa(QWidget*, db::Connection&) override
     {
         ++consultas;
@@ -368,6 +374,38 @@ TEST(EntidadeQueNaoEhNumero, CadaLayoutComSuaResposta)
         EXPECT_EQ(dialogos.consultas, caso.consultas);
         EXPECT_EQ(controle<QLabel>(janela, "lblNome")->text(), QString());
     }
+}
+
+// The folder button opens the picker at the folder the window holds.
+TEST_F(JanelaDoUsuario, SeletorDePastaAbreNaPastaEscolhida)
+{
+    QTest::mouseClick(controle<QToolButton>(*janela, "btnAbrir"), Qt::LeftButton);
+    EXPECT_EQ(dialogos.pastasPedidas, QStringList{instalacao().pastaSaida()});
+}
+
+// "Imprimir Erros": the wait window is gone when the report shows.
+TEST_F(JanelaComErros, AguardeFechaAntesDoRelatorio)
+{
+    ASSERT_EQ(gera(5), kFimComErros);
+    bool aguardeVisivel = true;
+    bool relatorioAberto = false;
+    auto* espera = new QTimer(janela);
+    QObject::connect(espera, &QTimer::timeout, espera, [&] {
+        if (auto* dialogo = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            relatorioAberto = true;
+            aguardeVisivel = false;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                aguardeVisivel =
+                    aguardeVisivel || (w->objectName() == u"frmaguarde" && w->isVisible());
+            dialogo->reject();
+            espera->deleteLater();
+        }
+    });
+    espera->start(20);
+    QTest::mouseClick(botao("btnVisualizar"), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(relatorioAberto);
+    EXPECT_FALSE(aguardeVisivel);
 }
 
 // When the run has gone through, the overall bar stands full under its end
