@@ -15,9 +15,10 @@ DialogosDaSuite::DialogosDaSuite(db::Connection* conexaoCompartilhada,
 {
 }
 
-QString DialogosDaSuite::escolhePasta(QWidget* pai)
+QString DialogosDaSuite::escolhePasta(QWidget* pai, const QString& atual)
 {
     TfrmOpenDiretorio seletor(pai);
+    seletor.abreEm(atual);
     MostraModalComFundo(seletor);
     const QString pasta = seletor.DiretorioSelecionado;
     return QFileInfo(pasta).isDir() ? pasta : QString();

@@ -15,7 +15,7 @@ public:
     // data module does; the lookup uses it for that connection.
     DialogosDaSuite(db::Connection* conexaoCompartilhada, std::function<void()> conecta);
 
-    QString escolhePasta(QWidget* pai) override;
+    QString escolhePasta(QWidget* pai, const QString& atual) override;
     std::optional<EmpresaEncontrada> escolheEmpresa(QWidget* pai, db::Connection& conexao) override;
 
 private:

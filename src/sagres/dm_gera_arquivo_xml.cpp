@@ -6,6 +6,7 @@
 #include "platform/db/consulta.h"
 #include "platform/db/transaction.h"
 #include "platform/ini/ini_file.h"
+#include "sagres/conjunto_do_mes.h"
 #include "sagres/consulta_dataset.h"
 #include "sagres/dm_lcontabil.h"
 #include "sagres/formatos_sagres.h"
@@ -84,21 +85,47 @@ TdmGeraArquivoXML::TdmGeraArquivoXML(ContextoGerador contexto, PerfilGerador per
 TdmGeraArquivoXML::~TdmGeraArquivoXML() = default;
 
 TdmGeraArquivoXML::TdmGeraArquivoXML(ContextoGerador contexto)
-    : TdmGeraArquivoXML(contexto, perfilDaBase(contexto))
+    : TdmGeraArquivoXML(contexto, perfilDaBaseOuErro(contexto))
 {
 }
 
-PerfilGerador TdmGeraArquivoXML::perfilDaBase(const ContextoGerador& contexto)
+PerfilGerador TdmGeraArquivoXML::perfilDaBaseOuErro(const ContextoGerador& contexto)
 {
-    const QString ano = ConsultaCompleta(conexaoAberta(contexto),
-                                         QStringLiteral("SELECT FIRST 1 MEXER FROM CADCLI"), {})
-                            .valor(0, 0)
-                            .toString()
-                            .trimmed();
-    const PerfilGerador* perfil = PerfilGerador::DoAno(ano.toInt());
+    const PerfilGerador* perfil = PerfilDaBase(contexto);
     if (!perfil)
         throw Erro(QStringLiteral("Gerador de arquivos não disponível para esse exercicio!"));
     return *perfil;
+}
+
+QString TdmGeraArquivoXML::ExercicioDaBase(const ContextoGerador& contexto)
+{
+    return ConsultaCompleta(conexaoAberta(contexto),
+                            QStringLiteral("SELECT FIRST 1 MEXER FROM CADCLI"), {})
+        .valor(0, 0)
+        .toString()
+        .trimmed();
+}
+
+const PerfilGerador* TdmGeraArquivoXML::PerfilDaBase(const ContextoGerador& contexto)
+{
+    bool numero = false;
+    const int ano = ExercicioDaBase(contexto).toInt(&numero);
+    return numero ? PerfilGerador::DoAno(ano) : nullptr;
+}
+
+QString TdmGeraArquivoXML::DivergenciaDeExercicio(const ContextoGerador& contexto,
+                                                  const QString& exercicioDaBase)
+{
+    if (contexto.iniSuite.isEmpty())
+        return {};
+    const QString doIni = ini::IniFile(contexto.iniSuite).readString(u"KOVA", u"Ano").trimmed();
+    if (doIni.isEmpty() || doIni == exercicioDaBase)
+        return {};
+    return QStringLiteral("O Exercício do KOVA.INI (") + doIni +
+           QStringLiteral(") é Diferente do Exercício da Base de Dados (") + exercicioDaBase +
+           QStringLiteral(")!\rNenhum Arquivo foi Gerado: Corrija o Ano do KOVA.INI ou Use a "
+                          "Base de Dados do Exercício ") +
+           doIni + u'!';
 }
 
 std::unique_ptr<TdmGeraArquivoXML> TdmGeraArquivoXML::DoExercicio(int Exercicio,
@@ -271,8 +298,7 @@ CabecalhoSagres TdmGeraArquivoXML::Cabecalho() const
 
 void TdmGeraArquivoXML::ArquivoNaoGerado(const QString& arquivo)
 {
-    const QString caminho = QDir(CaminhoTXT).filePath(arquivo);
-    if (QFile::exists(caminho) && QFile::remove(caminho))
+    if (QFile::exists(QDir(CaminhoTXT).filePath(arquivo)))
         m_removidos << arquivo;
 }
 

@@ -25,6 +25,8 @@
 
 namespace velta {
 
+class ConjuntoDoMes;
+
 namespace db {
 class Connection;
 class Transaction;
@@ -67,10 +69,20 @@ public:
     TdmGeraArquivoXML(const TdmGeraArquivoXML&) = delete;
     TdmGeraArquivoXML& operator=(const TdmGeraArquivoXML&) = delete;
 
-    // The generator data module of an exercise year, without a window (the
-    // headless tool); nullptr for a year without one.
+    // The generator data module of an exercise year, without a window;
+    // nullptr for a year without one.
     static std::unique_ptr<TdmGeraArquivoXML> DoExercicio(int Exercicio,
                                                           const ContextoGerador& contexto);
+    // The exercise year of the database (CADCLI.MEXER), which decides the
+    // layout.
+    static QString ExercicioDaBase(const ContextoGerador& contexto);
+    // The profile of that year, nullptr when it has no generator.
+    static const PerfilGerador* PerfilDaBase(const ContextoGerador& contexto);
+    // Why nothing may be generated when the suite ini (KOVA.INI [KOVA]
+    // Ano) names another year than the database's, naming both; empty
+    // when they agree or the ini names none.
+    static QString DivergenciaDeExercicio(const ContextoGerador& contexto,
+                                          const QString& exercicioDaBase);
 
     // ---- the window
     // The window's controls (FormCreate); nullptr goes back to none.
@@ -128,10 +140,10 @@ public:
     void StatusElemento(const QString& Elemento, const QString& Arquivo, int Quantidade,
                         const QString& Status) override;
 
-    // An information box with OK.
-    void Informa(const QString& texto);
+    // A box with OK, of the kind given (information unless told).
+    void Informa(const QString& texto, TipoMensagem tipo = TipoMensagem::Informacao);
     // A question with Yes (the default) and No: true for Yes.
-    bool Pergunta(const QString& texto);
+    bool Pergunta(const QString& texto, TipoMensagem tipo = TipoMensagem::Confirmacao);
 
     // ---- data access
     db::Connection& Conexao() override;
@@ -159,8 +171,8 @@ public:
     const PerfilGerador& Perfil() const override { return m_perfil; }
     CabecalhoSagres Cabecalho() const override;
     // A file that this run had nothing for: an older one of the same name
-    // in the run's folder would pass for this month's, so it goes, and the
-    // end message says so.
+    // in the month's folder would pass for this month's, so it goes with the
+    // earlier set, and the end message says so.
     void ArquivoNaoGerado(const QString& arquivo) override;
 
     // ---- run state: EstadoGeracao, which the window and the run set and
@@ -181,7 +193,7 @@ protected:
     ITelaGerador& tela() const { return *m_tela; }
 
 private:
-    static PerfilGerador perfilDaBase(const ContextoGerador& contexto);
+    static PerfilGerador perfilDaBaseOuErro(const ContextoGerador& contexto);
 
     struct Barra
     {
@@ -198,6 +210,7 @@ private:
     void encerra();
     // verificacoes_geracao.cpp: the pre-export checks in their order; each
     // answers false when it ends the run.
+    bool verificaExercicioDaBase();
     bool verificaMes();
     bool verificaExercicio();
     bool verificaEntidade();
@@ -246,6 +259,8 @@ private:
     qint64 m_intervaloTela = 40;
     bool m_emExecucao = false;
     bool m_pastaCriada = false;
+    // The month's files of the run under way.
+    std::unique_ptr<ConjuntoDoMes> m_conjunto;
     QStringList m_removidos;
     // The queries of the later files, read while the first ones are written.
     std::vector<std::unique_ptr<ConsultaAntecipada>> m_antecipadas;

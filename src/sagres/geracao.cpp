@@ -1,4 +1,5 @@
 #include "platform/ini/ini_file.h"
+#include "sagres/conjunto_do_mes.h"
 #include "sagres/dm_gera_arquivo_xml.h"
 #include "sagres/escritor_arquivo.h"
 #include "shell/formatacao.h"
@@ -108,7 +109,7 @@ void TdmGeraArquivoXML::executa()
     };
     FaixaDoMes = {};
     FornecedoresDoMes = {};
-    if (!passosIniciais())
+    if (!verificaExercicioDaBase() || !passosIniciais())
         return;
     for (Passo verificacao : verificacoes)
         if (!(this->*verificacao)())
@@ -136,11 +137,18 @@ void TdmGeraArquivoXML::executa()
     // fewer: a run that went through stands complete under its message.
     m_todos.posicao = m_todos.total;
     tela().mostraBarra(ControleTela::GTodos, m_todos.total, m_todos.posicao);
+    if (ComErro)
+        salvaLog();
+    // Every end message of a run that went through tells of the files it
+    // wrote, with error rows or with nothing but their headers: they are
+    // the month as the database has it now, and take the earlier set's
+    // place.
+    m_conjunto->conclui();
     mensagemFinal();
 }
 
-// The settings, the run's folder and an empty log are in place before any
-// check, even when one of them ends the run.
+// The settings and an empty log are in place before any check, even when
+// one of them ends the run.
 bool TdmGeraArquivoXML::passosIniciais()
 {
     ini::IniFile ini(m_contexto.pastaDados + QStringLiteral("VELTAPARAM.ini"));
@@ -152,7 +160,8 @@ bool TdmGeraArquivoXML::passosIniciais()
     // The unit code becomes part of a folder name: only digits may go there.
     if (!CODUNIDADE.isEmpty() && SomenteNumeros(CODUNIDADE) != CODUNIDADE) {
         Informa(QStringLiteral("A Unidade Gestora (") + CODUNIDADE +
-                QStringLiteral(") não é um Código Válido!"));
+                    QStringLiteral(") não é um Código Válido!"),
+                m_perfil.tiposDeMensagem.campos);
         ComandoTela(QStringLiteral("EDIT"), QStringLiteral("FOCO"), ControleTela::EdUnidade);
         return false;
     }
@@ -160,9 +169,15 @@ bool TdmGeraArquivoXML::passosIniciais()
     if (!pasta.isEmpty() && !pasta.endsWith(u'/') && !pasta.endsWith(u'\\'))
         pasta += QDir::separator();
     CaminhoTXT = pasta + CODUNIDADE + Periodo.mesReferencia() + MEXER + QDir::separator();
-    // No folder chosen: the run's folder would land wherever the program
-    // happens to run from.
-    m_pastaCriada = !pasta.isEmpty() && QDir().mkpath(CaminhoTXT);
+    // The month's files are written beside its folder, which keeps the
+    // earlier set until this run has succeeded. No folder chosen: the run's
+    // folder would land wherever the program happens to run from.
+    QStringList arquivos;
+    for (const PerfilGerador::Documento& documento : m_perfil.documentos)
+        arquivos << documento.arquivo + QStringLiteral(".xml");
+    m_conjunto = std::make_unique<ConjuntoDoMes>(CaminhoTXT, arquivos);
+    m_pastaCriada = !pasta.isEmpty() && m_conjunto->prepara();
+    PastaDeEscrita = m_conjunto->pastaDeEscrita();
 
     reiniciaLog();
     ComandoTela(QStringLiteral("SPLITTER"), QStringLiteral("EXIBE"), ControleTela::RzSplitter1,
@@ -210,6 +225,12 @@ void TdmGeraArquivoXML::escreveArquivos()
     for (const auto& escritor : escritores)
         escritor->Gera(*this);
     DescartaAntecipadas();
+    // The sections look at the cancel button at most every few hundredths
+    // of a second: one pressed after the last look still keeps the earlier
+    // set.
+    tela().processaEventos();
+    if (Parar)
+        throw AbortoSilencioso{};
 }
 
 void TdmGeraArquivoXML::mensagemFinal()
@@ -220,7 +241,6 @@ void TdmGeraArquivoXML::mensagemFinal()
                 QStringLiteral(" de uma geração anterior foi removido da pasta: o período não "
                                "tem dados para ele.");
     if (ComErro) {
-        salvaLog();
         Informa(QStringLiteral("Arquivos Gerados Com Erro, Clique em Visualizar Erros para "
                                "Conferir!") +
                 nota);
@@ -248,6 +268,9 @@ void TdmGeraArquivoXML::mensagemFinal()
 void TdmGeraArquivoXML::encerra()
 {
     DescartaAntecipadas();
+    // A run that did not go through leaves the earlier set as it was.
+    m_conjunto.reset();
+    PastaDeEscrita.clear();
     ComandoTela(QStringLiteral("BARRA"), QStringLiteral("ZERAR_P"), ControleTela::GParte);
     ComandoTela(QStringLiteral("BARRA"), QStringLiteral("ZERAR_P"), ControleTela::GTodos);
     ComandoTela(QStringLiteral("LABEL"), QStringLiteral("ATRIBUI"), ControleTela::lblStatus,

@@ -13,11 +13,15 @@ PerfilGerador Perfil2023();
 // alone; the personnel pattern of the restos of 2023; the funding-source
 // groups checked against the court's source list, a refused one sent as
 // "001"; the trial balance of the accounts the chart marks for bookkeeping;
-// its kinds table; a window without page view.
+// its kinds table; a window without page view; warnings for what the
+// window's fields hold, an error box for a missing trial balance and an
+// error and two information boxes as questions.
 PerfilGerador Perfil2021()
 {
     PerfilGerador perfil = Perfil2022();
     perfil.ano = 2021;
+    perfil.tiposDeMensagem = {TipoMensagem::Aviso, TipoMensagem::Erro, TipoMensagem::Informacao,
+                              TipoMensagem::Erro};
     perfil.restosSoEmJaneiro = false;
     // The layout's type-2 part leaves out element 91 as well, which its
     // type-3 part does not take: such a rest would go in neither. As in

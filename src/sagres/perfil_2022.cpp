@@ -8,10 +8,15 @@ namespace velta {
 // consolidated box over the management unit, a message for a cancel while
 // writing, its own spelling of two error texts, the program's code on the
 // error row of a program without a name, its own personnel pattern of the
-// restos a pagar and its kinds table.
+// restos a pagar and its kinds table; a window captioned "Gera Arquivo XML"
+// that answers an entity code that is no number as an entity not found,
+// and the listing of a unit's fichas with the ficha before the entity.
 PerfilGerador Perfil2022()
 {
     PerfilGerador perfil = PerfilGerador::DoLayout(2022, 2019);
+    perfil.tituloJanela = QStringLiteral("Gera Arquivo XML");
+    perfil.entidadeNaoNumericaNaoEncontrada = true;
+    perfil.fichaAntesDaEntidade = true;
     perfil.herdaPrefixo = false;
     perfil.consolidadoPelaUnidade = true;
     perfil.programaSemNomePeloCodigo = true;

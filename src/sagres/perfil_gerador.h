@@ -2,6 +2,7 @@
 
 #include "sagres/documento_sagres.h"
 #include "sagres/escritor_arquivo.h"
+#include "shell/mensagens.h"
 
 #include <functional>
 #include <memory>
@@ -127,6 +128,34 @@ public:
     // Whether the window reports its page view to the analytics client
     // when it is shown.
     bool visualizacaoDaJanela = true;
+    // The window's caption.
+    QString tituloJanela = QStringLiteral("Gerar Arquivo XML");
+    // Whether an entity code typed in the window that is not a whole number
+    // is an entity not found, with its message and the entity lookup (else
+    // it is refused as no number).
+    bool entidadeNaoNumericaNaoEncontrada = false;
+
+    // The boxes of the run's messages where the layout gives them a kind of
+    // their own; the others are information boxes, the questions
+    // confirmations.
+    struct TiposDeMensagem
+    {
+        // What the window's fields hold refused: the month, the year, the
+        // entity, the folder, the unit code and the two CPFs.
+        TipoMensagem campos = TipoMensagem::Informacao;
+        // The monthly trial balance of an entity missing.
+        TipoMensagem balanceteAusente = TipoMensagem::Informacao;
+        // The questions on payments without an allocation and on
+        // allocations that differ from the payments.
+        TipoMensagem perguntasDoRateio = TipoMensagem::Confirmacao;
+        // The question on the revenue relationship's errors.
+        TipoMensagem perguntaDasReceitas = TipoMensagem::Confirmacao;
+    };
+    TiposDeMensagem tiposDeMensagem;
+
+    // Whether the listing of the fichas of a unit that more than one
+    // entity uses has the ficha before the entity (else after it).
+    bool fichaAntesDaEntidade = false;
 
     std::vector<Documento> documentos;
 

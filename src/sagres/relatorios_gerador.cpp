@@ -53,26 +53,47 @@ std::unique_ptr<Report> listagem(const QString& nome, const QStringList& titulos
 
 } // namespace
 
-std::unique_ptr<Report> RelErro(ClientDataSet& log, const DadosCliente& cliente,
-                                const QString& exercicio)
+namespace {
+
+// The problems report: grouped by kind and then by key, the key's header
+// with the value of the field concerned where the rows carry one, and each
+// row's error with the whole of its solution.
+std::unique_ptr<Report> relacaoDeProblemas(std::shared_ptr<DataSource> dados, const QString& chave,
+                                           const QString& campo, const DadosCliente& cliente,
+                                           const QString& exercicio)
 {
     auto r = listagem(QStringLiteral("RelErro"),
                       {QStringLiteral("RELAÇÃO DE PROBLEMAS ENCONTRADOS")}, cliente, exercicio);
-    r->setDataSource(std::make_shared<DataSetSource>(log));
+    r->setDataSource(std::move(dados));
     Group& tipo = r->group(QStringLiteral("TIPO"));
     Band& cabecalhoTipo = tipo.headerBand(7);
     cabecalhoTipo.label(QStringLiteral("Tipo:"), {0, 1, 14, 5}).bold();
     cabecalhoTipo.field(QStringLiteral("TIPO"), {14, 1, 176, 5}).bold();
-    Group& id = r->group(QStringLiteral("ID"));
+    Group& id = r->group(chave);
     Band& cabecalhoId = id.headerBand(6);
     cabecalhoId.label(QStringLiteral("ID:"), {4, 0.5, 10, 5});
-    cabecalhoId.field(QStringLiteral("ID"), {14, 0.5, 176, 5});
+    if (campo.isEmpty()) {
+        cabecalhoId.field(chave, {14, 0.5, 176, 5});
+    } else {
+        cabecalhoId.field(chave, {14, 0.5, 90, 5});
+        cabecalhoId.label(QStringLiteral("CAMPO:"), {106, 0.5, 16, 5});
+        cabecalhoId.field(campo, {122, 0.5, 68, 5});
+    }
     Band& detalhe = r->detail(12);
     detalhe.label(QStringLiteral("Erro:"), {8, 0.5, 18, 5}).bold();
     detalhe.memoField(QStringLiteral("ERRO"), {26, 0.5, 164, 5}).grow();
     detalhe.label(QStringLiteral("Solução:"), {8, 6, 18, 5}).bold();
     detalhe.memoField(QStringLiteral("SOLUCAO"), {26, 6, 164, 5}).grow();
     return r;
+}
+
+} // namespace
+
+std::unique_ptr<Report> RelErro(ClientDataSet& log, const DadosCliente& cliente,
+                                const QString& exercicio)
+{
+    return relacaoDeProblemas(std::make_shared<DataSetSource>(log), QStringLiteral("ID"), QString(),
+                              cliente, exercicio);
 }
 
 std::unique_ptr<Report> RelRestos(const ResultadoConsulta& linhas, const DadosCliente& cliente,
@@ -148,51 +169,46 @@ std::unique_ptr<Report> RelUNIDADE(const ResultadoConsulta& linhas, const DadosC
 }
 
 std::unique_ptr<Report> RelFICHA(const ResultadoConsulta& linhas, const DadosCliente& cliente,
-                                 const QString& exercicio)
+                                 const QString& exercicio, bool fichaAntesDaEntidade)
 {
     auto r = listagem(
         QStringLiteral("RelFICHA"),
         {QStringLiteral("RELAÇÃO DE UNIDADES ORÇAMENTÁRIAS QUE CONSTAM EM MAIS DE UMA ENTIDADE")},
         cliente, exercicio);
     r->setDataSource(fonte(linhas));
-    r->columns({{QStringLiteral("Sagres"), QStringLiteral("SAGRE"), 25},
-                {QStringLiteral("Unidade"), QStringLiteral("CODLO"), 25},
-                {QStringLiteral("Entidade"), QStringLiteral("EMPRESA"), 18},
-                {QString(), QStringLiteral("ENTIDADE"), 92},
-                {QStringLiteral("Ficha"), QStringLiteral("FICHA"), 20}});
+    const Column sagres{QStringLiteral("Sagres"), QStringLiteral("SAGRE"), 25};
+    const Column codigo{QStringLiteral("Unidade"), QStringLiteral("CODLO"), 25};
+    const Column ficha{QStringLiteral("Ficha"), QStringLiteral("FICHA"), 20};
+    const Column entidade{QStringLiteral("Entidade"), QStringLiteral("EMPRESA"), 18};
+    const Column nome{QString(), QStringLiteral("ENTIDADE"), 92};
+    if (fichaAntesDaEntidade)
+        r->columns({sagres, codigo, ficha, entidade, nome});
+    else
+        r->columns({sagres, codigo, entidade, nome, ficha});
     Group& unidade = r->group(QStringLiteral("CODLO"));
     Band& cabecalho = unidade.headerBand(7);
     cabecalho.label(QStringLiteral("LISTA DE FICHAS PARA UNIDADE:"), {0, 1, 60, 5}).bold();
     cabecalho.field(QStringLiteral("CODLO"), {60, 1, 40, 5}).bold();
-    r->summary(16)
-        .memo(QStringLiteral("Este erro indica que a mesma unidade orçamentária (CODLO) está "
-                             "sendo utilizada por mais de uma entidade. Para corrigir, altere as "
-                             "fichas no módulo Contas de forma que a unidade seja utilizada por "
-                             "uma única entidade."),
-              {0, 3, kLargura, 10})
-        .grow();
+    Band& nota = r->summary(19);
+    const char* const linhasDaNota[] = {
+        "O erro indica que  a mesma unidade orçamentária (CODLO) está sendo utilizada por mais de "
+        "uma Entidade",
+        "Para corrigir esse problema altere as fichas no módulo contas, garantindo que a unidade "
+        "orçamentária seja",
+        "utilizada apenas para uma empresa."};
+    double y = 3;
+    for (const char* linha : linhasDaNota) {
+        nota.label(QString::fromUtf8(linha), {0, y, kLargura, 5}).fontSize(8);
+        y += 5;
+    }
     return r;
 }
 
 std::unique_ptr<Report> RelRestosSemUnidade(const ResultadoConsulta& linhas,
                                             const DadosCliente& cliente, const QString& exercicio)
 {
-    auto r = listagem(QStringLiteral("RelRestosSemUnidade"),
-                      {QStringLiteral("RELAÇÃO DE RESTOS A PAGAR COM UNIDADE ORÇAMENTÁRIA "
-                                      "INEXISTENTE NO EXERCÍCIO ATUAL")},
-                      cliente, exercicio);
-    r->setDataSource(fonte(linhas));
-    r->columns({{QStringLiteral("Entidade"), QStringLiteral("EMPRESA"), 18},
-                {QStringLiteral("Tipo"), QStringLiteral("TIPO"), 22},
-                {QStringLiteral("Empenho"), QStringLiteral("CHAVE"), 25},
-                {QStringLiteral("Unidade"), QStringLiteral("VALOR"), 22},
-                {QStringLiteral("Erro"), QStringLiteral("ERRO"), 103}});
-    r->summary(14)
-        .memo(QStringLiteral("Solução: ALTERE O EMPENHO DE RESTOS A PAGAR INFORMANDO UMA "
-                             "UNIDADE EXISTENTE"),
-              {0, 3, kLargura, 8})
-        .grow();
-    return r;
+    return relacaoDeProblemas(fonte(linhas), QStringLiteral("CHAVE"), QStringLiteral("VALOR"),
+                              cliente, exercicio);
 }
 
 } // namespace velta

@@ -27,11 +27,14 @@ std::unique_ptr<report::Report> RelCC(const ResultadoConsulta& linhas, const Dad
 // Commitments whose unit belongs to another entity, and the units in use.
 std::unique_ptr<report::Report> RelUNIDADE(const ResultadoConsulta& linhas,
                                            const DadosCliente& cliente, const QString& exercicio);
-// The fichas of units used by more than one entity.
+// The fichas of units used by more than one entity, the ficha before the
+// entity or after it, as the layout lists them.
 std::unique_ptr<report::Report> RelFICHA(const ResultadoConsulta& linhas,
-                                         const DadosCliente& cliente, const QString& exercicio);
+                                         const DadosCliente& cliente, const QString& exercicio,
+                                         bool fichaAntesDaEntidade);
 // Restos a pagar whose former unit no longer exists (EMPRESA, TIPO, CHAVE,
-// VALOR, ERRO, SOLUCAO).
+// VALOR, ERRO, SOLUCAO), in the layout of the error log's report: the
+// commitment as the key and the old unit as the field's value.
 std::unique_ptr<report::Report> RelRestosSemUnidade(const ResultadoConsulta& linhas,
                                                     const DadosCliente& cliente,
                                                     const QString& exercicio);

@@ -9,9 +9,9 @@ namespace velta {
 std::unique_ptr<DocumentoSagres> ServicosEscritor::AbreDocumento(const QString& arquivo)
 {
     const AberturaDocumento& abertura = Perfil().abertura(arquivo);
-    auto documento = std::make_unique<DocumentoSagres>(CaminhoTXT, arquivo + QStringLiteral(".xml"),
-                                                       abertura.raiz, abertura.declaracoes,
-                                                       Perfil().herdaPrefixo);
+    auto documento = std::make_unique<DocumentoSagres>(
+        PastaDeEscrita, arquivo + QStringLiteral(".xml"), abertura.raiz, abertura.declaracoes,
+        Perfil().herdaPrefixo);
     documento->escreveCabecalho(Cabecalho(), abertura.prefixoCabecalho);
     return documento;
 }

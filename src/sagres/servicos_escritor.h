@@ -60,6 +60,9 @@ struct FornecedoresDoDiario
 struct EstadoGeracao
 {
     QString CaminhoTXT;
+    // Where the run writes the month's files: a folder beside CaminhoTXT
+    // that takes its place once the run has succeeded.
+    QString PastaDeEscrita;
     QString CODEMPRESA;
     QString CODUNIDADE;
     QString DOCCONTADOR;
@@ -151,10 +154,11 @@ public:
 
     // ---- the documents
     virtual CabecalhoSagres Cabecalho() const = 0;
-    // The document of one file of the profile in the run's folder, opened
-    // as the profile says and with its header written.
+    // The document of one file of the profile in the folder the run writes
+    // into, opened as the profile says and with its header written.
     std::unique_ptr<DocumentoSagres> AbreDocumento(const QString& arquivo);
-    // A file that this run had nothing for (an older one of that name goes).
+    // A file that this run had nothing for: an older one of that name goes
+    // with the earlier set.
     virtual void ArquivoNaoGerado(const QString& arquivo) = 0;
 
     // ---- progress, status rows and error rows

@@ -136,15 +136,14 @@ void TdmGeraArquivoXML::StatusElemento(const QString& Elemento, const QString& A
     tela().statusAlterado(ilst, item);
 }
 
-void TdmGeraArquivoXML::Informa(const QString& texto)
+void TdmGeraArquivoXML::Informa(const QString& texto, TipoMensagem tipo)
 {
-    tela().mensagem(texto, TipoMensagem::Informacao, Botao::OK, Botao::OK);
+    tela().mensagem(texto, tipo, Botao::OK, Botao::OK);
 }
 
-bool TdmGeraArquivoXML::Pergunta(const QString& texto)
+bool TdmGeraArquivoXML::Pergunta(const QString& texto, TipoMensagem tipo)
 {
-    return tela().mensagem(texto, TipoMensagem::Confirmacao, Botao::Sim | Botao::Nao, Botao::Sim) ==
-           Botao::Sim;
+    return tela().mensagem(texto, tipo, Botao::Sim | Botao::Nao, Botao::Sim) == Botao::Sim;
 }
 
 void TdmGeraArquivoXML::ImprimeRelatorio(const report::Report& Relatorio)

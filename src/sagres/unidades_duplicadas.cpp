@@ -124,7 +124,7 @@ bool TdmGeraArquivoXML::VerificaUnidadesDuplicadas()
     ImprimeRelatorio(*RelUNIDADE(relacao, cliente, MEXER));
     const ResultadoConsulta fichas = soDasUnidades(Consulta(kFichasDasUnidades), duplicadas);
     if (!fichas.vazio())
-        ImprimeRelatorio(*RelFICHA(fichas, cliente, MEXER));
+        ImprimeRelatorio(*RelFICHA(fichas, cliente, MEXER, m_perfil.fichaAntesDaEntidade));
     return true;
 }
 

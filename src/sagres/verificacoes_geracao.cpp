@@ -55,6 +55,25 @@ const QString kMenuRateio = QStringLiteral(
 
 } // namespace
 
+// The database's exercise decides the layout: a run in the layout of
+// another year, or under a suite ini of another year (whose database the
+// next connection would open), writes nothing, not even the settings.
+bool TdmGeraArquivoXML::verificaExercicioDaBase()
+{
+    const QString daBase = ExercicioDaBase(m_contexto);
+    QString divergencia = DivergenciaDeExercicio(m_contexto, daBase);
+    const QString doLayout = QString::number(m_perfil.ano);
+    if (divergencia.isEmpty() && daBase != doLayout)
+        divergencia = QStringLiteral("Este Gerador é do Layout de ") + doLayout +
+                      QStringLiteral(" e a Base de Dados é do Exercício ") + daBase +
+                      QStringLiteral("!\rNenhum Arquivo foi Gerado: Feche o Gerador e Abra-o "
+                                     "Novamente.");
+    if (divergencia.isEmpty())
+        return true;
+    Informa(divergencia);
+    return false;
+}
+
 bool TdmGeraArquivoXML::verificaMes()
 {
     const int indice = ComandoTela(QStringLiteral("COMBO"), QStringLiteral("PEGA_INDEX"),
@@ -63,7 +82,7 @@ bool TdmGeraArquivoXML::verificaMes()
     // The separator line of the list is no month: it would give the files
     // "==" as their month.
     if (indice < 0 || COMBOMESSAGRES.startsWith(QStringLiteral("=="))) {
-        Informa(QStringLiteral("Escolha o Mês de Referência !"));
+        Informa(QStringLiteral("Escolha o Mês de Referência !"), m_perfil.tiposDeMensagem.campos);
         ComandoTela(QStringLiteral("COMBO"), QStringLiteral("FOCO"), ControleTela::CboMesSagres);
         return false;
     }
@@ -73,7 +92,8 @@ bool TdmGeraArquivoXML::verificaMes()
 bool TdmGeraArquivoXML::verificaExercicio()
 {
     if (MEXER.size() != 4) {
-        Informa(QStringLiteral("O Exercício (") + MEXER + QStringLiteral(") não é Válido!"));
+        Informa(QStringLiteral("O Exercício (") + MEXER + QStringLiteral(") não é Válido!"),
+                m_perfil.tiposDeMensagem.campos);
         return false;
     }
     return true;
@@ -82,7 +102,8 @@ bool TdmGeraArquivoXML::verificaExercicio()
 bool TdmGeraArquivoXML::verificaEntidade()
 {
     if (CODEMPRESA.isEmpty()) {
-        Informa(QStringLiteral("Entidade Contábil, Não Pode Ficar Vázio!"));
+        Informa(QStringLiteral("Entidade Contábil, Não Pode Ficar Vázio!"),
+                m_perfil.tiposDeMensagem.campos);
         ComandoTela(QStringLiteral("EDIT"), QStringLiteral("FOCO"), ControleTela::EdEmpresa);
         return false;
     }
@@ -91,9 +112,10 @@ bool TdmGeraArquivoXML::verificaEntidade()
 
 bool TdmGeraArquivoXML::verificaPasta()
 {
-    if (!m_pastaCriada || !QDir(CaminhoTXT).exists()) {
+    if (!m_pastaCriada || !QDir(PastaDeEscrita).exists()) {
         Informa(
-            QStringLiteral("Caminho Onde Serão Salvos o Arquivos Não Existe ou Está Inacessível!"));
+            QStringLiteral("Caminho Onde Serão Salvos o Arquivos Não Existe ou Está Inacessível!"),
+            m_perfil.tiposDeMensagem.campos);
         ComandoTela(QStringLiteral("EDIT"), QStringLiteral("FOCO"), ControleTela::EdCaminho);
         return false;
     }
@@ -130,13 +152,14 @@ bool TdmGeraArquivoXML::verificaUnidadesJaneiro()
 bool TdmGeraArquivoXML::verificaCpfs()
 {
     if (SomenteNumeros(DOCCONTADOR).trimmed().isEmpty()) {
-        Informa(
-            QStringLiteral("Informe o CPF do Contador Responsável pela Geração dos Arquivos!!"));
+        Informa(QStringLiteral("Informe o CPF do Contador Responsável pela Geração dos Arquivos!!"),
+                m_perfil.tiposDeMensagem.campos);
         ComandoTela(QStringLiteral("MASKEDIT"), QStringLiteral("FOCO"), ControleTela::EdContador);
         return false;
     }
     if (SomenteNumeros(DOCGESTOR).trimmed().isEmpty()) {
-        Informa(QStringLiteral("Informe o CPF do Gestor Responsável pela Geração dos Arquivos!!"));
+        Informa(QStringLiteral("Informe o CPF do Gestor Responsável pela Geração dos Arquivos!!"),
+                m_perfil.tiposDeMensagem.campos);
         ComandoTela(QStringLiteral("MASKEDIT"), QStringLiteral("FOCO"), ControleTela::EdGestor);
         return false;
     }
@@ -272,7 +295,8 @@ bool TdmGeraArquivoXML::verificaPagamentosSemRateio()
         return true;
     if (!Pergunta(QStringLiteral("Foram encontrados alguns pagamentos sem especificação do "
                                  "empenho!\r") +
-                  kMenuRateio + u'!'))
+                      kMenuRateio + u'!',
+                  m_perfil.tiposDeMensagem.perguntasDoRateio))
         Informa(QStringLiteral("Se o Rateio já foi efetuado. Então verifique um possível "
                                "problema com a ORDEM DE PAGAMENTO N.") +
                 pagamentos.valor(0, u"ORDPGSEQ").toString() + QStringLiteral(" ENTIDADE:") +
@@ -297,7 +321,8 @@ bool TdmGeraArquivoXML::verificaRateiosDivergentes()
         return true;
     if (!Pergunta(QStringLiteral("Foram encontrados alguns Empenhos com problemas no rateio de "
                                  "pagamento!\r") +
-                  kMenuRateio + u'!'))
+                      kMenuRateio + u'!',
+                  m_perfil.tiposDeMensagem.perguntasDoRateio))
         Informa(QStringLiteral("Se o Rateio já foi efetuado. Então verifique um possível "
                                "problema com o empenho N.") +
                 empenhos.valor(0, 0).toString().trimmed() + u'!');
@@ -310,7 +335,8 @@ bool TdmGeraArquivoXML::defineFiltroEmpresa()
     const std::optional<int> empresa = inteiro(CODEMPRESA);
     if (!empresa) {
         Informa(QStringLiteral("O Código da Entidade Contábil (") + CODEMPRESA +
-                QStringLiteral(") não é um Número Válido!"));
+                    QStringLiteral(") não é um Número Válido!"),
+                m_perfil.tiposDeMensagem.campos);
         ComandoTela(QStringLiteral("EDIT"), QStringLiteral("FOCO"), ControleTela::EdEmpresa);
         return false;
     }
@@ -335,7 +361,8 @@ bool TdmGeraArquivoXML::defineFiltroEmpresa()
         const std::optional<int> unidade = inteiro(CODUNIDADE);
         if (!unidade) {
             Informa(QStringLiteral("A Unidade Gestora (") + CODUNIDADE +
-                    QStringLiteral(") não é um Número Válido!"));
+                        QStringLiteral(") não é um Número Válido!"),
+                    m_perfil.tiposDeMensagem.campos);
             ComandoTela(QStringLiteral("EDIT"), QStringLiteral("FOCO"), ControleTela::EdUnidade);
             return false;
         }
@@ -442,7 +469,8 @@ bool TdmGeraArquivoXML::verificaReceitas()
     }
     return !registrou ||
            !Pergunta(QStringLiteral("Foram Encontrados Erros no Relacionamento da Receita!\r\n"
-                                    "Deseja Interromper a Exportação?"));
+                                    "Deseja Interromper a Exportação?"),
+                     m_perfil.tiposDeMensagem.perguntaDasReceitas);
 }
 
 bool TdmGeraArquivoXML::acertaContasBancarias()
@@ -558,9 +586,10 @@ bool TdmGeraArquivoXML::verificaBalancete()
     for (const auto& linha : faltantes.linhas)
         entidades << linha.at(0).toString();
     Informa(QStringLiteral("Não foi encontrado o Balancete Mensal das entidades: \r(") +
-            entidades.join(QStringLiteral(", ")) + QStringLiteral(")\r\r") +
-            QStringLiteral("Recalcule os Balancetes no Diário antes de Gerar o Arquivos para o "
-                           "SAGRES"));
+                entidades.join(QStringLiteral(", ")) + QStringLiteral(")\r\r") +
+                QStringLiteral("Recalcule os Balancetes no Diário antes de Gerar o Arquivos para o "
+                               "SAGRES"),
+            m_perfil.tiposDeMensagem.balanceteAusente);
     return false;
 }
 

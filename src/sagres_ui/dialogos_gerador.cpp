@@ -8,6 +8,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTableWidget>
@@ -15,10 +16,11 @@
 
 namespace velta {
 
-QString DialogosPadrao::escolhePasta(QWidget* pai)
+QString DialogosPadrao::escolhePasta(QWidget* pai, const QString& atual)
 {
-    const QString pasta = QFileDialog::getExistingDirectory(
-        pai, QStringLiteral("Selecione o Diretório"), QDir::homePath());
+    const QString pasta =
+        QFileDialog::getExistingDirectory(pai, QStringLiteral("Selecione o Diretório"),
+                                          QFileInfo(atual).isDir() ? atual : QDir::homePath());
     if (pasta.isEmpty())
         return {};
     return pasta.endsWith(u'/') ? pasta : pasta + u'/';

@@ -20,8 +20,10 @@ class IDialogosGerador
 {
 public:
     virtual ~IDialogosGerador() = default;
-    // The chosen folder ending with a separator, empty when the user left.
-    virtual QString escolhePasta(QWidget* pai) = 0;
+    // The chosen folder ending with a separator, empty when the user left;
+    // the dialog opens at the folder the window holds (atual), or the
+    // nearest of its parents that exists.
+    virtual QString escolhePasta(QWidget* pai, const QString& atual) = 0;
     // The chosen entity, nothing when the user left.
     virtual std::optional<EmpresaEncontrada> escolheEmpresa(QWidget* pai,
                                                             db::Connection& conexao) = 0;
@@ -32,7 +34,7 @@ public:
 class DialogosPadrao : public IDialogosGerador
 {
 public:
-    QString escolhePasta(QWidget* pai) override;
+    QString escolhePasta(QWidget* pai, const QString& atual) override;
     std::optional<EmpresaEncontrada> escolheEmpresa(QWidget* pai, db::Connection& conexao) override;
 };
 

@@ -194,7 +194,7 @@ TfrmGeraArquivoXML::TfrmGeraArquivoXML(const ContextoGerador& contexto, QWidget*
 void TfrmGeraArquivoXML::FormCreate()
 {
     setObjectName(QStringLiteral("frmGeraArquivoXML"));
-    setWindowTitle(QStringLiteral("Gerar Arquivo XML"));
+    setWindowTitle(m_dm->Perfil().tituloJanela);
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(814, 636);
     auto* principal = new QVBoxLayout(this);
@@ -659,6 +659,9 @@ void TfrmGeraArquivoXML::fechaAguarde()
 
 void TfrmGeraArquivoXML::imprime(const report::Report& relatorio)
 {
+    // What the wait window said is done once the listing is ready; it would
+    // stand over the preview.
+    fechaAguarde();
     report::PreviewSettings opcoes;
     opcoes.zoom = report::ZoomMode::Percent;
     opcoes.percent = 100;
@@ -747,7 +750,7 @@ void TfrmGeraArquivoXML::protegido(const std::function<void()>& acao)
 
 void TfrmGeraArquivoXML::btnAbrirClick()
 {
-    const QString pasta = m_dialogos->escolhePasta(this);
+    const QString pasta = m_dialogos->escolhePasta(this, edCaminho->text().trimmed());
     if (!pasta.isEmpty() && QDir(pasta).exists()) {
         edCaminho->setText(pasta);
         m_dm->CaminhoTXT = pasta;
@@ -789,9 +792,12 @@ void TfrmGeraArquivoXML::edEmpresaExit()
         return;
     bool numero = false;
     const int empresa = typed.toInt(&numero);
-    if (!numero)
+    // A layout looks up no code that is not a number and says so; another
+    // finds no entity of that code.
+    if (!numero && !m_dm->Perfil().entidadeNaoNumericaNaoEncontrada)
         throw Erro(QStringLiteral("O Código da Entidade Contábil deve ser um Número!"));
-    const std::optional<EmpresaEncontrada> encontrada = m_dm->LocalizaEmpresa(empresa);
+    const std::optional<EmpresaEncontrada> encontrada =
+        numero ? m_dm->LocalizaEmpresa(empresa) : std::nullopt;
     if (!encontrada) {
         // Nothing shown of the entity before belongs to the typed code.
         lblNome->clear();

@@ -107,6 +107,9 @@ TfrmOpenDiretorio::TfrmOpenDiretorio(QWidget* parent) : TForm(parent)
 
     connect(RzShellTree1->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &TfrmOpenDiretorio::RzShellTree1Change);
+    // Folders above the selected one load after it and push it down.
+    connect(modeloPastas, &QFileSystemModel::directoryLoaded, this,
+            &TfrmOpenDiretorio::mostraSelecionada);
     connect(BitOk, &QPushButton::clicked, this, &TfrmOpenDiretorio::BitOkClick);
     connect(BitCancelar, &QPushButton::clicked, this, &TfrmOpenDiretorio::BitCancelarClick);
     connect(BitNovaPasta, &QPushButton::clicked, this, &TfrmOpenDiretorio::BitNovaPastaClick);
@@ -123,6 +126,31 @@ void TfrmOpenDiretorio::selecionaPasta(const QString& caminho)
     RzShellTree1->setCurrentIndex(indice);
     RzShellTree1->scrollTo(indice);
     mostraStatus(caminho);
+}
+
+void TfrmOpenDiretorio::abreEm(const QString& pasta)
+{
+    QString caminho =
+        pasta.trimmed().isEmpty() ? QString() : QFileInfo(pasta.trimmed()).absoluteFilePath();
+    while (!caminho.isEmpty() && !QFileInfo(caminho).isDir()) {
+        const QString acima = QFileInfo(caminho).path();
+        caminho = acima == caminho ? QString() : acima;
+    }
+    selecionaPasta(caminho.isEmpty() ? QDir::homePath() : QDir::cleanPath(caminho));
+}
+
+void TfrmOpenDiretorio::showEvent(QShowEvent* evento)
+{
+    TForm::showEvent(evento);
+    mostraSelecionada();
+}
+
+// The selected folder in view, as the tree lays out and its folders load.
+void TfrmOpenDiretorio::mostraSelecionada()
+{
+    const QModelIndex atual = RzShellTree1->currentIndex();
+    if (atual.isValid())
+        RzShellTree1->scrollTo(atual);
 }
 
 QString TfrmOpenDiretorio::linhaDeStatus() const

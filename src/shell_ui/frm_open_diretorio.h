@@ -39,6 +39,10 @@ public:
 
     // Selects a folder of the tree, as a click would.
     void selecionaPasta(const QString& caminho);
+    // Opens the tree at a folder the caller holds, expanded down to it: the
+    // folder, or the nearest of its parents that exists; the home folder
+    // when there is none.
+    void abreEm(const QString& pasta);
     QString linhaDeStatus() const;
 
     void BitOkClick();
@@ -46,8 +50,12 @@ public:
     void BitNovaPastaClick();
     void BitDeletePastaClick();
 
+protected:
+    void showEvent(QShowEvent* evento) override;
+
 private:
     void RzShellTree1Change();
+    void mostraSelecionada();
     void mostraStatus(const QString& caminho);
 };
 

@@ -1,5 +1,6 @@
 #include "gerador_teste.h"
 #include "golden.h"
+#include "platform/db/transaction.h"
 #include "sagres/preparacao_mensal.h"
 #include "support/process_probe.h"
 
@@ -147,8 +148,10 @@ TEST_F(GeracaoPelaFerramenta, Movimento13)
 // A full disk during a run replaces none of the earlier run's files and
 // never ends in the success message: the room left runs out inside each of
 // the four files in turn, the last one just before its last bytes, which
-// are still buffered when the file is saved. Through the test server: the
-// embedded engine's lock files could not grow under the limit.
+// are still buffered when the file is saved. The later runs write another
+// entity name, so a file of theirs put in place would show. Through the
+// test server: the embedded engine's lock files could not grow under the
+// limit.
 TEST_F(GeracaoPelaFerramenta, DiscoCheioNaoTrocaOsArquivosNemAnunciaSucesso)
 {
     if (!testServer())
@@ -165,6 +168,15 @@ TEST_F(GeracaoPelaFerramenta, DiscoCheioNaoTrocaOsArquivosNemAnunciaSucesso)
         arquivos[nome] = f.readAll();
     }
     ASSERT_EQ(arquivos.size(), 4u);
+    {
+        db::Connection conexao(
+            TestDatabase::paramsFor(instalacao.arquivoBanco(), DbTarget::Server));
+        conexao.open();
+        db::Transaction t(conexao);
+        t.execute(QStringLiteral("UPDATE TABEMPRESA SET NOME = 'PREFEITURA MUNICIPAL DE VILA "
+                                 "ROSA' WHERE EMPRESA = 1"));
+        t.commit();
+    }
     for (const auto& [nome, bytes] : arquivos) {
         SCOPED_TRACE(nome.toStdString());
         const auto execucao = instalacao.rodaFerramenta(1, {}, {true, bytes.size() - 16});
@@ -175,6 +187,9 @@ TEST_F(GeracaoPelaFerramenta, DiscoCheioNaoTrocaOsArquivosNemAnunciaSucesso)
             << execucao.saida.toStdString() << execucao.erros.toStdString();
         EXPECT_NE(execucao.codigo, 0);
         EXPECT_EQ(pasta.entryList(QDir::Files).size(), 4) << "no temporary file left behind";
+        EXPECT_EQ(QDir(instalacao.pastaSaida())
+                      .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{QStringLiteral("12345012023")});
         for (const auto& [outro, antes] : arquivos) {
             QFile f(pasta.filePath(outro));
             ASSERT_TRUE(f.open(QIODevice::ReadOnly));

@@ -49,8 +49,9 @@ TEST(FabricaDeGeradores, UmaJanelaPorExercicio)
 }
 
 // What the factory gives for a year: the one window over the year's
-// profile, or none; by the name the window goes by, and whether showing it
-// hands the analytics client a page view (the 2021 window has none).
+// profile, or none; by the name the window goes by, its caption, and
+// whether showing it hands the analytics client a page view (the 2021
+// window has none).
 TEST(FabricaDeGeradores, TabelaDeExercicios)
 {
     struct Caso
@@ -58,13 +59,14 @@ TEST(FabricaDeGeradores, TabelaDeExercicios)
         int ano;
         const char* nomeClasse; // nullptr: no window
         bool visualizacao;
+        const char* titulo = nullptr;
     };
     const Caso casos[] = {
         {0, nullptr, false},
         {2020, nullptr, false},
-        {2021, "TfrmGeraArquivoXML2021", false},
-        {2022, "TfrmGeraArquivoXML2022", true},
-        {2023, "TfrmGeraArquivoXML2023", true},
+        {2021, "TfrmGeraArquivoXML2021", false, "Gera Arquivo XML"},
+        {2022, "TfrmGeraArquivoXML2022", true, "Gera Arquivo XML"},
+        {2023, "TfrmGeraArquivoXML2023", true, "Gerar Arquivo XML"},
         {2024, nullptr, false},
         {2100, nullptr, false},
     };
@@ -87,6 +89,7 @@ TEST(FabricaDeGeradores, TabelaDeExercicios)
         }
         ASSERT_NE(janela, nullptr);
         EXPECT_EQ(NomeClasse(*janela), QString::fromLatin1(caso.nomeClasse));
+        EXPECT_EQ(janela->windowTitle(), QString::fromLatin1(caso.titulo));
         EXPECT_FALSE(janela->isVisible());
         auto* gerador = qobject_cast<TfrmGeraArquivoXML*>(janela.get());
         ASSERT_NE(gerador, nullptr);

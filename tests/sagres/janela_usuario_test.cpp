@@ -5,6 +5,7 @@
 #include "janela_teste.h"
 #include "platform/ini/ini_file.h"
 #include "sagres/dm_gera_arquivo_xml.h"
+#include "sagres/perfil_gerador.h"
 #include "sagres_ui/dialogos_gerador.h"
 #include "sagres_ui/frm_gera_arquivo_xml.h"
 #include "shell/imprime_qstring.h"
@@ -25,6 +26,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 namespace velta::test {
 namespace {
@@ -33,7 +35,12 @@ namespace {
 class DialogosDeixados : public IDialogosGerador
 {
 public:
-    QString escolhePasta(QWidget*) override { return {}; }
+    QString escolhePasta(QWidget*, const QString& atual) override
+    {
+        pastasPedidas << atual;
+        return {};
+    }
+    QStringList pastasPedidas;
     std::optional<EmpresaEncontrada> escolheEmpresa(QWidget*, db::Connection&) override
     {
         ++consultas;
@@ -329,6 +336,76 @@ TEST_F(JanelaDoUsuario, EntidadeDesconhecidaLimpaNomeEUnidade)
     EXPECT_EQ(nome->text(), QStringLiteral("PREFEITURA MUNICIPAL DE VILA AZUL"));
     EXPECT_EQ(unidade->text(), QStringLiteral("12345"));
     EXPECT_EQ(dm().CODEMPRESA, QStringLiteral("1"));
+}
+
+// An entity code that is not a number: the layouts of 2022 and 2021 find
+// no such entity and open the lookup; that of 2023 says the code must be a
+// number.
+TEST(EntidadeQueNaoEhNumero, CadaLayoutComSuaResposta)
+{
+    struct Caso
+    {
+        int ano;
+        QString mensagem;
+        int consultas;
+    };
+    const Caso casos[] = {
+        {2021, QStringLiteral("Empresa não encontrada!"), 1},
+        {2022, QStringLiteral("Empresa não encontrada!"), 1},
+        {2023, QStringLiteral("O Código da Entidade Contábil deve ser um Número!"), 0},
+    };
+    InstalacaoGerador instalacao;
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.ano);
+        DialogosDeixados dialogos;
+        MensagensGravadas mensagens;
+        MensagensNoEscopo escopo(mensagens);
+        TfrmGeraArquivoXML janela(*PerfilGerador::DoAno(caso.ano), instalacao.contexto(), nullptr,
+                                  &dialogos);
+        janela.setAttribute(Qt::WA_DeleteOnClose, false);
+        janela.show();
+        QApplication::processEvents();
+        QLineEdit* empresa = controle<QLineEdit>(janela, "edEmpresa");
+        empresa->setFocus();
+        QTest::keyClicks(empresa, QStringLiteral("abc"));
+        QTest::keyClick(empresa, Qt::Key_Return);
+        ASSERT_EQ(mensagens.registros().size(), 1);
+        EXPECT_EQ(mensagens.registros().front().texto, caso.mensagem);
+        EXPECT_EQ(dialogos.consultas, caso.consultas);
+        EXPECT_EQ(controle<QLabel>(janela, "lblNome")->text(), QString());
+    }
+}
+
+// The folder button opens the picker at the folder the window holds.
+TEST_F(JanelaDoUsuario, SeletorDePastaAbreNaPastaEscolhida)
+{
+    QTest::mouseClick(controle<QToolButton>(*janela, "btnAbrir"), Qt::LeftButton);
+    EXPECT_EQ(dialogos.pastasPedidas, QStringList{instalacao().pastaSaida()});
+}
+
+// "Imprimir Erros": the wait window is gone when the report shows.
+TEST_F(JanelaComErros, AguardeFechaAntesDoRelatorio)
+{
+    ASSERT_EQ(gera(5), kFimComErros);
+    bool aguardeVisivel = true;
+    bool relatorioAberto = false;
+    auto* espera = new QTimer(janela);
+    QObject::connect(espera, &QTimer::timeout, espera, [&] {
+        if (auto* dialogo = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            relatorioAberto = true;
+            aguardeVisivel = false;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                aguardeVisivel =
+                    aguardeVisivel || (w->objectName() == u"frmaguarde" && w->isVisible());
+            dialogo->reject();
+            espera->deleteLater();
+        }
+    });
+    espera->start(20);
+    QTest::mouseClick(botao("btnVisualizar"), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(relatorioAberto);
+    EXPECT_FALSE(aguardeVisivel);
 }
 
 // When the run has gone through, the overall bar stands full under its end

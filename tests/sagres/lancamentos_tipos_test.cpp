@@ -477,7 +477,7 @@ TEST(LeituraEmPartes, SemIndiceDaSequenciaUmaPassagem)
 }
 
 // A reader that fails ends the run with the engine's error, as the one
-// pass does, and the file of an earlier run stays as it was.
+// pass does, and the files of an earlier run stay as they were.
 TEST(LeituraEmPartes, FalhaDeUmLeitorEncerraAExecucao)
 {
     for (const LeituraEmPartes partes : {LeituraEmPartes{3, 1}, LeituraEmPartes{0, 1000}}) {
@@ -503,8 +503,14 @@ TEST(LeituraEmPartes, FalhaDeUmLeitorEncerraAExecucao)
         EXPECT_EQ(g.conteudo(3, kArquivo), antes);
         EXPECT_EQ(g.dm->PartesLidas > 0, partes.leitores > 0);
         // The parts read while the file before was written: the error
-        // comes in the entries' turn, that file written.
-        EXPECT_TRUE(QFile::exists(g.arquivo(3, QStringLiteral("CadastrosAuxiliares.xml"))));
+        // comes in the entries' turn, that file written, and it goes with
+        // the run that failed.
+        bool cadastrosEscritos = false;
+        for (const ItemStatus& item : g.tela.status())
+            cadastrosEscritos =
+                cadastrosEscritos || item.arquivo == QStringLiteral("CadastrosAuxiliares.xml");
+        EXPECT_TRUE(cadastrosEscritos);
+        EXPECT_FALSE(QFile::exists(g.arquivo(3, QStringLiteral("CadastrosAuxiliares.xml"))));
     }
 }
 

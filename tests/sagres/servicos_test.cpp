@@ -264,6 +264,20 @@ QString texto(const TelaSemJanela::Listagem& listagem)
     return listagem.texto.join(u'\n');
 }
 
+// The texts one after the other among a page's printed texts, the empty
+// ones (a column without caption) aside.
+bool emSequencia(QStringList linhas, std::initializer_list<const char*> esperadas)
+{
+    linhas.removeAll(QString());
+    QStringList procuradas;
+    for (const char* texto : esperadas)
+        procuradas << QString::fromUtf8(texto);
+    for (qsizetype i = 0; i + procuradas.size() <= linhas.size(); ++i)
+        if (linhas.mid(i, procuradas.size()) == procuradas)
+            return true;
+    return false;
+}
+
 // "Imprimir Erros" prints the log saved by the last run, grouped by kind and
 // key, with the whole solution.
 TEST(Listagens, ImprimirErrosMostraOLogSalvo)
@@ -326,6 +340,62 @@ TEST(Listagens, ContasSemClassificacaoAgrupadasPorEntidade)
           "Entidade: ", "PREFEITURA MUNICIPAL DE VILA AZUL", "Banco", "Agência", "Conta Completa",
           "104", "12-3"})
         EXPECT_TRUE(pagina.contains(QString::fromUtf8(esperado))) << esperado;
+}
+
+// The restos a pagar whose old unit is gone print in the layout of the
+// error report: by kind and key, the old unit as the field's value, the
+// error and the solution.
+TEST(Listagens, RestosSemUnidadeNoLayoutDoRelatorioDeErros)
+{
+    GeradorTeste g;
+    g.escolheMes(3);
+    g.instalacao.executa(QStringLiteral(
+        "INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA, BALCO) VALUES (9, 1, 'S', '321110000')"));
+    g.instalacao.executa(
+        QStringLiteral("INSERT INTO DESPES (PKEMP, NEMPG, FICHA, DATAE, VADEM, CODLO_ANT) "
+                       "VALUES (9, '000900', 9, '2009-05-10', 80, '990101')"));
+    g.gera();
+    ASSERT_FALSE(g.tela.listagens().empty());
+    const TelaSemJanela::Listagem& listagem = g.tela.listagens().front();
+    EXPECT_EQ(listagem.nome, QStringLiteral("RelErro"));
+    const QStringList linhas = texto(listagem).split(u'\n');
+    EXPECT_TRUE(emSequencia(linhas, {"RELAÇÃO DE PROBLEMAS ENCONTRADOS", "Tipo:", "EMPENHO",
+                                     "ID:", "000900", "CAMPO:", "990101", "Erro:",
+                                     "CÓDIGO DA UNIDADE ORÇAMENTÁRIA INEXISTENTE NO EXERCÍCIO "
+                                     "ATUAL",
+                                     "Solução:",
+                                     "ALTERE O EMPENHO DE RESTOS A PAGAR INFORMANDO UMA UNIDADE "
+                                     "EXISTENTE"}))
+        << linhas.join(u'\n').toStdString();
+}
+
+// The fichas of a unit two entities use: the note says what the error
+// means and how to mend it; the ficha comes before the entity in the
+// layouts of 2022 and 2021, after it in 2023's.
+TEST(Listagens, FichasDaUnidadeComNotaEColunasDoLayout)
+{
+    const std::initializer_list<const char*> nota = {
+        "O erro indica que  a mesma unidade orçamentária (CODLO) está sendo utilizada por mais de "
+        "uma Entidade",
+        "Para corrigir esse problema altere as fichas no módulo contas, garantindo que a unidade "
+        "orçamentária seja",
+        "utilizada apenas para uma empresa."};
+    const std::initializer_list<const char*> fichaAntes = {"Sagres", "Unidade", "Ficha",
+                                                           "Entidade"};
+    const std::initializer_list<const char*> fichaDepois = {"Sagres", "Unidade", "Entidade",
+                                                            "Ficha"};
+    for (const auto& [ano, colunas] :
+         {std::pair{2021, fichaAntes}, std::pair{2022, fichaAntes}, std::pair{2023, fichaDepois}}) {
+        SCOPED_TRACE(ano);
+        GeradorTeste g(ano);
+        g.escolheMes(1);
+        g.instalacao.executa(QStringLiteral("UPDATE DESDIS SET CODLO = '020101' WHERE FICHA = 2"));
+        ASSERT_TRUE(g.dm->VerificaUnidadesDuplicadas());
+        ASSERT_EQ(g.tela.listagens().size(), 2u);
+        const QStringList linhas = texto(g.tela.listagens()[1]).split(u'\n');
+        EXPECT_TRUE(emSequencia(linhas, colunas)) << linhas.join(u'\n').toStdString();
+        EXPECT_TRUE(emSequencia(linhas, nota)) << linhas.join(u'\n').toStdString();
+    }
 }
 
 // Developer mode keeps a trace of the entry items as a data packet in the

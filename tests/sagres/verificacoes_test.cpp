@@ -163,7 +163,7 @@ const CasoVerificacao kCasos[] = {
      },
      {},
      {kComErro},
-     {QStringLiteral("RelRestosSemUnidade")}},
+     {QStringLiteral("RelErro")}},
     {"SemAgentePolitico",
      3,
      [](GeradorTeste& g) {
@@ -412,8 +412,8 @@ INSTANTIATE_TEST_SUITE_P(Casos, Verificacao, ::testing::ValuesIn(kCasos),
                              return std::string(info.param.nome);
                          });
 
-// A month typed by hand stops at the month check, after the settings, the
-// run's folder and the emptied log were already in place.
+// A month typed by hand stops at the month check, after the settings and
+// the emptied log were already in place; no month folder is left.
 TEST(VerificacaoPassosIniciais, FicamMesmoQuandoUmaVerificacaoPara)
 {
     GeradorTeste g;
@@ -423,7 +423,7 @@ TEST(VerificacaoPassosIniciais, FicamMesmoQuandoUmaVerificacaoPara)
     const ini::IniFile ini(g.instalacao.pastaDados() + QStringLiteral("VELTAPARAM.ini"));
     EXPECT_EQ(ini.readString(u"LUMOX", u"XML_UNIDADE"), QStringLiteral("12345"));
     EXPECT_EQ(ini.readString(u"LUMOX", u"XML_GESTOR"), QString::fromLatin1(kCpfGestor));
-    EXPECT_TRUE(QDir(g.instalacao.pastaDoMes(3)).exists());
+    EXPECT_FALSE(QDir(g.instalacao.pastaDoMes(3)).exists());
     ClientDataSet log;
     log.loadFromFile(g.instalacao.pastaDados() + QStringLiteral("LOG_ERROS.XML"));
     EXPECT_EQ(log.recordCount(), 0);
@@ -699,6 +699,131 @@ TEST(VerificacaoDoDiario, LancamentosSemNumeroQueContam)
                                              "Lançamentos de Rotina no Módulo Diário/Razão para "
                                              "o Perído!\r\n\r\nSe o Problema Persistir Entre em "
                                              "Contato com o Suporte")});
+    }
+}
+
+} // namespace
+} // namespace velta::test
+
+namespace velta::test {
+namespace {
+
+QString nomeDoTipo(TipoMensagem tipo)
+{
+    switch (tipo) {
+    case TipoMensagem::Aviso:
+        return QStringLiteral("aviso");
+    case TipoMensagem::Erro:
+        return QStringLiteral("erro");
+    case TipoMensagem::Informacao:
+        return QStringLiteral("informação");
+    case TipoMensagem::Confirmacao:
+        return QStringLiteral("confirmação");
+    case TipoMensagem::Personalizada:
+        break;
+    }
+    return QStringLiteral("outro");
+}
+
+// The boxes the checks' messages show, by layout: the 2021 layout warns
+// about what the window's fields hold, asks its allocation questions in
+// information boxes and its revenue question in an error box, and shows a
+// missing trial balance in an error box; the later layouts show
+// information boxes and ask in confirmations.
+TEST(TiposDeMensagem, CadaLayoutComOsSeus)
+{
+    struct Caso
+    {
+        const char* nome;
+        std::function<void(GeradorTeste&)> prepara;
+        std::vector<Botao> respostas;
+        // The kinds in 2021, and in 2022 and 2023.
+        std::vector<TipoMensagem> de2021;
+        std::vector<TipoMensagem> dosOutros;
+    };
+    const auto data = [](const GeradorTeste& g, const char* diaMes) {
+        return QStringLiteral("'%1-%2'").arg(g.instalacao.ano()).arg(QLatin1String(diaMes));
+    };
+    using T = TipoMensagem;
+    const Caso casos[] = {
+        {"MesDigitado",
+         [](GeradorTeste& g) { g.tela.escolheMes(QStringLiteral("03 - Mar"), -1); },
+         {},
+         {T::Aviso},
+         {T::Informacao}},
+        {"ExercicioInvalido",
+         [](GeradorTeste& g) { g.dm->MEXER = QStringLiteral("23"); },
+         {},
+         {T::Aviso},
+         {T::Informacao}},
+        {"EntidadeVazia",
+         [](GeradorTeste& g) { g.dm->CODEMPRESA.clear(); },
+         {},
+         {T::Aviso},
+         {T::Informacao}},
+        {"PastaNaoEscolhida",
+         [](GeradorTeste& g) { g.dm->CaminhoTXT.clear(); },
+         {},
+         {T::Aviso},
+         {T::Informacao}},
+        {"CpfDoContador",
+         [](GeradorTeste& g) { g.dm->DOCCONTADOR.clear(); },
+         {},
+         {T::Aviso},
+         {T::Informacao}},
+        {"CpfDoGestor",
+         [](GeradorTeste& g) { g.dm->DOCGESTOR.clear(); },
+         {},
+         {T::Aviso},
+         {T::Informacao}},
+        {"ScriptsAntigos",
+         [](GeradorTeste& g) {
+             g.instalacao.executa(QStringLiteral("UPDATE VERSAO SET NROSCRIPT = 7210"));
+         },
+         {},
+         {T::Informacao},
+         {T::Informacao}},
+        {"PagamentoSemRateio",
+         [&](GeradorTeste& g) {
+             g.instalacao.executa(QStringLiteral("INSERT INTO ORDPAG (ORDPG, ORDPGSEQ, EMPRESA, "
+                                                 "DTPAG, COMP) VALUES (1, 77, 2, %1, 'S')")
+                                      .arg(data(g, "03-10")));
+         },
+         {Botao::Nao},
+         {T::Informacao, T::Informacao},
+         {T::Confirmacao, T::Informacao}},
+        {"ReceitaNaoRelacionada",
+         [](GeradorTeste& g) {
+             g.instalacao.executa(QStringLiteral("UPDATE RECDIS SET COD_TCE = '99999999'"));
+         },
+         {Botao::Sim},
+         {T::Erro},
+         {T::Confirmacao}},
+        {"SemBalanceteMensal",
+         [](GeradorTeste& g) {
+             g.instalacao.executa(QStringLiteral("DELETE FROM CONPLA_TCE_MES WHERE MES = 3"));
+         },
+         {},
+         {T::Erro},
+         {T::Informacao}},
+    };
+    for (const int ano : {2021, 2022, 2023}) {
+        for (const Caso& caso : casos) {
+            SCOPED_TRACE(std::to_string(ano) + " " + caso.nome);
+            GeradorTeste g(ano);
+            g.escolheMes(3);
+            caso.prepara(g);
+            for (Botao resposta : caso.respostas)
+                g.tela.responde(resposta);
+            g.gera();
+            QStringList tipos;
+            for (const auto& mensagem : g.tela.mensagens())
+                tipos << nomeDoTipo(mensagem.tipo);
+            QStringList esperados;
+            for (TipoMensagem tipo : ano == 2021 ? caso.de2021 : caso.dosOutros)
+                esperados << nomeDoTipo(tipo);
+            EXPECT_EQ(tipos, esperados);
+        }
     }
 }
 

@@ -8,6 +8,7 @@
 #include "support/test_database.h"
 
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -120,6 +121,39 @@ TEST_F(SeletorDePasta, StatusLineEndsInASeparatorAndSelecionarReturnsIt)
     tela.BitOkClick();
     EXPECT_EQ(tela.DiretorioSelecionado, raiz + "/Dados/");
     EXPECT_TRUE(mensagens.registros().isEmpty());
+}
+
+// Opened at a folder the caller holds, the tree shows it selected with every
+// folder above it expanded; a folder that is gone opens at the nearest of
+// its parents, an empty one at the home folder.
+TEST_F(SeletorDePasta, OpensExpandedAtTheFolderGiven)
+{
+    QDir().mkpath(raiz + "/Dados/2023/Saida");
+    struct Caso
+    {
+        QString dada;
+        QString aberta;
+    };
+    const Caso casos[] = {
+        {raiz + "/Dados/2023/Saida/", raiz + "/Dados/2023/Saida"},
+        {raiz + "/Dados/2023/Sumiu/12345", raiz + "/Dados/2023"},
+        {QString(), QDir::homePath()},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.dada.toStdString());
+        TfrmOpenDiretorio seletor;
+        seletor.abreEm(caso.dada);
+        seletor.show();
+        QApplication::processEvents();
+        const QModelIndex atual = seletor.RzShellTree1->currentIndex();
+        EXPECT_EQ(seletor.modeloPastas->filePath(atual), caso.aberta);
+        EXPECT_EQ(seletor.linhaDeStatus(), ComSeparadorFinal(caso.aberta));
+        for (QModelIndex acima = atual.parent(); acima.isValid(); acima = acima.parent())
+            EXPECT_TRUE(seletor.RzShellTree1->isExpanded(acima))
+                << seletor.modeloPastas->filePath(acima).toStdString();
+        EXPECT_TRUE(seletor.RzShellTree1->viewport()->rect().intersects(
+            seletor.RzShellTree1->visualRect(atual)));
+    }
 }
 
 TEST_F(SeletorDePasta, AMissingFolderIsRefusedAndSairEmptiesTheResult)

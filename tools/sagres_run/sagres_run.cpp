@@ -10,10 +10,13 @@
 //              [--resposta-padrao sim|nao] [--banco <file>] [--pcasp <file>]
 //              [--desenvolvedor] [--leitura lote|lancamento]
 //
-// The year is the suite ini's (KOVA.INI [KOVA] Ano) and the generator that
-// of its profile (2022, 2023). --nao-consolidado unticks "Exportar Dados
-// Consolidados": in 2023 the run then sends the whole management unit, in
-// 2022 the entity with the consolidated entity 0 (ticked, the other way).
+// The suite ini's year (KOVA.INI [KOVA] Ano) names the database unless
+// --banco does; the layout is that of the database's own exercise
+// (CADCLI.MEXER), and an ini of another year stops the tool with a message
+// naming both, before anything is written. --nao-consolidado unticks
+// "Exportar Dados Consolidados": in 2023 the run then sends the whole
+// management unit, in 2022 the entity with the consolidated entity 0
+// (ticked, the other way).
 //
 // <months> is a month from 1 to 14 or a list of months and ranges such as
 // 1-14 or 3,13,14: the months are generated one after the other in this
@@ -141,11 +144,18 @@ int executa(const QCommandLineParser& opcoes)
         }
         return *verificacoes;
     };
-    dm = TdmGeraArquivoXML::DoExercicio(ano.toInt(), contexto);
-    if (!dm) {
+    const QString daBase = TdmGeraArquivoXML::ExercicioDaBase(contexto);
+    if (const QString divergencia = TdmGeraArquivoXML::DivergenciaDeExercicio(contexto, daBase);
+        !divergencia.isEmpty()) {
+        saida() << "[mensagem] " << legivel(divergencia) << "\n";
+        return 1;
+    }
+    const PerfilGerador* perfil = TdmGeraArquivoXML::PerfilDaBase(contexto);
+    if (!perfil) {
         saida() << "Gerador de arquivos não disponível para esse exercicio!\n";
         return 1;
     }
+    dm = std::make_unique<TdmGeraArquivoXML>(contexto, *perfil);
 
     TelaSemJanela tela;
     // The run lets the signal handler's notifier in at every screen update.
