@@ -1119,6 +1119,65 @@ INSERT INTO RATEIO_PAGAMENTO (ID, ORDPG, ORDPGSEQ, NUMSUB, ANULA, PKEMP, NEMPG, 
     VALUES (382, 38, 38, 1, 0, 10, '10', '00001', '27.07.@ANO@', -10000.00, 'ESTORNO');
 
 /* ------------------------------------------------------------------ */
+/* What the user keeps for the annual accounts                          */
+/* ------------------------------------------------------------------ */
+
+-- The expense of the two exercises before this one per unit and contracting
+-- modality, typed in for QUADRO 2.1.2.1 (01D pregão, 02I inexigibilidade,
+-- 04K payroll, 05- the others).
+INSERT INTO VELTA_DESP_MOD (EMPRESA, EXERCICIO, PODER, ORGAO, UNIDADE, SEQUENCIA, VALORLIQ, VALORPAG)
+SELECT 1, CAST(@ANTERIOR@ - Y.ANTES AS CHAR(4)), '02', M.ORGAO, '01', M.SEQUENCIA,
+       CAST(M.LIQUIDADO * Y.FATOR AS NUMERIC(18,2)), CAST(M.PAGO * Y.FATOR AS NUMERIC(18,2))
+FROM (SELECT CAST('01' AS CHAR(3)) AS ORGAO, CAST('04K' AS CHAR(3)) AS SEQUENCIA, 452000.00 AS LIQUIDADO,
+             452000.00 AS PAGO FROM RDB$DATABASE
+      UNION ALL SELECT '02', '02I', 38000.00, 35500.00 FROM RDB$DATABASE
+      UNION ALL SELECT '02', '01D', 21500.00, 18500.00 FROM RDB$DATABASE
+      UNION ALL SELECT '03', '04K', 1020000.00, 1020000.00 FROM RDB$DATABASE
+      UNION ALL SELECT '03', '01D', 104000.00, 92000.00 FROM RDB$DATABASE
+      UNION ALL SELECT '04', '01D', 31000.00, 31000.00 FROM RDB$DATABASE
+      UNION ALL SELECT '05', '05-', 182000.00, 117000.00 FROM RDB$DATABASE) M
+CROSS JOIN (SELECT 0 AS ANTES, 1.00 AS FATOR FROM RDB$DATABASE UNION ALL SELECT 1, 0.94 FROM RDB$DATABASE) Y;
+
+-- The documents the screens store (client-dataset packets, accents as
+-- character references): the FUNDEB bank account the education annexes
+-- print in their heading, and the signatures of the reports, for the
+-- entity and for the consolidated entry.
+INSERT INTO XMLFORFILES (NOMEARQUIVO, ARQUIVO) VALUES ('ANEXOVA.XML',
+    '<?xml version="1.0" standalone="yes"?><DATAPACKET Version="2.0"><METADATA><FIELDS>'
+    || '<FIELD attrname="COD_EMPRESA" fieldtype="string" WIDTH="6"/><FIELD attrname="FAZ" fieldtype="boolean"/>'
+    || '<FIELD attrname="JURISDICIONADO" fieldtype="string" WIDTH="200"/><FIELD attrname="CONTA" fieldtype="string" WIDTH="200"/>'
+    || '<FIELD attrname="CONTA_CORRENTE" fieldtype="string" WIDTH="20"/><FIELD attrname="COD_AGENCIA" fieldtype="string" WIDTH="200"/>'
+    || '<FIELD attrname="NOME_AGENCIA" fieldtype="string" WIDTH="200"/><FIELD attrname="TIPO" fieldtype="i4"/>'
+    || '</FIELDS><PARAMS/></METADATA><ROWDATA>'
+    || '<ROW COD_EMPRESA="0" FAZ="TRUE" JURISDICIONADO="PREFEITURA MUNICIPAL DE SANTA LUZIA DO TAQUAR&#193;"'
+    || ' CONTA="CAIXA ECON&#212;MICA FEDERAL - FUNDEB" CONTA_CORRENTE="6000123-4" COD_AGENCIA="0987-1" NOME_AGENCIA="BOA VISTA - RR"/>'
+    || '<ROW COD_EMPRESA="1" FAZ="TRUE" JURISDICIONADO="PREFEITURA MUNICIPAL DE SANTA LUZIA DO TAQUAR&#193;"'
+    || ' CONTA="CAIXA ECON&#212;MICA FEDERAL - FUNDEB" CONTA_CORRENTE="6000123-4" COD_AGENCIA="0987-1" NOME_AGENCIA="BOA VISTA - RR"/>'
+    || '</ROWDATA></DATAPACKET>');
+INSERT INTO XMLFORFILES (NOMEARQUIVO, ARQUIVO)
+SELECT 'ASSINATURA_RELATORIO.XML',
+    '<?xml version="1.0" standalone="yes"?><DATAPACKET Version="2.0"><METADATA><FIELDS>'
+    || '<FIELD attrname="COD_EMPRESA" fieldtype="string" WIDTH="6"/>'
+    || '<FIELD attrname="FAZ_ESQUERDA" fieldtype="boolean"/><FIELD attrname="FAZ_CENTRO" fieldtype="boolean"/>'
+    || '<FIELD attrname="FAZ_DIREITA" fieldtype="boolean"/>'
+    || '<FIELD attrname="NOME_ESQUERDA" fieldtype="string" WIDTH="200"/><FIELD attrname="NOME_CENTRO" fieldtype="string" WIDTH="200"/>'
+    || '<FIELD attrname="NOME_DIREITA" fieldtype="string" WIDTH="200"/>'
+    || '<FIELD attrname="CARGO_ESQUERDA" fieldtype="string" WIDTH="200"/><FIELD attrname="CARGO_CENTRO" fieldtype="string" WIDTH="200"/>'
+    || '<FIELD attrname="CARGO_DIREITA" fieldtype="string" WIDTH="200"/>'
+    || '<FIELD attrname="CPF_ESQUERDA" fieldtype="string" WIDTH="20"/><FIELD attrname="CPF_CENTRO" fieldtype="string" WIDTH="20"/>'
+    || '<FIELD attrname="CPF_DIREITA" fieldtype="string" WIDTH="20"/>'
+    || '<FIELD attrname="TIPO_ESQUERDA" fieldtype="i4"/><FIELD attrname="TIPO_CENTRO" fieldtype="i4"/>'
+    || '<FIELD attrname="TIPO_DIREITA" fieldtype="i4"/><FIELD attrname="CODLO" fieldtype="string" WIDTH="6"/>'
+    || '</FIELDS><PARAMS/></METADATA><ROWDATA>' || E.LINHA || REPLACE(E.LINHA, 'COD_EMPRESA="1"', 'COD_EMPRESA="0"')
+    || '</ROWDATA></DATAPACKET>'
+FROM (SELECT CAST('<ROW COD_EMPRESA="1" FAZ_ESQUERDA="TRUE" FAZ_CENTRO="TRUE" FAZ_DIREITA="TRUE"'
+                  || ' NOME_ESQUERDA="ANT&#212;NIO CARLOS MENDES BATISTA" CARGO_ESQUERDA="PREFEITO MUNICIPAL"'
+                  || ' CPF_ESQUERDA="321.654.987-91" NOME_CENTRO="FRANCISCA HELENA SOUSA PINTO"'
+                  || ' CARGO_CENTRO="SECRET&#193;RIA MUNICIPAL DE EDUCA&#199;&#195;O" CPF_CENTRO="789.456.123-19"'
+                  || ' NOME_DIREITA="PEDRO HENRIQUE ALVES COSTA" CARGO_DIREITA="CONTADOR CRC-RR 001234/O"'
+                  || ' CPF_DIREITA="753.951.852-91"/>' AS VARCHAR(1000)) AS LINHA FROM RDB$DATABASE) E;
+
+/* ------------------------------------------------------------------ */
 /* Court journal                                                        */
 /* ------------------------------------------------------------------ */
 

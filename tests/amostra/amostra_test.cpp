@@ -258,25 +258,28 @@ struct CasoQuadro
 {
     const char* nome;
     Lido (*imprime)(Tdm&, const QString&, const QString&);
-    // a text of its rows in the print
-    const char* texto;
+    // texts of its rows in the print
+    std::vector<const char*> textos;
 };
 
 const CasoQuadro kQuadros[] = {
-    {"1.2.1", &imprime<TdmProgTematico_2014>, "EDUCAÇÃO BÁSICA DE QUALIDADE"},
-    {"1.2.2", &imprime<TdmObjetivoPPA>, "ALUNOS MATRICULADOS NA REDE MUNICIPAL"},
-    {"1.3.1.1", &imprime<TdmAcoesOFSS>, "ALIMENTAÇÃO ESCOLAR"},
-    {"1.3.1.2", &imprime<TdmAcoesOFSS_Sub>, "MANUTENÇÃO DA ATENÇÃO BÁSICA EM SAÚDE"},
-    {"1.3.1.3", &imprime<TdmAcoesNPrevistas>, "CONSTRUÇÃO DA PRAÇA DA NOVA ESPERANÇA"},
-    {"1.3.1.4", &imprime<TdmAcoesOI>, "AMPLIAÇÃO DA REDE DE ABASTECIMENTO DE ÁGUA"},
-    {"2.1.1", &imprime<TdmProgramacaoDespesas>, "SECRETARIA MUNICIPAL DE ASSISTÊNCIA SOCIAL"},
-    {"2.1.2.1", &imprime<TdmModalidadeContratacao>, "SECRETARIA MUNICIPAL DE EDUCAÇÃO"},
-    {"2.1.2.2", &imprime<TdmDespesasPorGrupo>, "3.3.90.30"},
-    {"4.3", &imprime<TdmRestosExercAnterior>, "Restos a Pagar Não Processados"},
-    {"4.5", &imprime<TdmDiarias>, "CARLOS EDUARDO MONTEIRO"},
-    {"RP", &imprime<TdmAnexoRestos>, "AUTO POSTO TAQUARÁ LTDA"},
-    {"3", &imprime<TDMQuadroDetDespFin>, "MANUTENÇÃO DO GABINETE DO PREFEITO"},
-    {"LD", &imprime<TDMQuadroLD>, "Especial"},
+    {"1.2.1", &imprime<TdmProgTematico_2014>, {"EDUCAÇÃO BÁSICA DE QUALIDADE"}},
+    {"1.2.2", &imprime<TdmObjetivoPPA>, {"ALUNOS MATRICULADOS NA REDE MUNICIPAL"}},
+    {"1.3.1.1", &imprime<TdmAcoesOFSS>, {"ALIMENTAÇÃO ESCOLAR"}},
+    {"1.3.1.2", &imprime<TdmAcoesOFSS_Sub>, {"MANUTENÇÃO DA ATENÇÃO BÁSICA EM SAÚDE"}},
+    {"1.3.1.3", &imprime<TdmAcoesNPrevistas>, {"CONSTRUÇÃO DA PRAÇA DA NOVA ESPERANÇA"}},
+    {"1.3.1.4", &imprime<TdmAcoesOI>, {"AMPLIAÇÃO DA REDE DE ABASTECIMENTO DE ÁGUA"}},
+    {"2.1.1", &imprime<TdmProgramacaoDespesas>, {"SECRETARIA MUNICIPAL DE ASSISTÊNCIA SOCIAL"}},
+    // with the two exercises before, as the user typed them in
+    {"2.1.2.1",
+     &imprime<TdmModalidadeContratacao>,
+     {"SECRETARIA MUNICIPAL DE EDUCAÇÃO", "1.020.000,00", "958.800,00"}},
+    {"2.1.2.2", &imprime<TdmDespesasPorGrupo>, {"3.3.90.30"}},
+    {"4.3", &imprime<TdmRestosExercAnterior>, {"Restos a Pagar Não Processados"}},
+    {"4.5", &imprime<TdmDiarias>, {"CARLOS EDUARDO MONTEIRO"}},
+    {"RP", &imprime<TdmAnexoRestos>, {"AUTO POSTO TAQUARÁ LTDA"}},
+    {"3", &imprime<TDMQuadroDetDespFin>, {"MANUTENÇÃO DO GABINETE DO PREFEITO"}},
+    {"LD", &imprime<TDMQuadroLD>, {"Especial"}},
 };
 
 TEST_P(AmostraDoAno, EveryQuadroHasRowsWithFigures)
@@ -293,12 +296,14 @@ TEST_P(AmostraDoAno, EveryQuadroHasRowsWithFigures)
         EXPECT_GT(lido.linhas, 0u);
         EXPECT_GT(lido.comValor, 0u);
         const QString texto = pdf::text(pdf);
-        EXPECT_TRUE(texto.contains(QString::fromUtf8(caso.texto))) << texto.toStdString();
+        for (const char* t : caso.textos)
+            EXPECT_TRUE(texto.contains(QString::fromUtf8(t))) << t << "\n" << texto.toStdString();
     }
 }
 
 // The four education annexes of March, computed from the month's receipts:
-// the taxes the municipality collects and the transfers it receives.
+// the taxes the municipality collects and the transfers it receives; the
+// print heads them with the FUNDEB account and signs them as stored.
 TEST_P(AmostraDoAno, EveryEducationAnnexHasTheMonthsRevenue)
 {
     TDMAnexoVA anexo(*dm);
@@ -339,7 +344,10 @@ TEST_P(AmostraDoAno, EveryEducationAnnexHasTheMonthsRevenue)
         anexo.ArquivoSaida = arquivo(QLatin1String(a.chave) + QStringLiteral(".pdf"));
         anexo.Imprime();
         const QString texto = pdf::text(anexo.ArquivoSaida);
-        EXPECT_TRUE(texto.contains(QStringLiteral("Março/") + ano())) << texto.toStdString();
+        for (const QString& t :
+             {QStringLiteral("Março/") + ano(), QStringLiteral("CAIXA ECONÔMICA FEDERAL - FUNDEB"),
+              QStringLiteral("SECRETÁRIA MUNICIPAL DE EDUCAÇÃO")})
+            EXPECT_TRUE(texto.contains(t)) << t.toStdString() << "\n" << texto.toStdString();
     }
 }
 
