@@ -1026,7 +1026,8 @@ CREATE TABLE DESCON_DETALHE (
     CONSTRAINT FK_DESCON_DETALHE_1 FOREIGN KEY (FK_DESCON) REFERENCES DESCON (PK_DESCON)
 );
 
--- Bank-account entries (cash book).
+-- Bank-account entries (cash book): what comes into the account is the
+-- book's credit (CREDI), what goes out its debit (DEBIT).
 CREATE TABLE ORDCAI (
     REG       INTEGER NOT NULL,
     CONTA     INTEGER,
@@ -1778,7 +1779,9 @@ END^
 
 -- The commitments still open at the end of a day: committed minus
 -- cancelled minus paid up to that day. Restos a pagar are the rows whose
--- ficha has a BALCO beginning 3211.
+-- ficha has a BALCO beginning 3211. A cancellation recorded as a commitment
+-- of kind AN of its own (negative, naming the cancelled one in PKEMPA)
+-- counts from its date; without such rows the running total ANULA counts.
 CREATE PROCEDURE CALCULA_APAGAR (DATA DATE)
 RETURNS (
     PKEMP       INTEGER,
@@ -1796,7 +1799,12 @@ DECLARE VARIABLE LIQUIDADO NUMERIC(15,2);
 DECLARE VARIABLE PAGO NUMERIC(15,2);
 BEGIN
     FOR SELECT A.PKEMP, A.NEMPG, A.FICHA, B.EMPRESA, A.DATAE, A.DB,
-               CAST(COALESCE(A.VADEM, 0) - COALESCE(A.ANULA, 0)
+               CAST(COALESCE(A.VADEM, 0)
+                    - IIF(EXISTS (SELECT 1 FROM DESPES N WHERE N.PKEMPA = A.PKEMP AND N.TPEM = 'AN'
+                                  AND N.VADEM < 0),
+                          -COALESCE((SELECT SUM(N.VADEM) FROM DESPES N WHERE N.PKEMPA = A.PKEMP
+                                     AND N.TPEM = 'AN' AND N.VADEM < 0 AND N.DATAE <= :DATA), 0),
+                          COALESCE(A.ANULA, 0))
                     - COALESCE((SELECT SUM(S.VAPAG) FROM DESSUB S
                                 WHERE S.PKEMP = A.PKEMP AND S.DTPAG <= :DATA), 0)
                     AS NUMERIC(15,2)),
@@ -1900,7 +1908,9 @@ BEGIN
 END^
 
 -- The situation of every commitment at the end of a day: committed (net of
--- cancellations), liquidated and paid up to that day.
+-- cancellations, as CALCULA_APAGAR counts them), liquidated and paid up to
+-- that day. A cancellation of kind AN is part of the commitment it cancels,
+-- not a row of its own.
 CREATE PROCEDURE CALCULA_SITUACAO (DATA DATE)
 RETURNS (
     PKEMP INTEGER,
@@ -1914,13 +1924,18 @@ RETURNS (
 AS
 BEGIN
     FOR SELECT A.PKEMP, A.NEMPG, A.TPEM, A.FICHA, A.DB,
-               CAST(COALESCE(A.VADEM, 0) - COALESCE(A.ANULA, 0) AS NUMERIC(15,2)),
+               CAST(COALESCE(A.VADEM, 0)
+                    - IIF(EXISTS (SELECT 1 FROM DESPES N WHERE N.PKEMPA = A.PKEMP AND N.TPEM = 'AN'
+                                  AND N.VADEM < 0),
+                          -COALESCE((SELECT SUM(N.VADEM) FROM DESPES N WHERE N.PKEMPA = A.PKEMP
+                                     AND N.TPEM = 'AN' AND N.VADEM < 0 AND N.DATAE <= :DATA), 0),
+                          COALESCE(A.ANULA, 0)) AS NUMERIC(15,2)),
                CAST(COALESCE((SELECT SUM(S.VALIQ) FROM DESSUB S
                               WHERE S.PKEMP = A.PKEMP AND S.DATAL <= :DATA), 0) AS NUMERIC(15,2)),
                CAST(COALESCE((SELECT SUM(S.VAPAG) FROM DESSUB S
                               WHERE S.PKEMP = A.PKEMP AND S.DTPAG <= :DATA), 0) AS NUMERIC(15,2))
         FROM DESPES A
-        WHERE A.DATAE <= :DATA
+        WHERE A.DATAE <= :DATA AND (COALESCE(A.TPEM, '') <> 'AN' OR COALESCE(A.VADEM, 0) >= 0)
         INTO :PKEMP, :NEMPG, :TPEM, :FICHA, :DB, :VADEM, :VALIQ, :VAPAG
     DO
         SUSPEND;
@@ -1944,7 +1959,7 @@ RETURNS (
 AS
 BEGIN
     FOR SELECT D.CONTA, D.EMPRESA, D.CONTA_XML, D.CLASSPI,
-               CAST(COALESCE((SELECT SUM(COALESCE(O.DEBIT, 0) - COALESCE(O.CREDI, 0)) FROM ORDCAI O
+               CAST(COALESCE((SELECT SUM(COALESCE(O.CREDI, 0) - COALESCE(O.DEBIT, 0)) FROM ORDCAI O
                               WHERE O.CONTA = D.CONTA AND O.DTLAN <= :DATA), 0) AS NUMERIC(15,2))
         FROM DESCON D
         ORDER BY D.CONTA

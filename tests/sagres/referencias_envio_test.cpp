@@ -8,11 +8,11 @@
 #include "registers_ui/apoio_relacoes.h"
 #include "shell/mensagens.h"
 #include "shell/suite.h"
+#include "support/amostra.h"
 
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QLineEdit>
 #include <QProcess>
@@ -20,26 +20,6 @@
 
 namespace velta::test {
 namespace {
-
-// Copies the sample installation and points its suite ini at the copy.
-bool copiaAmostra(const QString& origem, const QString& destino)
-{
-    QDirIterator it(origem, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString arquivo = it.next();
-        const QString alvo = destino + arquivo.mid(origem.size());
-        QDir().mkpath(QFileInfo(alvo).path());
-        if (!QFile::copy(arquivo, alvo))
-            return false;
-    }
-    QFile ini(destino + QStringLiteral("/KOVA.INI"));
-    if (!ini.open(QIODevice::ReadOnly))
-        return false;
-    QByteArray texto = ini.readAll();
-    ini.close();
-    texto.replace(QDir(origem).absolutePath().toUtf8(), QDir(destino).absolutePath().toUtf8());
-    return ini.open(QIODevice::WriteOnly | QIODevice::Truncate) && ini.write(texto) > 0;
-}
 
 // The codes of the elements of April's CadastrosAuxiliares file.
 QStringList codigos(const QString& saida, const char* xpath)

@@ -414,6 +414,31 @@ TEST_F(OpenCommitments, AreWhatIsNeitherCancelledNorPaidAtTheEndOfTheDay)
     EXPECT_EQ(lines(open(QStringLiteral("30.04.2023"))), "1|9001|600\n3|9001|70");
 }
 
+// A cancellation recorded as a commitment of kind AN of its own counts from
+// its date, not before; it is no commitment of its own in the situation.
+TEST_F(OpenCommitments, CountACancellationOfKindANFromItsDate)
+{
+    commitment(4, QDate(2022, 7, 1), "400.00", "150.00");
+    db().insert(QStringLiteral("DESPES"),
+                {{QStringLiteral("PKEMP"), 5},
+                 {QStringLiteral("FICHA"), 9001},
+                 {QStringLiteral("NEMPG"), QStringLiteral("AN4")},
+                 {QStringLiteral("TPEM"), QStringLiteral("AN")},
+                 {QStringLiteral("PKEMPA"), 4},
+                 {QStringLiteral("DATAE"), QDate(2023, 3, 20)},
+                 {QStringLiteral("VADEM"), *Currency::parse(QStringLiteral("-150.00"))},
+                 {QStringLiteral("ANULA"), *Currency::parse(QStringLiteral("0"))}});
+    EXPECT_EQ(lines(open(QStringLiteral("10.03.2023"))), "1|9001|600\n4|9001|400");
+    EXPECT_EQ(lines(open(QStringLiteral("31.03.2023"))), "1|9001|600\n4|9001|250");
+    db::Connection c = db().connect();
+    EXPECT_EQ(lines(rows(c, QStringLiteral("SELECT PKEMP, VADEM FROM CALCULA_SITUACAO('10.03.2023')"
+                                           " WHERE PKEMP >= 4 ORDER BY PKEMP"))),
+              "4|400");
+    EXPECT_EQ(lines(rows(c, QStringLiteral("SELECT PKEMP, VADEM FROM CALCULA_SITUACAO('31.03.2023')"
+                                           " WHERE PKEMP >= 4 ORDER BY PKEMP"))),
+              "4|250");
+}
+
 TEST_F(OpenCommitments, HaveTheirSituationAtTheEndOfTheDay)
 {
     db::Connection c = db().connect();
@@ -433,8 +458,8 @@ TEST_F(AccountingDatabase, ReconciliationListsTheItemsStillOpenThatDay)
                 {{QStringLiteral("REG"), 1},
                  {QStringLiteral("CONTA"), 10},
                  {QStringLiteral("DTLAN"), QDate(2023, 3, 1)},
-                 {QStringLiteral("DEBIT"), *Currency::parse(QStringLiteral("500.00"))},
-                 {QStringLiteral("CREDI"), *Currency::parse(QStringLiteral("0"))}});
+                 {QStringLiteral("DEBIT"), *Currency::parse(QStringLiteral("0"))},
+                 {QStringLiteral("CREDI"), *Currency::parse(QStringLiteral("500.00"))}});
     const auto item = [&](const char* name, const QDate& date, const QDate& cleared) {
         db().insert(QStringLiteral("DESCON_CONCILIA"),
                     {{QStringLiteral("CONTA"), 10},
@@ -567,7 +592,7 @@ TEST_P(SampleExercise, HoldsWhatTheGeneratorChecksBeforeWriting)
         {"bank accounts below zero at the end of a month",
          "WITH RECURSIVE X (M) AS (SELECT 1 FROM RDB$DATABASE UNION ALL SELECT M + 1 FROM X"
          " WHERE M < 12) SELECT X.M, D.CONTA FROM X CROSS JOIN DESCON D WHERE (SELECT"
-         " SUM(O.DEBIT - O.CREDI) FROM ORDCAI O WHERE O.CONTA = D.CONTA AND EXTRACT(MONTH FROM"
+         " SUM(O.CREDI - O.DEBIT) FROM ORDCAI O WHERE O.CONTA = D.CONTA AND EXTRACT(MONTH FROM"
          " O.DTLAN) <= X.M) < 0"},
         {"commitments liquidated beyond their value or paid beyond their liquidations",
          "SELECT PKEMP FROM DESPES WHERE VALIQ > VADEM - ANULA OR VAPAG > VALIQ"},
@@ -588,7 +613,7 @@ TEST_P(SampleExercise, HoldsWhatTheGeneratorChecksBeforeWriting)
          " OR (A.CATEC_ANT IS NOT NULL AND COALESCE(U.COD_TCE, '') = '')"},
         {"restos a pagar dated in the exercise",
          "SELECT A.PKEMP FROM DESPES A JOIN DESDIS B ON B.FICHA = A.FICHA"
-         " WHERE B.BALCO LIKE '3211%' AND EXTRACT(YEAR FROM A.DATAE) = {ANO}"},
+         " WHERE B.BALCO LIKE '3211%' AND EXTRACT(YEAR FROM A.DATAE) = {ANO} AND A.VADEM > 0"},
         {"budget units in use without an expense authoriser",
          "SELECT U.CODLO FROM (SELECT CODLO FROM DESDIS WHERE EXTRA = 'N' UNION"
          " SELECT CODLO_ANT FROM DESPES WHERE CODLO_ANT IS NOT NULL) U WHERE NOT EXISTS"
@@ -668,7 +693,8 @@ TEST_P(SampleExercise, CourtCodeListsHoldTheCodesItUses)
         {perfil->arquivoFonteRecurso, codigo,
          "SELECT DISTINCT COALESCE(B.FONINDUSO, '1') || B.FONGRUPO"
          " || COALESCE(B.FONCODIGO, '0000') FROM DESPES A JOIN DESDIS B ON B.FICHA = A.FICHA"},
-        {perfil->arquivoSubElemento, {QStringLiteral("ELEMENTO"), QStringLiteral("SUB")},
+        {perfil->arquivoSubElemento,
+         {QStringLiteral("ELEMENTO"), QStringLiteral("SUB")},
          "SELECT DISTINCT T.ELEMENTO || '.0' || T.DESDOBRO FROM DESPES A"
          " JOIN TABCATEC T ON T.CATEC = A.CATEC"},
     };

@@ -13,4 +13,10 @@ inline constexpr int kAnosAmostra[] = {2021, 2022, 2023};
 // script's message, when it cannot be had.
 QString scriptAmostra(int ano);
 
+// Copies a sample installation that build_demo.sh built (its program
+// folder with the suite ini and its databases) to destino and points the
+// copy's suite ini at the copy, so that a test may change it. False when a
+// file could not be copied.
+bool copiaAmostra(const QString& origem, const QString& destino);
+
 } // namespace velta::test
