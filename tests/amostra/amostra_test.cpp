@@ -33,6 +33,7 @@
 #include "support/amostra.h"
 #include "support/pdf_tools.h"
 #include "support/planilha_tools.h"
+#include "support/tela_balancete_muda.h"
 
 #include <algorithm>
 #include <functional>
@@ -53,16 +54,6 @@ struct Amostra
 
 const Amostra kAmostras[] = {
     {2023, "VELTA_AMOSTRA"}, {2022, "VELTA_AMOSTRA_2022"}, {2021, "VELTA_AMOSTRA_2021"}};
-
-// The trial-balance window as a test stands in for it: every question is
-// answered with its first button.
-class TelaBalancete : public ITelaBalancete
-{
-public:
-    int escolhe(const QString&, const QString&, const QStringList&) override { return 0; }
-    bool abreRazao(const PedidoRazao&) override { return false; }
-    bool configuraDetalhe() override { return false; }
-};
 
 // The sample of a year on a copy of its own, with the program's shared data
 // module on it.
@@ -101,7 +92,8 @@ protected:
     // runs them.
     QStringList checagens(int mes)
     {
-        TelaBalancete tela;
+        TelaBalanceteMuda tela;
+        tela.resposta = 0; // the first button
         TdmBalancete balancete(*dm, tela);
         balancete.mes = mes;
         balancete.tipo = 0;
@@ -158,7 +150,8 @@ TEST_P(AmostraDoAno, ACashBookEntryTheJournalLacksRaisesTheCashAlertFromItsMonth
 // accounts chosen for it, and the detail-account screen offers the rest.
 TEST_P(AmostraDoAno, ThePrintedTrialBalanceDetailsTheBankAndTheCreditors)
 {
-    TelaBalancete tela;
+    TelaBalanceteMuda tela;
+    tela.resposta = 0; // the first button
     TdmBalancete balancete(*dm, tela);
     balancete.mes = 3;
     balancete.tipo = 0;

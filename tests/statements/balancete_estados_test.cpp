@@ -7,7 +7,7 @@
 #include "statements/valida_balancete.h"
 #include "statements_ui/frm_balancete_audesp_rr.h"
 #include "support/pdf_tools.h"
-#include "tela_balancete_muda.h"
+#include "support/tela_balancete_muda.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

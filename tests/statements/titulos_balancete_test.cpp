@@ -2,7 +2,7 @@
 #include "data/relatorio.h"
 #include "platform/report/engine.h"
 #include "statements/tela_balancete.h"
-#include "tela_balancete_muda.h"
+#include "support/tela_balancete_muda.h"
 
 #include <gtest/gtest.h>
 
