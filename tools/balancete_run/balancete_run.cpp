@@ -7,16 +7,20 @@
 //
 // The exercise year is the client record's (CADCLI.MEXER). The exit status
 // is 0 when every month was computed; a message that stops a month goes to
-// stderr and the status is 1.
+// stderr and the status is 1; a command line that cannot be run gives 2,
+// and TERM, INT or HUP stop the work with 128 + the signal, the month under
+// way left as it was before.
 
+#include "comum/linha_comando.h"
+#include "comum/parada_por_sinal.h"
 #include "platform/db/connection.h"
 #include "statements/calculo_balancete.h"
 
-#include <cstdio>
-#include <QCommandLineParser>
 #include <QCoreApplication>
 
 using namespace velta;
+using ferramenta::EscreveErro;
+using ferramenta::ParadaPorSinal;
 
 int main(int argc, char** argv)
 {
@@ -26,25 +30,35 @@ int main(int argc, char** argv)
     parser.addPositionalArgument(QStringLiteral("banco"), QStringLiteral("accounting database"));
     parser.addOption({QStringLiteral("usuario"), QStringLiteral("login"), QStringLiteral("login"),
                       QStringLiteral("DRVKOVA8")});
-    parser.process(app);
-    if (parser.positionalArguments().size() != 1) {
-        std::fprintf(stderr, "uso: balancete_run <banco> [--usuario <login>]\n");
-        return 2;
+    try {
+        ferramenta::Analisa(parser, app.arguments());
+        if (parser.positionalArguments().size() != 1)
+            throw ferramenta::ErroLinhaComando(
+                QStringLiteral("uso: balancete_run <banco> [--usuario <login>]"));
+    } catch (const ferramenta::ErroLinhaComando& e) {
+        EscreveErro(QStringLiteral("Erro: ") + e.texto());
+        return ferramenta::kSaidaLinhaComando;
     }
+    ParadaPorSinal parada;
     try {
         db::ConnectionParams p;
         p.database = parser.positionalArguments().front();
         p.user = parser.value(QStringLiteral("usuario"));
         db::Connection conexao(p);
         conexao.open();
+        const ParadaPorSinal::Vigia vigia(parada, conexao);
         QString erro;
         if (!CalculaExercicio(conexao, &erro)) {
-            std::fprintf(stderr, "%s\n", qPrintable(erro));
+            if (ParadaPorSinal::Sinal())
+                return ParadaPorSinal::Encerra();
+            EscreveErro(erro);
             return 1;
         }
-        return 0;
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s\n", e.what());
-        return 1;
+        if (!ParadaPorSinal::Sinal()) {
+            EscreveErro(QString::fromUtf8(e.what()));
+            return 1;
+        }
     }
+    return ParadaPorSinal::Sinal() ? ParadaPorSinal::Encerra() : 0;
 }
