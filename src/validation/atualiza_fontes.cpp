@@ -5,6 +5,9 @@
 #include "validation/catalogo_fontes.h"
 #include "validation/verificacoes_cadastro.h"
 
+#include <algorithm>
+#include <QRegularExpression>
+
 namespace velta {
 
 using catalogo::Catalogo;
@@ -15,6 +18,34 @@ using catalogo::Tabela;
 namespace {
 
 const QString kTextoAtualizacao = QStringLiteral("Atualizando Fontes \rErro: ");
+const QString kListaNacional = QStringLiteral("STN");
+
+// The tables the seed lists write.
+const QStringList kTabelasCatalogo{QStringLiteral("FONTE_STN"), QStringLiteral("FONINDUSO"),
+                                   QStringLiteral("FONGRUPO"),  QStringLiteral("FONCODIGO"),
+                                   QStringLiteral("FONRO"),     QStringLiteral("VINGRUPO"),
+                                   QStringLiteral("VINCODIGO")};
+
+// The column of a table that holds a row's title.
+QString colunaTitulo(catalogo::Tabela tabela)
+{
+    switch (tabela) {
+    case catalogo::Tabela::FONINDUSO:
+    case catalogo::Tabela::FONRO:
+        return QStringLiteral("DESCRICAO");
+    case catalogo::Tabela::FONGRUPO:
+        return QStringLiteral("FONGRUPODESC");
+    case catalogo::Tabela::FONCODIGO:
+        return QStringLiteral("FONCODIGODESC");
+    case catalogo::Tabela::VINCODIGO:
+        return QStringLiteral("VINCODIGONOME");
+    case catalogo::Tabela::GrupoAplicacao:
+        return QStringLiteral("VINGRUPONOME");
+    case catalogo::Tabela::FONTE_STN:
+        break;
+    }
+    return QStringLiteral("NOME");
+}
 
 QString mensagemDe(const std::exception& e)
 {
@@ -96,8 +127,19 @@ public:
     // Whether the list ran (its guards did not skip it).
     bool executa()
     {
+        for (const auto& [tabela, l] : m_catalogo.marcadores)
+            removeMarcador(tabela, l);
         if (todasEncontram(m_catalogo.guardas))
             return false;
+        // A list that cleans its tables up before writing them again leaves,
+        // when it runs on what it wrote before, the same rows under new
+        // keys: such a run is undone, so that it changes nothing at all.
+        const bool desfazSeIgual = soLimpaCatalogo();
+        std::vector<Conteudo> antes;
+        if (desfazSeIgual) {
+            antes = conteudo();
+            m_t.execute(QStringLiteral("SAVEPOINT CATALOGO_LISTA"));
+        }
         bool anteriorCorreu = false;
         for (const catalogo::Bloco& bloco : m_catalogo.blocos) {
             const bool corre = bloco.segue ? anteriorCorreu : !todasEncontram(bloco.sondas);
@@ -106,21 +148,176 @@ public:
                 continue;
             for (const catalogo::Comando& comando : bloco.comandos)
                 executa(comando);
-            const qsizetype recusasAntes = m_recusas.size();
             if (bloco.zeros > 0)
                 reescreveCodigos(bloco);
             for (const Linha& l : bloco.linhas)
                 grava(bloco.tabela, bloco.modo, l);
-            // The rows the block's probes test for, once the block ran whole,
-            // so that the next call finds them and skips the block.
-            if (m_recusas.size() == recusasAntes)
-                for (const Linha& l : bloco.sentinelas)
-                    grava(bloco.tabela, Modo::Todas, l);
         }
+        if (desfazSeIgual && conteudo() == antes)
+            m_t.execute(QStringLiteral("ROLLBACK TO SAVEPOINT CATALOGO_LISTA"));
         return true;
     }
 
 private:
+    // The rows of one catalogue table without their keys, sorted.
+    using Conteudo = std::vector<QStringList>;
+
+    std::vector<Conteudo> conteudo()
+    {
+        std::vector<Conteudo> tabelas;
+        for (const QString& tabela : kTabelasCatalogo) {
+            Conteudo linhas;
+            db::ResultSet r = m_t.query(QStringLiteral("SELECT * FROM ") + tabela);
+            const QString pk = QStringLiteral("PK_") + tabela;
+            while (r.next()) {
+                QStringList campos;
+                for (int i = 0; i < r.columnCount(); ++i)
+                    if (r.columns()[static_cast<size_t>(i)].name.compare(pk, Qt::CaseInsensitive))
+                        campos.append(r.value(i).isNull() ? QStringLiteral("\x01")
+                                                          : r.value(i).toString());
+                linhas.push_back(campos);
+            }
+            r.close();
+            std::sort(linhas.begin(), linhas.end());
+            tabelas.push_back(std::move(linhas));
+        }
+        return tabelas;
+    }
+
+    // The list runs statements, and every one of them changes a catalogue
+    // table: all it can change is in the tables conteudo() reads.
+    bool soLimpaCatalogo() const
+    {
+        static const QRegularExpression alvo(
+            QStringLiteral("^\\s*(?:DELETE\\s+FROM|UPDATE)\\s+(\\w+)\\s"),
+            QRegularExpression::CaseInsensitiveOption);
+        bool temComando = false;
+        for (const catalogo::Bloco& bloco : m_catalogo.blocos)
+            for (const catalogo::Comando& c : bloco.comandos) {
+                const QRegularExpressionMatch m = alvo.match(c.sql);
+                if (!m.hasMatch() || !kTabelasCatalogo.contains(m.captured(1).toUpper()))
+                    return false;
+                temComando = true;
+            }
+        return temComando;
+    }
+
+    // A row the list once wrote as its mark, as it wrote it, goes; a row of
+    // the code under another title is the catalogue's own and stays, and so
+    // does a mark that a table of the database uses, named in the refusals.
+    void removeMarcador(Tabela tabela, const Linha& l)
+    {
+        try {
+            std::vector<Escrita> marcas;
+            Colunas uso;
+            if (tabela == Tabela::GrupoAplicacao) {
+                const Value grupo(tresDigitos(l.codigo));
+                const Value titulo(l.titulo);
+                marcas.push_back({QStringLiteral("VINGRUPO"),
+                                  {{QStringLiteral("VINGRUPO"), grupo},
+                                   {QStringLiteral("VINGRUPONOME"), titulo}},
+                                  {}});
+                marcas.push_back({QStringLiteral("VINCODIGO"),
+                                  {{QStringLiteral("VINGRUPO"), grupo},
+                                   {QStringLiteral("VINCODIGO"), Value("000")},
+                                   {QStringLiteral("VINCODIGONOME"), titulo},
+                                   {QStringLiteral("DETALHAMENTO"), titulo},
+                                   {QStringLiteral("PADRAO"), Value("S")}},
+                                  {}});
+                uso = {{QStringLiteral("VINGRUPO"), grupo}};
+            } else {
+                Escrita e = escrita(tabela, l);
+                uso = e.chave;
+                e.chave.append({colunaTitulo(tabela), Value(l.titulo)});
+                marcas.push_back(e);
+            }
+            if (!existe(marcas.front()))
+                return;
+            if (const QString usuaria = tabelaQueUsa(uso); !usuaria.isEmpty()) {
+                m_recusas.append(
+                    QStringLiteral("Erro : %1 %2 (lista %3, linha %4): marca de uma edição "
+                                   "anterior da lista, mantida porque a tabela %5 usa o código")
+                        .arg(catalogo::NomeTabela(tabela), l.codigo, m_catalogo.arquivo)
+                        .arg(l.numero)
+                        .arg(usuaria));
+                return;
+            }
+            for (const Escrita& marca : marcas)
+                m_t.execute(
+                    QStringLiteral("DELETE FROM %1 WHERE %2").arg(marca.tabela, onde(marca)),
+                    valores(marca.chave));
+        } catch (const LinhaRecusada& r) {
+            throw Erro(QStringLiteral("Lista de fontes %1, linha %2: %3")
+                           .arg(m_catalogo.arquivo)
+                           .arg(l.numero)
+                           .arg(r.motivo));
+        }
+    }
+
+    bool existe(const Escrita& e)
+    {
+        return !primeiraColuna(
+                    QStringLiteral("SELECT FIRST 1 1 FROM %1 WHERE %2").arg(e.tabela, onde(e)),
+                    valores(e.chave))
+                    .isNull();
+    }
+
+    // The condition on the columns of e.chave, with the list's entity filter.
+    QString onde(const Escrita& e) const
+    {
+        QStringList condicao;
+        for (const auto& coluna : e.chave)
+            condicao.append(coluna.first + QStringLiteral(" = ?"));
+        return condicao.join(QStringLiteral(" AND ")) + QLatin1Char(' ') +
+               (m_catalogo.filtroEntidade ? m_filtroAnd : QString());
+    }
+
+    static std::vector<Value> valores(const Colunas& colunas)
+    {
+        std::vector<Value> v;
+        for (const auto& coluna : colunas)
+            v.push_back(coluna.second);
+        return v;
+    }
+
+    // A table of the database, other than the catalogue's, that has the
+    // columns of codigo and a row with those values; empty when none has.
+    QString tabelaQueUsa(const Colunas& codigo)
+    {
+        QStringList nomes;
+        std::vector<Value> parametros;
+        for (const auto& coluna : codigo) {
+            nomes.append(QStringLiteral("?"));
+            parametros.push_back(Value(coluna.first));
+        }
+        parametros.push_back(Value(static_cast<std::int64_t>(codigo.size())));
+        QStringList tabelas;
+        db::ResultSet r = m_t.query(
+            QStringLiteral("SELECT TRIM(F.RDB$RELATION_NAME) FROM RDB$RELATION_FIELDS F "
+                           "JOIN RDB$RELATIONS R ON R.RDB$RELATION_NAME = F.RDB$RELATION_NAME "
+                           "WHERE R.RDB$VIEW_BLR IS NULL AND COALESCE(R.RDB$SYSTEM_FLAG, 0) = 0 "
+                           "AND F.RDB$FIELD_NAME IN (%1) GROUP BY F.RDB$RELATION_NAME "
+                           "HAVING COUNT(*) = ? ORDER BY 1")
+                .arg(nomes.join(QStringLiteral(", "))),
+            parametros);
+        while (r.next())
+            tabelas.append(r.value(0).toString());
+        r.close();
+        for (const QString& tabela : std::as_const(tabelas)) {
+            if (kTabelasCatalogo.contains(tabela))
+                continue;
+            QStringList condicao;
+            for (const auto& coluna : codigo)
+                condicao.append(coluna.first + QStringLiteral(" = ?"));
+            if (!primeiraColuna(QStringLiteral("SELECT FIRST 1 1 FROM \"%1\" WHERE %2")
+                                    .arg(tabela, condicao.join(QStringLiteral(" AND "))),
+                                valores(codigo))
+                     .isNull())
+                return tabela;
+        }
+        return {};
+    }
+
     QString comFiltro(const QString& sql) const
     {
         if (!m_catalogo.filtroEntidade)
@@ -190,41 +387,51 @@ private:
             Linha l;
             l.codigo = codigo;
             l.numero = bloco.linhaZeros;
-            m_t.execute(QStringLiteral("SAVEPOINT CATALOGO_LINHA"));
-            try {
+            gravaLinha(tabela, codigo, l, [&] {
                 m_t.execute(QStringLiteral("UPDATE %1 SET %1 = ? WHERE %2 = ?").arg(tabela, pk),
                             {Value(novo), chave});
-            } catch (const db::Error& e) {
-                if (!recusaDaLinha(e))
-                    throw;
-                recusa(bloco.tabela, l, mensagemDe(e));
-            }
+            });
         }
     }
 
+    // An application group is two rows, each written or refused on its own:
+    // a refused group still has its code row written, and the other way.
     void grava(Tabela tabela, Modo modo, const Linha& l)
+    {
+        if (tabela != Tabela::GrupoAplicacao) {
+            gravaLinha(catalogo::NomeTabela(tabela), l.codigo, l,
+                       [&] { escreve(escrita(tabela, l), modo); });
+            return;
+        }
+        gravaLinha(QStringLiteral("VINGRUPO"), l.codigo, l, [&] { escreve(linhaGrupo(l), modo); });
+        const QString codigo = l.coluna(QStringLiteral("VINCODIGO"));
+        gravaLinha(QStringLiteral("VINCODIGO"),
+                   l.codigo + QLatin1Char('/') +
+                       (codigo.trimmed().isEmpty() ? QStringLiteral("000") : codigo),
+                   l, [&] { escreve(linhaCodigoDoGrupo(l), modo); });
+    }
+
+    // One row in a savepoint of its own: refused, it is left out and named.
+    template <typename Escreve>
+    void gravaLinha(const QString& tabela, const QString& codigo, const Linha& l, Escreve escreve)
     {
         m_t.execute(QStringLiteral("SAVEPOINT CATALOGO_LINHA"));
         try {
-            if (tabela == Tabela::GrupoAplicacao) {
-                gravaGrupoAplicacao(modo, l);
-            } else {
-                escreve(escrita(tabela, l), modo);
-            }
+            escreve();
         } catch (const LinhaRecusada& r) {
-            recusa(tabela, l, r.motivo);
+            recusa(tabela, codigo, l, r.motivo);
         } catch (const db::Error& e) {
             if (!recusaDaLinha(e))
                 throw;
-            recusa(tabela, l, mensagemDe(e));
+            recusa(tabela, codigo, l, mensagemDe(e));
         }
     }
 
-    void recusa(Tabela tabela, const Linha& l, const QString& motivo)
+    void recusa(const QString& tabela, const QString& codigo, const Linha& l, const QString& motivo)
     {
         m_t.execute(QStringLiteral("ROLLBACK TO SAVEPOINT CATALOGO_LINHA"));
         m_recusas.append(QStringLiteral("Erro : %1 %2 (lista %3, linha %4): %5")
-                             .arg(catalogo::NomeTabela(tabela), l.codigo, m_catalogo.arquivo)
+                             .arg(tabela, codigo, m_catalogo.arquivo)
                              .arg(l.numero)
                              .arg(motivo));
     }
@@ -277,15 +484,18 @@ private:
         throw LinhaRecusada{QStringLiteral("tabela sem gravação de linha")};
     }
 
-    // A group and its standard application code ("000" unless the row names
-    // another), the code under the group's name unless it has its own.
-    void gravaGrupoAplicacao(Modo modo, const Linha& l)
+    // The group of an application-group row.
+    static Escrita linhaGrupo(const Linha& l)
     {
-        const QString grupo = tresDigitos(l.codigo);
-        escreve({QStringLiteral("VINGRUPO"),
-                 {{QStringLiteral("VINGRUPO"), Value(grupo)}},
-                 {{QStringLiteral("VINGRUPONOME"), Value(l.titulo)}}},
-                modo);
+        return {QStringLiteral("VINGRUPO"),
+                {{QStringLiteral("VINGRUPO"), Value(tresDigitos(l.codigo))}},
+                {{QStringLiteral("VINGRUPONOME"), Value(l.titulo)}}};
+    }
+
+    // Its standard application code ("000" unless the row names another),
+    // under the group's name unless it has its own.
+    static Escrita linhaCodigoDoGrupo(const Linha& l)
+    {
         const QString codigo = l.coluna(QStringLiteral("VINCODIGO"));
         QString nome = l.coluna(QStringLiteral("VINCODIGONOME"));
         if (nome.trimmed().isEmpty())
@@ -293,15 +503,13 @@ private:
         QString detalhamento = l.coluna(QStringLiteral("DETALHAMENTO"));
         if (detalhamento.trimmed().isEmpty())
             detalhamento = nome;
-        escreve(
-            {QStringLiteral("VINCODIGO"),
-             {{QStringLiteral("VINGRUPO"), Value(grupo)},
-              {QStringLiteral("VINCODIGO"),
-               Value(codigo.trimmed().isEmpty() ? QStringLiteral("000") : tresDigitos(codigo))}},
-             {{QStringLiteral("VINCODIGONOME"), Value(nome)},
-              {QStringLiteral("DETALHAMENTO"), Value(detalhamento)},
-              {QStringLiteral("PADRAO"), Value("S")}}},
-            modo);
+        return {QStringLiteral("VINCODIGO"),
+                {{QStringLiteral("VINGRUPO"), Value(tresDigitos(l.codigo))},
+                 {QStringLiteral("VINCODIGO"),
+                  Value(codigo.trimmed().isEmpty() ? QStringLiteral("000") : tresDigitos(codigo))}},
+                {{QStringLiteral("VINCODIGONOME"), Value(nome)},
+                 {QStringLiteral("DETALHAMENTO"), Value(detalhamento)},
+                 {QStringLiteral("PADRAO"), Value("S")}}};
     }
 
     void escreve(const Escrita& e, Modo modo)
@@ -372,11 +580,10 @@ void TVerificacoesCadastro::DefinePastaCatalogos(const QString& pasta)
     m_pastaCatalogos = pasta;
 }
 
-QList<catalogo::AvisoCatalogo> TVerificacoesCadastro::executaCatalogo(db::Transaction& t,
-                                                                      const QString& uf, int ano,
-                                                                      QStringList& recusas)
+QList<catalogo::AvisoCatalogo>
+TVerificacoesCadastro::executaCatalogo(db::Transaction& t, const std::optional<Catalogo>& c,
+                                       QStringList& recusas)
 {
-    const std::optional<Catalogo> c = catalogoDoAno(uf, ano);
     if (c && Gravacao(t, *c, RetornaFiltroDB(QString(), QStringLiteral("AND")),
                       RetornaFiltroDB(QString(), QStringLiteral("where")), recusas)
                  .executa())
@@ -393,12 +600,22 @@ std::optional<Catalogo> TVerificacoesCadastro::catalogoDoAno(const QString& uf, 
     }
 }
 
+QString TVerificacoesCadastro::ListaDoAno(const QString& uf) const
+{
+    const std::optional<Catalogo> c = catalogoDoAno(uf, ConverteInteiroEstrito(m_mexer));
+    return c ? c->arquivo : QString();
+}
+
 void TVerificacoesCadastro::ATUALIZA_FONTE_STN()
 {
     VErros.clear();
+    // What RETORNA_FONTE_STN read of the table is read again after this.
+    m_fontesSTN.reset();
     QStringList recusas;
+    const std::optional<Catalogo> nacional =
+        catalogoDoAno(kListaNacional, ConverteInteiroEstrito(m_mexer));
     db::Transaction t(m_conexao);
-    executaCatalogo(t, QStringLiteral("STN"), ConverteInteiroEstrito(m_mexer), recusas);
+    executaCatalogo(t, nacional, recusas);
     t.commit();
     VErros = recusas.join(QLatin1Char('\r'));
 }
@@ -406,17 +623,21 @@ void TVerificacoesCadastro::ATUALIZA_FONTE_STN()
 void TVerificacoesCadastro::ATUALIZA_FONTES()
 {
     VErros.clear();
+    m_fontesSTN.reset();
     QStringList recusas;
     QString prefixoErro = kTextoAtualizacao;
     QList<catalogo::AvisoCatalogo> avisos;
     try {
-        db::Transaction t(m_conexao);
         const int ano = ConverteInteiroEstrito(m_mexer);
-        executaCatalogo(t, QStringLiteral("STN"), ano, recusas);
+        // Both lists are read whole before anything is written: one cut
+        // short or malformed stops the update with the tables untouched.
+        const std::optional<Catalogo> nacional = catalogoDoAno(kListaNacional, ano);
         const std::optional<Catalogo> c = catalogoDoAno(m_uf, ano);
         if (c && !c->textoErro.isEmpty())
             prefixoErro = QString(c->textoErro).replace(QStringLiteral("%ANO%"), m_mexer);
-        avisos = executaCatalogo(t, m_uf, ano, recusas);
+        db::Transaction t(m_conexao);
+        executaCatalogo(t, nacional, recusas);
+        avisos = executaCatalogo(t, c, recusas);
         t.commit();
         VErros = recusas.join(QLatin1Char('\r'));
     } catch (const std::exception& e) {

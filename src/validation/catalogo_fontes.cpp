@@ -57,8 +57,17 @@ public:
                 linha.chop(1);
             if (linha.trimmed().isEmpty() || linha.startsWith(QLatin1Char('#')))
                 continue;
+            if (m_fim)
+                return falha(QStringLiteral("linha depois de \"fim\""));
             if (!item(linha.split(QLatin1Char('\t'))))
                 return false;
+        }
+        if (!m_fim) {
+            m_erro = QStringLiteral("A lista de fontes %1 está incompleta: termina na linha %2 "
+                                    "sem a linha \"fim\".")
+                         .arg(m_arquivo)
+                         .arg(m_numero);
+            return false;
         }
         fechaBloco();
         if (m_catalogo.uf.isEmpty() || m_catalogo.de == 0)
@@ -83,8 +92,14 @@ private:
     {
         const QString& chave = campos.front();
         const QString valor = campos.size() > 1 ? campos[1] : QString();
+        if (chave == QLatin1String("fim")) {
+            m_fim = true;
+            return true;
+        }
         if (chave == QLatin1String("estado"))
             return estado(campos);
+        if (chave == QLatin1String("marcador"))
+            return marcador(campos);
         if (chave == QLatin1String("erro")) {
             m_catalogo.textoErro = semEscapes(valor);
             return true;
@@ -165,9 +180,22 @@ private:
                 m_prefixos.append({valor, QString(), campo(2), campo(3), campo(4)});
             return true;
         }
-        if (chave == QLatin1String("sentinela"))
-            return linha(campos.mid(1), m_bloco->sentinelas);
         return linha(campos, m_bloco->linhas);
+    }
+
+    // marcador <table> <code> <title>
+    bool marcador(const QStringList& campos)
+    {
+        const std::optional<Tabela> t = tabelaDe(campos.size() > 1 ? campos[1] : QString());
+        if (campos.size() != 4 || !t || *t == Tabela::FONTE_STN || campos[2].isEmpty() ||
+            campos[3].isEmpty())
+            return falha(QStringLiteral("use \"marcador<tab>tabela<tab>código<tab>título\""));
+        Linha l;
+        l.numero = m_numero;
+        l.codigo = campos[2];
+        l.titulo = campos[3];
+        m_catalogo.marcadores.append({*t, l});
+        return true;
     }
 
     bool estado(const QStringList& campos)
@@ -331,6 +359,7 @@ private:
     QString m_edicao;
     QString m_erro;
     int m_numero = 0;
+    bool m_fim = false; // the line that says the list is whole was read
 };
 
 QString leTexto(const QString& caminho)
@@ -360,19 +389,40 @@ QString NomeTabela(Tabela t)
     return {};
 }
 
-QHash<QString, QString> LeTitulos(const QString& texto)
+QHash<QString, QString> LeTitulos(const QString& arquivo, const QString& texto)
 {
     QHash<QString, QString> titulos;
+    bool fim = false;
     for (QString linha : texto.split(QLatin1Char('\n'))) {
         if (linha.endsWith(QLatin1Char('\r')))
             linha.chop(1);
         if (linha.isEmpty() || linha.startsWith(QLatin1Char('#')))
             continue;
+        if (fim)
+            throw ErroCatalogo{
+                QStringLiteral("A lista de títulos %1 tem linhas depois da linha \"fim\".")
+                    .arg(arquivo)};
+        fim = linha == QLatin1String("fim");
         const qsizetype tab = linha.indexOf(QLatin1Char('\t'));
         if (tab > 0)
             titulos.insert(linha.left(tab), linha.mid(tab + 1));
     }
+    if (!fim)
+        throw ErroCatalogo{
+            QStringLiteral("A lista de títulos %1 está incompleta: termina sem a linha \"fim\".")
+                .arg(arquivo)};
     return titulos;
+}
+
+QString ProblemaDaPasta(const QString& pasta)
+{
+    if (!QDir(pasta).exists())
+        return QStringLiteral("A pasta das listas de fontes “%1” não existe.").arg(pasta);
+    if (listas(pasta).isEmpty())
+        return QStringLiteral("A pasta das listas de fontes “%1” não tem nenhuma lista "
+                              "(<uf>_<ano>.txt).")
+            .arg(pasta);
+    return {};
 }
 
 std::optional<Catalogo>
@@ -390,11 +440,15 @@ LeCatalogo(const QString& arquivo, const QString& texto,
 
 std::optional<Catalogo> CatalogoDoAno(const QString& pasta, const QString& uf, int ano)
 {
+    const QString problema = ProblemaDaPasta(pasta);
+    if (!problema.isEmpty())
+        throw ErroCatalogo{problema};
     QHash<QString, QHash<QString, QString>> edicoes;
     const auto titulo = [&](const QString& edicao, const QString& codigo) {
-        if (!edicoes.contains(edicao))
-            edicoes.insert(
-                edicao, LeTitulos(leTexto(pasta + QStringLiteral("/titulos_%1.txt").arg(edicao))));
+        if (!edicoes.contains(edicao)) {
+            const QString nome = QStringLiteral("titulos_%1.txt").arg(edicao);
+            edicoes.insert(edicao, LeTitulos(nome, leTexto(pasta + QLatin1Char('/') + nome)));
+        }
         const QHash<QString, QString>& t = edicoes[edicao];
         const auto it = t.find(codigo);
         return it == t.end() ? QString() : *it;

@@ -56,11 +56,10 @@ struct Comando
 };
 
 // A block: statements run first, then (zeros > 0) the table's codes are
-// rewritten as integers of at least that many digits, then the rows, then
-// the sentinels (rows that the block's own probes test for, written once
-// the block has run whole). A block runs unless each probe of its chain
-// finds its row; a block that follows the one before (segue) runs when that
-// one ran, with no probe of its own.
+// rewritten as integers of at least that many digits, then the rows. A
+// block runs unless each probe of its chain finds its row; a block that
+// follows the one before (segue) runs when that one ran, with no probe of
+// its own.
 struct Bloco
 {
     Tabela tabela = Tabela::FONINDUSO;
@@ -71,7 +70,6 @@ struct Bloco
     int zeros = 0;
     int linhaZeros = 0; // line of "zeros", for messages
     QList<Linha> linhas;
-    QList<Linha> sentinelas;
 };
 
 // A message shown once a list has run (its guards did not skip it), after
@@ -96,6 +94,10 @@ struct Catalogo
     QString textoErro;
     // SELECTs of the list take the entity filter of the validator.
     bool filtroEntidade = false;
+    // Rows that an earlier edition of the list wrote only to mark itself
+    // applied (the code and the title it gave them): removed before the
+    // guards are probed.
+    QList<std::pair<Tabela, Linha>> marcadores;
     // The whole list runs unless each probe of this chain finds its row.
     QList<Sonda> guardas;
     QList<Bloco> blocos;
@@ -111,19 +113,21 @@ struct ErroCatalogo
     QString texto;
 };
 
-// Reads a seed list from its text. The format, one item per line, fields
-// separated by tabs (text after the fields is kept as it stands, blanks
-// included):
+// Reads a seed list from its text (the language is described in
+// docs/catalogos.md). The format, one item per line, fields separated by
+// tabs (text after the fields is kept as it stands, blanks included):
 //   # comment
 //   estado   <UF>                 anos <de> <ate|*>
 //   erro     <text, \r a carriage return, %ANO% the year>
 //   filtro                        (SELECTs take the entity filter)
 //   titulos  <edition>            (rows without a title take it from there)
+//   marcador <table> <code> <title>  (a row an earlier edition wrote to mark
+//                                 itself applied: removed before the guards)
 //   guarda   <SELECT>             contagem <SELECT> (whole list)
 //   bloco    <table> [novas] [segue]  sonda <SELECT> / sondacontagem <SELECT>
 //   sondalinhas <n> <SELECT>      (found when it returns at least n rows)
 //   colunas  NAME=value...        (the block's later rows take these unless they name their own)
-//   executa  <statement>          sentinela <row>
+//   executa  <statement>
 //   secontagem / semcontagem <SELECT>  (the statement before runs only when
 //                                 the count is above zero / is zero)
 //   ignoraerro                    (an engine error of the statement before is ignored)
@@ -133,22 +137,29 @@ struct ErroCatalogo
 //   uso      <digit>[<tab><words before>[<tab><words after>[<tab><code after>]]]
 //                                 (rows are suffixes written once per use digit:
 //                                 code digit+suffix[+code after], title words+title+words)
+//   fim                           (the last line: the list is whole)
 // and the rows: <code>[<tab><title>[<tab>NAME=value...]]; "a..b" stands for
 // every code from a to b with the national titles; under "prefixo" or "uso" a
 // code written "=code" is a row of its own, USOS=<digits> limits a row to
-// those use digits and PROPRIO=S keeps its title without the words.
+// those use digits and PROPRIO=S keeps its title without the words. A list
+// without its "fim", or with a line after it, is refused: it was cut short.
 std::optional<Catalogo>
 LeCatalogo(const QString& arquivo, const QString& texto,
            const std::function<QString(const QString&, const QString&)>& tituloNacional,
            ErroCatalogo& erro);
 
 // The national titles of an edition: code -> title, read from lines
-// "<code><tab><title>".
-QHash<QString, QString> LeTitulos(const QString& texto);
+// "<code><tab><title>" that end with a line "fim"; raises ErroCatalogo,
+// naming the file, when that line is missing.
+QHash<QString, QString> LeTitulos(const QString& arquivo, const QString& texto);
+
+// Why a folder cannot serve as the seed lists' (it does not exist, or holds
+// no list); empty when it can.
+QString ProblemaDaPasta(const QString& pasta);
 
 // The seed lists of a folder (the built-in ones: ":/catalogos"): the one of
-// the state that covers the year, if any. Raises ErroCatalogo when a list of
-// the folder is malformed.
+// the state that covers the year, if any. Raises ErroCatalogo when the
+// folder cannot serve (ProblemaDaPasta) or a list of the state is malformed.
 std::optional<Catalogo> CatalogoDoAno(const QString& pasta, const QString& uf, int ano);
 
 // Every state that has a seed list in the folder, in order.

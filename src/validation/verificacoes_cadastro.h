@@ -169,9 +169,11 @@ public:
     // Brings the funding-source catalogue (FONINDUSO, FONGRUPO, FONCODIGO,
     // FONRO, VINGRUPO, VINCODIGO) in line with the seed list of the entity's
     // state and year, after the national table (ATUALIZA_FONTE_STN), all in
-    // one transaction. A row that cannot be written is left out and named in
-    // Erros(), one line each; any other failure leaves every table as it was,
-    // is shown and left in Erros(). Erros() starts empty at each call.
+    // one transaction, both lists read whole before it begins. A row that
+    // cannot be written is left out and named in Erros(), one line each; any
+    // other failure leaves every table as it was, is shown and left in
+    // Erros(). Erros() starts empty at each call. Both updates make the next
+    // RETORNA_FONTE_STN read FONTE_STN again.
     void ATUALIZA_FONTES();
     // The national table FONTE_STN of the exercise year, in one transaction
     // of its own; refused rows as above; other failures roll back and raise.
@@ -182,6 +184,10 @@ public:
     bool VERIFICA_SE_ATUALIZA_PLANO();
     // The folder of seed lists in place of the built-in ones (":/catalogos").
     void DefinePastaCatalogos(const QString& pasta);
+    // The file of the seed list the updates apply for the state ("STN": the
+    // national table) in the client's year, empty when there is none.
+    // Raises Erro when the year is not a number or the lists cannot be read.
+    QString ListaDoAno(const QString& uf) const;
 
     const QString& Empresa() const { return m_empresa; }
     const QString& Mexer() const { return m_mexer; }
@@ -208,7 +214,8 @@ private:
                                    const QString& parametro);
     QString DetalhaDivergenciaFicha(db::Transaction& t, const QString& tabela, const QString& ficha,
                                     const QString& extra);
-    QList<catalogo::AvisoCatalogo> executaCatalogo(db::Transaction& t, const QString& uf, int ano,
+    QList<catalogo::AvisoCatalogo> executaCatalogo(db::Transaction& t,
+                                                   const std::optional<catalogo::Catalogo>& c,
                                                    QStringList& recusas);
     std::optional<catalogo::Catalogo> catalogoDoAno(const QString& uf, int ano) const;
     bool coordenadaPermitida(const QString& codigo, const QString& coordenada, bool latitude);

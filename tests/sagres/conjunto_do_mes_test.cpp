@@ -4,6 +4,7 @@
 
 #include "gerador_teste.h"
 #include "sagres/escritor_arquivo.h"
+#include "support/process_probe.h"
 
 #include <csignal>
 #include <fcntl.h>
@@ -347,8 +348,7 @@ public:
                     vigia(m_pastas.value(e->wd) + u'/' + nome);
                 else if ((e->mask & (IN_CREATE | IN_MOVED_TO | IN_CLOSE_WRITE)) &&
                          nome == m_arquivo) {
-                    ::kill(static_cast<pid_t>(processo.processId()), SIGSTOP);
-                    return true;
+                    return signalProcess(processo, SIGSTOP);
                 }
                 i += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
             }
@@ -413,10 +413,10 @@ TEST_F(ConjuntoPelaFerramenta, SinalNoMeioDeUmMesDeixaOConjuntoAnterior)
         ASSERT_TRUE(janeiro.espera(ferramenta));
     }
     ParadaAoSalvar marco(instalacao.pastaSaida(), QStringLiteral("CadastrosAuxiliares.xml"));
-    ::kill(static_cast<pid_t>(ferramenta.processId()), SIGCONT);
+    ASSERT_TRUE(signalProcess(ferramenta, SIGCONT));
     ASSERT_TRUE(marco.espera(ferramenta)) << ferramenta.readAllStandardOutput().toStdString();
-    ::kill(static_cast<pid_t>(ferramenta.processId()), SIGTERM);
-    ::kill(static_cast<pid_t>(ferramenta.processId()), SIGCONT);
+    ASSERT_TRUE(signalProcess(ferramenta, SIGTERM));
+    ASSERT_TRUE(signalProcess(ferramenta, SIGCONT));
     ASSERT_TRUE(ferramenta.waitForFinished(60000));
     const QString saida = QString::fromUtf8(ferramenta.readAllStandardOutput());
     EXPECT_EQ(ferramenta.exitCode(), 128 + SIGTERM) << saida.toStdString();
@@ -431,7 +431,7 @@ TEST_F(ConjuntoPelaFerramenta, ProcessoMortoDeixaOAnteriorEAProximaLimpa)
     ParadaAoSalvar marco(instalacao.pastaSaida(), QStringLiteral("CadastrosAuxiliares.xml"));
     instalacao.iniciaFerramenta(ferramenta, 3, {kNaoConsolidado});
     ASSERT_TRUE(marco.espera(ferramenta)) << ferramenta.readAllStandardOutput().toStdString();
-    ::kill(static_cast<pid_t>(ferramenta.processId()), SIGKILL);
+    ASSERT_TRUE(signalProcess(ferramenta, SIGKILL));
     ASSERT_TRUE(ferramenta.waitForFinished(20000));
     EXPECT_EQ(retrato(instalacao.pastaDoMes(3)), anteriores[3]);
     EXPECT_EQ(sobras(instalacao.pastaSaida(), {QStringLiteral("12345032023")}).size(), 1);

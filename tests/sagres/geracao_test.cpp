@@ -209,7 +209,7 @@ TEST_F(GeracaoPelaFerramenta, SinalCancelaAExecucao)
         instalacao.iniciaFerramenta(ferramenta, 1);
         ASSERT_TRUE(waitUntilConnectedAndHandlingSignals(ferramenta, instalacao.arquivoBanco()))
             << ferramenta.readAllStandardError().toStdString();
-        ::kill(static_cast<pid_t>(ferramenta.processId()), sinal);
+        ASSERT_TRUE(signalProcess(ferramenta, sinal)) << "ended before the signal";
         ASSERT_TRUE(ferramenta.waitForFinished(10000)) << "still running after the signal";
         const QString saida = QString::fromUtf8(ferramenta.readAllStandardOutput());
         EXPECT_EQ(ferramenta.exitStatus(), QProcess::NormalExit);

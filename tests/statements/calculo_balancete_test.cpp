@@ -665,7 +665,9 @@ TEST(ComandoBalancete, WritesALinePerMonthLeftAndTakesTheScope)
     EXPECT_TRUE(erros.isEmpty()) << erros.toStdString();
     EXPECT_EQ(roda({comEncerramento, QStringLiteral("--escopo"), QStringLiteral("tudo")}, &erros),
               2);
-    EXPECT_TRUE(erros.startsWith(QStringLiteral("uso: balancete_run"))) << erros.toStdString();
+    EXPECT_TRUE(erros.startsWith(QStringLiteral("Erro: a opção --escopo")) &&
+                erros.contains(QStringLiteral("tudo")))
+        << erros.toStdString();
 
     // The year of both scopes went past the months left; the isolated run
     // wrote no consolidated row.

@@ -57,4 +57,12 @@ bool waitUntilConnectedAndHandlingSignals(QProcess& process, const QString& data
     return false;
 }
 
+bool signalProcess(QProcess& process, int signal)
+{
+    const qint64 pid = process.processId();
+    if (process.state() != QProcess::Running || pid <= 0)
+        return false;
+    return ::kill(static_cast<pid_t>(pid), signal) == 0;
+}
+
 } // namespace velta::test

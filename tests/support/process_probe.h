@@ -13,4 +13,9 @@ namespace velta::test {
 bool waitUntilConnectedAndHandlingSignals(QProcess& process, const QString& databaseFile,
                                           int timeoutMs = 60000);
 
+// Sends the signal to the program that process runs; false, and nothing
+// sent, once it has ended: its process id is then 0, and a signal to 0
+// would reach the test's own process group (the test runner among it).
+bool signalProcess(QProcess& process, int signal);
+
 } // namespace velta::test

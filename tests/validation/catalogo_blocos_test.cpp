@@ -31,7 +31,8 @@ TEST_F(CatalogoFontes, BlocksThatFollowProbesOfRowsAndColumnDefaults)
                            "10\tDez\n"
                            "11\tOnze\tVINCULADO=N\n"
                            "bloco\tFONINDUSO\n"
-                           "1\tSempre\n"));
+                           "1\tSempre\n"
+                           "fim\n"));
     const auto grupo = [&](const char* codigo) {
         contabil.insert(QStringLiteral("FONGRUPO"), {{QStringLiteral("PK_FONGRUPO"), Value(0)},
                                                      {QStringLiteral("FONGRUPO"), Value(codigo)},
@@ -65,7 +66,7 @@ TEST_F(CatalogoFontes, BlocksThatFollowProbesOfRowsAndColumnDefaults)
     }
 
     // "segue" needs a block before it.
-    escreve(QStringLiteral("estado\tZZ\tanos\t2023\t*\nbloco\tFONGRUPO\tsegue\n1\tUm\n"));
+    escreve(QStringLiteral("estado\tZZ\tanos\t2023\t*\nbloco\tFONGRUPO\tsegue\n1\tUm\nfim\n"));
     const auto v = cria("ZZ", 2023);
     v->DefinePastaCatalogos(pasta.path());
     v->ATUALIZA_FONTES();

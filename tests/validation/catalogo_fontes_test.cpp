@@ -5,7 +5,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <string>
 
@@ -47,9 +46,10 @@ TEST_F(CatalogoFontes, SeedingAnEmptyCatalogueAndASecondCallThatChangesNothing)
         {"PB", 2023, {258, 3, 86, 28, 1, 42, 42}},
         {"PB", 2024, {264, 3, 88, 28, 1, 42, 42}},
         {"BA", 2021, {142, 0, 0, 1, 0, 0, 0}},
-        // The 28 detailed sources and the 7000 the block's probe looks for.
-        {"BA", 2023, {258, 3, 86, 1, 29, 0, 0}},
-        {"BA", 2024, {264, 3, 88, 1, 29, 0, 0}},
+        // The 28 detailed sources, written again at every call: the 7000 the
+        // block's probe looks for is not among them.
+        {"BA", 2023, {258, 3, 86, 1, 28, 0, 0}},
+        {"BA", 2024, {264, 3, 88, 1, 28, 0, 0}},
         // 76 group calls name 54 groups; the 23 codes add 22 pairs (117/000
         // is the group's own).
         {"RN", 2019, {0, 2, 0, 0, 0, 54, 76}},
@@ -64,9 +64,10 @@ TEST_F(CatalogoFontes, SeedingAnEmptyCatalogueAndASecondCallThatChangesNothing)
         {"RS", 2023, {258, 0, 3, 86, 28, 0, 0}},
         {"RS", 2025, {264, 0, 3, 88, 28, 0, 0}},
         // CE: the second half of its detailed sources (year digit 2) lies
-        // above 2^31 and is written as well; the 2019 application blocks
-        // write the group 116 and the pair 116/040 their probes look for.
-        {"CE", 2019, {0, 2, 0, 0, 62, 46, 51}},
+        // above 2^31 and is written as well; the 2019 application blocks,
+        // whose probes look for the group 116 and the pair 116/040 that they
+        // do not write, run at every call and change nothing the second time.
+        {"CE", 2019, {0, 2, 0, 0, 62, 45, 49}},
         {"CE", 2021, {142, 2, 0, 0, 132, 49, 49}},
         {"CE", 2015, {0, 2, 0, 0, 132, 49, 49}},
         {"CE", 2022, {237, 0, 71, 0, 180, 0, 0}},
@@ -172,8 +173,8 @@ TEST_F(CatalogoFontes, ARunOnAChangedTitleUpdatesJustThatRow)
         {"PB", 2022, "UPDATE FONCODIGO SET FONCODIGODESC = 'Mudado' WHERE FONCODIGO = '3110'",
          nullptr},
         {"RN", 2022, "UPDATE FONGRUPO SET FONGRUPODESC = 'Mudado' WHERE FONGRUPO = '711'", nullptr},
-        {"BA", 2023, "UPDATE FONRO SET DESCRICAO = 'Mudado' WHERE FONRO = 1070",
-         "DELETE FROM FONRO WHERE FONRO = 7000"},
+        // Its detailed sources are written at every call.
+        {"BA", 2023, "UPDATE FONRO SET DESCRICAO = 'Mudado' WHERE FONRO = 1070", nullptr},
         // 0502 present and 0605 missing: the whole list is written again.
         {"RS", 2023, "UPDATE FONRO SET DESCRICAO = 'Mudado' WHERE FONRO = 1111",
          "DELETE FROM FONCODIGO WHERE FONCODIGO = '0605'"},
@@ -267,16 +268,13 @@ TEST_F(CatalogoFontes, EveryRefusedRowIsNamedInTheErrorText)
             caso.linhas);
         EXPECT_TRUE(mensagens.registros().isEmpty());
     }
-    // BA: with a refused row the sentinel is not written, so the next call
-    // tries the block again; once nothing is refused it is written.
-    EXPECT_EQ(
-        contabil.scalar(QStringLiteral("SELECT COUNT(*) FROM FONRO WHERE FONRO = 7000")).toInt64(),
-        0);
+    // BA: the next call writes the block again, and once nothing is refused
+    // the rows left out are there.
     contabil.execute(QStringLiteral("DROP TRIGGER VETA_FONRO"));
     const auto v = cria("BA", 2023);
     v->ATUALIZA_FONTES();
     EXPECT_EQ(v->Erros(), QString());
-    EXPECT_EQ(contabil.scalar(QStringLiteral("SELECT COUNT(*) FROM FONRO")).toInt64(), 29);
+    EXPECT_EQ(contabil.scalar(QStringLiteral("SELECT COUNT(*) FROM FONRO")).toInt64(), 28);
 }
 
 // A failure that is not a row's (here a column the update writes is gone)
@@ -401,7 +399,8 @@ TEST_F(CatalogoFontes, RowUpsertsOfASeedList)
                                                           "bloco\tVINCODIGO\n"
                                                           "7/8\tPar como veio\n"
                                                           "bloco\tFONTE_STN\n"
-                                                          "1.500\tNovo\n"));
+                                                          "1.500\tNovo\n"
+                                                          "fim\n"));
     contabil.insert(QStringLiteral("FONRO"), {{QStringLiteral("PK_FONRO"), Value(0)},
                                               {QStringLiteral("FONRO"), Value(0)},
                                               {QStringLiteral("DESCRICAO"), Value("Antigo")}});
@@ -438,7 +437,7 @@ TEST_F(CatalogoFontes, RowUpsertsOfASeedList)
 
     // A malformed list is a failure of the update, named by file and line.
     escreve(QStringLiteral("zz_2023.txt"),
-            QStringLiteral("estado\tZZ\tanos\t2023\t*\nbloco\tFONX\n"));
+            QStringLiteral("estado\tZZ\tanos\t2023\t*\nbloco\tFONX\nfim\n"));
     v->ATUALIZA_FONTES();
     EXPECT_EQ(v->Erros(), QStringLiteral("Atualizando Fontes \rErro: Lista de fontes zz_2023.txt, "
                                          "linha 2: tabela desconhecida"));
@@ -452,19 +451,12 @@ TEST_F(CatalogoFontes, TheDeveloperCommandRunsTheOperationsOnADatabase)
     cria("RR", 2023).reset();
     const auto roda = [&](const QStringList& opcoes, QString* saida = nullptr,
                           QString* erros = nullptr) {
-        // The embedded engine lets one process at a time open the file.
-        contabil.closeSession();
-        QProcess processo;
-        processo.start(QStringLiteral(CATALOGO_RUN),
-                       QStringList{contabil.params().database, QStringLiteral("--usuario"),
-                                   contabil.params().user} +
-                           opcoes);
-        EXPECT_TRUE(processo.waitForFinished(120000));
+        const Execucao e = rodaFerramenta(opcoes);
         if (saida)
-            *saida = QString::fromUtf8(processo.readAllStandardOutput());
+            *saida = e.saida;
         if (erros)
-            *erros = QString::fromUtf8(processo.readAllStandardError());
-        return processo.exitCode();
+            *erros = e.erros;
+        return e.codigo;
     };
     QString saida;
     EXPECT_EQ(roda({QStringLiteral("--plano")}, &saida), 0);

@@ -21,10 +21,10 @@ TEST_F(CatalogoFontes, GoiasSeedsItsCatalogueFrom2021)
         // Written again at every call, with the same values.
         {2021, {142, 0, 2, 56, 0, 59, 59}},
         {2022, {237, 0, 2, 69, 0, 71, 71}},
-        // 87 from 2023 on; the group 098 the probe looks for is written
-        // once the list has run.
-        {2023, {258, 0, 2, 70, 0, 72, 72}},
-        {2026, {264, 0, 2, 70, 0, 72, 72}},
+        // 87 from 2023 on; the group 098 the probe looks for is not among
+        // the rows, so the lists are written again at every call.
+        {2023, {258, 0, 2, 70, 0, 71, 71}},
+        {2026, {264, 0, 2, 70, 0, 71, 71}},
     };
     for (const Caso& caso : casos)
         confereSemeadura("GO", caso.ano, caso.linhas);
@@ -66,7 +66,17 @@ TEST_F(CatalogoFontes, GoiasProbes)
     EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM FONCODIGO")), 70);
     EXPECT_EQ(texto(QStringLiteral("SELECT FONCODIGODESC FROM FONCODIGO WHERE FONCODIGO = '87'")),
               QStringLiteral("87 - título da tabela do TCM-GO 2022 a conferir"));
-    EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM VINGRUPO WHERE VINGRUPO = '098'")), 1);
+    EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM VINGRUPO WHERE VINGRUPO = '098'")), 0);
+
+    // A group 098 from elsewhere stops the lists.
+    contabil.execute(QStringLiteral("UPDATE FONCODIGO SET FONCODIGODESC = 'Mudado' WHERE "
+                                    "FONCODIGO = '00'"));
+    contabil.insert(QStringLiteral("VINGRUPO"), {{QStringLiteral("PK_VINGRUPO"), Value(0)},
+                                                 {QStringLiteral("VINGRUPO"), Value("098")},
+                                                 {QStringLiteral("VINGRUPONOME"), Value("Outro")}});
+    v->ATUALIZA_FONTES();
+    EXPECT_EQ(texto(QStringLiteral("SELECT FONCODIGODESC FROM FONCODIGO WHERE FONCODIGO = '00'")),
+              QStringLiteral("Mudado"));
 }
 
 TEST_F(CatalogoFontes, GoiasFailureIsShownUnderTheUpdatesText)

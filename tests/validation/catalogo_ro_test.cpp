@@ -19,11 +19,12 @@ TEST_F(CatalogoFontes, RondoniaSeedsItsCatalogueFrom2022)
     const Caso casos[] = {
         {2021, {142, 0, 0, 0, 0, 0, 0}},
         {2022, {237, 7, 3, 79, 26, 0, 0}},
-        // The sources the probe looks for (721, then 722) are written once
-        // the list has run, so the next call neither cleans up nor writes.
-        {2023, {258, 7, 3, 87, 28, 0, 0}},
-        {2024, {264, 5, 3, 89, 34, 0, 0}},
-        {2030, {264, 5, 3, 89, 34, 0, 0}},
+        // The sources the probe looks for (721, then 722) are not among the
+        // rows, so every call cleans up and writes again; on what the call
+        // before wrote that changes nothing, not even a key.
+        {2023, {258, 7, 3, 86, 28, 0, 0}},
+        {2024, {264, 5, 3, 88, 34, 0, 0}},
+        {2030, {264, 5, 3, 88, 34, 0, 0}},
     };
     for (const Caso& caso : casos)
         confereSemeadura("RO", caso.ano, caso.linhas);
@@ -33,7 +34,7 @@ TEST_F(CatalogoFontes, RondoniaSeedsItsCatalogueFrom2022)
               QStringLiteral("0 15 25 30 70"));
     EXPECT_EQ(texto(QStringLiteral("SELECT LIST(FONCODIGO, ' ') FROM (SELECT FONCODIGO FROM "
                                    "FONCODIGO WHERE VINCULADO = 'N' ORDER BY FONCODIGO)")),
-              QStringLiteral("500 501 502 704 722"));
+              QStringLiteral("500 501 502 704"));
     EXPECT_EQ(texto(QStringLiteral("SELECT DESCRICAO FROM FONRO WHERE FONRO = 0")),
               QStringLiteral("Sem Detalhamento"));
 }
@@ -70,10 +71,12 @@ TEST_F(CatalogoFontes, RondoniaCleansUpWhatNothingUsesBeforeWriting)
     EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM FONCODIGO WHERE FONCODIGO = '999'")), 0);
     EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM FONINDUSO WHERE FONINDUSO = '4'")), 0);
 
-    // Once the list has run, a row entered since that nothing uses stays.
+    // A row entered since that nothing uses goes at the next call, and the
+    // list's rows are written again.
     fonte("998", "Depois");
     v->ATUALIZA_FONTES();
-    EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM FONCODIGO WHERE FONCODIGO = '998'")), 1);
+    EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM FONCODIGO WHERE FONCODIGO = '998'")), 0);
+    EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM FONCODIGO")), 88);
 
     esvazia();
     fonte("604", "Já carregada");
@@ -85,8 +88,8 @@ TEST_F(CatalogoFontes, RondoniaCleansUpWhatNothingUsesBeforeWriting)
     EXPECT_EQ(nomeContagem(contagem()), nomeContagem({237, 0, 0, 2, 0, 0, 0}));
 }
 
-// A refused row is named and the rest written; the probed source is then
-// not written, so the next call runs the list again and completes it.
+// A refused row is named and the rest written; the next call runs the list
+// again and completes it.
 TEST_F(CatalogoFontes, RondoniaRefusedRowLeavesTheListToRunAgain)
 {
     contabil.execute(QStringLiteral("CREATE EXCEPTION CODIGO_VETADO 'código vetado pelo teste'"));
@@ -110,7 +113,7 @@ TEST_F(CatalogoFontes, RondoniaRefusedRowLeavesTheListToRunAgain)
     contabil.execute(QStringLiteral("DROP TRIGGER VETA_FONCODIGO"));
     v->ATUALIZA_FONTES();
     EXPECT_EQ(v->Erros(), QString());
-    EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM FONCODIGO")), 87);
+    EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM FONCODIGO")), 86);
 }
 
 TEST_F(CatalogoFontes, RondoniaFailureIsShownUnderItsText)

@@ -9,6 +9,7 @@
 #include <array>
 #include <gtest/gtest.h>
 #include <map>
+#include <QProcess>
 
 namespace velta::test_catalogo {
 
@@ -140,6 +141,36 @@ protected:
         ASSERT_EQ(mensagens.registros().size(), 1);
         EXPECT_EQ(mensagens.registros().front().texto, v->Erros());
         EXPECT_EQ(mensagens.registros().front().tipo, TipoMensagem::Erro);
+    }
+
+    // What the developer command said and how it ended.
+    struct Execucao
+    {
+        int codigo = -1;
+        QString saida;
+        QString erros;
+    };
+
+    // The developer command started on the fixture's database (whose
+    // session is closed first: the embedded engine lets one process at a
+    // time open the file).
+    void iniciaFerramenta(QProcess& processo, const QStringList& opcoes)
+    {
+        contabil.closeSession();
+        processo.start(QStringLiteral(CATALOGO_RUN),
+                       QStringList{contabil.params().database, QStringLiteral("--usuario"),
+                                   contabil.params().user} +
+                           opcoes);
+    }
+
+    Execucao rodaFerramenta(const QStringList& opcoes)
+    {
+        QProcess processo;
+        iniciaFerramenta(processo, opcoes);
+        EXPECT_TRUE(processo.waitForFinished(120000));
+        return {processo.exitStatus() == QProcess::NormalExit ? processo.exitCode() : -1,
+                QString::fromUtf8(processo.readAllStandardOutput()),
+                QString::fromUtf8(processo.readAllStandardError())};
     }
 
     // Every catalogue table emptied, the national one included.

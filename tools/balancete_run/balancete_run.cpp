@@ -13,39 +13,42 @@
 // chart) writes one line to stderr and the run goes on with the next; the
 // warnings of the months computed follow, each once. The exit status is 0
 // when every month was computed, 1 when one was not or on an error, 2 on a
-// wrong call.
+// command line that cannot be run; TERM, INT or HUP stop the work with 128 +
+// the signal, the month under way left as it was before.
 
+#include "comum/linha_comando.h"
+#include "comum/parada_por_sinal.h"
 #include "platform/db/connection.h"
 #include "statements/recalculo_balancete.h"
 
-#include <cstdio>
-#include <optional>
-#include <QCommandLineParser>
 #include <QGuiApplication>
 
 using namespace velta;
+using ferramenta::EscreveErro;
+using ferramenta::ParadaPorSinal;
 
 namespace {
 
-std::optional<QList<TipoBalancete>> escoposPedidos(const QString& texto)
+QList<TipoBalancete> escoposPedidos(const QString& texto)
 {
-    if (texto == u"isolado")
-        return QList<TipoBalancete>{TipoBalancete::Isolado};
     if (texto == u"consolidado")
-        return QList<TipoBalancete>{TipoBalancete::Consolidado};
+        return {TipoBalancete::Consolidado};
     if (texto == u"ambos")
-        return QList<TipoBalancete>{TipoBalancete::Isolado, TipoBalancete::Consolidado};
-    return std::nullopt;
+        return {TipoBalancete::Isolado, TipoBalancete::Consolidado};
+    return {TipoBalancete::Isolado};
 }
 
 // The run over the database; the exit status.
 int recalcula(db::Connection& conexao, const QList<TipoBalancete>& escopos)
 {
     const ResultadoExercicio resultado = RecalculaExercicio(conexao, escopos);
+    // Once stopped, every later month failed for the stop alone.
+    if (ParadaPorSinal::Sinal())
+        return ParadaPorSinal::Encerra();
     for (const MesNaoCalculado& mes : resultado.naoCalculados)
-        std::fprintf(stderr, "%s\n", qPrintable(mes.texto()));
+        EscreveErro(mes.texto());
     for (const QString& aviso : resultado.avisos)
-        std::fprintf(stderr, "%s\n", qPrintable(aviso));
+        EscreveErro(aviso);
     return resultado.naoCalculados.isEmpty() ? 0 : 1;
 }
 
@@ -54,8 +57,7 @@ int recalcula(db::Connection& conexao, const QList<TipoBalancete>& escopos)
 int main(int argc, char** argv)
 {
     // The listing of postings on title accounts is laid out with fonts.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    ferramenta::AmbienteSemJanela();
     QGuiApplication app(argc, argv);
     QCommandLineParser parser;
     parser.addHelpOption();
@@ -63,24 +65,34 @@ int main(int argc, char** argv)
     parser.addOption({QStringLiteral("usuario"), QStringLiteral("login"), QStringLiteral("login"),
                       QStringLiteral("DRVKOVA8")});
     parser.addOption({QStringLiteral("escopo"), QStringLiteral("isolado, consolidado or ambos"),
-                      QStringLiteral("escopo"), QStringLiteral("isolado")});
-    parser.process(app);
-    const std::optional<QList<TipoBalancete>> escopos =
-        escoposPedidos(parser.value(QStringLiteral("escopo")));
-    if (parser.positionalArguments().size() != 1 || !escopos) {
-        std::fprintf(stderr, "uso: balancete_run <banco> [--usuario <login>] "
-                             "[--escopo isolado|consolidado|ambos]\n");
-        return 2;
+                      QStringLiteral("escopo")});
+    QList<TipoBalancete> escopos;
+    try {
+        ferramenta::Analisa(parser, app.arguments());
+        if (parser.positionalArguments().size() != 1)
+            throw ferramenta::ErroLinhaComando(
+                QStringLiteral("uso: balancete_run <banco> [--usuario <login>] "
+                               "[--escopo isolado|consolidado|ambos]"));
+        escopos = escoposPedidos(ferramenta::Escolha(
+            parser, QStringLiteral("escopo"),
+            {QStringLiteral("isolado"), QStringLiteral("consolidado"), QStringLiteral("ambos")}));
+    } catch (const ferramenta::ErroLinhaComando& e) {
+        EscreveErro(QStringLiteral("Erro: ") + e.texto());
+        return ferramenta::kSaidaLinhaComando;
     }
+    ParadaPorSinal parada;
     try {
         db::ConnectionParams p;
         p.database = parser.positionalArguments().front();
         p.user = parser.value(QStringLiteral("usuario"));
         db::Connection conexao(p);
         conexao.open();
-        return recalcula(conexao, *escopos);
+        const ParadaPorSinal::Vigia vigia(parada, conexao);
+        return recalcula(conexao, escopos);
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s\n", e.what());
+        if (ParadaPorSinal::Sinal())
+            return ParadaPorSinal::Encerra();
+        EscreveErro(QString::fromUtf8(e.what()));
         return 1;
     }
 }

@@ -23,9 +23,13 @@
 // process, each announced by a line "[mes] <n>".
 //
 // Exit status: 0 when every run reached one of its three end messages, 1
-// when a check or a question ended one, 2 on an error, 128 + the signal
-// when TERM, INT or HUP cancelled the run (no later month is begun).
+// when a check or a question ended one, 2 on an error (a command line that
+// cannot be run among them: an option missing or with a value it does not
+// take, no KOVA.INI in the --ini folder, an entity not registered), 128 +
+// the signal when TERM, INT or HUP cancelled the run (no later month is
+// begun).
 
+#include "comum/linha_comando.h"
 #include "platform/core/termination_signals.h"
 #include "platform/db/connection.h"
 #include "platform/db/error.h"
@@ -37,14 +41,15 @@
 #include "shell/suite.h"
 #include "validation/verificacoes_cadastro.h"
 
-#include <cstdio>
 #include <optional>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QTextStream>
 
 using namespace velta;
+using ferramenta::ErroLinhaComando;
 
 namespace {
 
@@ -54,14 +59,13 @@ QTextStream& saida()
     return s;
 }
 
-QString legivel(QString texto)
-{
-    return texto.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
-}
+const QStringList kRespostas{QStringLiteral("sim"), QStringLiteral("nao")};
 
-Botao botaoDe(const QString& texto)
+// The answer an option gives the run's questions.
+Botao botaoDe(const QString& opcao, const QString& texto)
 {
-    return texto.trimmed().toLower().startsWith(u'n') ? Botao::Nao : Botao::Sim;
+    return ferramenta::Escolha(opcao, texto, kRespostas) == kRespostas.front() ? Botao::Sim
+                                                                               : Botao::Nao;
 }
 
 // The months of --mes: "3", "1-14", "3,13,14"; none when a part is not a
@@ -104,13 +108,58 @@ db::ConnectionParams acesso(const QString& banco)
     return parametros;
 }
 
+// The months asked, refused before anything runs.
+QList<int> meses(const QCommandLineParser& opcoes)
+{
+    const QString texto = opcoes.value(QStringLiteral("mes"));
+    const std::optional<QList<int>> pedidos = mesesPedidos(texto);
+    if (!pedidos)
+        throw ferramenta::ValorInvalido(
+            QStringLiteral("mes"),
+            QStringLiteral("um mês de 1 a 14 ou uma lista de meses e intervalos (1-14, 3,13,14)"),
+            texto);
+    return *pedidos;
+}
+
+// Every option the run reads, checked before it connects.
+void confereOpcoes(const QCommandLineParser& opcoes)
+{
+    for (const char* obrigatoria : {"ini", "mes", "entidade", "pasta"})
+        if (!opcoes.isSet(QString::fromLatin1(obrigatoria)))
+            throw ErroLinhaComando(
+                QStringLiteral("falta a opção --%1").arg(QLatin1String(obrigatoria)));
+    ferramenta::Inteiro(opcoes, QStringLiteral("entidade"), 0);
+    meses(opcoes);
+    ferramenta::Escolha(opcoes, QStringLiteral("leitura"),
+                        {QStringLiteral("lote"), QStringLiteral("lancamento")});
+    for (const QString& resposta : opcoes.values(QStringLiteral("responde")))
+        botaoDe(QStringLiteral("responde"), resposta);
+    ferramenta::Escolha(opcoes, QStringLiteral("resposta-padrao"), kRespostas);
+}
+
+// The suite ini the folder of --ini holds, with the exercise year.
+QString anoDaSuite()
+{
+    const QString arquivo = ArquivoIniSuite();
+    if (!QFileInfo(arquivo).isFile())
+        throw ErroLinhaComando(
+            QStringLiteral("o arquivo de configuração da suíte %1 não existe (--ini dá a pasta "
+                           "do KOVA.INI)")
+                .arg(QDir::toNativeSeparators(QFileInfo(arquivo).absoluteFilePath())));
+    const QString ano = ini::IniFile(arquivo).readString(u"KOVA", u"Ano").trimmed();
+    if (ano.isEmpty())
+        throw Erro(QStringLiteral("O arquivo de configuração da suíte %1 não dá o exercício "
+                                  "([KOVA] Ano).")
+                       .arg(QDir::toNativeSeparators(arquivo)));
+    return ano;
+}
+
 void geraMes(TdmGeraArquivoXML& dm, TelaSemJanela& tela, const QCommandLineParser& opcoes, int mes);
 
 int executa(const QCommandLineParser& opcoes)
 {
     DefinePastaPrograma(opcoes.value(QStringLiteral("ini")));
-    const ini::IniFile kova(ArquivoIniSuite());
-    const QString ano = kova.readString(u"KOVA", u"Ano").trimmed();
+    const QString ano = anoDaSuite();
     const QString banco = opcoes.isSet(QStringLiteral("banco"))
                               ? opcoes.value(QStringLiteral("banco"))
                               : RetornaCaminho(QStringLiteral("B")) + QStringLiteral("KOVA") + ano +
@@ -125,12 +174,8 @@ int executa(const QCommandLineParser& opcoes)
 
     ContextoGerador contexto = ContextoGerador::daSuite(conexao, &conexaoPCASP);
     contexto.modoDesenvolvedor = opcoes.isSet(QStringLiteral("desenvolvedor"));
-    const QString leitura = opcoes.value(QStringLiteral("leitura"));
-    if (!leitura.isEmpty() && leitura != u"lote" && leitura != u"lancamento") {
-        saida() << "Leitura inválida: " << leitura << " (lote ou lancamento)\n";
-        return 2;
-    }
-    contexto.leituraPorLancamento = leitura == u"lancamento";
+    contexto.leituraPorLancamento =
+        opcoes.value(QStringLiteral("leitura")).compare(u"lancamento", Qt::CaseInsensitive) == 0;
     // The funding-source validator, on connections of its own, built when a
     // writer first asks for it, as the shared data module does.
     std::unique_ptr<TVerificacoesCadastro> verificacoes;
@@ -147,7 +192,7 @@ int executa(const QCommandLineParser& opcoes)
     const QString daBase = TdmGeraArquivoXML::ExercicioDaBase(contexto);
     if (const QString divergencia = TdmGeraArquivoXML::DivergenciaDeExercicio(contexto, daBase);
         !divergencia.isEmpty()) {
-        saida() << "[mensagem] " << legivel(divergencia) << "\n";
+        saida() << "[mensagem] " << ferramenta::Linhas(divergencia) << "\n";
         return 1;
     }
     const PerfilGerador* perfil = TdmGeraArquivoXML::PerfilDaBase(contexto);
@@ -157,18 +202,27 @@ int executa(const QCommandLineParser& opcoes)
     }
     dm = std::make_unique<TdmGeraArquivoXML>(contexto, *perfil);
 
+    const int entidade = opcoes.value(QStringLiteral("entidade")).toInt();
+    if (!dm->LocalizaEmpresa(entidade))
+        throw ErroLinhaComando(
+            QStringLiteral("a entidade %1 (--entidade) não está no cadastro de entidades "
+                           "(TABEMPRESA) da base de dados %2")
+                .arg(entidade)
+                .arg(banco));
+
     TelaSemJanela tela;
     // The run lets the signal handler's notifier in at every screen update.
     tela.aoProcessarEventos = [] { QCoreApplication::processEvents(); };
     for (const QString& resposta : opcoes.values(QStringLiteral("responde")))
-        tela.responde(botaoDe(resposta));
+        tela.responde(botaoDe(QStringLiteral("responde"), resposta));
     if (opcoes.isSet(QStringLiteral("resposta-padrao")))
-        tela.respostaPadrao = botaoDe(opcoes.value(QStringLiteral("resposta-padrao")));
+        tela.respostaPadrao = botaoDe(QStringLiteral("resposta-padrao"),
+                                      opcoes.value(QStringLiteral("resposta-padrao")));
     tela.defineMarcado(ControleTela::ChConsolidado,
                        !opcoes.isSet(QStringLiteral("nao-consolidado")));
     QString ultima;
     tela.aoMostrarMensagem = [&](const TelaSemJanela::Mensagem& m) {
-        saida() << (m.pergunta ? "[pergunta] " : "[mensagem] ") << legivel(m.texto);
+        saida() << (m.pergunta ? "[pergunta] " : "[mensagem] ") << ferramenta::Linhas(m.texto);
         if (m.pergunta)
             saida() << "\n  -> " << (m.resposta == Botao::Sim ? "Sim" : "Não");
         saida() << "\n";
@@ -181,14 +235,10 @@ int executa(const QCommandLineParser& opcoes)
     dm->DefineTela(&tela);
     dm->_Show();
 
-    const std::optional<QList<int>> pedidos = mesesPedidos(opcoes.value(QStringLiteral("mes")));
-    if (!pedidos) {
-        saida() << "Mês inválido: " << opcoes.value(QStringLiteral("mes")) << "\n";
-        return 2;
-    }
+    const QList<int> pedidos = meses(opcoes);
     bool todos = true;
-    for (const int mes : *pedidos) {
-        if (pedidos->size() > 1)
+    for (const int mes : pedidos) {
+        if (pedidos.size() > 1)
             saida() << "[mes] " << mes << "\n";
         ultima.clear();
         tela.limpaStatus();
@@ -241,8 +291,7 @@ void geraMes(TdmGeraArquivoXML& dm, TelaSemJanela& tela, const QCommandLineParse
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    ferramenta::AmbienteSemJanela();
     QGuiApplication app(argc, argv);
     QCommandLineParser opcoes;
     opcoes.setApplicationDescription(
@@ -269,12 +318,12 @@ int main(int argc, char** argv)
          QStringLiteral("desmarca \"Exportar Dados Consolidados\" (o que a caixa envia é do "
                         "layout do ano)")});
     opcoes.addOption({QStringLiteral("desenvolvedor"), QStringLiteral("modo do desenvolvedor")});
-    opcoes.process(app);
-    for (const char* obrigatoria : {"ini", "mes", "entidade", "pasta"}) {
-        if (!opcoes.isSet(QString::fromLatin1(obrigatoria))) {
-            std::fprintf(stderr, "falta a opção --%s\n", obrigatoria);
-            return 2;
-        }
+    try {
+        ferramenta::Analisa(opcoes, app.arguments());
+        confereOpcoes(opcoes);
+    } catch (const ErroLinhaComando& erro) {
+        ferramenta::EscreveErro(QStringLiteral("erro: ") + erro.texto());
+        return ferramenta::kSaidaLinhaComando;
     }
     // TERM, INT and HUP cancel the run as its cancel button does; the
     // connections then close and the transactions roll back as the objects
@@ -284,13 +333,15 @@ int main(int argc, char** argv)
     int codigo = 2;
     try {
         codigo = executa(opcoes);
+    } catch (const ErroLinhaComando& erro) {
+        ferramenta::EscreveErro(QStringLiteral("erro: ") + erro.texto());
     } catch (const Erro& erro) {
-        std::fprintf(stderr, "erro: %s\n", erro.mensagem().toUtf8().constData());
+        ferramenta::EscreveErro(QStringLiteral("erro: ") + erro.mensagem());
     } catch (const db::Error& erro) {
-        std::fprintf(stderr, "erro da base de dados: %s %s\n", erro.context().toUtf8().constData(),
-                     erro.message().toUtf8().constData());
+        ferramenta::EscreveErro(
+            QStringLiteral("erro da base de dados: %1 %2").arg(erro.context(), erro.message()));
     } catch (const std::exception& erro) {
-        std::fprintf(stderr, "erro: %s\n", erro.what());
+        ferramenta::EscreveErro(QStringLiteral("erro: ") + QString::fromUtf8(erro.what()));
     }
     // Ended by a signal, whatever the run made of it (a statement the
     // engine broke off, say).

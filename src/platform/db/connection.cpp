@@ -166,6 +166,17 @@ void Connection::setAttachObserver(std::function<void()> observer)
     attachObserver() = std::move(observer);
 }
 
+void Connection::interrupt()
+{
+    ConnectionCore& c = *m_core;
+    Firebird::IAttachment* attachment = c.attachment;
+    if (!attachment || !c.client)
+        return;
+    // A status of its own: the connection's belongs to the thread using it.
+    FbStatus status(*c.client, c.params.charset);
+    attachment->cancelOperation(status.get(), fb_cancel_abort);
+}
+
 Connection::Connection(ConnectionParams params) : Connection()
 {
     m_core->params = std::move(params);

@@ -78,6 +78,12 @@ public:
     bool hasActiveTransaction() const;
     // Drops the database and closes the connection.
     void dropDatabase();
+    // Ends the attachment from another thread than the one that uses the
+    // connection (a program stopped by a signal): what runs on it fails, the
+    // engine undoes the work of its transactions, and every later call on it
+    // fails. The one member another thread may call; that thread keeps the
+    // connection from being closed meanwhile. Harmless on a closed connection.
+    void interrupt();
 
     // How many statements were prepared on this connection since it was
     // made: a statement executed many times counts once.
