@@ -6,7 +6,6 @@
 #include "platform/db/consulta.h"
 #include "platform/ini/ini_file.h"
 #include "platform/widgets/aguarde_vista.h"
-#include "platform/widgets/tela_provisoria.h"
 #include "platform/xlsx/template_workbook.h"
 #include "platform/xlsx/xlsx_error.h"
 #include "shell/erros.h"
