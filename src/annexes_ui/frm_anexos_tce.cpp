@@ -20,6 +20,7 @@
 #include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <stdexcept>
 
 namespace velta {
 
@@ -54,6 +55,9 @@ TfrmAnexosTCE::TfrmAnexosTCE(Tdm& dm, QWidget* parent, const std::vector<Entrada
     setObjectName(QStringLiteral("frmAnexosTCE"));
     setWindowTitle(QStringLiteral("Impressão de Anexos"));
     setAttribute(Qt::WA_DeleteOnClose);
+    for (const EntradaAnexo& e : m_entradas)
+        if (!e.acao)
+            throw std::logic_error("entrada do menu de anexos sem ação: " + e.anexo.toStdString());
     montaTela();
     frmAnexosTCE = this;
 }
@@ -215,11 +219,6 @@ void TfrmAnexosTCE::executa(int indice, ExecucaoAnexo& e)
     e.Ano = ExercicioDoCliente(m_dm);
     if (entrada.anoMinimo > 0 && e.Ano.toInt() < entrada.anoMinimo)
         return;
-    if (!entrada.acao) {
-        Mensagem(entrada.anexo + QStringLiteral(" ainda não está disponível nesta versão."),
-                 TipoMensagem::Informacao);
-        return;
-    }
     e.Entidade = CodigoEntidadeDoItem(cboEnt->currentText());
     e.Secretaria = CodigoUnidadeDoItem(cboSec->currentText());
     if (e.Entidade.isEmpty())

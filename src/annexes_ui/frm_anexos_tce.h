@@ -27,7 +27,8 @@ class TfrmAnexosTCE : public TFormDocumento
 {
     Q_OBJECT
 public:
-    // entradas: the table to dispatch (the menu's own by default).
+    // entradas: the table to dispatch (the menu's own by default). An entry
+    // without an action is a fault of the program: std::logic_error.
     explicit TfrmAnexosTCE(Tdm& dm, QWidget* parent = nullptr,
                            const std::vector<EntradaAnexo>* entradas = nullptr);
     ~TfrmAnexosTCE() override;

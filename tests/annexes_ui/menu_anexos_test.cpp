@@ -239,7 +239,7 @@ TEST_F(MenuAnexos, TheTravelAllowancesQuadroPrintsForTheChosenUnit)
     EXPECT_TRUE(m.EntradaExecutada(10));
 }
 
-TEST_F(MenuAnexos, BuiltEntriesPrintAndTheOthersSaySoInAMessage)
+TEST_F(MenuAnexos, EveryEntryPrints)
 {
     TfrmAnexosTCE& m = menu();
     escolhe(m.cboSec, 2);
@@ -256,17 +256,18 @@ TEST_F(MenuAnexos, BuiltEntriesPrintAndTheOthersSaySoInAMessage)
             EXPECT_TRUE(texto.contains(t)) << indice << " " << t.toStdString();
         EXPECT_FALSE(texto.contains(outraUnidade)) << indice;
     }
+}
 
-    for (std::size_t i = 0; i < EntradasAnexos().size(); ++i) {
-        const EntradaAnexo& e = EntradasAnexos()[i];
-        if (e.acao)
-            continue;
-        teste.mensagens.limpa();
-        m.lstMunicipaisClick(static_cast<int>(i));
-        EXPECT_EQ(mensagens(),
-                  QStringList{e.anexo + QStringLiteral(" ainda não está disponível nesta versão.")})
-            << i;
-    }
+// Every entry of the menu reaches its screen or report; a table with an
+// entry that runs nothing is a fault of the program, not a message.
+TEST_F(MenuAnexos, EveryEntryHasItsActionAndAnEntryWithoutOneIsAFault)
+{
+    for (const EntradaAnexo& e : EntradasAnexos())
+        EXPECT_NE(e.acao, nullptr) << e.anexo.toStdString();
+    auto tabela = tabelaGravada();
+    tabela[3].acao = nullptr;
+    EXPECT_THROW(TfrmAnexosTCE(*dm, nullptr, &tabela), std::logic_error);
+    EXPECT_TRUE(mensagens().isEmpty());
 }
 
 } // namespace
