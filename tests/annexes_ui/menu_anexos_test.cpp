@@ -9,10 +9,12 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QDialog>
 #include <QFrame>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QTreeWidget>
 #include <tuple>
 
@@ -225,6 +227,38 @@ TEST_F(MenuAnexos, TheOptionsPanelAsksForAFolderAndHandsOnTheChoice)
         EXPECT_FALSE(m.PnOpcao->isVisible());
         EXPECT_TRUE(m.EdLocal->text().isEmpty());
     }
+}
+
+// The spreadsheets check the managers before they ask for a folder: with a
+// unit without one the user is told so and never asked where to save.
+TEST_F(MenuAnexos, ASpreadsheetAsksForItsFolderOnlyWhenEveryUnitHasAManager)
+{
+    TfrmAnexosTCE& m = menu();
+    // the dialogs that open, closed as they appear
+    QStringList dialogos;
+    QTimer vigia;
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            dialogos << d->windowTitle();
+            d->reject();
+        }
+    });
+    vigia.start(50);
+
+    m.lstMunicipaisClick(16);
+    ASSERT_EQ(mensagens().size(), 1);
+    EXPECT_TRUE(mensagens()[0].startsWith(
+        QStringLiteral("Informe os Gestores Responsáveis pelas Unidades Orçamentárias")));
+    EXPECT_TRUE(dialogos.isEmpty()) << dialogos.join(u'|').toStdString();
+
+    instalacao.executa(
+        "INSERT INTO MORPA_GESTOR (CODIGO, UNIDADE, DTINI) SELECT ROW_NUMBER() OVER (), U.CODLO, "
+        "DATE '2023-01-01' FROM (SELECT CODLO FROM DESDIS UNION SELECT CODLO_ANT FROM DESPES "
+        "WHERE CODLO_ANT IS NOT NULL) U");
+    teste.mensagens.limpa();
+    m.lstMunicipaisClick(16);
+    EXPECT_EQ(dialogos, QStringList{QStringLiteral("Salvar planilha")});
+    EXPECT_TRUE(mensagens().isEmpty()) << mensagens().join(u'|').toStdString();
 }
 
 TEST_F(MenuAnexos, TheTravelAllowancesQuadroPrintsForTheChosenUnit)
