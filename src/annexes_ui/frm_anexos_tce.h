@@ -3,6 +3,7 @@
 #include "annexes_ui/entradas_anexos.h"
 #include "platform/widgets/form.h"
 
+#include <QIcon>
 #include <QPointer>
 #include <QString>
 #include <vector>
@@ -79,6 +80,7 @@ private:
 
     Tdm& m_dm;
     const std::vector<EntradaAnexo>& m_entradas;
+    QIcon m_icone;
     bool m_mostrada = false;
     int m_painelDe = -1;
 };

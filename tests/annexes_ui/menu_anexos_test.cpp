@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFrame>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -133,7 +134,32 @@ TEST_F(MenuAnexos, ListsTheEntriesTheEntitiesAndTheUnitsInUse)
     EXPECT_FALSE(m.PnOpcao->isVisible());
     for (int i = 0; i < 22; ++i)
         EXPECT_FALSE(m.EntradaExecutada(i)) << i;
+}
+
+// The check mark of an entry that ran takes a place that every entry
+// keeps before its icon, so the entry's text stays where it was.
+TEST_F(MenuAnexos, TheCheckMarkOfAnEntryThatRanLeavesItsTextInPlace)
+{
+    const auto tabela = tabelaGravada();
+    TfrmAnexosTCE& m = menu(&tabela);
+    QTreeWidget* lista = m.lstMunicipais;
+    const QRect celula = lista->visualRect(lista->model()->index(2, 0));
+    const auto figura = [&] { return lista->viewport()->grab(celula).toImage(); };
+    const QImage antes = figura();
+    m.lstMunicipaisClick(2);
+    QApplication::processEvents();
+    const QImage depois = figura();
+    ASSERT_TRUE(m.EntradaExecutada(2));
+    const int marca = lista->iconSize().width() / 2;
+    const QRect texto(lista->iconSize().width() + 4, 0,
+                      celula.width() - lista->iconSize().width() - 4, celula.height());
+    EXPECT_NE(antes.copy(QRect(0, 0, marca, celula.height())),
+              depois.copy(QRect(0, 0, marca, celula.height())));
+    EXPECT_EQ(antes.copy(texto), depois.copy(texto));
+    EXPECT_FALSE(lista->topLevelItem(2)->data(0, Qt::CheckStateRole).isValid());
+
     // with VELTA_CAPTURA naming a folder, the menu's picture is kept there
+    m.lstMunicipaisClick(0);
     if (const QString pasta = qEnvironmentVariable("VELTA_CAPTURA"); !pasta.isEmpty())
         m.grab().save(pasta + QStringLiteral("/menu_anexos.png"));
 }
