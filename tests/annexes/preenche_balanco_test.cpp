@@ -318,9 +318,14 @@ TEST_F(PreencheBalanco, WithoutLibreOfficeAnOlderFormatTemplateIsRefused)
 {
     const QString xls = convertePeloLibreOffice(modelo, QStringLiteral("xls"), pasta.path());
     ASSERT_FALSE(xls.isEmpty());
-    QTemporaryDir semProgramas;
-    const QByteArray caminhos = qgetenv("PATH");
-    qputenv("PATH", QFile::encodeName(semProgramas.path()));
+    // a PATH without LibreOffice for the test, and the PATH back after it
+    struct SemLibreOffice
+    {
+        QTemporaryDir vazia;
+        const QByteArray caminhos = qgetenv("PATH");
+        SemLibreOffice() { qputenv("PATH", QFile::encodeName(vazia.path())); }
+        ~SemLibreOffice() { qputenv("PATH", caminhos); }
+    } semLibreOffice;
     ASSERT_TRUE(xlsx::workbookConverter().isEmpty());
     TdmPreencherBalanco m =
         modulo(QStringLiteral("1 - PREFEITURA MUNICIPAL"), QDate(2023, 1, 1), QDate(2023, 6, 30));
@@ -331,7 +336,6 @@ TEST_F(PreencheBalanco, WithoutLibreOfficeAnOlderFormatTemplateIsRefused)
     } catch (const xlsx::XlsxError& e) {
         mensagem = e.message();
     }
-    qputenv("PATH", caminhos);
     EXPECT_EQ(mensagem, QStringLiteral("A planilha modelo \"%1\" está no formato antigo do Excel "
                                        "(.xls), que não pode ser preenchido: salve-a como .xlsx.")
                             .arg(xls));
