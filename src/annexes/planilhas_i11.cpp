@@ -10,6 +10,7 @@
 
 #include <map>
 #include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 namespace velta {
@@ -398,6 +399,13 @@ void TDMGeraPlanilhas::GeraPlanilha(int cod)
                      QStringLiteral("   >Gestores por Unidade"),
                  TipoMensagem::Aviso, Botao::OK);
         return;
+    }
+    if (EscolheDestino) {
+        const QString escolhido = EscolheDestino(arquivo);
+        if (escolhido.isEmpty())
+            return;
+        // whatever name was typed, the file takes the spreadsheet's own name
+        Caminho = QFileInfo(escolhido).absolutePath();
     }
     // The statement runs before anything is written: when it fails the
     // older file of that name stays as it was.

@@ -22,6 +22,10 @@ public:
     QString _Secretaria = QStringLiteral("000000");
     // The chosen folder.
     QString Caminho;
+    // Asks where the spreadsheet goes, proposing its file name; answers the
+    // path chosen, empty when the user gives up. Asked only once the export
+    // can go on; unset, the export writes into Caminho as set.
+    std::function<QString(const QString& arquivo)> EscolheDestino;
     // Runs after each row written, so that a screen stays responsive.
     std::function<void()> ProcessMessage;
 

@@ -300,11 +300,10 @@ namespace {
 
 // A framed strip and its grid under it; the y after them.
 double bloco(report::Band& d, double y, const QString& titulo, const std::vector<double>& larguras,
-             const std::vector<QStringList>& linhas)
+             const std::vector<QStringList>& linhas, const std::vector<LinhaQuadro>& dados)
 {
     FaixaQuadro(d, y, titulo, 277);
-    GradeQuadro(d, y + 5, larguras, linhas);
-    return y + 5 + 5 * static_cast<double>(linhas.size()) + 2;
+    return GradeQuadro(d, y + 5, larguras, linhas, dados) + 2;
 }
 
 } // namespace
@@ -321,25 +320,23 @@ void TQuadroAcoes::montaLayout(report::Report& r)
 
     report::Band& d = r.detail(60);
     FaixaQuadro(d, 0, QStringLiteral("Identificação da Ação"), 277);
+    // a caption and its value, which wraps and pushes what lies below
     const auto par = [&](double y, const QString& rotulo, const QString& campo, double x = 1,
                          double w = 180) {
-        d.label(rotulo, {x, y, 34, 4}).bold().fontSize(7);
-        d.field(campo, {x + 34, y, w, 4}).fontSize(7);
+        d.memo(rotulo, {x, y, 34, 4}).bold().fontSize(7);
+        d.memoField(campo, {x + 34, y, w, 4}).fontSize(7);
     };
     par(6, QStringLiteral("Código"), QStringLiteral("PROJATIV"), 1, 30);
     par(6, QStringLiteral("Tipo:"), QStringLiteral("TIPO"), 80, 60);
     par(11, subtitulos() ? QStringLiteral("Descrição") : QStringLiteral("Título"),
         QStringLiteral("NOMEPROJATIV"));
-    d.label(QStringLiteral("Iniciativa"), {1, 16, 34, 4}).bold().fontSize(7);
-    d.memoField(QStringLiteral("INICIATIVA"), {35, 16, 240, 4}).fontSize(7);
-    d.label(QStringLiteral("Objetivo"), {1, 21, 34, 4}).bold().fontSize(7);
-    d.memoField(QStringLiteral("OBJETIVO"), {35, 21, 200, 4}).fontSize(7);
+    par(16, QStringLiteral("Iniciativa"), QStringLiteral("INICIATIVA"), 1, 240);
+    par(21, QStringLiteral("Objetivo"), QStringLiteral("OBJETIVO"));
     par(21, QStringLiteral("Código:"), QStringLiteral("PROGRAMA"), 220, 20);
     par(26, QStringLiteral("Programa"), QStringLiteral("NOMEPROGRAMA"));
     par(26, QStringLiteral("Código:"), QStringLiteral("PROGRAMA"), 220, 20);
-    d.label(QStringLiteral("Unidade Orçamentária"), {1, 31, 34, 4}).bold().fontSize(7);
-    d.field(QStringLiteral("CODLO"), {35, 31, 20, 4}).fontSize(7);
-    d.field(QStringLiteral("NOMEUNIDADE"), {56, 31, 180, 4}).fontSize(7);
+    par(31, QStringLiteral("Unidade Orçamentária"), QStringLiteral("CODLO"), 1, 20);
+    d.memoField(QStringLiteral("NOMEUNIDADE"), {56, 31, 180, 4}).fontSize(7);
     d.label(QStringLiteral("Ação Prioritária"), {1, 36, 34, 4}).bold().fontSize(7);
     d.label(QStringLiteral("(    ) Sim"), {35, 36, 20, 4}).fontSize(7);
     const bool investimento = oi();
@@ -365,22 +362,24 @@ void TQuadroAcoes::montaLayout(report::Report& r)
             QStringLiteral("Lei Orçamentária ") + ano +
                 QStringLiteral(" - Execução Orçamentária e Financeira"),
             {39, 39, 40, 40, 40, 40, 39},
-            {{QStringLiteral("Dotação"), QString(), QStringLiteral("Despesa"), QString(), QString(),
-              QStringLiteral("Restos a Pagar inscritos ") + ano, QString()},
+            {{QStringLiteral("Dotação"), kCobre, QStringLiteral("Despesa"), kCobre, kCobre,
+              QStringLiteral("Restos a Pagar inscritos ") + ano, kCobre},
              {QStringLiteral("Inicial"), QStringLiteral("Final"), QStringLiteral("Empenhada"),
               QStringLiteral("Liquidada"), QStringLiteral("Paga"), QStringLiteral("Processados"),
               QStringLiteral("Não Processados")},
              {QStringLiteral("=VLR_DOT_INICIAL"), QStringLiteral("=VLR_DOT_FINAL"),
               QStringLiteral("=VLR_EMP"), QStringLiteral("=VLR_LIQ"), QStringLiteral("=VLR_PAGO"),
-              QStringLiteral("=VLR_INSC_PROC"), QStringLiteral("=VLR_INSC_NPROC")}});
+              QStringLiteral("=VLR_INSC_PROC"), QStringLiteral("=VLR_INSC_NPROC")}},
+            m_linhas);
         y = bloco(d, y, QStringLiteral("Execução Física"), {100, 57, 40, 40, 40},
                   {{QStringLiteral("Descrição da Meta"), QStringLiteral("Unidade de Medida"),
-                    QStringLiteral("Montante"), QString(), QString()},
-                   {QString(), QString(), QStringLiteral("Previsto"),
-                    QStringLiteral("Reprogramado"), QStringLiteral("Realizado")},
+                    QStringLiteral("Montante"), kCobre, kCobre},
+                   {kAcima, kAcima, QStringLiteral("Previsto"), QStringLiteral("Reprogramado"),
+                    QStringLiteral("Realizado")},
                    metas + QStringList{QStringLiteral("=META_PREVISTA"),
                                        QStringLiteral("=META_REPROGRAMADA"),
-                                       QStringLiteral("=META_REALIZADA")}});
+                                       QStringLiteral("=META_REALIZADA")}},
+                  m_linhas);
     }
     if (m_perfil.membro == PerfilAcoes::Membro::OFSS ||
         m_perfil.membro == PerfilAcoes::Membro::NaoPrevistas) {
@@ -390,7 +389,8 @@ void TQuadroAcoes::montaLayout(report::Report& r)
                   {{QStringLiteral("Valor em 31/12/2014"), QStringLiteral("Valor Liquidado"),
                     QStringLiteral("Valor Cancelado")},
                    {QStringLiteral("=VLR_POSICAO"), QStringLiteral("=VLR_LIQ_RESTO"),
-                    QStringLiteral("=VLR_CANC_RESTO")}});
+                    QStringLiteral("=VLR_CANC_RESTO")}},
+                  m_linhas);
         y = bloco(d, y,
                   m_perfil.membro == PerfilAcoes::Membro::OFSS
                       ? QStringLiteral("Execução Física - Metas")
@@ -399,7 +399,8 @@ void TQuadroAcoes::montaLayout(report::Report& r)
                   {{QStringLiteral("Descrição da Meta"), QStringLiteral("Unidade de Medida"),
                     m_perfil.membro == PerfilAcoes::Membro::OFSS ? QStringLiteral("Realizada")
                                                                  : QStringLiteral("Realizado")},
-                   metas + QStringList{QStringLiteral("=META_REALIZADA")}});
+                   metas + QStringList{QStringLiteral("=META_REALIZADA")}},
+                  m_linhas);
     } else if (oi()) {
         y = bloco(d, y,
                   QStringLiteral("Execução Financeira e Física - Execução Orçamentária e "
@@ -408,14 +409,16 @@ void TQuadroAcoes::montaLayout(report::Report& r)
                   {{QStringLiteral("Dotação Inicial"), QStringLiteral("Dotação Final"),
                     QStringLiteral("Valor Realizado")},
                    {QStringLiteral("=VLR_DOT_INICIAL"), QStringLiteral("=VLR_DOT_FINAL"),
-                    QStringLiteral("=VLR_LIQ_OI")}});
+                    QStringLiteral("=VLR_LIQ_OI")}},
+                  m_linhas);
         y = bloco(d, y, QStringLiteral("Execução Física - Meta"), {100, 57, 40, 40, 40},
                   {{QStringLiteral("Descrição da Meta"), QStringLiteral("Unidade de Medida"),
                     QStringLiteral("Previsto"), QStringLiteral("Reprogramado"),
                     QStringLiteral("Realizado")},
                    metas + QStringList{QStringLiteral("=META_PREVISTA"),
                                        QStringLiteral("=META_REPROGRAMADA"),
-                                       QStringLiteral("=META_REALIZADA")}});
+                                       QStringLiteral("=META_REALIZADA")}},
+                  m_linhas);
     }
     d.height = y + 4;
     r.pageFooter(8).pageNofM({217, 2, 60, 5}).alignRight();
@@ -433,34 +436,28 @@ double TQuadroAcoes::blocosSubtitulos(report::Report& r, report::Band& d, double
     const auto linhas = [&](double topo, const std::vector<double>& larguras,
                             const QStringList& celulas) {
         auto sub = std::make_shared<report::Report>();
-        GradeQuadro(sub->detail(5), 0, larguras, {QStringList{QStringLiteral("@ACAO")} + celulas});
-        d.subReport(sub, {0, topo, 277, 5}, fonte).linkedBy(chave, chave);
-        return topo + 5 + 2;
+        report::Band& linha = sub->detail(5);
+        linha.height = GradeQuadro(linha, 0, larguras,
+                                   {QStringList{QStringLiteral("@ACAO")} + celulas}, m_linhas);
+        d.subReport(sub, {0, topo, 277, linha.height}, fonte).linkedBy(chave, chave);
+        return topo + linha.height + 2;
     };
     const QString ano = Ano;
     const QString anterior = QString::number(Ano.toInt() - 1);
-
-    // a heading of cells over several columns, then one cell per column
-    const auto cabecalho = [&](double topo, const std::vector<double>& agrupadas,
-                               const QStringList& grupos, const std::vector<double>& larguras,
-                               const QStringList& colunas) {
-        GradeQuadro(d, topo, agrupadas, {grupos});
-        GradeQuadro(d, topo + 5, larguras, {colunas});
-    };
 
     const std::vector<double> execucao{40, 34, 34, 34, 34, 34, 34, 33};
     FaixaQuadro(d, y,
                 QStringLiteral("Lei Orçamentária Anual - ") + ano +
                     QStringLiteral(" - Execução Orçamentária e Financeira"),
                 277);
-    cabecalho(y + 5, {40, 68, 102, 67},
-              {subtitulo, QStringLiteral("Dotação"), QStringLiteral("Despesa"),
-               QStringLiteral("Restos a Pagar inscritos - ") + ano},
-              execucao,
-              {QString(), QStringLiteral("Inicial"), QStringLiteral("Final"),
-               QStringLiteral("Empenhada"), QStringLiteral("Liquidada"), QStringLiteral("Paga"),
-               QStringLiteral("Processados"), QStringLiteral("Não Processados")});
-    y = linhas(y + 15, execucao,
+    y = GradeQuadro(
+        d, y + 5, execucao,
+        {{subtitulo, QStringLiteral("Dotação"), kCobre, QStringLiteral("Despesa"), kCobre, kCobre,
+          QStringLiteral("Restos a Pagar inscritos - ") + ano, kCobre},
+         {kAcima, QStringLiteral("Inicial"), QStringLiteral("Final"), QStringLiteral("Empenhada"),
+          QStringLiteral("Liquidada"), QStringLiteral("Paga"), QStringLiteral("Processados"),
+          QStringLiteral("Não Processados")}});
+    y = linhas(y, execucao,
                {QStringLiteral("=VLR_DOT_INICIAL"), QStringLiteral("=VLR_DOT_FINAL"),
                 QStringLiteral("=VLR_EMP_OFSS"), QStringLiteral("=VLR_LIQ_OFSS"),
                 QStringLiteral("=VLR_PAG_OFSS"), QStringLiteral("=VLR_INSCR_PROC"),
@@ -468,13 +465,13 @@ double TQuadroAcoes::blocosSubtitulos(report::Report& r, report::Band& d, double
 
     const std::vector<double> metas{40, 90, 57, 30, 30, 30};
     FaixaQuadro(d, y, QStringLiteral("Execução Física da Ação - Metas"), 277);
-    cabecalho(y + 5, {40, 90, 57, 90},
-              {subtitulo, QStringLiteral("Descrição da Meta"), QStringLiteral("Unidade de Medida"),
-               QStringLiteral("Montante")},
-              {187, 30, 30, 30},
-              {QString(), QStringLiteral("Previsto"), QStringLiteral("Reprogramado(*)"),
-               QStringLiteral("Realizado")});
-    y = linhas(y + 15, metas,
+    y = GradeQuadro(
+        d, y + 5, metas,
+        {{subtitulo, QStringLiteral("Descrição da Meta"), QStringLiteral("Unidade de Medida"),
+          QStringLiteral("Montante"), kCobre, kCobre},
+         {kAcima, kAcima, kAcima, QStringLiteral("Previsto"), QStringLiteral("Reprogramado(*)"),
+          QStringLiteral("Realizado")}});
+    y = linhas(y, metas,
                {QStringLiteral("@INDICADOR"), QStringLiteral("@UNIDADE"),
                 QStringLiteral("=META_PREVISTA"), QStringLiteral("=META_REPROGRAMADA"),
                 QStringLiteral("=META_REALIZADA")});
@@ -484,15 +481,14 @@ double TQuadroAcoes::blocosSubtitulos(report::Report& r, report::Band& d, double
     const std::vector<double> restos{40, 33, 33, 33, 70, 38, 30};
     FaixaQuadro(d, y, QStringLiteral("Restos a Pagar Não processados - Exercícios Anteriores"),
                 277);
-    cabecalho(y + 5, {40, 99, 138},
-              {subtitulo, QStringLiteral("Execução Orçamentária e Financeira"),
-               QStringLiteral("Execução Física - Metas")},
-              restos,
-              {QString(), QStringLiteral("Valor em 31/12/") + anterior,
-               QStringLiteral("Valor Liquidado"), QStringLiteral("Valor Cancelado"),
-               QStringLiteral("Descrição da Meta"), QStringLiteral("Unidade de Medida"),
-               QStringLiteral("Realizada")});
-    return linhas(y + 15, restos,
+    y = GradeQuadro(
+        d, y + 5, restos,
+        {{subtitulo, QStringLiteral("Execução Orçamentária e Financeira"), kCobre, kCobre,
+          QStringLiteral("Execução Física - Metas"), kCobre, kCobre},
+         {kAcima, QStringLiteral("Valor em 31/12/") + anterior, QStringLiteral("Valor Liquidado"),
+          QStringLiteral("Valor Cancelado"), QStringLiteral("Descrição da Meta"),
+          QStringLiteral("Unidade de Medida"), QStringLiteral("Realizada")}});
+    return linhas(y, restos,
                   {QStringLiteral("=VLR_POS_RESTO"), QStringLiteral("=VLR_LIQ_RESTO"),
                    QStringLiteral("=VLR_CANC_RESTO"), QStringLiteral("@INDICADOR"),
                    QStringLiteral("@UNIDADE"), QStringLiteral("=META_REALIZADA")});

@@ -240,30 +240,30 @@ void TdmDespesasPorGrupo::montaLayout(report::Report& r)
     unidade.keepsTogether();
     report::Band& cu = unidade.headerBand(24);
     cu.label(QStringLiteral("Unidade Orçamentária:"), {0, 1, 32, 5}).bold().fontSize(8);
-    cu.field(QStringLiteral("TMPNOME"), {32, 1, 110, 5}).fontSize(8);
+    cu.memoField(QStringLiteral("TMPNOME"), {32, 1.5, 158, 4}).fontSize(8);
     cu.label(QStringLiteral("Código UO:"), {0, 6, 20, 5}).bold().fontSize(8);
     cu.field(QStringLiteral("TMPPODER"), {20, 6, 8, 5}).fontSize(8);
     cu.field(QStringLiteral("TMPORGAO"), {28, 6, 8, 5}).fontSize(8);
     cu.field(QStringLiteral("TMPUNIDADE"), {36, 6, 8, 5}).fontSize(8);
-    GradeQuadro(cu, 12, {46, 36, 36, 36, 36},
-                {{QStringLiteral("Grupo de Despesa"), QStringLiteral("Empenhada"),
-                  QStringLiteral("Liquidada"), QStringLiteral("RP Não Processados"),
-                  QStringLiteral("Valores Pagos")}});
-    QStringList exercicios{QString()};
-    for (int i = 0; i < 4; ++i)
+    QStringList colunas{QStringLiteral("Grupo de Despesa")};
+    QStringList exercicios{kAcima};
+    for (const char* coluna : {"Empenhada", "Liquidada", "RP Não Processados", "Valores Pagos"}) {
+        colunas << QString::fromUtf8(coluna) << kCobre;
         exercicios << QStringLiteral("Exerc.Atual") << QStringLiteral("Exerc.Anterior");
-    GradeQuadro(cu, 17, larguras, {exercicios});
+    }
+    cu.height = GradeQuadro(cu, 12, larguras, {colunas, exercicios}) + 1;
 
     report::Band& ct = r.group(QStringLiteral("TMPGRUPO1")).headerBand(6);
     ct.field(QStringLiteral("TMPTIPODESC"), {1, 1, 120, 4}).bold().fontSize(8);
 
     report::Band& d = r.detail(5);
-    GradeQuadro(d, 0, larguras,
-                {{QStringLiteral("@TMPCATECDESC"), QStringLiteral("=TMPEMPENHADO"),
-                  QStringLiteral("=TMPEMPENHADOANT"), QStringLiteral("=TMPLIQUIDADO"),
-                  QStringLiteral("=TMPLIQUIDADOANT"), QStringLiteral("=TMPRESTOS"),
-                  QStringLiteral("=TMPRESTOSANT"), QStringLiteral("=TMPPAGO"),
-                  QStringLiteral("=TMPPAGOANT")}});
+    d.height = GradeQuadro(d, 0, larguras,
+                           {{QStringLiteral("@TMPCATECDESC"), QStringLiteral("=TMPEMPENHADO"),
+                             QStringLiteral("=TMPEMPENHADOANT"), QStringLiteral("=TMPLIQUIDADO"),
+                             QStringLiteral("=TMPLIQUIDADOANT"), QStringLiteral("=TMPRESTOS"),
+                             QStringLiteral("=TMPRESTOSANT"), QStringLiteral("=TMPPAGO"),
+                             QStringLiteral("=TMPPAGOANT")}},
+                           m_linhas);
     r.pageFooter(8).pageNofM({130, 2, 60, 5}).alignRight();
 }
 

@@ -218,43 +218,54 @@ void TDMQuadroDetDespFin::montaLayout(report::Report& r)
     }
     h.hline(35.5, 0, largura);
 
+    // The figures in their columns from the first money heading on, every
+    // text of a band read from its top: a name wraps inside its column,
+    // short of the figures, and the band grows with it.
     const QString mascara = QStringLiteral("#,0.00;-#,0.00");
     const double x0 = 150;
     const auto valores = [&](report::Band& b, double y, bool totais) {
         double xv = x0;
         for (const QString& c : kValores) {
             report::Element& e = totais ? b.sum(c, {xv, y, 18.5, 4}) : b.field(c, {xv, y, 18.5, 4});
-            e.format(mascara).fontSize(6).alignRight();
+            e.format(mascara).fontSize(6).alignRight().alignTop();
             xv += 19;
         }
+    };
+    const auto texto = [](report::Band& b, const QString& campo, double x, double largura,
+                          double y) -> report::Element& {
+        return b.field(campo, {x, y, largura, 4}).fontSize(6).alignTop();
+    };
+    const auto nome = [](report::Band& b, const QString& campo, double x, double largura,
+                         double y) -> report::Element& {
+        return b.memoField(campo, {x, y, largura, 3}).fontSize(6);
     };
     const QColor verde(0xC0, 0xDC, 0xC0);
     report::Band& gp = r.group(QStringLiteral("PODER")).keepsTogether().headerBand(5);
     gp.box({0, 0, largura, 5}).fill(verde);
-    gp.field(QStringLiteral("PODER"), {1, 0.5, 10, 4}).bold().fontSize(7);
-    gp.field(QStringLiteral("NPODER"), {12, 0.5, 150, 4}).bold().fontSize(7);
+    texto(gp, QStringLiteral("PODER"), 1, 10, 1).bold().fontSize(7);
+    nome(gp, QStringLiteral("NPODER"), 12, x0 - 13, 1).bold().fontSize(7);
     report::Band& gu = r.group(QStringLiteral("CODLO")).keepsTogether().headerBand(5);
     gu.box({0, 0, largura, 5}).fill(verde);
-    gu.field(QStringLiteral("PODER"), {1, 0.5, 6, 4}).fontSize(6);
-    gu.field(QStringLiteral("ORGAO"), {7, 0.5, 6, 4}).fontSize(6);
-    gu.field(QStringLiteral("CODLO"), {13, 0.5, 14, 4}).fontSize(6);
-    gu.field(QStringLiteral("NORGAO"), {28, 0.5, 70, 4}).fontSize(6);
-    gu.field(QStringLiteral("NUNIDADE"), {99, 0.5, 70, 4}).bold().fontSize(6);
-    valores(gu, 0.5, true);
+    texto(gu, QStringLiteral("PODER"), 1, 6, 1);
+    texto(gu, QStringLiteral("ORGAO"), 7, 6, 1);
+    texto(gu, QStringLiteral("CODLO"), 13, 14, 1);
+    nome(gu, QStringLiteral("NORGAO"), 28, 55, 1);
+    nome(gu, QStringLiteral("NUNIDADE"), 84, x0 - 85, 1).bold();
+    valores(gu, 1, true);
     report::Band& ga = r.group(QStringLiteral("CFPRO")).keepsTogether().headerBand(5);
     ga.box({0, 0, largura, 5}).fill(verde);
-    ga.field(QStringLiteral("CFPRO"), {1, 0.5, 40, 4}).fontSize(6);
-    ga.memoField(QStringLiteral("NACAO"), {42, 0.5, 200, 4}).fontSize(6);
+    texto(ga, QStringLiteral("CFPRO"), 1, 40, 1);
+    nome(ga, QStringLiteral("NACAO"), 42, 200, 1);
 
     report::Band& d = r.detail(4.5);
-    d.field(QStringLiteral("FICHA"), {0, 0.3, 9, 4}).format(QStringLiteral("000")).fontSize(6);
-    d.field(QStringLiteral("CATEC"), {42, 0.3, 22, 4}).fontSize(6);
-    d.field(QStringLiteral("NCATEC"), {64, 0.3, 86, 4}).fontSize(6);
-    valores(d, 0.3, false);
+    texto(d, QStringLiteral("FICHA"), 0, 9, 0.8).format(QStringLiteral("000"));
+    texto(d, QStringLiteral("CATEC"), 42, 22, 0.8);
+    nome(d, QStringLiteral("NCATEC"), 64, x0 - 65, 0.8);
+    valores(d, 0.8, false);
 
     report::Band& s = r.summary(7);
     s.hline(0.5, 0, largura);
-    s.label(QStringLiteral("TOTAL"), {1, 1.5, 40, 4}).bold().fontSize(7);
+    s.label(QStringLiteral("TOTAL"), {1, 1.5, 40, 4}).bold().fontSize(7).alignTop();
     valores(s, 1.5, true);
 
     // the extra-budget fichas, for a stored layout

@@ -172,6 +172,9 @@ void TdmDiarias::montaLayout(report::Report& r)
          {"", 0, "", 13},
          {"Valor Tot. Diárias: ", 28, "TOTALPRESTACAO", 35, dinheiro}},
     };
+    // Every text is read from the top of its line; a text that is longer
+    // than its place (a name, a destination) wraps there and pushes the
+    // lines below.
     const double altura = 5;
     report::Band& d = r.detail(altura * (static_cast<double>(linhas.size()) + 1) + 3);
     double y = 1;
@@ -179,14 +182,16 @@ void TdmDiarias::montaLayout(report::Report& r)
         double x = 0;
         for (const Celula& c : linha) {
             if (c.largura > 0)
-                d.label(QString::fromUtf8(c.rotulo), {x, y, c.largura, altura - 1})
+                d.memo(QString::fromUtf8(c.rotulo), {x, y, c.largura, altura - 1})
                     .bold()
                     .fontSize(7);
             x += c.largura;
             if (*c.campo) {
-                report::Element& e =
-                    d.field(QLatin1String(c.campo), {x, y, c.larguraCampo - 1, altura - 1})
-                        .fontSize(7);
+                const QRectF caixa{x, y, c.larguraCampo - 1, altura - 1};
+                report::Element& e = c.mascara.isEmpty()
+                                         ? d.memoField(QLatin1String(c.campo), caixa)
+                                         : d.field(QLatin1String(c.campo), caixa).alignTop();
+                e.fontSize(7);
                 if (!c.mascara.isEmpty())
                     e.format(c.mascara);
                 if (c.mascara == dinheiro)
@@ -197,7 +202,7 @@ void TdmDiarias::montaLayout(report::Report& r)
         y += altura;
     }
     // the purpose last: it grows with its text
-    d.label(QStringLiteral("Finalidade:"), {0, y, 18, altura - 1}).bold().fontSize(7);
+    d.memo(QStringLiteral("Finalidade:"), {0, y, 18, altura - 1}).bold().fontSize(7);
     d.memoField(QStringLiteral("MOTIVO"), {18, y, largura - 18, altura - 1}).fontSize(7);
     d.hline(0, 0, largura);
     r.summary(2).hline(0, 0, largura);

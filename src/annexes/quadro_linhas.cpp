@@ -5,10 +5,19 @@
 #include "data/relatorio.h"
 #include "platform/db/consulta.h"
 #include "platform/report/data_source.h"
+#include "platform/report/fonts.h"
+#include "platform/report/text_layout.h"
+
+#include <algorithm>
+#include <QFontMetricsF>
 
 namespace velta {
 
 const QString kMascaraQuadro = QStringLiteral("#,#0.00;-#,#0.00");
+const QString kQuadroSemLinhas =
+    QStringLiteral("Nenhum registro encontrado para a entidade e a unidade escolhidas.");
+const QString kCobre = QStringLiteral(">");
+const QString kAcima = QStringLiteral("^");
 const QString kExercicioQuadro =
     QStringLiteral("(select first 1 cast(mexer as integer) from cadcli)");
 const ExecucaoQuadro kEmpenhadoQuadro{"sum(e.vadem)", "despes e"};
@@ -100,12 +109,28 @@ std::shared_ptr<report::TableSource> TQuadroLinhas::fonteDasLinhas() const
     return fonte;
 }
 
+namespace {
+
+// A quadro with nothing to list says so under its heading, so that an
+// empty print is not taken for a failed one.
+void avisaSemLinhas(report::Report& r)
+{
+    report::Band& s = r.summary();
+    const double y = s.height;
+    s.height = y + 10;
+    s.label(kQuadroSemLinhas, {0, y + 3, r.page.printableWidth(), 5}).fontSize(9).alignCenter();
+}
+
+} // namespace
+
 TRelatorio& TQuadroLinhas::Relatorio()
 {
     if (!m_relatorio) {
         m_relatorio = std::make_unique<TRelatorio>(QStringLiteral("Relatorio"), &m_dono);
         report::Report& r = m_relatorio->relatorio();
         montaLayout(r);
+        if (m_linhas.empty())
+            avisaSemLinhas(r);
         r.setDataSource(fonteDasLinhas());
         m_relatorio->fixaLayoutOriginal();
     }
@@ -120,33 +145,133 @@ void TQuadroLinhas::Imprime()
     ImprimeRelatorioPadrao(Relatorio(), ArquivoSaida);
 }
 
-void GradeQuadro(report::Band& banda, double topo, const std::vector<double>& larguras,
-                 const std::vector<QStringList>& linhas, double altura, double x0)
+namespace {
+
+constexpr double kAlturaCelula = 5;
+constexpr double kFonteCelula = 7;
+
+// The lines a text takes in a cell of that width, and the height of a line.
+int linhasNaCelula(const QString& texto, double largura)
 {
-    double y = topo;
-    for (const QStringList& linha : linhas) {
-        double x = x0;
-        for (int i = 0; i < linha.size() && i < static_cast<int>(larguras.size()); ++i) {
-            const double w = larguras[static_cast<std::size_t>(i)];
-            banda.box({x, y, w, altura}).outline(0.2);
-            const QString& t = linha[i];
-            if (t.startsWith(QLatin1Char('='))) {
-                banda.field(t.mid(1), {x + 1, y + 0.7, w - 2, altura - 1})
-                    .format(kMascaraQuadro)
-                    .fontSize(7)
-                    .alignRight();
-            } else if (t.startsWith(QLatin1Char('@'))) {
-                banda.field(t.mid(1), {x + 1, y + 0.7, w - 2, altura - 1}).fontSize(7);
+    report::FontSpec fonte;
+    fonte.size = kFonteCelula;
+    return static_cast<int>(
+        report::wrapText(texto, report::layoutFont(fonte), (largura - 2) * report::kUnitsPerMm)
+            .size());
+}
+
+double alturaDaLinha()
+{
+    report::FontSpec fonte;
+    fonte.size = kFonteCelula;
+    return QFontMetricsF(report::layoutFont(fonte)).lineSpacing() / report::kUnitsPerMm;
+}
+
+double alturaPara(int linhas)
+{
+    return std::max(kAlturaCelula, linhas * alturaDaLinha() + 1.4);
+}
+
+bool comValores(const QStringList& linha)
+{
+    return std::any_of(linha.begin(), linha.end(), [](const QString& t) {
+        return t.startsWith(QLatin1Char('=')) || t.startsWith(QLatin1Char('#')) ||
+               t.startsWith(QLatin1Char('@'));
+    });
+}
+
+bool coberta(const QString& t)
+{
+    return t == kCobre || t == kAcima;
+}
+
+} // namespace
+
+double GradeQuadro(report::Band& banda, double topo, const std::vector<double>& larguras,
+                   const std::vector<QStringList>& linhas, const std::vector<LinhaQuadro>& dados)
+{
+    const std::size_t nl = linhas.size();
+    const auto celula = [&](std::size_t l, std::size_t c) {
+        return c < larguras.size() && c < static_cast<std::size_t>(linhas[l].size())
+                   ? linhas[l][static_cast<qsizetype>(c)]
+                   : QString();
+    };
+    const auto colunas = [&](std::size_t l, std::size_t c) {
+        std::size_t n = 1;
+        while (c + n < larguras.size() && celula(l, c + n) == kCobre)
+            ++n;
+        return n;
+    };
+    const auto linhasAbaixo = [&](std::size_t l, std::size_t c) {
+        std::size_t n = 1;
+        while (l + n < nl && celula(l + n, c) == kAcima)
+            ++n;
+        return n;
+    };
+    const auto largura = [&](std::size_t c, std::size_t n) {
+        double w = 0;
+        for (std::size_t i = c; i < c + n; ++i)
+            w += larguras[i];
+        return w;
+    };
+
+    // Each row as tall as its tallest cell: a caption's lines, or the
+    // longest value of a text field among the rows printed.
+    std::vector<double> alturas(nl, kAlturaCelula);
+    for (std::size_t l = 0; l < nl; ++l)
+        for (std::size_t c = 0; c < larguras.size(); ++c) {
+            const QString t = celula(l, c);
+            if (t.isEmpty() || coberta(t) || t.startsWith(QLatin1Char('=')) ||
+                t.startsWith(QLatin1Char('#')))
+                continue;
+            const double w = largura(c, colunas(l, c));
+            int n = 1;
+            if (t.startsWith(QLatin1Char('@'))) {
+                for (const LinhaQuadro& d : dados)
+                    n = std::max(n, linhasNaCelula(d.texto(t.mid(1)).trimmed(), w));
             } else {
-                report::Element& e =
-                    banda.label(t, {x + 1, y + 0.7, w - 2, altura - 1}).fontSize(7);
-                if (i > 0)
+                n = linhasNaCelula(t, w);
+            }
+            const std::size_t abaixo = linhasAbaixo(l, c);
+            double disponivel = 0;
+            for (std::size_t i = l; i < l + abaixo; ++i)
+                disponivel += alturas[i];
+            alturas[l + abaixo - 1] += std::max(0.0, alturaPara(n) - disponivel);
+        }
+
+    double y = topo;
+    for (std::size_t l = 0; l < nl; ++l) {
+        double x = 0;
+        for (std::size_t c = 0; c < larguras.size(); x += larguras[c], ++c) {
+            const QString t = celula(l, c);
+            if (coberta(t))
+                continue;
+            const double w = largura(c, colunas(l, c));
+            double h = 0;
+            for (std::size_t i = l; i < l + linhasAbaixo(l, c); ++i)
+                h += alturas[i];
+            banda.box({x, y, w, h}).outline(0.2);
+            const QRectF dentro(x + 1, y + 0.5, w - 2, h - 1);
+            if (t.startsWith(QLatin1Char('='))) {
+                banda.field(t.mid(1), dentro)
+                    .format(kMascaraQuadro)
+                    .fontSize(kFonteCelula)
+                    .alignRight();
+            } else if (t.startsWith(QLatin1Char('#'))) {
+                banda.label(t.mid(1), dentro).fontSize(kFonteCelula).alignRight();
+            } else if (t.startsWith(QLatin1Char('@'))) {
+                banda.field(t.mid(1), dentro).fontSize(kFonteCelula).wrap();
+            } else {
+                report::Element& e = banda.label(t, dentro).fontSize(kFonteCelula).wrap();
+                // a row's caption beside its figures reads from the left,
+                // a column's heading is centred over it
+                if (c > 0 || !comValores(linhas[l]))
                     e.alignCenter();
             }
-            x += w;
         }
-        y += altura;
+        y += alturas[l];
     }
+    return y;
 }
 
 QString CondicaoEsfera(const QString& alias, bool oi, const QString& coluna)

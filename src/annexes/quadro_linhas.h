@@ -46,7 +46,8 @@ struct FiguraQuadro
 using FigurasPorChave = QHash<QString, QHash<QString, Value>>;
 
 // A quadro whose rows are read into memory and printed from there: Abre
-// reads them (a test looks at them), Imprime reads and prints.
+// reads them (a test looks at them), Imprime reads and prints. A quadro
+// without rows prints its heading and the line kQuadroSemLinhas.
 class TQuadroLinhas : public TQuadro
 {
 public:
@@ -93,11 +94,20 @@ private:
     std::unique_ptr<TRelatorio> m_relatorio;
 };
 
-// The money mask of the quadros, and the grid of cells of their forms: a
-// text, a figure when it begins with '=', a text field after '@'.
+// The money mask of the quadros, and the grid of cells of their forms,
+// one list of cells per row: a caption (it may hold line breaks), a figure
+// field after '=', a text field after '@', a fixed figure after '#'; ">"
+// where the cell on the left covers this column as well, "^" where the
+// cell above covers this row. A row is as tall as its captions, and as the
+// longest value of its text fields in dados, need: every text wraps inside
+// its cell. Answers the grid's bottom.
 extern const QString kMascaraQuadro;
-void GradeQuadro(report::Band& banda, double topo, const std::vector<double>& larguras,
-                 const std::vector<QStringList>& linhas, double altura = 5, double x0 = 0);
+extern const QString kQuadroSemLinhas;
+extern const QString kCobre;
+extern const QString kAcima;
+double GradeQuadro(report::Band& banda, double topo, const std::vector<double>& larguras,
+                   const std::vector<QStringList>& linhas,
+                   const std::vector<LinhaQuadro>& dados = {});
 // The sphere of a ficha or action: fiscal and social security (OFSS) are
 // 10 and 20, investment (OI) 30; one without a sphere is fiscal.
 QString CondicaoEsfera(const QString& alias, bool oi,

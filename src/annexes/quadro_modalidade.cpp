@@ -6,6 +6,7 @@
 #include "platform/report/report.h"
 #include "shell/erros.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace velta {
@@ -298,16 +299,16 @@ void TdmModalidadeContratacao::montaLayout(report::Report& r)
 
     report::Band& d = r.detail(112);
     d.label(QStringLiteral("Unidade Orçamentária:"), {0, 1, 34, 5}).bold().fontSize(8);
-    d.field(QStringLiteral("NOME"), {34, 1, 150, 5}).fontSize(8);
+    d.memoField(QStringLiteral("NOME"), {34, 1.5, 156, 4}).fontSize(8);
     d.label(QStringLiteral("Código UO:"), {0, 6, 18, 5}).bold().fontSize(8);
     d.field(QStringLiteral("PODER"), {18, 6, 8, 5}).fontSize(8);
     d.field(QStringLiteral("ORGAO"), {26, 6, 8, 5}).fontSize(8);
     d.field(QStringLiteral("UNIDADE"), {34, 6, 8, 5}).fontSize(8);
     const std::vector<double> larguras{70, 20, 20, 20, 20, 20, 20};
     std::vector<QStringList> grade{
-        {QString(), QStringLiteral("Despesa Liquidada"), QString(), QString(),
-         QStringLiteral("Despesa Paga"), QString(), QString()},
-        {QString(), QStringLiteral("Exerc.Atual"), QStringLiteral("Exerc.Anterior"),
+        {QString(), QStringLiteral("Despesa Liquidada"), kCobre, kCobre,
+         QStringLiteral("Despesa Paga"), kCobre, kCobre},
+        {kAcima, QStringLiteral("Exerc.Atual"), QStringLiteral("Exerc.Anterior"),
          QStringLiteral("Outros Exerc"), QStringLiteral("Exerc.Atual"),
          QStringLiteral("Exerc.Anterior"), QStringLiteral("Outros Exerc")}};
     // a line of the quadro: its text and the stem of its six figures
@@ -349,7 +350,7 @@ void TdmModalidadeContratacao::montaLayout(report::Report& r)
     linha(QStringLiteral("6. Total ( 1+2+3+4+5)"), [](const char* medida, const char* exercicio) {
         return QStringLiteral("Total") + QLatin1String(exercicio) + QLatin1String(medida).left(1);
     });
-    GradeQuadro(d, 12, larguras, grade);
+    d.height = std::max(d.height, GradeQuadro(d, 12, larguras, grade) + 4);
     r.pageFooter(8).pageNofM({130, 2, 60, 5}).alignRight();
 }
 

@@ -153,27 +153,28 @@ void TdmObjetivoPPA::montaLayout(report::Report& r)
     cp.label(QStringLiteral("Descrição"), {1, 6, 25, 4}).bold().fontSize(8);
     cp.memoField(QStringLiteral("TMPOBJETIVO"), {26, 6, largura - 27, 8}).fontSize(8);
     cp.label(QStringLiteral("Órgão:"), {1, 15, 25, 4}).bold().fontSize(8);
-    cp.field(QStringLiteral("TMPORGAO"), {26, 15, 200, 4}).fontSize(8);
-    cp.label(QStringLiteral("Programa"), {1, 20, 25, 4}).bold().fontSize(8);
-    cp.field(QStringLiteral("TMPPROGRAMA"), {26, 20, 15, 4}).fontSize(8);
-    cp.field(QStringLiteral("TMPNOME"), {42, 20, 200, 4}).fontSize(8);
+    cp.memoField(QStringLiteral("TMPORGAO"), {26, 15, largura - 27, 4}).fontSize(8);
+    cp.label(QStringLiteral("Programa"), {1, 20, 25, 4}).bold().fontSize(8).alignTop();
+    cp.field(QStringLiteral("TMPPROGRAMA"), {26, 20, 15, 4}).fontSize(8).alignTop();
+    cp.memoField(QStringLiteral("TMPNOME"), {42, 20, largura - 43, 4}).fontSize(8);
     FaixaQuadro(cp, 26, QStringLiteral("METAS QUANTITATIVAS NÃO REGIONALIZADAS"), largura);
     const QString ano = Ano;
     const QString ultimo = QString::number(UltimoAnoPPA());
     const std::vector<double> larguras{22, 95, 40, 30, 30, 30, 30};
-    GradeQuadro(
+    cp.height = GradeQuadro(
         cp, 32, larguras,
         {{QStringLiteral("Sequencial"), QStringLiteral("Descrição da Meta"),
           QStringLiteral("Unidade Medida"), QStringLiteral("a) Prevista ") + ultimo,
           QStringLiteral("b) Realizada em ") + ano, QStringLiteral("c) Realizada até ") + ano,
-          QStringLiteral("d) Realização (c/a)")}},
-        6);
+          QStringLiteral("d) Realização (c/a)")}});
     report::Band& d = r.detail(5);
-    GradeQuadro(d, 0, larguras,
-                {{QStringLiteral("@TMPSEQUENCIAL"), QStringLiteral("@TMPDESCRICAO"),
-                  QStringLiteral("@TMPUNIDADE"), QStringLiteral("@TMPPREVISAOPPA"),
-                  QStringLiteral("@TMPREALIZADOATUAL"), QStringLiteral("@TMPREALIZADOATE"),
-                  QStringLiteral("@TMPPERCREALIZADO")}});
+    d.height =
+        GradeQuadro(d, 0, larguras,
+                    {{QStringLiteral("@TMPSEQUENCIAL"), QStringLiteral("@TMPDESCRICAO"),
+                      QStringLiteral("@TMPUNIDADE"), QStringLiteral("@TMPPREVISAOPPA"),
+                      QStringLiteral("@TMPREALIZADOATUAL"), QStringLiteral("@TMPREALIZADOATE"),
+                      QStringLiteral("@TMPPERCREALIZADO")}},
+                    m_linhas);
     r.pageFooter(8).pageNofM({largura - 60, 2, 60, 5}).alignRight();
 }
 

@@ -7,6 +7,7 @@
 #include "platform/db/consulta.h"
 #include "platform/report/data_source.h"
 
+#include <algorithm>
 #include <functional>
 #include <QDate>
 
@@ -314,63 +315,69 @@ void TdmProgTematico_2014::montaLayout()
     d.label(QStringLiteral("Título"), {55, 6, 15, 4}).fontSize(7);
     d.memoField(QStringLiteral("NOME"), {70, 6, 120, 8}).fontSize(8);
 
-    FaixaQuadro(d, 16, QStringLiteral("Esfera de Recursos PPA - LOA (em R$ 1,00)"));
-    GradeQuadro(d, 21, {60, 32.5, 32.5, 32.5, 32.5},
-                {{QString(), QStringLiteral("a) Global PPA"), QStringLiteral("b) Dotação"),
-                  QStringLiteral("c) Dotação"), QStringLiteral("d) Remanescente")},
-                 {QString(), QStringLiteral("2014-2017"), QStringLiteral("Posição final -"),
-                  QStringLiteral("Posição final -"), QStringLiteral("a-b-c")},
-                 {QString(), QString(), anterior, ano, QString()},
-                 {QStringLiteral("Orçamento Fiscal e da Seguridade Social-OFSS"),
-                  QStringLiteral("=VLR_PPA_OFSS"), QStringLiteral("=VLR_DOT_ANT_OFSS"),
-                  QStringLiteral("=VLR_DOT_ATUAL_OFSS"), QStringLiteral("=VLR_REM_OFSS")},
-                 {QStringLiteral("Orçamento de Investimentos-OI"), QStringLiteral("=VLR_PPA_OI"),
-                  QStringLiteral("=VLR_DOT_ANT_OI"), QStringLiteral("=VLR_DOT_ATUAL_OI"),
-                  QStringLiteral("=VLR_REM_OI")},
-                 {QStringLiteral("Outras Fontes"), QStringLiteral("0,00"), QStringLiteral("0,00"),
-                  QStringLiteral("0,00"), QStringLiteral("0,00")},
-                 {QStringLiteral("Total"), QStringLiteral("=VLR_PPA_TOT"),
-                  QStringLiteral("=VLR_DOT_ANT_TOT"), QStringLiteral("=VLR_DOT_ATUAL_TOT"),
-                  QStringLiteral("=VLR_REM_TOT")}});
+    double y = 16;
+    FaixaQuadro(d, y, QStringLiteral("Esfera de Recursos PPA - LOA (em R$ 1,00)"));
+    const QString posicao = QStringLiteral("\nPosição final -\n");
+    y = GradeQuadro(
+        d, y + 5, {60, 32.5, 32.5, 32.5, 32.5},
+        {{QString(), QStringLiteral("a) Global PPA\n2014-2017"),
+          QStringLiteral("b) Dotação") + posicao + anterior,
+          QStringLiteral("c) Dotação") + posicao + ano, QStringLiteral("d) Remanescente\na-b-c")},
+         {QStringLiteral("Orçamento Fiscal e da Seguridade Social-OFSS"),
+          QStringLiteral("=VLR_PPA_OFSS"), QStringLiteral("=VLR_DOT_ANT_OFSS"),
+          QStringLiteral("=VLR_DOT_ATUAL_OFSS"), QStringLiteral("=VLR_REM_OFSS")},
+         {QStringLiteral("Orçamento de Investimentos-OI"), QStringLiteral("=VLR_PPA_OI"),
+          QStringLiteral("=VLR_DOT_ANT_OI"), QStringLiteral("=VLR_DOT_ATUAL_OI"),
+          QStringLiteral("=VLR_REM_OI")},
+         {QStringLiteral("Outras Fontes"), QStringLiteral("#0,00"), QStringLiteral("#0,00"),
+          QStringLiteral("#0,00"), QStringLiteral("#0,00")},
+         {QStringLiteral("Total"), QStringLiteral("=VLR_PPA_TOT"),
+          QStringLiteral("=VLR_DOT_ANT_TOT"), QStringLiteral("=VLR_DOT_ATUAL_TOT"),
+          QStringLiteral("=VLR_REM_TOT")}});
 
+    y += 2;
     FaixaQuadro(
-        d, 58,
+        d, y,
         QStringLiteral("Execução Orçamentária e/ou Financeira do Programa - OFSS e OI em ") + ano);
-    d.label(QStringLiteral("Lei Orçamentária de ") + ano, {1, 63.7, 188, 4}).fontSize(7);
-    GradeQuadro(d, 68, {31, 31, 31, 32, 32, 33},
-                {{QStringLiteral("Orçamento Fiscal e da Seguridade Social"), QString(), QString(),
-                  QStringLiteral("h) Restos a Pagar (inscrição ") + ano + QStringLiteral(")"),
-                  QString(), QStringLiteral("Orçamento de ")},
-                 {QStringLiteral("e) Despesa"), QStringLiteral("f) Despesa"),
-                  QStringLiteral("g) Despesa"), QStringLiteral("h.1) Processados"),
-                  QStringLiteral("h.1) Não Processados"), QStringLiteral("Investimento")},
-                 {QStringLiteral("Empenhada"), QStringLiteral("Liquidada"), QStringLiteral("Paga"),
-                  QString(), QString(), QStringLiteral("i) Despesa Realizada")},
-                 {QStringLiteral("=VLR_EMP_OFSS"), QStringLiteral("=VLR_LIQ_OFSS"),
-                  QStringLiteral("=VLR_PAG_OFSS"), QStringLiteral("=VLR_INSC_PROC"),
-                  QStringLiteral("=VLR_INSC_NPROC"), QStringLiteral("=VLR_REALIZ_OI")}});
+    d.label(QStringLiteral("Lei Orçamentária de ") + ano, {1, y + 5.7, 188, 4}).fontSize(7);
+    y = GradeQuadro(
+        d, y + 10, {31, 31, 31, 32, 32, 33},
+        {{QStringLiteral("Orçamento Fiscal e da Seguridade Social"), kCobre, kCobre, kCobre, kCobre,
+          QStringLiteral("Orçamento de\nInvestimento")},
+         {QStringLiteral("e) Despesa\nEmpenhada"), QStringLiteral("f) Despesa\nLiquidada"),
+          QStringLiteral("g) Despesa\nPaga"),
+          QStringLiteral("h) Restos a Pagar (inscrição ") + ano + QStringLiteral(")"), kCobre,
+          kAcima},
+         {kAcima, kAcima, kAcima, QStringLiteral("h.1) Processados"),
+          QStringLiteral("h.1) Não Processados"), QStringLiteral("i) Despesa Realizada")},
+         {QStringLiteral("=VLR_EMP_OFSS"), QStringLiteral("=VLR_LIQ_OFSS"),
+          QStringLiteral("=VLR_PAG_OFSS"), QStringLiteral("=VLR_INSC_PROC"),
+          QStringLiteral("=VLR_INSC_NPROC"), QStringLiteral("=VLR_REALIZ_OI")}});
 
-    FaixaQuadro(d, 96, QStringLiteral("Restos a Pagar - OFSS - Exercícios Anteriores"));
-    GradeQuadro(d, 101, {40, 30, 30, 30, 30, 30},
-                {{QStringLiteral("Tipo"), QStringLiteral("j) Posição em 31/12/2014"),
-                  QStringLiteral("k) Valor Liquidado"), QStringLiteral("l)Valor Pago"),
-                  QStringLiteral("m)Valor Cancelado"), QStringLiteral("n)Valor a Pagar")},
-                 {QStringLiteral("Não processados"), QStringLiteral("=VLR_POS_NPROC"),
-                  QStringLiteral("=VLR_LIQ_NPROC"), QStringLiteral("=VLR_PAG_NPROC"),
-                  QStringLiteral("=VLR_CANC_NPROC"), QStringLiteral("=VLR_NPROC_APAGAR")},
-                 {QStringLiteral("Processados"), QStringLiteral("=VLR_POS_PROC"),
-                  QStringLiteral("=VLR_LIQ_PROC"), QStringLiteral("=VLR_PAG_PROC"),
-                  QStringLiteral("=VLR_CANC_PROC"), QStringLiteral("=VLR_PROC_APAGAR")}});
+    y += 2;
+    FaixaQuadro(d, y, QStringLiteral("Restos a Pagar - OFSS - Exercícios Anteriores"));
+    y = GradeQuadro(d, y + 5, {40, 30, 30, 30, 30, 30},
+                    {{QStringLiteral("Tipo"), QStringLiteral("j) Posição em 31/12/2014"),
+                      QStringLiteral("k) Valor Liquidado"), QStringLiteral("l)Valor Pago"),
+                      QStringLiteral("m)Valor Cancelado"), QStringLiteral("n)Valor a Pagar")},
+                     {QStringLiteral("Não processados"), QStringLiteral("=VLR_POS_NPROC"),
+                      QStringLiteral("=VLR_LIQ_NPROC"), QStringLiteral("=VLR_PAG_NPROC"),
+                      QStringLiteral("=VLR_CANC_NPROC"), QStringLiteral("=VLR_NPROC_APAGAR")},
+                     {QStringLiteral("Processados"), QStringLiteral("=VLR_POS_PROC"),
+                      QStringLiteral("=VLR_LIQ_PROC"), QStringLiteral("=VLR_PAG_PROC"),
+                      QStringLiteral("=VLR_CANC_PROC"), QStringLiteral("=VLR_PROC_APAGAR")}});
 
-    FaixaQuadro(d, 122,
+    y += 2;
+    FaixaQuadro(d, y,
                 QStringLiteral("Valores do programa alocados ao orgão representado pela UJ no "
                                "exercício de ") +
                     ano);
-    GradeQuadro(d, 127, {63, 63, 64},
-                {{QStringLiteral("Dotação OFSS"), QStringLiteral("Dotação OI"),
-                  QStringLiteral("Outras Fontes")},
-                 {QStringLiteral("=VLR_DOT_ATUAL_OFSS"), QStringLiteral("=VLR_DOT_ATUAL_OI"),
-                  QStringLiteral("0,00")}});
+    y = GradeQuadro(d, y + 5, {63, 63, 64},
+                    {{QStringLiteral("Dotação OFSS"), QStringLiteral("Dotação OI"),
+                      QStringLiteral("Outras Fontes")},
+                     {QStringLiteral("=VLR_DOT_ATUAL_OFSS"), QStringLiteral("=VLR_DOT_ATUAL_OI"),
+                      QStringLiteral("#0,00")}});
+    d.height = std::max(d.height, y + 4);
 
     r.pageFooter(8).pageNofM({130, 2, 60, 5}).alignRight();
 

@@ -3,6 +3,8 @@
 #include "data/dm.h"
 #include "platform/report/report.h"
 
+#include <algorithm>
+
 namespace velta {
 
 namespace {
@@ -124,7 +126,7 @@ void TdmProgramacaoDespesas::montaLayout(report::Report& r)
 
     report::Band& d = r.detail(150);
     d.label(QStringLiteral("Unidade Orçamentária:"), {0, 1, 32, 5}).bold().fontSize(8);
-    d.field(QStringLiteral("NOME"), {32, 1, 150, 5}).fontSize(8);
+    d.memoField(QStringLiteral("NOME"), {32, 1.5, 158, 4}).fontSize(8);
     d.label(QStringLiteral("Código UO:"), {0, 6, 18, 5}).bold().fontSize(8);
     d.field(QStringLiteral("ORGAO"), {18, 6, 8, 5}).fontSize(8);
     d.field(QStringLiteral("UNIDADE"), {26, 6, 8, 5}).fontSize(8);
@@ -147,8 +149,8 @@ void TdmProgramacaoDespesas::montaLayout(report::Report& r)
     const auto bloco = [&](double y, const QString& nome, const QStringList& titulos,
                            const QStringList& grupos) {
         FaixaQuadro(d, y, nome);
-        std::vector<double> larguras{62};
-        const double w = 128.0 / grupos.size();
+        std::vector<double> larguras{52};
+        const double w = 138.0 / grupos.size();
         QStringList cabeca{QStringLiteral("Origem dos Créditos Orçamentários")};
         for (int i = 0; i < grupos.size(); ++i) {
             larguras.push_back(w);
@@ -167,18 +169,21 @@ void TdmProgramacaoDespesas::montaLayout(report::Report& r)
             }
             grade.push_back(l);
         }
-        GradeQuadro(d, y + 5, larguras, grade);
+        return GradeQuadro(d, y + 5, larguras, grade) + 4;
     };
-    bloco(13, QStringLiteral("Grupos de Despesa Correntes"),
-          {QStringLiteral("1-Pessoal e Encargos Sociais"),
-           QStringLiteral("2- Juros e Encargos da Dívida"),
-           QStringLiteral("3 - Outras Despesas Correntes")},
-          {QStringLiteral("31"), QStringLiteral("32"), QStringLiteral("33")});
-    bloco(80, QStringLiteral("Grupos de Despesa Capital"),
-          {QStringLiteral("4-Investimentos"), QStringLiteral("5-Inversões Financeiras"),
-           QStringLiteral("6 - Amortização da Dívida"),
-           QStringLiteral("9 - Reserva de Contingência")},
-          {QStringLiteral("44"), QStringLiteral("45"), QStringLiteral("46"), QStringLiteral("99")});
+    const double capital =
+        bloco(13, QStringLiteral("Grupos de Despesa Correntes"),
+              {QStringLiteral("1-Pessoal e Encargos Sociais"),
+               QStringLiteral("2- Juros e Encargos da Dívida"),
+               QStringLiteral("3 - Outras Despesas Correntes")},
+              {QStringLiteral("31"), QStringLiteral("32"), QStringLiteral("33")});
+    const double fim = bloco(
+        capital, QStringLiteral("Grupos de Despesa Capital"),
+        {QStringLiteral("4-Investimentos"), QStringLiteral("5-Inversões Financeiras"),
+         QStringLiteral("6 - Amortização da Dívida"),
+         QStringLiteral("9 - Reserva de Contingência")},
+        {QStringLiteral("44"), QStringLiteral("45"), QStringLiteral("46"), QStringLiteral("99")});
+    d.height = std::max(d.height, fim);
     r.pageFooter(8).pageNofM({130, 2, 60, 5}).alignRight();
 }
 

@@ -154,20 +154,23 @@ void TdmAnexoRestos::montaLayout(report::Report& r)
         double xv = x0;
         for (const QString& c : kValores) {
             report::Element& e = totais ? b.sum(c, {xv, y, 20.5, 4}) : b.field(c, {xv, y, 20.5, 4});
-            e.format(mascara).fontSize(6).alignRight();
+            e.format(mascara).fontSize(6).alignRight().alignTop();
             xv += 21;
         }
     };
+    // the line read from its top: a long creditor's name wraps in its
+    // column and pushes the object down
     report::Band& d = r.detail(9);
-    d.field(QStringLiteral("NEMPG"), {0, 0.5, 19.5, 4}).fontSize(6);
-    d.field(QStringLiteral("DATAE"), {20, 0.5, 17.5, 4})
+    d.field(QStringLiteral("NEMPG"), {0, 1, 19.5, 3}).fontSize(6).alignTop();
+    d.field(QStringLiteral("DATAE"), {20, 1, 17.5, 3})
         .format(QStringLiteral("dd/mm/yyyy"))
-        .fontSize(6);
-    d.field(QStringLiteral("FONTEREC"), {38, 0.5, 14.5, 4}).fontSize(6);
-    d.field(QStringLiteral("FORNECEDOR"), {53, 0.5, 55.5, 4}).fontSize(6);
-    d.field(QStringLiteral("LICITACAO"), {109, 0.5, 20.5, 4}).fontSize(6);
-    valores(d, 0.5, false);
-    d.label(QStringLiteral("Objeto: "), {0, 4.5, 12, 4}).bold().fontSize(6);
+        .fontSize(6)
+        .alignTop();
+    d.field(QStringLiteral("FONTEREC"), {38, 1, 14.5, 3}).fontSize(6).alignTop();
+    d.memoField(QStringLiteral("FORNECEDOR"), {53, 1, 55.5, 3}).fontSize(6);
+    d.memoField(QStringLiteral("LICITACAO"), {109, 1, 20.5, 3}).fontSize(6);
+    valores(d, 1, false);
+    d.memo(QStringLiteral("Objeto: "), {0, 4.5, 12, 4}).bold().fontSize(6);
     d.memoField(QStringLiteral("PRODU"), {12, 4.5, largura - 12, 4}).fontSize(6);
 
     report::Band& s = r.summary(7);

@@ -19,7 +19,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace velta {
@@ -75,19 +74,20 @@ void GeraPlanilhaI11(ExecucaoAnexo& e)
 {
     // the spreadsheets follow the quadros in the list
     const int cod = e.Indice - 15;
-    const QString arquivo = QFileDialog::getSaveFileName(
-        e.janela, QStringLiteral("Salvar planilha"),
-        QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
-            .filePath(TDMGeraPlanilhas::NomeArquivo(cod)),
-        QStringLiteral("Planilha (*.xlsx)"));
-    if (arquivo.isEmpty())
-        return;
-    e.Aguarde(QStringLiteral("Aguarde..."));
     TDMGeraPlanilhas m(e.dm);
     m._Entidade = e.Entidade;
     m._Secretaria = e.Secretaria;
-    // whatever name was typed, the file takes the spreadsheet's own name
-    m.Caminho = QFileInfo(arquivo).absolutePath();
+    // the wait window shows once the folder is chosen
+    m.EscolheDestino = [&e](const QString& arquivo) {
+        const QString escolhido = QFileDialog::getSaveFileName(
+            e.janela, QStringLiteral("Salvar planilha"),
+            QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+                .filePath(arquivo),
+            QStringLiteral("Planilha (*.xlsx)"));
+        if (!escolhido.isEmpty())
+            e.Aguarde(QStringLiteral("Aguarde..."));
+        return escolhido;
+    };
     m.ProcessMessage = [] { QApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
     m.GeraPlanilha(cod);
 }

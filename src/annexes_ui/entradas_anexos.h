@@ -55,7 +55,8 @@ struct EntradaAnexo
 {
     QString anexo;
     QString demonstrativo;
-    // nullptr: not built in this version (the menu says so).
+    // What the entry runs; every entry has one (the menu refuses a table
+    // with an entry that has none).
     AcaoAnexo acao = nullptr;
     // The entry first shows the options panel (output kind and folder) and
     // runs on its "Confirmar".

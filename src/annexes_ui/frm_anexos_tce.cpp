@@ -15,11 +15,14 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <stdexcept>
 
 namespace velta {
 
@@ -29,6 +32,27 @@ namespace {
 
 // Entries up to this one get their check mark once they have run.
 constexpr int kUltimaMarcada = 16;
+constexpr int kIcone = 16;
+constexpr int kEntreIcones = 2;
+constexpr int kExecutada = Qt::UserRole + 1;
+
+// An entry's picture: the place of its check mark, kept on every entry so
+// that the mark never moves the text, and then the entry's icon.
+QIcon figuraDaEntrada(const QIcon& icone, bool executada)
+{
+    QPixmap figura(2 * kIcone + kEntreIcones, kIcone);
+    figura.fill(Qt::transparent);
+    QPainter p(&figura);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (executada) {
+        QPen traco(QColor(0x1E, 0x8C, 0x3C), 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+        p.setPen(traco);
+        p.drawPolyline(QPolygonF({QPointF(3, 8.5), QPointF(6.5, 12), QPointF(13, 4)}));
+    }
+    p.drawPixmap(kIcone + kEntreIcones, 0, icone.pixmap(kIcone, kIcone));
+    p.end();
+    return QIcon(figura);
+}
 
 QComboBox* lista(QWidget* pai, const QString& nome)
 {
@@ -54,6 +78,9 @@ TfrmAnexosTCE::TfrmAnexosTCE(Tdm& dm, QWidget* parent, const std::vector<Entrada
     setObjectName(QStringLiteral("frmAnexosTCE"));
     setWindowTitle(QStringLiteral("Impressão de Anexos"));
     setAttribute(Qt::WA_DeleteOnClose);
+    for (const EntradaAnexo& e : m_entradas)
+        if (!e.acao)
+            throw std::logic_error("entrada do menu de anexos sem ação: " + e.anexo.toStdString());
     montaTela();
     frmAnexosTCE = this;
 }
@@ -80,10 +107,11 @@ void TfrmAnexosTCE::montaTela()
     lstMunicipais->setHeaderLabels({QStringLiteral("ANEXOS"), QStringLiteral("DEMONSTRATIVOS")});
     lstMunicipais->header()->resizeSection(0, 200);
     lstMunicipais->header()->resizeSection(1, 500);
-    const QIcon icone = style()->standardIcon(QStyle::SP_FileIcon);
+    m_icone = style()->standardIcon(QStyle::SP_FileIcon);
+    lstMunicipais->setIconSize(QSize(2 * kIcone + kEntreIcones, kIcone));
     for (const EntradaAnexo& e : m_entradas) {
         auto* item = new QTreeWidgetItem(lstMunicipais, {e.anexo, e.demonstrativo});
-        item->setIcon(0, icone);
+        item->setIcon(0, figuraDaEntrada(m_icone, false));
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
     }
 
@@ -199,14 +227,17 @@ void TfrmAnexosTCE::lstMunicipaisClick(int indice)
     e.Indice = indice;
     if (indice >= 0 && indice < static_cast<int>(m_entradas.size()))
         executa(indice, e);
-    if (indice >= 0 && indice <= kUltimaMarcada && indice < lstMunicipais->topLevelItemCount())
-        lstMunicipais->topLevelItem(indice)->setCheckState(0, Qt::Checked);
+    if (indice >= 0 && indice <= kUltimaMarcada && indice < lstMunicipais->topLevelItemCount()) {
+        QTreeWidgetItem* item = lstMunicipais->topLevelItem(indice);
+        item->setData(0, kExecutada, true);
+        item->setIcon(0, figuraDaEntrada(m_icone, true));
+    }
 }
 
 bool TfrmAnexosTCE::EntradaExecutada(int indice) const
 {
     const QTreeWidgetItem* item = lstMunicipais->topLevelItem(indice);
-    return item && item->data(0, Qt::CheckStateRole).isValid();
+    return item && item->data(0, kExecutada).toBool();
 }
 
 void TfrmAnexosTCE::executa(int indice, ExecucaoAnexo& e)
@@ -215,11 +246,6 @@ void TfrmAnexosTCE::executa(int indice, ExecucaoAnexo& e)
     e.Ano = ExercicioDoCliente(m_dm);
     if (entrada.anoMinimo > 0 && e.Ano.toInt() < entrada.anoMinimo)
         return;
-    if (!entrada.acao) {
-        Mensagem(entrada.anexo + QStringLiteral(" ainda não está disponível nesta versão."),
-                 TipoMensagem::Informacao);
-        return;
-    }
     e.Entidade = CodigoEntidadeDoItem(cboEnt->currentText());
     e.Secretaria = CodigoUnidadeDoItem(cboSec->currentText());
     if (e.Entidade.isEmpty())

@@ -3,6 +3,7 @@
 #include "annexes_ui/entradas_anexos.h"
 #include "platform/widgets/form.h"
 
+#include <QIcon>
 #include <QPointer>
 #include <QString>
 #include <vector>
@@ -27,7 +28,8 @@ class TfrmAnexosTCE : public TFormDocumento
 {
     Q_OBJECT
 public:
-    // entradas: the table to dispatch (the menu's own by default).
+    // entradas: the table to dispatch (the menu's own by default). An entry
+    // without an action is a fault of the program: std::logic_error.
     explicit TfrmAnexosTCE(Tdm& dm, QWidget* parent = nullptr,
                            const std::vector<EntradaAnexo>* entradas = nullptr);
     ~TfrmAnexosTCE() override;
@@ -78,6 +80,7 @@ private:
 
     Tdm& m_dm;
     const std::vector<EntradaAnexo>& m_entradas;
+    QIcon m_icone;
     bool m_mostrada = false;
     int m_painelDe = -1;
 };

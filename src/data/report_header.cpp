@@ -130,10 +130,12 @@ report::Band& AdicionaCabecalhoPadrao(report::Report& relatorio, const QString& 
     banda.image({}, {0, 0, 20, 20})
         .named(QStringLiteral("imgLogo"))
         .adjustWith(QStringLiteral("cabLogo"));
+    // a long name wraps short of the exercise and pushes the lines below
     banda.calc(QStringLiteral("cabNome"), {24, 1, largura - 64, 6})
         .named(QStringLiteral("lblEntidade"))
         .bold()
-        .fontSize(12);
+        .fontSize(12)
+        .grow();
     banda.calc(QStringLiteral("cabEnderecoCnpj"), {24, 8, largura - 64, 5})
         .named(QStringLiteral("lblEndereco"))
         .fontSize(8);

@@ -256,6 +256,7 @@ TEST_F(SubtitulosDoExercicio, PrintOneBlockPerSubtitleWithItsLines)
     unidade.Secretaria = QStringLiteral("020201");
     unidade.ArquivoSaida = instalacao.base() + QStringLiteral("quadro1312_unidade.pdf");
     unidade.Imprime();
+    confereLegivel(unidade.ArquivoSaida);
     const QString daUnidade = pdf::text(unidade.ArquivoSaida);
     EXPECT_TRUE(daUnidade.contains(QStringLiteral("020201 - SECRETARIA DE OBRAS")));
     EXPECT_TRUE(daUnidade.contains(QStringLiteral("260,50")));

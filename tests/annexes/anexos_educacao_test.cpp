@@ -207,6 +207,7 @@ TEST_F(AnexosEducacao, PrintsTheHeadingTheEntitysBankDataTheRowsAndTheSignatures
     dm->SAVE_XML_DB(d, RetornaCaminho(QStringLiteral("D")) + QStringLiteral("ANEXOVA.XML"));
     m->ArquivoSaida = pasta.filePath(QStringLiteral("va.pdf"));
     m->Imprime();
+    confereLegivel(m->ArquivoSaida);
     const QString texto = pdf::text(m->ArquivoSaida);
     for (const char* t : {"ANEXO V-A – COMPOSIÇÃO DA RECEITA MUNICIPAL MDE (MENOS O FUNDEB)",
                           "JURISDICIONADO:", "FUNDO MUNICIPAL", "BANCO DO BRASIL", "12345-6",
@@ -221,6 +222,7 @@ TEST_F(AnexosEducacao, PrintsTheHeadingTheEntitysBankDataTheRowsAndTheSignatures
     viii->cod_emp = QStringLiteral("02");
     viii->ArquivoSaida = pasta.filePath(QStringLiteral("viii.pdf"));
     viii->Imprime();
+    confereLegivel(viii->ArquivoSaida);
     const QString t8 = pdf::text(viii->ArquivoSaida);
     EXPECT_TRUE(t8.contains(QStringLiteral("Valor retido"))) << t8.toStdString();
     EXPECT_FALSE(t8.contains(QStringLiteral("FUNDO MUNICIPAL")));

@@ -121,6 +121,7 @@ TEST_F(DespesasPorGrupo, PrintsUnitsKindsAndGroupLines)
     q.ArquivoSaida = instalacao.base() + QStringLiteral("quadro2122.pdf");
     q.Imprime();
     guardaAmostra(q.ArquivoSaida);
+    confereLegivel(q.ArquivoSaida);
     const QString texto = pdf::text(q.ArquivoSaida);
     for (const char* t :
          {"PREFEITURA MUNICIPAL DE TESTE",

@@ -111,6 +111,7 @@ TEST_F(Detalhamento, PrintsTheUnitsWithTheirTotalsAndTheGrandTotal)
     q.ArquivoSaida = instalacao.base() + QStringLiteral("quadro3.pdf");
     q._Imprimir();
     guardaAmostra(q.ArquivoSaida);
+    confereLegivel(q.ArquivoSaida);
     const QString texto = pdf::text(q.ArquivoSaida);
     for (const char* t :
          {"QUADRO DE DETALHAMENTO DA DESPESA FINAL", "PREFEITURA MUNICIPAL DE TESTE",

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <tuple>
 
 namespace velta::test {
@@ -342,9 +343,11 @@ void confereImpresso(Tdm& dm, const QString& pasta, const ImpressoQuadro& impres
     q->ArquivoSaida = pasta + QLatin1String(impresso.arquivo);
     q->Imprime();
     guardaAmostra(q->ArquivoSaida);
+    confereLegivel(q->ArquivoSaida);
     const QString texto = pdf::text(q->ArquivoSaida);
     for (const char* t : impresso.textos)
         EXPECT_TRUE(texto.contains(QString::fromUtf8(t))) << impresso.arquivo << ": " << t;
+    EXPECT_FALSE(texto.contains(kQuadroSemLinhas)) << impresso.arquivo;
 }
 
 std::string nomeDoCaso(const ::testing::TestParamInfo<CasoQuadro>& info)
@@ -360,6 +363,148 @@ void guardaAmostra(const QString& arquivo)
     const QString destino = QDir(pasta).filePath(QFileInfo(arquivo).fileName());
     QFile::remove(destino);
     QFile::copy(arquivo, destino);
+}
+
+QStringList palavrasSobrepostas(const QString& arquivo)
+{
+    // a figure with a letter or another figure glued to it
+    static const QRegularExpression colada(
+        QStringLiteral("\\p{L}-?\\d{1,3}(\\.\\d{3})*,\\d{2}|\\d,\\d{2}[\\p{L}\\d]"));
+    QStringList sobrepostas;
+    for (int pagina = 1; pagina <= pdf::pageCount(arquivo); ++pagina) {
+        const std::vector<pdf::Word> palavras = pdf::words(arquivo, pagina);
+        const QString onde = QString::number(pagina) + QStringLiteral(": ");
+        for (std::size_t i = 0; i < palavras.size(); ++i) {
+            if (palavras[i].text.contains(colada))
+                sobrepostas << onde + palavras[i].text;
+            // a fifth of a point of tolerance: neighbours on one line touch
+            const QRectF caixa = palavras[i].box.adjusted(0.2, 0.2, -0.2, -0.2);
+            for (std::size_t j = i + 1; j < palavras.size(); ++j)
+                if (caixa.intersects(palavras[j].box))
+                    sobrepostas << onde + palavras[i].text + QStringLiteral(" / ") +
+                                       palavras[j].text;
+        }
+    }
+    return sobrepostas;
+}
+
+void confereLegivel(const QString& arquivo)
+{
+    ASSERT_GT(pdf::pageCount(arquivo), 0) << arquivo.toStdString();
+    const QStringList sobrepostas = palavrasSobrepostas(arquivo);
+    EXPECT_TRUE(sobrepostas.isEmpty()) << QFileInfo(arquivo).fileName().toStdString() << "\n"
+                                       << sobrepostas.join(QLatin1Char('\n')).toStdString();
+}
+
+// Travel allowances over the fixture exercise: allowance fichas (element
+// 14) in both units and one of another element; commitments with an
+// allowance detail and their returns; commitments whose liquidations carry
+// the allowances; advance requests settled by liquidations.
+void preencheDiarias(Instalacao& inst)
+{
+    const QString ficha = QStringLiteral(
+        "INSERT INTO DESDIS (FICHA, EMPRESA, CODLO, CATEC, ELEMENTO, DOTAC, EXTRA, BALCO) VALUES "
+        "(?, ?, ?, ?, ?, 1000, 'N', '331900000')");
+    inst.executa(ficha, {std::int64_t{20}, std::int64_t{1}, "010101", "3.3.90.14.00", "14"});
+    inst.executa(ficha, {std::int64_t{21}, std::int64_t{2}, "020201", "3.3.90.14.00", "14"});
+    inst.executa(ficha, {std::int64_t{22}, std::int64_t{1}, "010101", "3.3.90.30.00", "30"});
+    inst.executa("INSERT INTO DESFOR (CODIF, NOME) VALUES (2, 'MARIA SOUZA')");
+
+    const QString empenho = QStringLiteral(
+        "INSERT INTO DESPES (PKEMP, NEMPG, FICHA, CODIF, DATAE, VADEM, TPEM, CATEC, CATEC_ANT, "
+        "PKEMPA) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    const auto emp = [&](int pkemp, int f, Value codif, QDate d, const char* v, const char* tpem,
+                         Value catec, Value catecAnt, Value pkempa) {
+        inst.executa(empenho, {std::int64_t{pkemp},
+                               QStringLiteral("%1/2023").arg(pkemp, 4, 10, QLatin1Char('0')),
+                               std::int64_t{f}, codif, Value(d), din(v), QString::fromLatin1(tpem),
+                               catec, catecAnt, pkempa});
+    };
+    const Value nada;
+    const Value um{std::int64_t{1}};
+    const Value diarias = QStringLiteral("3.3.90.14.00");
+    // with a detail; two returns and a cancellation of 101
+    emp(101, 20, um, QDate(2023, 3, 1), "300", "OR", diarias, nada, nada);
+    emp(102, 20, um, QDate(2023, 3, 20), "-50", "DA", diarias, nada, Value(std::int64_t{101}));
+    emp(103, 20, um, QDate(2023, 3, 21), "-20", "DA", diarias, nada, Value(std::int64_t{101}));
+    emp(112, 20, um, QDate(2023, 3, 22), "-5", "AN", diarias, nada, Value(std::int64_t{101}));
+    emp(104, 21, Value(std::int64_t{2}), QDate(2023, 2, 1), "180", "OR", diarias, nada, nada);
+    const QString detalhe = QStringLiteral(
+        "INSERT INTO DESPESAD (PKEMP, NOMESERV, MATRICULA, DATASAI, DATACHE, MOTIVO, DESTINO, "
+        "QTDDIARIAS, DTPRESTACAO, TOTALPRESTACAO) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    inst.executa(detalhe, {std::int64_t{101}, "JOAO DA SILVA", "123", data(2023, 3, 5),
+                           data(2023, 3, 7), "CURSO DE CAPACITACAO", "SALVADOR-BA", din("2.5"),
+                           data(2023, 3, 10), din("250")});
+    // no servant's name: the creditor's
+    inst.executa(detalhe, {std::int64_t{104}, "", "456", data(2023, 2, 2), data(2023, 2, 3),
+                           QStringLiteral("VISITA TECNICA ").repeated(20).trimmed(), "BRASILIA-DF",
+                           din("1"), data(2023, 2, 6), din("180")});
+
+    // allowances per liquidation: 105 has two, and a sub-commitment not
+    // liquidated; 107 is of another nature, 108 an estimate
+    emp(105, 20, um, QDate(2023, 4, 1), "400", "OR", diarias, nada, nada);
+    emp(107, 22, um, QDate(2023, 4, 2), "90", "OR", Value(QStringLiteral("3.3.90.30.00")), nada,
+        nada);
+    emp(108, 20, um, QDate(2023, 4, 3), "60", "ES", diarias, nada, nada);
+    const QString parcela = QStringLiteral(
+        "INSERT INTO DESSUB (PKEMP, NUMSUB, DATAL, VALIQ, IDSOLIC) VALUES (?, ?, ?, ?, ?)");
+    inst.executa(parcela,
+                 {std::int64_t{105}, std::int64_t{1}, data(2023, 4, 10), din("200"), nada});
+    inst.executa(parcela,
+                 {std::int64_t{105}, std::int64_t{2}, data(2023, 5, 10), din("200"), nada});
+    inst.executa(parcela, {std::int64_t{105}, std::int64_t{3}, nada, nada, nada});
+    inst.executa(parcela, {std::int64_t{107}, std::int64_t{1}, data(2023, 4, 10), din("90"), nada});
+    inst.executa(parcela, {std::int64_t{108}, std::int64_t{1}, data(2023, 4, 10), din("60"), nada});
+    const QString briso = QStringLiteral(
+        "INSERT INTO BRISO_DIARIA (ID, PKEMP, NUMSUB, NOME, MATRICULA, DT_SAIDA, DT_CHEGADA, "
+        "MOTIVO, CIDADE, QTD, DT_EMISSAO, VLR_TOTAL) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    int id = 0;
+    for (const auto& [pkemp, numsub, nome, saida] :
+         std::vector<std::tuple<int, int, const char*, QDate>>{
+             {105, 1, "PEDRO ALVES", {2023, 4, 1}},
+             {105, 2, nullptr, {2023, 5, 1}},
+             {105, 3, "NAO LIQUIDADO", {2023, 5, 2}},
+             {107, 1, "OUTRA NATUREZA", {2023, 4, 2}},
+             {108, 1, "ESTIMATIVA", {2023, 4, 3}}})
+        inst.executa(briso, {std::int64_t{++id}, std::int64_t{pkemp}, std::int64_t{numsub},
+                             nome ? Value(QString::fromLatin1(nome)) : nada, "789", Value(saida),
+                             Value(saida.addDays(1)), "AUDIENCIA", "RECIFE", din("1.5"),
+                             Value(saida.addDays(3)), din("200")});
+
+    // advance requests: 1 with two trips and two expenses, settled by two
+    // liquidations of 109; 2 with no trip, expense or purpose (commitment
+    // 110 of the other unit); 3 on a ficha of another element; 4 on the
+    // same ficha with the allowance element in the commitment's former
+    // classification
+    emp(109, 20, um, QDate(2023, 6, 1), "250", "OR", nada, nada, nada);
+    emp(110, 21, Value(std::int64_t{2}), QDate(2023, 8, 1), "75", "OR", nada, nada, nada);
+    emp(111, 22, um, QDate(2023, 7, 1), "40", "OR", nada, Value(QStringLiteral("3.3.90.14.00")),
+        nada);
+    emp(113, 22, um, QDate(2023, 7, 2), "30", "OR", nada, nada, nada);
+    const QString pedido =
+        QStringLiteral("INSERT INTO ADIANT_SOLICITACAO (IDSOLIC, "
+                       "MATRICULAFOLHA, DATASOLIC, FINALIDADE) VALUES (?, ?, ?, ?)");
+    inst.executa(pedido, {std::int64_t{1}, "555", data(2023, 6, 1), "REUNIAO NA CAPITAL"});
+    inst.executa(pedido, {std::int64_t{2}, "666", data(2023, 8, 1), nada});
+    inst.executa(pedido, {std::int64_t{3}, "777", data(2023, 7, 2), "OUTRO ELEMENTO"});
+    inst.executa(pedido, {std::int64_t{4}, "888", data(2023, 7, 1), "ELEMENTO ANTERIOR"});
+    const QString viagem = QStringLiteral(
+        "INSERT INTO ADIANT_SOLIC_VIAGEM (IDVIAGEM, IDSOLIC, DTSAIDA, DTCHEGADA, DESTINO, "
+        "UFDESTINO) VALUES (?, ?, ?, ?, ?, ?)");
+    inst.executa(viagem, {std::int64_t{1}, std::int64_t{1}, data(2023, 6, 7), data(2023, 6, 9),
+                          "NATAL", "RN"});
+    inst.executa(viagem, {std::int64_t{2}, std::int64_t{1}, data(2023, 6, 5), data(2023, 6, 6),
+                          "RECIFE", "PE"});
+    const QString despesa = QStringLiteral("INSERT INTO ADIANT_SOLIC_DESPESA (IDDESPESA, IDSOLIC, "
+                                           "VLRLIBER, QUANT) VALUES (?, ?, ?, ?)");
+    inst.executa(despesa, {std::int64_t{1}, std::int64_t{1}, din("100"), din("1")});
+    inst.executa(despesa, {std::int64_t{2}, std::int64_t{1}, din("150"), din("1.5")});
+    inst.executa(despesa, {std::int64_t{3}, std::int64_t{3}, din("30"), din("1")});
+    inst.executa(despesa, {std::int64_t{4}, std::int64_t{4}, din("40"), din("1")});
+    for (const auto& [pkemp, numsub, solic] : std::vector<std::tuple<int, int, int>>{
+             {109, 1, 1}, {109, 2, 1}, {110, 1, 2}, {113, 1, 3}, {111, 1, 4}})
+        inst.executa(parcela, {std::int64_t{pkemp}, std::int64_t{numsub}, data(2023, 9, 1),
+                               din("10"), std::int64_t{solic}});
 }
 
 void bancoAnterior(Instalacao& inst)

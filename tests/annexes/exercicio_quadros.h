@@ -19,6 +19,10 @@ Value data(int a, int m, int d);
 // An exercise 2023 of two entities and two units: plan actions, fichas
 // with changes, commitments of the year and restos of 2021 and 2022.
 void preencheExercicio(Instalacao& inst);
+// Travel allowances over that exercise: allowance fichas in both units,
+// commitments with an allowance detail and their returns, allowances of
+// liquidations and advance requests of the new scheme.
+void preencheDiarias(Instalacao& inst);
 // The previous exercise's database (KOVA2022.FDB in ARQ2022), built from
 // the same schema script, with one appropriation.
 void bancoAnterior(Instalacao& inst);
@@ -75,5 +79,14 @@ std::string nomeDoCaso(const ::testing::TestParamInfo<CasoQuadro>& info);
 // With VELTA_CAPTURA naming a folder, a copy of the printed file is kept
 // there (to look at its pages).
 void guardaAmostra(const QString& arquivo);
+
+// The words of every page of a printed file that lie over one another, as
+// "page: word / word"; empty when every word stands clear. Glyphs printed
+// over each other are read back as one word, so a word that runs a text
+// into a figure ("FINANÇAS150.000,00") or two figures into each other
+// counts as well.
+QStringList palavrasSobrepostas(const QString& arquivo);
+// Every word of the printed file stands clear of the others.
+void confereLegivel(const QString& arquivo);
 
 } // namespace velta::test

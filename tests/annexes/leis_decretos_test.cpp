@@ -180,6 +180,7 @@ TEST_F(QuadroLD, BothOutputsCarryTheSameFigures)
     EXPECT_EQ(planilha::valor(p, p2, QStringLiteral("B9")), QStringLiteral("2.330,00"));
     EXPECT_EQ(planilha::valor(p, p2, QStringLiteral("B10")), QStringLiteral("40,00"));
 
+    confereLegivel(q->ArquivoSaida);
     const QString texto = pdf::text(q->ArquivoSaida);
     for (const char* t :
          {"RELAÇÃO DAS LEIS E DECRETOS DE ABERTURA DE CRÉDITOS ADICIONAIS",

@@ -93,6 +93,7 @@ TEST_F(ObjetivoPPA, PrintsOneProgramPerPageWithItsGoals)
     q.ArquivoSaida = instalacao.base() + QStringLiteral("quadro122.pdf");
     q.Imprime();
     guardaAmostra(q.ArquivoSaida);
+    confereLegivel(q.ArquivoSaida);
     const QString texto = pdf::text(q.ArquivoSaida);
     for (const char* t :
          {"QUADRO 1.2.2 - OBJETIVO", "PREFEITURA MUNICIPAL DE TESTE", "IDENTIFICAÇÃO DO OBJETIVO",

@@ -303,16 +303,49 @@ TEST_F(Planilhas, TheFiltersNarrowTheRowsToTheEntityAndTheUnit)
     }
 }
 
-TEST_F(Planilhas, AUnitWithoutAManagerStopsTheExport)
+TEST_F(Planilhas, AUnitWithoutAManagerStopsTheExportBeforeTheFolderIsAskedFor)
 {
     instalacao.executa("DELETE FROM MORPA_GESTOR WHERE UNIDADE IN ('020201', '030101')");
-    modulo().GeraPlanilha(1);
+    TDMGeraPlanilhas m = modulo();
+    QStringList perguntas;
+    m.EscolheDestino = [&](const QString& arquivo) {
+        perguntas << arquivo;
+        return arquivo;
+    };
+    m.GeraPlanilha(1);
+    EXPECT_TRUE(perguntas.isEmpty());
     ASSERT_EQ(teste.mensagens.registros().size(), 1);
     EXPECT_EQ(teste.mensagens.registros().front().texto,
               QStringLiteral("Informe os Gestores Responsáveis pelas Unidades Orçamentárias a "
                              "seguir:\r020201,030101\rPara isso Utilize o Menu Cadastros\r   "
                              ">Gestores por Unidade"));
     EXPECT_FALSE(QFile::exists(arquivo(1)));
+}
+
+// The folder is asked for with the spreadsheet's name; a name typed in
+// its place is not taken, and giving up writes and says nothing.
+TEST_F(Planilhas, TheChosenFolderTakesTheSpreadsheetUnderItsOwnName)
+{
+    const QString outra = pasta.filePath(QStringLiteral("escolhida"));
+    ASSERT_TRUE(QDir().mkpath(outra));
+    TDMGeraPlanilhas m = modulo();
+    QStringList perguntas;
+    QString resposta = QDir(outra).filePath(QStringLiteral("outro nome.xlsx"));
+    m.EscolheDestino = [&](const QString& arquivo) {
+        perguntas << arquivo;
+        return resposta;
+    };
+    m.GeraPlanilha(3);
+    EXPECT_EQ(perguntas, QStringList{TDMGeraPlanilhas::NomeArquivo(3)});
+    EXPECT_EQ(QDir(outra).entryList(QDir::Files), QStringList{TDMGeraPlanilhas::NomeArquivo(3)});
+
+    teste.mensagens.limpa();
+    resposta.clear();
+    m.GeraPlanilha(4);
+    EXPECT_EQ(perguntas.size(), 2);
+    EXPECT_TRUE(textos().isEmpty()) << textos().join(u'|').toStdString();
+    EXPECT_FALSE(QFile::exists(arquivo(4)));
+    EXPECT_FALSE(QFile::exists(QDir(outra).filePath(TDMGeraPlanilhas::NomeArquivo(4))));
 }
 
 TEST_F(Planilhas, WithoutRowsTheWorkbookHoldsTheHeadingsOnly)

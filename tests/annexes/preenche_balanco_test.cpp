@@ -2,6 +2,7 @@
 #include "data/dm.h"
 #include "exercicio_quadros.h"
 #include "instalacao.h"
+#include "platform/xlsx/legacy_workbook.h"
 #include "platform/xlsx/xlsx_error.h"
 #include "shell/erros.h"
 #include "support/planilha_tools.h"
@@ -9,9 +10,13 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QUrl>
 
 namespace velta::test {
 namespace {
@@ -104,6 +109,39 @@ protected:
         return m;
     }
 
+    // The two commitments of the period in rows 4 and 5, the form's own
+    // texts around them.
+    void confereLinhas(const QJsonObject& p) const
+    {
+        const std::map<QString, QString> esperado{
+            // commitment 1: two payments in the period, three liquidations
+            {"A4", "15/2022"},
+            {"B4", "Material de expediente"},
+            {"C4", "15000001"},
+            {"D4", "1000"},
+            {"E4", "1100"},
+            {"F4", "200"},
+            {"G4", "500"},
+            {"H4", "12.345.678/0001-95"},
+            {"I4", "PAPELARIA CENTRAL"},
+            {"A5", "16/2022"},
+            {"B5", "Serviço de pintura"},
+            {"D5", "50"},
+            {"E5", "50"},
+            {"F5", "0"},
+            {"G5", "50"},
+            {"I5", "JOSE DA SILVA"},
+            // the template's own rows and texts stay
+            {"A1", "ANEXO DO BALANÇO I - 6"},
+            {"A3", "PROCESSO"},
+            {"I3", "FORNECEDOR"},
+            {"A6", ""},
+            {"A7", "linha do modelo"},
+            {"A30", "Assinatura do contador"}};
+        for (const auto& [celula, valor] : esperado)
+            EXPECT_EQ(planilha::valor(p, folha, celula), valor) << celula.toStdString();
+    }
+
     Instalacao instalacao;
     DmDeTeste teste;
     std::unique_ptr<Tdm> dm;
@@ -121,31 +159,7 @@ TEST_F(PreencheBalanco, OneRowPerCommitmentWithEachAmountCountedOnce)
     QString erro;
     const QJsonObject p = planilha::le(saida, &erro);
     ASSERT_TRUE(erro.isEmpty()) << erro.toStdString();
-    const std::map<QString, QString> esperado{
-        // commitment 1: two payments in the period, three liquidations
-        {"A4", "15/2022"},
-        {"B4", "Material de expediente"},
-        {"C4", "15000001"},
-        {"D4", "1000"},
-        {"E4", "1100"},
-        {"F4", "200"},
-        {"G4", "500"},
-        {"H4", "12.345.678/0001-95"},
-        {"I4", "PAPELARIA CENTRAL"},
-        {"A5", "16/2022"},
-        {"B5", "Serviço de pintura"},
-        {"D5", "50"},
-        {"E5", "50"},
-        {"F5", "0"},
-        {"G5", "50"},
-        {"I5", "JOSE DA SILVA"},
-        // the template's own rows and texts stay
-        {"A3", "PROCESSO"},
-        {"A6", ""},
-        {"A7", "linha do modelo"},
-        {"A30", "Assinatura do contador"}};
-    for (const auto& [celula, valor] : esperado)
-        EXPECT_EQ(planilha::valor(p, folha, celula), valor) << celula.toStdString();
+    confereLinhas(p);
     const QJsonObject celulas = p[QStringLiteral("celulas")][folha].toObject();
     EXPECT_EQ(celulas[QStringLiteral("D4")][QStringLiteral("tipo")].toString(),
               QStringLiteral("n"));
@@ -218,7 +232,8 @@ TEST_F(PreencheBalanco, RefusesWhatItCannotFillWithAClearMessage)
     }
     EXPECT_FALSE(QFile::exists(pasta.filePath(QStringLiteral("Planilha-VAV-OR"))));
 
-    // a template of the older format: the copy would have its extension
+    // a damaged template of the older format: the copy would have its
+    // extension, but LibreOffice cannot read it
     TdmPreencherBalanco xls =
         modulo(QStringLiteral("1 - PREFEITURA MUNICIPAL"), QDate(2023, 1, 1), QDate(2023, 6, 30));
     xls.Arquivo = pasta.filePath(QStringLiteral("modelo.xls"));
@@ -228,7 +243,103 @@ TEST_F(PreencheBalanco, RefusesWhatItCannotFillWithAClearMessage)
     f.close();
     EXPECT_EQ(xls.ArquivoSaida(),
               pasta.filePath(QStringLiteral("Planilha-VAV-OR/Planilha-Item-I-6.xls")));
-    EXPECT_THROW(xls.PreencherBalanco(), xlsx::XlsxError);
+    try {
+        xls.PreencherBalanco();
+        ADD_FAILURE() << "filled a damaged template";
+    } catch (const xlsx::XlsxError& e) {
+        EXPECT_TRUE(e.message().startsWith(
+            QStringLiteral("A planilha modelo \"%1\" está no formato antigo do Excel (.xls) e "
+                           "não pôde ser convertida. O LibreOffice não converteu a planilha")
+                .arg(xls.Arquivo)))
+            << e.message().toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(pasta.filePath(QStringLiteral("Planilha-VAV-OR"))));
+}
+
+// LibreOffice converting a workbook into the format named ("xls",
+// "xlsx") in the folder, in a profile of its own, as a user would; the
+// converted file's path, empty when it failed.
+QString convertePeloLibreOffice(const QString& origem, const QString& formato, const QString& pasta)
+{
+    QTemporaryDir perfil;
+    QProcess p;
+    p.start(
+        QStringLiteral("soffice"),
+        {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(perfil.path()).toString(),
+         QStringLiteral("--headless"), QStringLiteral("--convert-to"), formato,
+         QStringLiteral("--outdir"), pasta, origem});
+    if (!p.waitForFinished(120000))
+        return {};
+    const QString saida =
+        QDir(pasta).filePath(QFileInfo(origem).completeBaseName() + QLatin1Char('.') + formato);
+    return QFile::exists(saida) ? saida : QString();
+}
+
+// Where the older format is asked for, the fill goes through LibreOffice
+// both ways: the copy is a workbook of that format, with the rows filled
+// and the rest of the form as it was.
+TEST_F(PreencheBalanco, AnOlderFormatTemplateGivesACopyOfThatFormat)
+{
+    ASSERT_FALSE(xlsx::workbookConverter().isEmpty())
+        << "LibreOffice (libreoffice-calc-nogui) is installed by ./dev setup";
+    const QString xls = convertePeloLibreOffice(modelo, QStringLiteral("xls"), pasta.path());
+    ASSERT_TRUE(xlsx::isLegacyWorkbook(xls)) << xls.toStdString();
+
+    TdmPreencherBalanco m =
+        modulo(QStringLiteral("1 - PREFEITURA MUNICIPAL"), QDate(2023, 1, 1), QDate(2023, 6, 30));
+    m.Arquivo = m.Caminho = xls;
+    const QString saida = m.PreencherBalanco();
+    EXPECT_EQ(saida, pasta.filePath(QStringLiteral("Planilha-VAV-OR/Planilha-Item-I-6.xls")));
+    EXPECT_TRUE(xlsx::isLegacyWorkbook(saida));
+
+    QTemporaryDir lida;
+    const QString aberta = convertePeloLibreOffice(saida, QStringLiteral("xlsx"), lida.path());
+    ASSERT_FALSE(aberta.isEmpty());
+    QString erro;
+    const QJsonObject p = planilha::le(aberta, &erro);
+    ASSERT_TRUE(erro.isEmpty()) << erro.toStdString();
+    EXPECT_EQ(p[QStringLiteral("ativa")].toString(), folha);
+    confereLinhas(p);
+    const QJsonObject celulas = p[QStringLiteral("celulas")][folha].toObject();
+    const auto atributo = [&](const char* celula, const char* nome) {
+        return celulas[QLatin1String(celula)][QLatin1String(nome)].toString();
+    };
+    EXPECT_EQ(atributo("D4", "tipo"), QStringLiteral("n"));
+    EXPECT_EQ(atributo("C4", "tipo"), QStringLiteral("s"));
+    EXPECT_EQ(atributo("D4", "formato"), QStringLiteral("#,##0.00"));
+    EXPECT_EQ(atributo("G6", "formato"), QStringLiteral("#,##0.00"));
+    for (const char* c : {"A4", "A5", "A6", "A7"})
+        EXPECT_EQ(atributo(c, "fundo"), QStringLiteral("DDEEFF")) << c;
+}
+
+// Without LibreOffice an older-format template is refused as before, and
+// nothing is written.
+TEST_F(PreencheBalanco, WithoutLibreOfficeAnOlderFormatTemplateIsRefused)
+{
+    const QString xls = convertePeloLibreOffice(modelo, QStringLiteral("xls"), pasta.path());
+    ASSERT_FALSE(xls.isEmpty());
+    // a PATH without LibreOffice for the test, and the PATH back after it
+    struct SemLibreOffice
+    {
+        QTemporaryDir vazia;
+        const QByteArray caminhos = qgetenv("PATH");
+        SemLibreOffice() { qputenv("PATH", QFile::encodeName(vazia.path())); }
+        ~SemLibreOffice() { qputenv("PATH", caminhos); }
+    } semLibreOffice;
+    ASSERT_TRUE(xlsx::workbookConverter().isEmpty());
+    TdmPreencherBalanco m =
+        modulo(QStringLiteral("1 - PREFEITURA MUNICIPAL"), QDate(2023, 1, 1), QDate(2023, 6, 30));
+    m.Arquivo = m.Caminho = xls;
+    QString mensagem;
+    try {
+        m.PreencherBalanco();
+    } catch (const xlsx::XlsxError& e) {
+        mensagem = e.message();
+    }
+    EXPECT_EQ(mensagem, QStringLiteral("A planilha modelo \"%1\" está no formato antigo do Excel "
+                                       "(.xls), que não pode ser preenchido: salve-a como .xlsx.")
+                            .arg(xls));
+    EXPECT_FALSE(QFile::exists(pasta.filePath(QStringLiteral("Planilha-VAV-OR"))));
 }
 
 TEST(PastaSaidaBalanco, IsUnderTheUsersDocuments)

@@ -171,6 +171,8 @@ TEST_F(QuadroImpresso, PrintsTheHeadingTheCaptionsAndTheFigures)
     q.Secretaria = QStringLiteral("000000");
     q.ArquivoSaida = instalacao.base() + QStringLiteral("quadro121.pdf");
     q.Imprime();
+    guardaAmostra(q.ArquivoSaida);
+    confereLegivel(q.ArquivoSaida);
     const QString texto = pdf::text(q.ArquivoSaida);
     for (const char* t : {"PREFEITURA MUNICIPAL DE TESTE", "12.345.678/0001-95",
                           "QUADRO 1.2.1 - PROGRAMA TEMÁTICO", "SAUDE PARA TODOS", "OBRAS URBANAS",
@@ -189,6 +191,7 @@ TEST_F(QuadroImpresso, OneUnitHeadsTheQuadroWithItsNameAndNoCnpj)
     q.Secretaria = QStringLiteral("020201");
     q.ArquivoSaida = instalacao.base() + QStringLiteral("unidade.pdf");
     q.Imprime();
+    confereLegivel(q.ArquivoSaida);
     const QString texto = pdf::text(q.ArquivoSaida);
     EXPECT_TRUE(texto.contains(QStringLiteral("020201 - SECRETARIA DE OBRAS")));
     EXPECT_FALSE(texto.contains(QStringLiteral("12.345.678/0001-95")));

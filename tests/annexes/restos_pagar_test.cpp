@@ -57,6 +57,7 @@ TEST_F(RestosPagar, PrintsConsolidatedWithTheGrandTotal)
     q.ArquivoSaida = instalacao.base() + QStringLiteral("rp.pdf");
     q.Imprime();
     guardaAmostra(q.ArquivoSaida);
+    confereLegivel(q.ArquivoSaida);
     const QString texto = pdf::text(q.ArquivoSaida);
     for (const char* t : {"RELAÇÃO DE RESTOS A PAGAR DO EXERCÍCIO", "EXERCÍCIO : 2023",
                           "ENTIDADE: CONSOLIDADO", "PRESTAÇÃO DE CONTAS DO EXERCÍCIO DE 2023",

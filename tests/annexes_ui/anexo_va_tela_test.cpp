@@ -1,14 +1,19 @@
 #include "annexes/dm_anexo_va.h"
 #include "annexes_ui/frm_anexo_va.h"
 #include "annexes_ui/frm_define_anexo_v.h"
+#include "controls_ui/xp_style.h"
 #include "data/dm.h"
 #include "exercicio_quadros.h"
 
 #include <gtest/gtest.h>
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyleFactory>
+#include <QStyleOptionComboBox>
 #include <QTableWidget>
 
 namespace velta::test {
@@ -85,6 +90,51 @@ TEST_F(TelaAnexoVA, AMonthAndAnAnnexShowTheRowsThatAreTypedOverAndSaved)
     escolhe(tela.CbMes, 0);
     EXPECT_EQ(tela.grade->rowCount(), 0);
     EXPECT_FALSE(tela.btnImprimir->isEnabled());
+}
+
+// The text a drop-down shows in the flat look of the program: the edit
+// field less the drop-down button that the look paints over its right.
+int larguraDoTexto(const QComboBox& c)
+{
+    QStyleOptionComboBox opcao;
+    opcao.initFrom(&c);
+    opcao.editable = false;
+    opcao.frame = true;
+    const QRect campo =
+        c.style()->subControlRect(QStyle::CC_ComboBox, &opcao, QStyle::SC_ComboBoxEditField, &c);
+    const int botao =
+        c.width() - 2 - c.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &c);
+    return std::min(campo.right() + 1, botao) - campo.left();
+}
+
+TEST_F(TelaAnexoVA, TheMonthAndAnnexListsShowTheirLongestItemsWhole)
+{
+    QApplication::setStyle(new TEvXPStyle);
+    {
+        TFrmAnexoVA tela(*dm);
+        tela.show();
+        QApplication::processEvents();
+        for (QComboBox* c : {tela.CbMes, tela.CbAnexo}) {
+            for (int i = 0; i < c->count(); ++i)
+                EXPECT_LE(c->fontMetrics().horizontalAdvance(c->itemText(i)), larguraDoTexto(*c))
+                    << c->itemText(i).toStdString();
+            // and dropped down, every item whole in the list
+            c->showPopup();
+            QApplication::processEvents();
+            const QAbstractItemView* lista = c->view();
+            for (int i = 0; i < c->count(); ++i)
+                EXPECT_LE(lista->sizeHintForIndex(c->model()->index(i, 0)).width(),
+                          lista->viewport()->width())
+                    << c->itemText(i).toStdString();
+            c->hidePopup();
+        }
+        // with VELTA_CAPTURA naming a folder, the screen's picture is kept there
+        tela.CbMes->setCurrentIndex(1);
+        tela.CbAnexo->setCurrentIndex(3);
+        if (const QString pasta = qEnvironmentVariable("VELTA_CAPTURA"); !pasta.isEmpty())
+            tela.grab().save(pasta + QStringLiteral("/anexo_va.png"));
+    }
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
 }
 
 TEST_F(TelaAnexoVA, TheDefinitionsOfAnEntityAreInsertedThenUpdated)

@@ -9,10 +9,13 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QDialog>
 #include <QFrame>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QTreeWidget>
 #include <tuple>
 
@@ -131,7 +134,32 @@ TEST_F(MenuAnexos, ListsTheEntriesTheEntitiesAndTheUnitsInUse)
     EXPECT_FALSE(m.PnOpcao->isVisible());
     for (int i = 0; i < 22; ++i)
         EXPECT_FALSE(m.EntradaExecutada(i)) << i;
+}
+
+// The check mark of an entry that ran takes a place that every entry
+// keeps before its icon, so the entry's text stays where it was.
+TEST_F(MenuAnexos, TheCheckMarkOfAnEntryThatRanLeavesItsTextInPlace)
+{
+    const auto tabela = tabelaGravada();
+    TfrmAnexosTCE& m = menu(&tabela);
+    QTreeWidget* lista = m.lstMunicipais;
+    const QRect celula = lista->visualRect(lista->model()->index(2, 0));
+    const auto figura = [&] { return lista->viewport()->grab(celula).toImage(); };
+    const QImage antes = figura();
+    m.lstMunicipaisClick(2);
+    QApplication::processEvents();
+    const QImage depois = figura();
+    ASSERT_TRUE(m.EntradaExecutada(2));
+    const int marca = lista->iconSize().width() / 2;
+    const QRect texto(lista->iconSize().width() + 4, 0,
+                      celula.width() - lista->iconSize().width() - 4, celula.height());
+    EXPECT_NE(antes.copy(QRect(0, 0, marca, celula.height())),
+              depois.copy(QRect(0, 0, marca, celula.height())));
+    EXPECT_EQ(antes.copy(texto), depois.copy(texto));
+    EXPECT_FALSE(lista->topLevelItem(2)->data(0, Qt::CheckStateRole).isValid());
+
     // with VELTA_CAPTURA naming a folder, the menu's picture is kept there
+    m.lstMunicipaisClick(0);
     if (const QString pasta = qEnvironmentVariable("VELTA_CAPTURA"); !pasta.isEmpty())
         m.grab().save(pasta + QStringLiteral("/menu_anexos.png"));
 }
@@ -227,6 +255,38 @@ TEST_F(MenuAnexos, TheOptionsPanelAsksForAFolderAndHandsOnTheChoice)
     }
 }
 
+// The spreadsheets check the managers before they ask for a folder: with a
+// unit without one the user is told so and never asked where to save.
+TEST_F(MenuAnexos, ASpreadsheetAsksForItsFolderOnlyWhenEveryUnitHasAManager)
+{
+    TfrmAnexosTCE& m = menu();
+    // the dialogs that open, closed as they appear
+    QStringList dialogos;
+    QTimer vigia;
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            dialogos << d->windowTitle();
+            d->reject();
+        }
+    });
+    vigia.start(50);
+
+    m.lstMunicipaisClick(16);
+    ASSERT_EQ(mensagens().size(), 1);
+    EXPECT_TRUE(mensagens()[0].startsWith(
+        QStringLiteral("Informe os Gestores Responsáveis pelas Unidades Orçamentárias")));
+    EXPECT_TRUE(dialogos.isEmpty()) << dialogos.join(u'|').toStdString();
+
+    instalacao.executa(
+        "INSERT INTO MORPA_GESTOR (CODIGO, UNIDADE, DTINI) SELECT ROW_NUMBER() OVER (), U.CODLO, "
+        "DATE '2023-01-01' FROM (SELECT CODLO FROM DESDIS UNION SELECT CODLO_ANT FROM DESPES "
+        "WHERE CODLO_ANT IS NOT NULL) U");
+    teste.mensagens.limpa();
+    m.lstMunicipaisClick(16);
+    EXPECT_EQ(dialogos, QStringList{QStringLiteral("Salvar planilha")});
+    EXPECT_TRUE(mensagens().isEmpty()) << mensagens().join(u'|').toStdString();
+}
+
 TEST_F(MenuAnexos, TheTravelAllowancesQuadroPrintsForTheChosenUnit)
 {
     TfrmAnexosTCE& m = menu();
@@ -239,7 +299,7 @@ TEST_F(MenuAnexos, TheTravelAllowancesQuadroPrintsForTheChosenUnit)
     EXPECT_TRUE(m.EntradaExecutada(10));
 }
 
-TEST_F(MenuAnexos, BuiltEntriesPrintAndTheOthersSaySoInAMessage)
+TEST_F(MenuAnexos, EveryEntryPrints)
 {
     TfrmAnexosTCE& m = menu();
     escolhe(m.cboSec, 2);
@@ -256,17 +316,18 @@ TEST_F(MenuAnexos, BuiltEntriesPrintAndTheOthersSaySoInAMessage)
             EXPECT_TRUE(texto.contains(t)) << indice << " " << t.toStdString();
         EXPECT_FALSE(texto.contains(outraUnidade)) << indice;
     }
+}
 
-    for (std::size_t i = 0; i < EntradasAnexos().size(); ++i) {
-        const EntradaAnexo& e = EntradasAnexos()[i];
-        if (e.acao)
-            continue;
-        teste.mensagens.limpa();
-        m.lstMunicipaisClick(static_cast<int>(i));
-        EXPECT_EQ(mensagens(),
-                  QStringList{e.anexo + QStringLiteral(" ainda não está disponível nesta versão.")})
-            << i;
-    }
+// Every entry of the menu reaches its screen or report; a table with an
+// entry that runs nothing is a fault of the program, not a message.
+TEST_F(MenuAnexos, EveryEntryHasItsActionAndAnEntryWithoutOneIsAFault)
+{
+    for (const EntradaAnexo& e : EntradasAnexos())
+        EXPECT_NE(e.acao, nullptr) << e.anexo.toStdString();
+    auto tabela = tabelaGravada();
+    tabela[3].acao = nullptr;
+    EXPECT_THROW(TfrmAnexosTCE(*dm, nullptr, &tabela), std::logic_error);
+    EXPECT_TRUE(mensagens().isEmpty());
 }
 
 } // namespace

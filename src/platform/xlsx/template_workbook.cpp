@@ -1,6 +1,7 @@
 #include "platform/xlsx/template_workbook.h"
 
 #include "platform/xlsx/finished_workbook.h"
+#include "platform/xlsx/legacy_workbook.h"
 #include "platform/xlsx/xlsx_error.h"
 
 #include <map>
@@ -176,15 +177,26 @@ const Entrada* TemplateWorkbook::Impl::entrada(const QString& nome) const
 
 void TemplateWorkbook::Impl::le()
 {
-    QFile arquivo(caminho);
-    if (!arquivo.exists())
+    if (!QFile::exists(caminho))
         throw XlsxError(QStringLiteral("A planilha modelo \"%1\" não existe.").arg(caminho));
-    if (arquivo.open(QIODevice::ReadOnly) && arquivo.read(4) == QByteArray("\xD0\xCF\x11\xE0", 4))
-        throw XlsxError(QStringLiteral("A planilha modelo \"%1\" está no formato antigo do Excel "
-                                       "(.xls), que não pode ser preenchido: salve-a como .xlsx.")
-                            .arg(caminho));
-    arquivo.close();
-    const QByteArray nomeArquivo = QFile::encodeName(caminho);
+    // A form of the older format is read from its conversion.
+    QTemporaryDir conversao;
+    QString origem = caminho;
+    if (isLegacyWorkbook(caminho)) {
+        const QString antigo = QStringLiteral("A planilha modelo \"%1\" está no formato antigo do "
+                                              "Excel (.xls)")
+                                   .arg(caminho);
+        if (workbookConverter().isEmpty())
+            throw XlsxError(antigo +
+                            QStringLiteral(", que não pode ser preenchido: salve-a como .xlsx."));
+        origem = conversao.filePath(QStringLiteral("modelo.xlsx"));
+        try {
+            convertWorkbook(caminho, origem);
+        } catch (const XlsxError& e) {
+            throw XlsxError(antigo + QStringLiteral(" e não pôde ser convertida. ") + e.message());
+        }
+    }
+    const QByteArray nomeArquivo = QFile::encodeName(origem);
     unzFile uf = unzOpen(nomeArquivo.constData());
     if (!uf)
         throw XlsxError(
@@ -547,7 +559,13 @@ void TemplateWorkbook::save(const QString& path) const
     }
     if (zipClose(zf, nullptr) != ZIP_OK || !ok)
         throw XlsxError(QStringLiteral("Não foi possível gravar a planilha \"%1\".").arg(path));
-    installWorkbook(temporario, path);
+    if (!namesLegacyWorkbook(path)) {
+        installWorkbook(temporario, path);
+        return;
+    }
+    const QString completa = pasta.filePath(QStringLiteral("planilha.xlsx"));
+    installWorkbook(temporario, completa);
+    convertWorkbook(completa, path, path);
 }
 
 } // namespace velta::xlsx

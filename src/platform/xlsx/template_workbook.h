@@ -15,9 +15,11 @@ namespace velta::xlsx {
 class TemplateWorkbook
 {
 public:
-    // Reads the whole workbook. Throws XlsxError on a missing file, one
-    // that is no Office Open XML workbook (an .xls of the older format
-    // among them) or a damaged one.
+    // Reads the whole workbook. A workbook of the older binary format
+    // (.xls) is read from its conversion by LibreOffice (legacy_workbook.h),
+    // and refused where LibreOffice is not installed. Throws XlsxError on a
+    // missing file, one that is no workbook, a damaged one or a failed
+    // conversion.
     explicit TemplateWorkbook(const QString& path);
     ~TemplateWorkbook();
     TemplateWorkbook(const TemplateWorkbook&) = delete;
@@ -35,7 +37,8 @@ public:
     void setApplication(const QString& name);
 
     // Writes the filled workbook to path, replacing an older file only once
-    // the new one is whole. Throws XlsxError with the reason.
+    // the new one is whole; a path ending in .xls takes the older format,
+    // converted by LibreOffice. Throws XlsxError with the reason.
     void save(const QString& path) const;
 
 private:
