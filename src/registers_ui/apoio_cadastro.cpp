@@ -13,6 +13,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QRadioButton>
+#include <QScopeGuard>
 
 namespace velta {
 
@@ -69,53 +70,59 @@ bool TemRegistroAtual(const ClientDataSet& dataSet)
                                 dataSet.state() == DataSetState::Edit || !dataSet.isEmpty());
 }
 
-LigacaoCampo::LigacaoCampo(QLineEdit& edit, ClientDataSet& dataSet, QString campo)
-    : QObject(&edit), m_edit(edit), m_ds(&dataSet), m_campo(std::move(campo))
+LigacaoCampo::LigacaoCampo(QObject& controle, ClientDataSet& dataSet, const QString& campo,
+                           std::function<void(const Field*)> mostra)
+    : QObject(&controle), m_mostra(std::move(mostra))
 {
-    m_ds->addObserver(this);
-    connect(&edit, &QLineEdit::textEdited, this, &LigacaoCampo::grava);
-    mostra();
+    m_link.onDataChange = [this] {
+        if (m_gravando)
+            return;
+        m_mostrando = true;
+        const auto fim = qScopeGuard([this] { m_mostrando = false; });
+        m_mostra(m_link.field());
+    };
+    m_link.setFieldName(campo);
+    m_link.setDataSet(&dataSet);
 }
 
-LigacaoCampo::~LigacaoCampo()
+LigacaoCampo::LigacaoCampo(QLineEdit& edit, ClientDataSet& dataSet, const QString& campo)
+    : LigacaoCampo(edit, dataSet, campo, [&edit](const Field* f) {
+          const QString texto = Texto(f);
+          if (edit.text() != texto)
+              edit.setText(texto);
+      })
 {
-    if (m_ds)
-        m_ds->removeObserver(this);
+    connect(&edit, &QLineEdit::textEdited, this,
+            [this, &edit](const QString& texto) { grava(edit, texto); });
 }
 
-void LigacaoCampo::mostra()
+LigacaoCampo::LigacaoCampo(QLabel& rotulo, ClientDataSet& dataSet, const QString& campo)
+    : LigacaoCampo(rotulo, dataSet, campo, [&rotulo](const Field* f) { rotulo.setText(Texto(f)); })
 {
-    if (!m_ds)
-        return;
-    const Field* f = TemRegistroAtual(*m_ds) ? m_ds->findField(m_campo) : nullptr;
-    QString texto;
-    if (f && !f->isNull()) {
-        texto = f->dataType() == FieldType::Date || f->dataType() == FieldType::DateTime
-                    ? f->asDate().toString(QStringLiteral("dd/MM/yyyy"))
-                    : f->asString().trimmed();
-    }
-    if (m_edit.text() == texto)
-        return;
-    m_mostrando = true;
-    m_edit.setText(texto);
-    m_mostrando = false;
 }
 
-void LigacaoCampo::grava(const QString& texto)
+QString LigacaoCampo::Texto(const Field* f)
 {
-    if (m_mostrando || !m_ds)
+    if (!f || f->isNull())
+        return QString();
+    if (f->dataType() == FieldType::Date || f->dataType() == FieldType::DateTime)
+        return f->asDate().toString(QStringLiteral("dd/MM/yyyy"));
+    return f->asString().trimmed();
+}
+
+void LigacaoCampo::grava(QLineEdit& edit, const QString& texto)
+{
+    Field* f = m_link.field();
+    if (m_mostrando || !f || !m_link.editing())
         return;
-    if (m_ds->state() != DataSetState::Edit && m_ds->state() != DataSetState::Insert)
-        return;
-    Field* f = m_ds->findField(m_campo);
-    if (!f)
-        return;
+    m_gravando = true;
+    const auto fim = qScopeGuard([this] { m_gravando = false; });
     if (f->dataType() == FieldType::Date || f->dataType() == FieldType::DateTime) {
         const QDate d = QDate::fromString(texto.trimmed(), QStringLiteral("dd/MM/yyyy"));
         f->setValue(d.isValid() ? Value(d) : Value());
         return;
     }
-    const QString t = m_edit.inputMask().isEmpty() ? texto : m_edit.text();
+    const QString t = edit.inputMask().isEmpty() ? texto : edit.text();
     if (t.trimmed().isEmpty()) {
         f->clear();
         return;
@@ -127,16 +134,6 @@ void LigacaoCampo::grava(const QString& texto)
         return;
     }
     f->setAsString(t);
-}
-
-void LigacaoCampo::dataSetChanged(ClientDataSet&, DataSetChange, int)
-{
-    mostra();
-}
-
-void LigacaoCampo::dataSetDestroyed(ClientDataSet&)
-{
-    m_ds = nullptr;
 }
 
 TEvDBDateEdit* CriaEditorData(QWidget* pai, const QString& nome, ClientDataSet& dataSet,

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QHeaderView>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 
@@ -187,8 +188,28 @@ TEST_P(Telas, TheAgentDateAndCpfEditsReachTheRecordOnLeaving)
             EXPECT_EQ(mensagens(), QStringList{QStringLiteral("CPF Inválido! Verifique!")});
             EXPECT_TRUE(campo("CPF")->isNull());
             EXPECT_EQ(tela.focusWidget(), tela.EdCpf);
+            // The box shows the record: the refused number is gone from it.
+            EXPECT_EQ(s(tela.DM
+                            ->ComandoTela(QStringLiteral("EDIT"), QStringLiteral("PEGA_TEXTO"),
+                                          QString(), tela.EdCpf)
+                            .toString()),
+                      "");
         }
     }
+    // A refused CPF is not saved behind the user's back: Ok asks for one.
+    digita(*tela.EdNome, QStringLiteral("ANA"));
+    tela.EdCpf->setFocus();
+    tela.EdCpf->selectAll();
+    QTest::keyClicks(tela.EdCpf, QStringLiteral("11111111111"));
+    ASSERT_FALSE(sai(*tela.EdCpf));
+    mensagens();
+    tela.BtnOk->click();
+    EXPECT_EQ(mensagens(), QStringList{QStringLiteral("É Obrigatorio Preencher o Campo CPF!")});
+    EXPECT_TRUE(tela.EdCpf->displayText()
+                    .remove(QRegularExpression(QStringLiteral("[._-]")))
+                    .trimmed()
+                    .isEmpty())
+        << s(tela.EdCpf->displayText());
     captura(tela, "cadastro_agente_edicao.png");
     tela.DM->_Cancelar();
 }
@@ -274,6 +295,8 @@ TEST_P(Telas, ThePeriodFormsDifferWhereTheirRegistersDo)
         EXPECT_EQ(s(agente->nome), "FrmPesqAgentePublico");
         EXPECT_EQ(agente->comFundo, caso.agenteComFundo);
         EXPECT_EQ(s(tela->DbLbNomeAg->text()), "JOSE DA SILVA");
+        // The picked agent's code shows in its box at once, not after the save.
+        EXPECT_EQ(s(tela->EdAgente->text()), "1");
         EXPECT_EQ(tela->focusWidget(), tela->EdAgente);
 
         auto unidade = respondePicker(enterNaGrade);
@@ -282,6 +305,7 @@ TEST_P(Telas, ThePeriodFormsDifferWhereTheirRegistersDo)
         EXPECT_TRUE(unidade->comFundo);
         EXPECT_EQ(s(tela->DBLbNomeUnidade->text()),
                   "SECRETARIA DE ADMINISTRACAO E FINANCAS PUBLICAS");
+        EXPECT_EQ(s(tela->EdUnidade->text()), "020100");
         EXPECT_EQ(tela->focusWidget(), caso.focoNoAgente ? static_cast<QWidget*>(tela->EdAgente)
                                                          : static_cast<QWidget*>(tela->DtIni));
         digita(*tela->DtIni, QStringLiteral("01012023"));

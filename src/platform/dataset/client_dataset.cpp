@@ -308,6 +308,13 @@ void ClientDataSet::setCurrentValue(int index, const Value& value)
     m_buffer[i] = fieldconv::toFieldValue(def, value);
     m_modified = true;
     calculate(m_buffer);
+    notifyField(index);
+    if (onCalcFields) {
+        const auto& fields = m_store->fields();
+        for (std::size_t c = 0; c < fields.size(); ++c)
+            if (fields[c].isCalculated())
+                notifyField(static_cast<int>(c));
+    }
 }
 
 void ClientDataSet::calculate(std::vector<Value>& values)
@@ -401,6 +408,17 @@ void ClientDataSet::notify(DataSetChange change, int row)
     const std::vector<DataSetObserver*> observers = m_observers;
     for (DataSetObserver* o : observers)
         o->dataSetChanged(*this, change, row);
+}
+
+void ClientDataSet::notifyField(int field)
+{
+    if (m_disableCount > 0) {
+        m_pendingReset = true;
+        return;
+    }
+    const std::vector<DataSetObserver*> observers = m_observers;
+    for (DataSetObserver* o : observers)
+        o->fieldChanged(*this, field);
 }
 
 void ClientDataSet::storeChanged()

@@ -71,6 +71,14 @@ class DataSetObserver
 public:
     virtual ~DataSetObserver() = default;
     virtual void dataSetChanged(ClientDataSet& dataSet, DataSetChange change, int row) = 0;
+    // A field of the record being edited or inserted took a value, set by
+    // code or typed in a control (a calculated field recomputed with it
+    // counts as well): every control bound to it shows it again.
+    virtual void fieldChanged(ClientDataSet& dataSet, int field)
+    {
+        (void)dataSet;
+        (void)field;
+    }
     // The dataset is going away: the observer must not touch it again.
     virtual void dataSetDestroyed(ClientDataSet& dataSet) { (void)dataSet; }
 };
@@ -317,6 +325,7 @@ private:
     bool staysInPlace(int pos) const;
     void storeChanged();
     void notify(DataSetChange change, int row = -1);
+    void notifyField(int field);
     std::vector<int> resolveFields(const QString& fields) const;
     std::vector<Value> searchValues(const std::vector<int>& fields,
                                     const std::vector<Value>& values) const;
