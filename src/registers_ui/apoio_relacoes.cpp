@@ -183,7 +183,7 @@ TDBGrid* CriaGradeEditavel(ClientDataSet& dataSet, QWidget* pai, const QString& 
             const int f = modelo->fieldIndex(i.column());
             if (f < 0 || dataSet.field(f).fieldName() != campoMarcado)
                 return false;
-            return falta(dataSet.valuesAt(i.row()).at(static_cast<std::size_t>(f)));
+            return falta(dataSet.valueAt(i.row(), f));
         },
         grade));
     return grade;

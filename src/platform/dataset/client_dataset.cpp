@@ -268,6 +268,8 @@ const Value& ClientDataSet::currentValue(int index) const
     const std::size_t i = static_cast<std::size_t>(index);
     if (m_calcTarget)
         return (*m_calcTarget)[i];
+    if (m_filterTarget)
+        return (*m_filterTarget)[i];
     if (m_state == DataSetState::Edit || m_state == DataSetState::Insert)
         return m_buffer[i];
     const Record* r = current();
@@ -284,7 +286,7 @@ Value ClientDataSet::oldValueOf(int index) const
     if (!r)
         return {};
     const std::size_t i = static_cast<std::size_t>(index);
-    if (!r->original.empty())
+    if (r->state == RowState::Modified || r->state == RowState::Deleted)
         return r->original[i];
     return r->values[i];
 }
@@ -341,8 +343,15 @@ void ClientDataSet::calculate(std::vector<Value>& values)
 
 void ClientDataSet::calculateAll()
 {
-    for (const auto& r : m_store->records())
-        calculate(r->values);
+    const auto& fields = m_store->fields();
+    if (!onCalcFields || std::none_of(fields.begin(), fields.end(),
+                                      [](const FieldDef& d) { return d.isCalculated(); }))
+        return;
+    for (const auto& r : m_store->records()) {
+        std::vector<Value> values = r->values.dense(fields.size());
+        calculate(values);
+        r->values = std::move(values);
+    }
 }
 
 // ---- events

@@ -257,9 +257,9 @@ public:
     bool controlsDisabled() const { return m_disableCount > 0; }
     void addObserver(DataSetObserver* observer);
     void removeObserver(DataSetObserver* observer);
-    // Values of the record at a position of the cursor's order (0-based),
-    // without moving; for views.
-    const std::vector<Value>& valuesAt(int row) const;
+    // A field's value in the record at a position of the cursor's order
+    // (0-based), without moving; for views. NULL outside the records.
+    const Value& valueAt(int row, int field) const;
     // Makes the record at a position current.
     void moveTo(int row);
 
@@ -335,7 +335,8 @@ private:
     void fetchFromProvider();
     struct Layout;
     Layout makeLayout(const std::vector<FieldDef>& incoming) const;
-    static std::vector<Value> mapRow(const Layout& layout, const std::vector<Value>& row);
+    static RowValues mapRow(const Layout& layout, const std::vector<Value>& row);
+    static RowValues mapRow(const Layout& layout, const RowValues& row);
     void setActiveIndex(const QStringList& fields, const IndexDef* def);
 
     QString m_name;
@@ -360,7 +361,10 @@ private:
     Bookmark m_insertBeforeId = 0; // insert: before this record; append: 0
     int m_posBeforeInsert = -1;
     bool m_modified = false;
+    // The values the fields read and write while calculated fields are
+    // computed, and those they read while onFilterRecord judges a record.
     std::vector<Value>* m_calcTarget = nullptr;
+    const RowValues* m_filterTarget = nullptr;
 
     QString m_filterText;
     bool m_filtered = false;

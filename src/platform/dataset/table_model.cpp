@@ -87,11 +87,8 @@ QVariant DataSetTableModel::data(const QModelIndex& index, int role) const
     const int f = fieldIndex(index.column());
     if (!m_ds || f < 0 || (role != Qt::DisplayRole && role != Qt::EditRole))
         return {};
-    const std::vector<Value>& values = m_ds->valuesAt(index.row());
-    if (static_cast<std::size_t>(f) >= values.size())
-        return {};
     const FieldDef& d = m_ds->fieldDefs()[static_cast<std::size_t>(f)];
-    const Value& v = values[static_cast<std::size_t>(f)];
+    const Value& v = m_ds->valueAt(index.row(), f);
     if (d.type == FieldType::Blob)
         return role == Qt::DisplayRole ? QVariant(QStringLiteral("(BLOB)")) : QVariant();
     return fieldconv::displayText(d, v);
