@@ -52,7 +52,129 @@ protected:
     }
 };
 
+// The widths of a grid's columns: each as its title and values ask, the
+// last taking the room left; when the room is short, the columns narrower
+// than an even share keep their width and the others share the rest, none
+// below its title.
+class LargurasPeloConteudo : public QObject
+{
+public:
+    explicit LargurasPeloConteudo(TDBGrid& grade) : QObject(&grade), m_grade(grade)
+    {
+        setObjectName(nome());
+        grade.viewport()->installEventFilter(this);
+        connect(grade.model(), &QAbstractItemModel::modelReset, this, [this] { mede(); });
+        connect(grade.model(), &QAbstractItemModel::layoutChanged, this, [this] { mede(); });
+        // A value typed or set in a cell widens its column when it needs
+        // more room; a column never narrows under the user's hands.
+        connect(grade.model(), &QAbstractItemModel::dataChanged, this,
+                [this](const QModelIndex& de, const QModelIndex& ate) { alarga(de, ate); });
+        mede();
+    }
+
+    static QString nome() { return QStringLiteral("LargurasPeloConteudo"); }
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override
+    {
+        if (evento->type() == QEvent::Resize || evento->type() == QEvent::Show)
+            distribui();
+        return QObject::eventFilter(objeto, evento);
+    }
+
+private:
+    void mede()
+    {
+        QHeaderView* titulos = m_grade.horizontalHeader();
+        const int n = m_grade.model()->columnCount();
+        m_pedida.assign(static_cast<std::size_t>(n), 0);
+        m_minima.assign(static_cast<std::size_t>(n), 0);
+        auto& vista = static_cast<QAbstractItemView&>(m_grade);
+        for (int c = 0; c < n; ++c) {
+            const int titulo = titulos->sectionSizeHint(c);
+            m_minima[static_cast<std::size_t>(c)] = titulo;
+            m_pedida[static_cast<std::size_t>(c)] =
+                std::max(titulo, vista.sizeHintForColumn(c) + kFolga);
+        }
+        distribui();
+    }
+
+    void alarga(const QModelIndex& de, const QModelIndex& ate)
+    {
+        auto& vista = static_cast<QAbstractItemView&>(m_grade);
+        bool mudou = false;
+        for (int c = std::max(0, de.column());
+             c <= ate.column() && c < static_cast<int>(m_pedida.size()); ++c) {
+            const int pedida = vista.sizeHintForColumn(c) + kFolga;
+            if (pedida > m_pedida[static_cast<std::size_t>(c)]) {
+                m_pedida[static_cast<std::size_t>(c)] = pedida;
+                mudou = true;
+            }
+        }
+        if (mudou)
+            distribui();
+    }
+
+    void distribui()
+    {
+        const int n = static_cast<int>(m_pedida.size());
+        std::vector<int> abertas;
+        for (int c = 0; c < n; ++c)
+            if (!m_grade.isColumnHidden(c))
+                abertas.push_back(c);
+        if (abertas.empty())
+            return;
+        std::vector<int> largura(m_pedida);
+        int sobra = m_grade.viewport()->width();
+        for (bool mudou = true; mudou && !abertas.empty();) {
+            mudou = false;
+            const int parte = sobra / static_cast<int>(abertas.size());
+            for (auto it = abertas.begin(); it != abertas.end();) {
+                if (m_pedida[static_cast<std::size_t>(*it)] <= parte) {
+                    sobra -= m_pedida[static_cast<std::size_t>(*it)];
+                    it = abertas.erase(it);
+                    mudou = true;
+                } else {
+                    ++it;
+                }
+            }
+        }
+        if (!abertas.empty()) {
+            const int parte = sobra / static_cast<int>(abertas.size());
+            for (int c : abertas)
+                largura[static_cast<std::size_t>(c)] =
+                    std::max(m_minima[static_cast<std::size_t>(c)], parte);
+        } else {
+            for (int c = n - 1; c >= 0; --c) {
+                if (!m_grade.isColumnHidden(c)) {
+                    largura[static_cast<std::size_t>(c)] += sobra;
+                    break;
+                }
+            }
+        }
+        for (int c = 0; c < n; ++c)
+            m_grade.setColumnWidth(c, largura[static_cast<std::size_t>(c)]);
+    }
+
+    // Room beside a cell's text, so that it never touches the next column.
+    static constexpr int kFolga = 8;
+    TDBGrid& m_grade;
+    std::vector<int> m_pedida;
+    std::vector<int> m_minima;
+};
+
 } // namespace
+
+void DefineColunas(TDBGrid& grade, std::vector<ColunaGrade> colunas)
+{
+    if (auto* modelo = qobject_cast<DataSetTableModel*>(grade.model()))
+        modelo->setColumns(std::move(colunas));
+}
+
+void SemLargurasPeloConteudo(TDBGrid& grade)
+{
+    delete grade.findChild<QObject*>(LargurasPeloConteudo::nome(), Qt::FindDirectChildrenOnly);
+}
 
 void NavegacaoPorTeclas(QWidget& form)
 {
@@ -192,6 +314,9 @@ CoresDaGrade::CoresDaGrade(const CoresGrade& cores, QObject* pai)
 void CoresDaGrade::initStyleOption(QStyleOptionViewItem* opcao, const QModelIndex& indice) const
 {
     QStyledItemDelegate::initStyleOption(opcao, indice);
+    // A CHAR value's trailing blanks take no room in its column.
+    while (opcao->text.endsWith(QLatin1Char(' ')))
+        opcao->text.chop(1);
     const bool marcada = opcao->state & (QStyle::State_Selected | QStyle::State_HasFocus);
     const QColor fundo =
         corBgr(marcada ? m_cores.selecionada : CorDoRegistro(m_cores, indice.row() + 1));
@@ -213,7 +338,8 @@ TDBGrid* CriaGrade(ClientDataSet& dataSet, const CoresGrade& cores, QWidget* pai
     grade->setSelectionBehavior(QAbstractItemView::SelectRows);
     grade->setSelectionMode(QAbstractItemView::SingleSelection);
     grade->verticalHeader()->hide();
-    grade->horizontalHeader()->setStretchLastSection(true);
+    grade->setWordWrap(false);
+    new LargurasPeloConteudo(*grade);
     QObject::connect(grade, &QAbstractItemView::clicked, grade,
                      [&dataSet, aoMover](const QModelIndex& i) {
                          if (!dataSet.active() || i.row() >= dataSet.recordCount())

@@ -2,6 +2,7 @@
 
 #include "controls_ui/db_date_edit.h"
 #include "platform/dataset/client_dataset.h"
+#include "platform/dataset/table_model.h"
 #include "platform/widgets/controles.h"
 #include "platform/widgets/ligacao_campo.h"
 #include "registers/tela_cadastro.h"
@@ -80,9 +81,23 @@ private:
 };
 
 // A grid over a dataset with those colours; a click moves the dataset to
-// the row and then runs aoMover.
+// the row and then runs aoMover. Its columns take the width their titles
+// and values ask for (of the first thousand rows or so), again whenever the
+// rows are read again; the last one takes the room left, and when the
+// window is too narrow for all the widest give way first, none below its
+// title, so that every column stays in sight. Text does not wrap.
 TDBGrid* CriaGrade(ClientDataSet& dataSet, const CoresGrade& cores, QWidget* pai,
                    const QString& nome, std::function<void()> aoMover = {});
+
+// A column of a grid: its field and title (empty: the field's display
+// label).
+using ColunaGrade = DataSetTableModel::Column;
+// The columns a grid of CriaGrade shows, in order, whatever the dataset's
+// order and however often it is read again.
+void DefineColunas(TDBGrid& grade, std::vector<ColunaGrade> colunas);
+// For a grid that sizes its columns by a rule of its own: CriaGrade's
+// widths no longer apply.
+void SemLargurasPeloConteudo(TDBGrid& grade);
 
 // The keys of the register pages: on the data-entry edits and combos of
 // the form (not the search edits, Tag 1 or 99) Enter and Down go to the

@@ -78,6 +78,13 @@ TelaPeriodoAgente::TelaPeriodoAgente(Tdm& dm, TDMPeriodoAgente& modulo,
     auto* vl = new QVBoxLayout(lista);
     Grade = CriaGrade(modulo.cdsLista, kCoresCadastro, lista, QStringLiteral("DBGrid1"),
                       [this] { m_modulo.AtualCdsAgente(); });
+    DefineColunas(*Grade, {{QStringLiteral("CODIGO_AG"), QStringLiteral("COD")},
+                           {QStringLiteral("CPF")},
+                           {QStringLiteral("NOME")},
+                           {QStringLiteral("UNIDADE"), QStringLiteral("COD")},
+                           {QStringLiteral("NOME_UNIDADE"), QStringLiteral("UNIDADE")},
+                           {QStringLiteral("DTINI")},
+                           {QStringLiteral("DTFIM")}});
     vl->addWidget(Grade, 1);
     auto* busca = new QHBoxLayout;
     RgOp = CriaGrupoOpcoes(
@@ -179,7 +186,7 @@ TelaPeriodoAgente::TelaPeriodoAgente(Tdm& dm, TDMPeriodoAgente& modulo,
         Pg->setCurrentIndex(0);
     });
     NavegacaoPorTeclas(*this);
-    resize(760, 560);
+    resize(900, 560);
 }
 
 void TelaPeriodoAgente::escolheAgente()
