@@ -98,7 +98,7 @@ RowValues ClientDataSet::mapRow(const Layout& layout, const RowValues& row)
             set.emplace_back(i,
                              layout.convert[i] ? fieldconv::toFieldValue(layout.fields[i], v) : v);
     });
-    return RowValues::fromSet(std::move(set));
+    return RowValues::fromSet(set);
 }
 
 void ClientDataSet::fetchFromProvider()
@@ -135,7 +135,7 @@ DataPacket ClientDataSet::data() const
             if (i < place.size() && place[i] >= 0)
                 set.emplace_back(static_cast<std::size_t>(place[i]), v);
         });
-        return RowValues::fromSet(std::move(set));
+        return RowValues::fromSet(set);
     };
     p.rows.reserve(m_store->records().size());
     for (const auto& r : m_store->records()) {

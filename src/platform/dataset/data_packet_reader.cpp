@@ -311,11 +311,11 @@ std::vector<RawRow> readRows(const Reader& reader, pugi::xml_node rowData, const
                              const QHash<QString, int>& byAttr)
 {
     std::vector<RawRow> raw;
+    std::vector<std::pair<std::size_t, Value>> carried;
     int rowNumber = 0;
     for (auto r = rowData.child("ROW"); r; r = r.next_sibling("ROW")) {
         ++rowNumber;
         RawRow row;
-        std::vector<std::pair<std::size_t, Value>> carried;
         for (auto a = r.first_attribute(); a; a = a.next_attribute()) {
             if (qstricmp(a.name(), "RowState") == 0) {
                 const auto state = numberIn(decodeUtf8(a.value()), 0, 255);
@@ -333,7 +333,7 @@ std::vector<RawRow> readRows(const Reader& reader, pugi::xml_node rowData, const
             const auto f = static_cast<std::size_t>(i);
             carried.emplace_back(f, reader.value(packet.fields[f], a.value(), rowNumber));
         }
-        row.values = RowValues::fromSet(std::move(carried));
+        row.values = RowValues::fromSet(carried);
         raw.push_back(std::move(row));
     }
     return raw;

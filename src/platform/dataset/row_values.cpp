@@ -51,36 +51,44 @@ RowValues::RowValues(std::vector<Value> values)
     m_values = std::move(values);
 }
 
-RowValues RowValues::fromSet(std::vector<std::pair<std::size_t, Value>> set)
+RowValues RowValues::fromSet(std::vector<std::pair<std::size_t, Value>>& set)
 {
-    std::stable_sort(set.begin(), set.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    // Of a field given twice the last value stays; NULLs are not held.
-    std::vector<std::pair<std::size_t, Value>> kept;
-    kept.reserve(set.size());
-    for (auto& entry : set) {
-        if (!kept.empty() && kept.back().first == entry.first)
-            kept.back() = std::move(entry);
-        else
-            kept.push_back(std::move(entry));
+    const auto byField = [](const auto& a, const auto& b) { return a.first < b.first; };
+    // A packet's row names its fields in order, each once: nothing to sort.
+    const bool inOrder =
+        std::adjacent_find(set.begin(), set.end(), [](const auto& a, const auto& b) {
+            return a.first >= b.first;
+        }) == set.end();
+    if (!inOrder) {
+        std::stable_sort(set.begin(), set.end(), byField);
+        // Of a field given twice the last value stays.
+        auto kept = set.begin();
+        for (auto it = set.begin(); it != set.end(); ++it) {
+            if (kept != set.begin() && std::prev(kept)->first == it->first)
+                *std::prev(kept) = std::move(*it);
+            else
+                *kept++ = std::move(*it);
+        }
+        set.erase(kept, set.end());
     }
-    std::erase_if(kept, [](const auto& entry) { return entry.second.isNull(); });
+    std::erase_if(set, [](const auto& entry) { return entry.second.isNull(); });
     RowValues row;
-    if (kept.empty())
+    if (set.empty())
         return row;
-    const std::size_t extent = kept.back().first + 1;
-    if (sparser(kept.size(), extent)) {
-        row.m_values.reserve(kept.size());
-        row.m_fields.reserve(kept.size());
-        for (auto& [field, value] : kept) {
+    const std::size_t extent = set.back().first + 1;
+    if (sparser(set.size(), extent)) {
+        row.m_values.reserve(set.size());
+        row.m_fields.reserve(set.size());
+        for (auto& [field, value] : set) {
             row.m_fields.push_back(static_cast<std::uint32_t>(field));
             row.m_values.push_back(std::move(value));
         }
-        return row;
+    } else {
+        row.m_values.resize(extent);
+        for (auto& [field, value] : set)
+            row.m_values[field] = std::move(value);
     }
-    row.m_values.resize(extent);
-    for (auto& [field, value] : kept)
-        row.m_values[field] = std::move(value);
+    set.clear();
     return row;
 }
 

@@ -24,8 +24,9 @@ public:
     RowValues(std::vector<Value> values);
     RowValues(std::initializer_list<Value> values) : RowValues(std::vector<Value>(values)) {}
     // The values set, each with its field, in any order; of a field given
-    // twice the last value counts.
-    static RowValues fromSet(std::vector<std::pair<std::size_t, Value>> set);
+    // twice the last value counts. The values are taken from set, which is
+    // left empty with its room, for the next row.
+    static RowValues fromSet(std::vector<std::pair<std::size_t, Value>>& set);
 
     // NULL for a field the row does not hold.
     const Value& operator[](std::size_t field) const
