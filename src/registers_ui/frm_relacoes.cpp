@@ -73,6 +73,9 @@ TFrmRelacionarFonte::TFrmRelacionarFonte(Tdm& dm, QWidget* parent)
     DBGrid1 = CriaGradeEditavel(DM.cdsFonte, this, QStringLiteral("DBGrid1"),
                                 QStringLiteral("VINCODIGO_TCE"),
                                 [this](const Value& v) { return DM.CodigoAusente(v); });
+    DefineColunas(*DBGrid1, {{QStringLiteral("VINCODIGO_TCE")},
+                             {QStringLiteral("CODIGO")},
+                             {QStringLiteral("DESCRICAO")}});
     layout->addWidget(DBGrid1, 1);
     auto* painel = new QHBoxLayout;
     painel->addWidget(new QLabel(QStringLiteral("TCE-PI: "), this));

@@ -786,6 +786,21 @@ TEST_P(Relacoes, TheFundingSourceCodeIsTypedInItsCell)
         << s(registro.linhas.join(u'\n'));
 }
 
+// The application codes: the court code first, then the suite's code and
+// name, as the screen lists them.
+TEST_P(Relacoes, TheApplicationCodeScreenShowsTheCourtCodeFirst)
+{
+    TFrmRelacionarFonte tela(dm());
+    tela.show();
+    QApplication::processEvents();
+    EXPECT_EQ(titulos(*tela.DBGrid1),
+              (QStringList{QStringLiteral(" SAGRES "), QStringLiteral(" Código"),
+                           QStringLiteral(" Descrição")}));
+    EXPECT_EQ(s(tela.DBGrid1->model()->index(0, 0).data().toString()), "15.00");
+    EXPECT_TRUE(cabe(*tela.DBGrid1));
+    mensagens();
+}
+
 // The revenue manual's label stays hidden, as in the suite; a click on it
 // opens the address the setting gives.
 TEST_P(Relacoes, TheRevenueManualIsBehindAHiddenLabel)
