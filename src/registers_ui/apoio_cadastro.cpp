@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QRadioButton>
 #include <QScopeGuard>
+#include <QTimer>
 
 namespace velta {
 
@@ -63,8 +64,10 @@ public:
     {
         setObjectName(nome());
         grade.viewport()->installEventFilter(this);
-        connect(grade.model(), &QAbstractItemModel::modelReset, this, [this] { mede(); });
-        connect(grade.model(), &QAbstractItemModel::layoutChanged, this, [this] { mede(); });
+        // The rows read again: measured once the burst is over (a walk that
+        // posts every record reads the grid again at every post).
+        connect(grade.model(), &QAbstractItemModel::modelReset, this, [this] { pedeMedida(); });
+        connect(grade.model(), &QAbstractItemModel::layoutChanged, this, [this] { pedeMedida(); });
         // A value typed or set in a cell widens its column when it needs
         // more room; a column never narrows under the user's hands.
         connect(grade.model(), &QAbstractItemModel::dataChanged, this,
@@ -83,8 +86,17 @@ protected:
     }
 
 private:
+    void pedeMedida()
+    {
+        if (m_medidaPedida)
+            return;
+        m_medidaPedida = true;
+        QTimer::singleShot(0, this, [this] { mede(); });
+    }
+
     void mede()
     {
+        m_medidaPedida = false;
         QHeaderView* titulos = m_grade.horizontalHeader();
         const int n = m_grade.model()->columnCount();
         m_pedida.assign(static_cast<std::size_t>(n), 0);
@@ -101,14 +113,20 @@ private:
 
     void alarga(const QModelIndex& de, const QModelIndex& ate)
     {
-        auto& vista = static_cast<QAbstractItemView&>(m_grade);
+        if (m_medidaPedida)
+            return;
         bool mudou = false;
+        const int ultimaLinha = std::min(ate.row(), de.row() + kLinhasMedidas);
         for (int c = std::max(0, de.column());
              c <= ate.column() && c < static_cast<int>(m_pedida.size()); ++c) {
-            const int pedida = vista.sizeHintForColumn(c) + kFolga;
-            if (pedida > m_pedida[static_cast<std::size_t>(c)]) {
-                m_pedida[static_cast<std::size_t>(c)] = pedida;
-                mudou = true;
+            int& pedida = m_pedida[static_cast<std::size_t>(c)];
+            for (int linha = std::max(0, de.row()); linha <= ultimaLinha; ++linha) {
+                const QModelIndex celula = m_grade.model()->index(linha, c);
+                const int largura = m_grade.sizeHintForIndex(celula).width() + kFolga;
+                if (largura > pedida) {
+                    pedida = largura;
+                    mudou = true;
+                }
             }
         }
         if (mudou)
@@ -158,9 +176,12 @@ private:
 
     // Room beside a cell's text, so that it never touches the next column.
     static constexpr int kFolga = 8;
+    // The rows of a change that are measured, as Qt measures a column.
+    static constexpr int kLinhasMedidas = 1000;
     TDBGrid& m_grade;
     std::vector<int> m_pedida;
     std::vector<int> m_minima;
+    bool m_medidaPedida = false;
 };
 
 } // namespace
