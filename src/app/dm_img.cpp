@@ -9,10 +9,13 @@ TDMImg::TDMImg(QObject* dono) : QObject(dono)
 {
     setObjectName(QStringLiteral("DMImg"));
     const QStyle* estilo = QApplication::style();
+    // In the order of Imagem.
     for (QStyle::StandardPixmap imagem :
-         {QStyle::SP_FileDialogDetailedView, QStyle::SP_FileDialogContentsView, QStyle::SP_DirIcon,
-          QStyle::SP_FileIcon, QStyle::SP_DialogSaveButton, QStyle::SP_DialogCloseButton,
-          QStyle::SP_MessageBoxQuestion})
+         {QStyle::SP_DialogSaveButton, QStyle::SP_DirIcon, QStyle::SP_FileDialogListView,
+          QStyle::SP_FileDialogInfoView, QStyle::SP_FileDialogContentsView,
+          QStyle::SP_FileDialogNewFolder, QStyle::SP_ComputerIcon, QStyle::SP_FileIcon,
+          QStyle::SP_FileDialogDetailedView, QStyle::SP_MessageBoxQuestion,
+          QStyle::SP_DialogCloseButton})
         IconList.append(estilo->standardIcon(imagem));
 }
 

@@ -12,6 +12,21 @@ class TDMImg : public QObject
 {
     Q_OBJECT
 public:
+    // The place of each command's image in IconList.
+    enum Imagem {
+        ImgGerar,
+        ImgEntidades,
+        ImgRelacionamentos,
+        ImgAgentes,
+        ImgGestores,
+        ImgOrdenadores,
+        ImgUtilitarios,
+        ImgAnexos,
+        ImgPrograma,
+        ImgAjuda,
+        ImgSair,
+    };
+
     explicit TDMImg(QObject* dono);
 
     QVector<QIcon> IconList;

@@ -14,11 +14,10 @@
 #include "shell/erros.h"
 #include "shell/formatacao.h"
 #include "shell/mensagens.h"
+#include "shell_ui/abre_endereco.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QMenuBar>
-#include <QUrl>
 
 namespace velta {
 
@@ -286,16 +285,8 @@ void TFrmPrincipalRR::spSairClick()
 
 void TFrmPrincipalRR::abreAjuda()
 {
-    const QString endereco = ConfiguracaoVelta(u"Endereco_Ajuda");
-    if (endereco.isEmpty()) {
-        Mensagem(QStringLiteral("O endereço do arquivo de ajuda não está configurado (KOVA.INI, "
-                                "seção [VELTA], chave Endereco_Ajuda)."),
-                 TipoMensagem::Informacao);
-        return;
-    }
-    if (!QDesktopServices::openUrl(QUrl::fromUserInput(endereco)))
-        Mensagem(QStringLiteral("Não foi possível abrir o arquivo de ajuda: ") + endereco,
-                 TipoMensagem::Aviso);
+    AbreEnderecoConfigurado(ConfiguracaoVelta(u"Endereco_Ajuda"),
+                            QStringLiteral("arquivo de ajuda"), QStringLiteral("Endereco_Ajuda"));
 }
 
 } // namespace velta

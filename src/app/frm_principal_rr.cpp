@@ -206,6 +206,9 @@ QString TFrmPrincipalRR::TCE_TipoDocumento(const QString& descricao) const
 void TFrmPrincipalRR::montaJanela()
 {
     montaAcoes();
+    // The program's image, which a maximised document window also shows in
+    // the menu bar's corner (without one that corner showed Qt's logo).
+    setWindowIcon(TDMImg::daAplicacao().IconList.value(TDMImg::ImgPrograma));
     auto* central = new QWidget(this);
     auto* coluna = new QVBoxLayout(central);
     coluna->setContentsMargins(0, 0, 0, 0);
@@ -257,7 +260,8 @@ QWidget* TFrmPrincipalRR::montaBanner()
     painel2->setPalette(cores);
     Image2 = new QLabel(painel2);
     Image2->setObjectName(QStringLiteral("Image2"));
-    Image2->setPixmap(style()->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(48, 48));
+    const QVector<QIcon>& imagens = TDMImg::daAplicacao().IconList;
+    Image2->setPixmap(imagens.value(TDMImg::ImgPrograma).pixmap(48, 48));
     lblLayout = new QLabel(QStringLiteral("Layout 2014 - SAGRES"), painel2);
     lblLayout->setObjectName(QStringLiteral("lblLayout"));
     QFont grande = lblLayout->font();
@@ -267,7 +271,7 @@ QWidget* TFrmPrincipalRR::montaBanner()
     spSair = new TSpeedButton(painel2);
     spSair->setObjectName(QStringLiteral("spSair"));
     spSair->setText(QStringLiteral("Sair"));
-    spSair->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    spSair->setIcon(imagens.value(TDMImg::ImgSair));
     spSair->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     spSair->setMinimumSize(64, 56);
     DefineTag(*spSair, 99);
@@ -295,6 +299,7 @@ QWidget* TFrmPrincipalRR::montaBarra()
         const char* nome;
         QAction* acao;
         const char* texto; // for the buttons without a command of their own
+        TDMImg::Imagem imagem;
     };
     struct Grupo
     {
@@ -302,18 +307,19 @@ QWidget* TFrmPrincipalRR::montaBarra()
         std::vector<Botao> botoes;
     };
     const std::vector<Grupo> grupos = {
-        {"SAGRES", {{&spGerar, "spGerar", AcSagGerar, nullptr}}},
+        {"SAGRES", {{&spGerar, "spGerar", AcSagGerar, nullptr, TDMImg::ImgGerar}}},
         {"Relacionamentos",
-         {{&spEntidadeSagres, "spEntidadeSagres", AcRelEntSag, nullptr},
-          {&spTabelasSAGRES, "spTabelasSAGRES", nullptr, "Relacionamentos SAGRES"}}},
+         {{&spEntidadeSagres, "spEntidadeSagres", AcRelEntSag, nullptr, TDMImg::ImgEntidades},
+          {&spTabelasSAGRES, "spTabelasSAGRES", nullptr, "Relacionamentos SAGRES",
+           TDMImg::ImgRelacionamentos}}},
         {"Cadastros",
-         {{&spAgentes, "spAgentes", AcCadAgPol, nullptr},
-          {&spUnidadeOrc, "spUnidadeOrc", AcCadGestUnid, nullptr},
-          {&spOrdenadores, "spOrdenadores", AcCadOrdUnid, nullptr}}},
-        {"Utilitários", {{&spXML, "spXML", AcUtilitarios, nullptr}}},
-        {"MUNICIPAL", {{&spAnexo, "spAnexo", AcMunImpAne, nullptr}}},
+         {{&spAgentes, "spAgentes", AcCadAgPol, nullptr, TDMImg::ImgAgentes},
+          {&spUnidadeOrc, "spUnidadeOrc", AcCadGestUnid, nullptr, TDMImg::ImgGestores},
+          {&spOrdenadores, "spOrdenadores", AcCadOrdUnid, nullptr, TDMImg::ImgOrdenadores}}},
+        {"Utilitários", {{&spXML, "spXML", AcUtilitarios, nullptr, TDMImg::ImgUtilitarios}}},
+        {"MUNICIPAL", {{&spAnexo, "spAnexo", AcMunImpAne, nullptr, TDMImg::ImgAnexos}}},
     };
-    int icone = 0;
+    const QVector<QIcon>& imagens = TDMImg::daAplicacao().IconList;
     for (const Grupo& grupo : grupos) {
         auto* pagina = new QWidget(RzGroupBar1);
         auto* lista = new QVBoxLayout(pagina);
@@ -321,11 +327,15 @@ QWidget* TFrmPrincipalRR::montaBarra()
         for (const Botao& b : grupo.botoes) {
             auto* botao = new TSpeedButton(pagina);
             botao->setObjectName(QLatin1String(b.nome));
-            if (b.acao)
+            // A command's image is the command's own, so that the button
+            // keeps it whenever the command changes (its two-line text).
+            if (b.acao) {
+                b.acao->setIcon(imagens.value(b.imagem));
                 botao->setDefaultAction(b.acao);
-            else
+            } else {
                 botao->setText(QString::fromUtf8(b.texto));
-            botao->setIcon(TDMImg::daAplicacao().IconList.value(icone++ % 7));
+                botao->setIcon(imagens.value(b.imagem));
+            }
             botao->setIconSize(QSize(32, 32));
             botao->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
             botao->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -339,8 +349,7 @@ QWidget* TFrmPrincipalRR::montaBarra()
         RzGroupBar1->addItem(pagina, QString::fromUtf8(grupo.titulo));
     }
 
-    BitHelp =
-        new QPushButton(style()->standardIcon(QStyle::SP_MessageBoxQuestion), QString(), Barra);
+    BitHelp = new QPushButton(imagens.value(TDMImg::ImgAjuda), QString(), Barra);
     BitHelp->setObjectName(QStringLiteral("BitHelp"));
     BitHelp->setToolTip(QStringLiteral("Abrir Arquivo de Ajuda"));
     RzURLLabel1 = new QLabel(QStringLiteral("<a href=\"ajuda\">Arquivo de Help</a>"), Barra);

@@ -2,11 +2,13 @@
 
 #include "data/dm.h"
 #include "platform/dataset/field.h"
+#include "platform/ini/ini_file.h"
 #include "registers/conexao_tela.h"
 #include "shell/erros.h"
 #include "shell/formatacao.h"
 #include "shell/listas_tribunal.h"
 #include "shell/mensagens.h"
+#include "shell/suite.h"
 
 namespace velta {
 
@@ -628,6 +630,13 @@ bool TDMUM9::CodigoAusente(const Value& codigo) const
     return listaDaAba()
         ->lookup(QStringLiteral("CODIGO"), {Value(chaveDaLista(codigo))}, QStringLiteral("CODIGO"))
         .empty();
+}
+
+QString TDMUM9::EnderecoManualReceita()
+{
+    return ini::IniFile(ArquivoIniSuite())
+        .readString(u"VELTA", u"Endereco_Manual_Receita")
+        .trimmed();
 }
 
 } // namespace velta

@@ -97,6 +97,10 @@ public:
     bool CodigoAusente(const Value& codigo) const;
     // The dataset of the visible tab.
     ConjuntoDm* DataSetVisivel();
+    // The address of the national treasury's revenue manual, behind the
+    // hidden label of the budget-revenue tab: [VELTA] Endereco_Manual_Receita
+    // of the suite ini, empty when not set.
+    static QString EnderecoManualReceita();
 
     bool Transacao(const QString& op, ConjuntoDm& cds);
     QVariant ComandoTela(const QString& tipo, const QString& acao, const QVariant& valor,

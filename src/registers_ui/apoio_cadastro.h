@@ -2,10 +2,13 @@
 
 #include "controls_ui/db_date_edit.h"
 #include "platform/dataset/client_dataset.h"
+#include "platform/dataset/table_model.h"
 #include "platform/widgets/controles.h"
+#include "platform/widgets/ligacao_campo.h"
 #include "registers/tela_cadastro.h"
 
 #include <functional>
+#include <QLabel>
 #include <QLineEdit>
 #include <QStringList>
 #include <QStyledItemDelegate>
@@ -18,27 +21,36 @@ namespace velta {
 // inserted (not counted among the records until posted).
 bool TemRegistroAtual(const ClientDataSet& dataSet);
 
-// Keeps an edit and a field of a dataset in step, as the suite's data-aware
-// edits do: the edit shows the field of the current record and what the
-// user types goes into the field while the dataset is being edited. Date
-// fields travel as dd/MM/yyyy.
-class LigacaoCampo : public QObject, private DataSetObserver
+// Keeps a control and a field of a dataset in step, as the suite's
+// data-aware edits and labels do: the control shows the field of the
+// current record, again whenever the value changes (set by code, typed in
+// another control), and what the user types in an edit goes into the field
+// while the dataset is being edited. Date fields travel as dd/MM/yyyy.
+class LigacaoCampo : public QObject
 {
     Q_OBJECT
 public:
-    LigacaoCampo(QLineEdit& edit, ClientDataSet& dataSet, QString campo);
-    ~LigacaoCampo() override;
-    void mostra();
+    // An edit: shows the field and writes what is typed.
+    LigacaoCampo(QLineEdit& edit, ClientDataSet& dataSet, const QString& campo);
+    // A label: shows the field.
+    LigacaoCampo(QLabel& rotulo, ClientDataSet& dataSet, const QString& campo);
+    // Any other control: mostra shows the field (nullptr while there is
+    // none: the dataset closed).
+    LigacaoCampo(QObject& controle, ClientDataSet& dataSet, const QString& campo,
+                 std::function<void(const Field*)> mostra);
+
+    // The field's value as the edits and labels show it.
+    static QString Texto(const Field* campo);
 
 private:
-    void dataSetChanged(ClientDataSet& dataSet, DataSetChange change, int row) override;
-    void dataSetDestroyed(ClientDataSet& dataSet) override;
-    void grava(const QString& texto);
+    void grava(QLineEdit& edit, const QString& texto);
 
-    QLineEdit& m_edit;
-    ClientDataSet* m_ds;
-    QString m_campo;
+    FieldDataLink m_link;
+    std::function<void(const Field*)> m_mostra;
     bool m_mostrando = false;
+    // What the user types stays as typed: the field's own notice of the
+    // value does not rewrite the edit under the cursor.
+    bool m_gravando = false;
 };
 
 // The date editor of the register pages: the module's data-aware date edit
@@ -69,9 +81,23 @@ private:
 };
 
 // A grid over a dataset with those colours; a click moves the dataset to
-// the row and then runs aoMover.
+// the row and then runs aoMover. Its columns take the width their titles
+// and values ask for (of the first thousand rows or so), again whenever the
+// rows are read again; the last one takes the room left, and when the
+// window is too narrow for all the widest give way first, none below its
+// title, so that every column stays in sight. Text does not wrap.
 TDBGrid* CriaGrade(ClientDataSet& dataSet, const CoresGrade& cores, QWidget* pai,
                    const QString& nome, std::function<void()> aoMover = {});
+
+// A column of a grid: its field and title (empty: the field's display
+// label).
+using ColunaGrade = DataSetTableModel::Column;
+// The columns a grid of CriaGrade shows, in order, whatever the dataset's
+// order and however often it is read again.
+void DefineColunas(TDBGrid& grade, std::vector<ColunaGrade> colunas);
+// For a grid that sizes its columns by a rule of its own: CriaGrade's
+// widths no longer apply.
+void SemLargurasPeloConteudo(TDBGrid& grade);
 
 // The keys of the register pages: on the data-entry edits and combos of
 // the form (not the search edits, Tag 1 or 99) Enter and Down go to the

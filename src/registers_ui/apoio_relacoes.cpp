@@ -3,6 +3,7 @@
 #include "platform/dataset/field.h"
 #include "platform/dataset/table_model.h"
 
+#include <QApplication>
 #include <QColor>
 #include <QComboBox>
 #include <QGroupBox>
@@ -10,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 
@@ -77,47 +79,103 @@ private:
     QString m_mascara;
 };
 
-void defineEditor(TDBGrid& grade, const QString& campo, const QStringList& itens,
-                  const QString& mascara)
+// A check box in place of the text: checked where the cell holds marcado.
+class MarcaDaColuna : public QStyledItemDelegate
+{
+public:
+    MarcaDaColuna(CoresDaGrade& cores, QString marcado, QObject* pai)
+        : QStyledItemDelegate(pai), m_cores(cores), m_marcado(std::move(marcado))
+    {
+    }
+
+    void paint(QPainter* pintor, const QStyleOptionViewItem& opcao,
+               const QModelIndex& indice) const override
+    {
+        QStyleOptionViewItem fundo = opcao;
+        m_cores.initStyleOption(&fundo, indice);
+        const bool marcada = fundo.text.trimmed() == m_marcado;
+        fundo.text.clear();
+        QStyle* estilo = opcao.widget ? opcao.widget->style() : QApplication::style();
+        estilo->drawControl(QStyle::CE_ItemViewItem, &fundo, pintor, opcao.widget);
+        QStyleOptionButton caixa;
+        caixa.state = QStyle::State_Enabled | (marcada ? QStyle::State_On : QStyle::State_Off);
+        caixa.rect =
+            QStyle::alignedRect(opcao.direction, Qt::AlignCenter, tamanho(estilo), opcao.rect);
+        estilo->drawPrimitive(QStyle::PE_IndicatorCheckBox, &caixa, pintor, opcao.widget);
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& opcao, const QModelIndex& indice) const override
+    {
+        const QSize texto = QStyledItemDelegate::sizeHint(opcao, indice);
+        const QSize caixa = tamanho(opcao.widget ? opcao.widget->style() : QApplication::style());
+        return {caixa.width() + 8, std::max(texto.height(), caixa.height())};
+    }
+
+    QWidget* createEditor(QWidget*, const QStyleOptionViewItem&, const QModelIndex&) const override
+    {
+        return nullptr;
+    }
+
+private:
+    static QSize tamanho(const QStyle* estilo)
+    {
+        return {estilo->pixelMetric(QStyle::PM_IndicatorWidth),
+                estilo->pixelMetric(QStyle::PM_IndicatorHeight)};
+    }
+
+    CoresDaGrade& m_cores;
+    QString m_marcado;
+};
+
+// Puts the delegate criar makes over the grid's colours on the columns of
+// that field.
+void defineColuna(TDBGrid& grade, const QString& campo,
+                  const std::function<QAbstractItemDelegate*(CoresDaGrade&)>& criar)
 {
     auto* modelo = qobject_cast<DataSetTableModel*>(grade.model());
-    auto* cores = qobject_cast<QStyledItemDelegate*>(grade.itemDelegate());
+    auto* cores = dynamic_cast<CoresDaGrade*>(grade.itemDelegate());
     if (!modelo || !cores || !modelo->dataSet())
         return;
     for (int coluna = 0; coluna < modelo->columnCount(); ++coluna) {
         const int f = modelo->fieldIndex(coluna);
         if (f >= 0 && modelo->dataSet()->field(f).fieldName() == campo) {
             QAbstractItemDelegate* antigo = grade.itemDelegateForColumn(coluna);
-            grade.setItemDelegateForColumn(coluna,
-                                           new EditorDaColuna(*cores, itens, mascara, &grade));
+            grade.setItemDelegateForColumn(coluna, criar(*cores));
             delete antigo;
         }
     }
 }
 
-// The key hooks of AoTeclar and AoSoltarTecla.
-class Teclas : public QObject
+void defineEditor(TDBGrid& grade, const QString& campo, const QStringList& itens,
+                  const QString& mascara)
+{
+    defineColuna(grade, campo, [&](CoresDaGrade& cores) {
+        return new EditorDaColuna(cores, itens, mascara, &grade);
+    });
+}
+
+// The hooks of AoTeclar, AoSoltarTecla and AoClicar: acao runs on the
+// events that e answers true for, and the event goes further when segue.
+class Gancho : public QObject
 {
 public:
-    Teclas(QObject* pai, int tecla, bool soltar, std::function<void()> acao)
-        : QObject(pai), m_tecla(tecla), m_soltar(soltar), m_acao(std::move(acao))
+    Gancho(QObject* pai, std::function<bool(QEvent&)> e, bool segue, std::function<void()> acao)
+        : QObject(pai), m_e(std::move(e)), m_segue(segue), m_acao(std::move(acao))
     {
     }
 
     bool eventFilter(QObject* alvo, QEvent* evento) override
     {
-        const auto tipo = m_soltar ? QEvent::KeyRelease : QEvent::KeyPress;
-        if (evento->type() == tipo &&
-            (m_soltar || static_cast<QKeyEvent*>(evento)->key() == m_tecla)) {
+        if (m_e(*evento)) {
             m_acao();
-            return !m_soltar;
+            return !m_segue;
         }
         return QObject::eventFilter(alvo, evento);
     }
 
 private:
-    int m_tecla;
-    bool m_soltar;
+    std::function<bool(QEvent&)> m_e;
+    bool m_segue;
     std::function<void()> m_acao;
 };
 
@@ -125,12 +183,25 @@ private:
 
 void AoTeclar(QWidget& alvo, int tecla, std::function<void()> acao)
 {
-    alvo.installEventFilter(new Teclas(&alvo, tecla, false, std::move(acao)));
+    const auto e = [tecla](QEvent& evento) {
+        return evento.type() == QEvent::KeyPress && static_cast<QKeyEvent&>(evento).key() == tecla;
+    };
+    alvo.installEventFilter(new Gancho(&alvo, e, false, std::move(acao)));
 }
 
 void AoSoltarTecla(QWidget& alvo, std::function<void()> acao)
 {
-    alvo.installEventFilter(new Teclas(&alvo, 0, true, std::move(acao)));
+    const auto e = [](QEvent& evento) { return evento.type() == QEvent::KeyRelease; };
+    alvo.installEventFilter(new Gancho(&alvo, e, true, std::move(acao)));
+}
+
+void AoClicar(QWidget& alvo, std::function<void()> acao)
+{
+    const auto e = [](QEvent& evento) {
+        return evento.type() == QEvent::MouseButtonRelease &&
+               static_cast<QMouseEvent&>(evento).button() == Qt::LeftButton;
+    };
+    alvo.installEventFilter(new Gancho(&alvo, e, false, std::move(acao)));
 }
 
 void DefineListaDeEscolha(TDBGrid& grade, const QString& campo, const QStringList& itens)
@@ -141,6 +212,12 @@ void DefineListaDeEscolha(TDBGrid& grade, const QString& campo, const QStringLis
 void DefineMascara(TDBGrid& grade, const QString& campo, const QString& mascara)
 {
     defineEditor(grade, campo, {}, mascara);
+}
+
+void DefineMarcaDeVerificacao(TDBGrid& grade, const QString& campo, const QString& marcado)
+{
+    defineColuna(grade, campo,
+                 [&](CoresDaGrade& cores) { return new MarcaDaColuna(cores, marcado, &grade); });
 }
 
 CoresComFalta::CoresComFalta(const CoresGrade& cores, std::function<bool(const QModelIndex&)> falta,
@@ -183,7 +260,7 @@ TDBGrid* CriaGradeEditavel(ClientDataSet& dataSet, QWidget* pai, const QString& 
             const int f = modelo->fieldIndex(i.column());
             if (f < 0 || dataSet.field(f).fieldName() != campoMarcado)
                 return false;
-            return falta(dataSet.valuesAt(i.row()).at(static_cast<std::size_t>(f)));
+            return falta(dataSet.valueAt(i.row(), f));
         },
         grade));
     return grade;

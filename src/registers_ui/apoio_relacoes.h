@@ -52,6 +52,11 @@ void DefineListaDeEscolha(TDBGrid& grade, const QString& campo, const QStringLis
 // delegate CriaGradeEditavel made, whose colours it keeps.
 void DefineMascara(TDBGrid& grade, const QString& campo, const QString& mascara);
 
+// The cells of a grid column drawn as a check box, centred over the colours
+// of the delegate CriaGradeEditavel or CriaGrade made, checked where the
+// field holds marcado; they take no typing.
+void DefineMarcaDeVerificacao(TDBGrid& grade, const QString& campo, const QString& marcado);
+
 // A grid over a dataset (CriaGrade) whose cells can be typed into, with
 // the missing mark on the cells of the field for which falta answers true
 // on the record's values.
@@ -64,6 +69,8 @@ TDBGrid* CriaGradeEditavel(ClientDataSet& dataSet, QWidget* pai, const QString& 
 void AoTeclar(QWidget& alvo, int tecla, std::function<void()> acao);
 // Runs acao after every key released in the widget.
 void AoSoltarTecla(QWidget& alvo, std::function<void()> acao);
+// Runs acao when the widget is clicked with the left button.
+void AoClicar(QWidget& alvo, std::function<void()> acao);
 
 // A button with its object name.
 QPushButton* CriaBotao(const QString& texto, const char* nome, QWidget* pai);

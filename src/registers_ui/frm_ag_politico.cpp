@@ -43,6 +43,9 @@ TFrmAgPolitico::TFrmAgPolitico(Tdm& dm, QWidget* parent)
     ComboTipo = new TRzDBComboBox(cadastro);
     ComboTipo->setObjectName(QStringLiteral("ComboTipo"));
     ComboTipo->addItems(TiposAgente());
+    new LigacaoCampo(*ComboTipo, DM->cdsAGENTE, QStringLiteral("TIPO"), [this](const Field* f) {
+        ComboTipo->setCurrentIndex(f && !f->isNull() ? f->asString().trimmed().toInt() - 1 : -1);
+    });
     form->addRow(QStringLiteral("Tipo:"), ComboTipo);
     EdCpf = edit("EdCpf", "CPF", "CPF:", CriaEditorCpf(cadastro, QStringLiteral("EdCpf"), [this] {
                      DM->ValidaCpfAoSair();
@@ -113,7 +116,6 @@ TFrmAgPolitico::TFrmAgPolitico(Tdm& dm, QWidget* parent)
     connect(BtnIncluir, &QPushButton::clicked, this, [this] {
         HabilitaEdicao(*this);
         DM->_Inserir();
-        mostraTipo();
     });
     connect(BtnAlterar, &QPushButton::clicked, this, [this] {
         if (DM->cdsAGENTE.isEmpty())
@@ -130,7 +132,6 @@ TFrmAgPolitico::TFrmAgPolitico(Tdm& dm, QWidget* parent)
     connect(BtnCancel, &QPushButton::clicked, this, [this] {
         DM->_Cancelar();
         DesabilitaEdicao(*this);
-        mostraTipo();
     });
     connect(BtnExcluir, &QPushButton::clicked, this, [this] {
         DM->_Excluir();
@@ -139,11 +140,7 @@ TFrmAgPolitico::TFrmAgPolitico(Tdm& dm, QWidget* parent)
     connect(BtnImprimir, &QPushButton::clicked, this, [this] { DM->_Imprimir(); });
     connect(pesquisar, &QPushButton::clicked, this, [this] { DM->_Pesquisar(); });
     connect(edPesquisar, &QLineEdit::returnPressed, this, [this] { DM->_Pesquisar(); });
-    connect(Grade, &QAbstractItemView::doubleClicked, this, [this] {
-        DM->_GridDbClick();
-        mostraTipo();
-    });
-    connect(Grade, &QAbstractItemView::clicked, this, [this] { mostraTipo(); });
+    connect(Grade, &QAbstractItemView::doubleClicked, this, [this] { DM->_GridDbClick(); });
     NavegacaoPorTeclas(*this);
     resize(720, 560);
 }
@@ -154,18 +151,10 @@ TFrmAgPolitico::~TFrmAgPolitico()
         FrmAgPolitico = nullptr;
 }
 
-void TFrmAgPolitico::mostraTipo()
-{
-    const auto& ds = DM->cdsAGENTE;
-    const Field* f = TemRegistroAtual(ds) ? ds.findField(QStringLiteral("TIPO")) : nullptr;
-    ComboTipo->setCurrentIndex(f ? f->asString().trimmed().toInt() - 1 : -1);
-}
-
 void TFrmAgPolitico::showEvent(QShowEvent* evento)
 {
     TFormBase::showEvent(evento);
     DM->_Show();
-    mostraTipo();
     DesabilitaEdicao(*this);
 }
 

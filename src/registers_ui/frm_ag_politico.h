@@ -37,9 +37,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* evento) override;
-
-private:
-    void mostraTipo();
 };
 
 extern QPointer<TFrmAgPolitico> FrmAgPolitico;

@@ -28,7 +28,7 @@ TfrmCosulta::TfrmCosulta(Tdm& dm, QWidget* parent) : ComModulo(dm), TForm(parent
     layout->addLayout(topo);
     DBGrid1 = CriaGrade(DM.cds, kCoresCadastro, this, QStringLiteral("DBGrid1"));
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->horizontalHeader()->setStretchLastSection(false);
+    SemLargurasPeloConteudo(*DBGrid1);
     layout->addWidget(DBGrid1, 1);
     btnOk = CriaBotao(QStringLiteral("&OK"), "btnOk", this);
     btnVoltar = CriaBotao(QStringLiteral("&Voltar"), "btnVoltar", this);

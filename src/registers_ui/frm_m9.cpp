@@ -5,10 +5,10 @@
 #include "platform/widgets/fundo.h"
 #include "registers_ui/frm_lista.h"
 #include "shell/caminhos.h"
+#include "shell_ui/abre_endereco.h"
 
 #include <QAction>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -67,6 +67,21 @@ TFM9::TFM9(Tdm& dm, QWidget* parent)
     gridDeducao = CriaGradeEditavel(DM.QRDEDUS, this, QStringLiteral("gridDeducao"),
                                     QStringLiteral("COD_TCE"), codigoAusente);
     gridFonte = CriaGradeEditavel(DM.cdsFonte, this, QStringLiteral("gridFonte"), QString());
+    // The budget revenue: the mark first, then the court code and the
+    // revenue; the deductions and the funding sources as their tabs show
+    // them; the extra-budget tabs every column.
+    DefineColunas(*gridOrcamentaria, {{QStringLiteral("EXP_TCE")},
+                                      {QStringLiteral("COD_TCE")},
+                                      {QStringLiteral("CODRE")},
+                                      {QStringLiteral("FICHA")},
+                                      {QStringLiteral("NOMRE")}});
+    DefineColunas(*gridDeducao, {{QStringLiteral("COD_TCE")},
+                                 {QStringLiteral("CODRE")},
+                                 {QStringLiteral("FICHA")},
+                                 {QStringLiteral("NOMRE")}});
+    DefineColunas(*gridFonte, {{QStringLiteral("FONGRUPOTCE")},
+                               {QStringLiteral("FONGRUPO")},
+                               {QStringLiteral("FONGRUPODESC")}});
     gridReceita = CriaGradeEditavel(DM.QRRECDIS, this, QStringLiteral("gridReceita"),
                                     QStringLiteral("COD_TCE"), codigoAusente);
     gridDespesa = CriaGradeEditavel(DM.QRDESDIS, this, QStringLiteral("gridDespesa"),
@@ -83,6 +98,16 @@ TFM9::TFM9(Tdm& dm, QWidget* parent)
     LblCorrigido->setStyleSheet(QStringLiteral("color: red"));
     LblCorrigido->hide();
     lblTitRecOrc = rotulo(orcamentaria, "lblTitRecOrc");
+    lblPortaria = rotulo(orcamentaria, "lblPortaria",
+                         QStringLiteral("PORTARIA Nº 303, DE 28 DE ABRIL DE 2005"));
+    lblPortaria->setCursor(Qt::PointingHandCursor);
+    lblPortaria->hide();
+    AoClicar(*lblPortaria, [] {
+        AbreEnderecoConfigurado(TDMUM9::EnderecoManualReceita(),
+                                QStringLiteral("manual de receitas"),
+                                QStringLiteral("Endereco_Manual_Receita"));
+    });
+    colunaOrc->addWidget(lblPortaria);
     colunaOrc->addWidget(LblCorrigido);
     colunaOrc->addWidget(gridOrcamentaria, 1);
     colunaOrc->addWidget(lblTitRecOrc);
@@ -124,7 +149,7 @@ TFM9::TFM9(Tdm& dm, QWidget* parent)
                CboEnt,       this,       btnOk,     btnCancel,    BtnImportar,     lblTitRecDed,
                lblTitRecOrc, lblTitDesp, LblTitRec, LblCorrigido, Label1};
 
-    // The grid of the budget revenue: "TCE" first; its cell toggles.
+    // The grid of the budget revenue: its "TCE" cell toggles.
     auto* modelo = qobject_cast<DataSetTableModel*>(gridOrcamentaria->model());
     connect(gridOrcamentaria, &QAbstractItemView::clicked, this,
             [this, modelo](const QModelIndex& i) {
@@ -220,16 +245,7 @@ void TFM9::showEvent(QShowEvent* evento)
     m_mostrado = true;
     DM._Show();
     DefineMascara(*gridFonte, QStringLiteral("FONGRUPOTCE"), QStringLiteral("999;_"));
-    if (DM.QRRECDIS.active()) {
-        for (TDBGrid* grade : {gridOrcamentaria, gridReceita}) {
-            auto* modelo = qobject_cast<DataSetTableModel*>(grade->model());
-            for (int c = 0; modelo && c < modelo->columnCount(); ++c)
-                if (DM.QRRECDIS.field(modelo->fieldIndex(c)).fieldName() ==
-                    QLatin1String("EXP_TCE"))
-                    grade->horizontalHeader()->moveSection(
-                        grade->horizontalHeader()->visualIndex(c), 0);
-        }
-    }
+    DefineMarcaDeVerificacao(*gridOrcamentaria, QStringLiteral("EXP_TCE"), QStringLiteral("S"));
 }
 
 void TFM9::reject()

@@ -44,6 +44,9 @@ public:
     QLabel* LblTitRec;
     QLabel* LblCorrigido;
     QLabel* Label1;
+    // "PORTARIA Nº 303, DE 28 DE ABRIL DE 2005": hidden; a click opens the
+    // treasury's revenue manual.
+    QLabel* lblPortaria;
     // One grid a tab: budget revenue, deductions, funding sources, extra
     // revenue, extra expense.
     TDBGrid* gridOrcamentaria;

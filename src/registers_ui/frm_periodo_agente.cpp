@@ -14,16 +14,6 @@ namespace velta {
 QPointer<TFrmAgPoliticoGestorUnidade> FrmAgPoliticoGestorUnidade;
 QPointer<TFrmAgPoliticoOrdenador> FrmAgPoliticoOrdenador;
 
-namespace {
-
-QString campoAtual(const ClientDataSet& ds, const char* campo)
-{
-    const Field* f = TemRegistroAtual(ds) ? ds.findField(QLatin1String(campo)) : nullptr;
-    return f ? f->asString().trimmed() : QString();
-}
-
-} // namespace
-
 TelaPeriodoAgente::TelaPeriodoAgente(Tdm& dm, TDMPeriodoAgente& modulo,
                                      const TextosTelaPeriodo& textos, QWidget* parent)
     : TFormBase(parent), m_dm(dm), m_modulo(modulo), m_textos(textos)
@@ -55,6 +45,8 @@ TelaPeriodoAgente::TelaPeriodoAgente(Tdm& dm, TDMPeriodoAgente& modulo,
     form->addRow(QStringLiteral("Selecione o Agente Político:"), linhaAgente);
     DbLbCPFAg = new QLabel(cadastro);
     DbLbNomeAg = new QLabel(cadastro);
+    new LigacaoCampo(*DbLbCPFAg, ds, QStringLiteral("CPF"));
+    new LigacaoCampo(*DbLbNomeAg, ds, QStringLiteral("NOME"));
     form->addRow(DbLbCPFAg, DbLbNomeAg);
     EdUnidade = new TDBEdit(cadastro);
     EdUnidade->setObjectName(QStringLiteral("EdUnidade"));
@@ -69,6 +61,7 @@ TelaPeriodoAgente::TelaPeriodoAgente(Tdm& dm, TDMPeriodoAgente& modulo,
     linhaUnidade->addWidget(BtnLocUni);
     form->addRow(QStringLiteral("Selecione a Unidade Orçamentária:"), linhaUnidade);
     DBLbNomeUnidade = new QLabel(cadastro);
+    new LigacaoCampo(*DBLbNomeUnidade, ds, QStringLiteral("NOME_UNIDADE"));
     form->addRow(QString(), DBLbNomeUnidade);
     DtIni = CriaEditorData(cadastro, QStringLiteral("DtIni"), ds, QStringLiteral("DTINI"));
     form->addRow(QStringLiteral("Data Início:"), DtIni);
@@ -83,10 +76,15 @@ TelaPeriodoAgente::TelaPeriodoAgente(Tdm& dm, TDMPeriodoAgente& modulo,
 
     auto* lista = new QWidget(Pg);
     auto* vl = new QVBoxLayout(lista);
-    Grade = CriaGrade(modulo.cdsLista, kCoresCadastro, lista, QStringLiteral("DBGrid1"), [this] {
-        m_modulo.AtualCdsAgente();
-        mostraRotulos();
-    });
+    Grade = CriaGrade(modulo.cdsLista, kCoresCadastro, lista, QStringLiteral("DBGrid1"),
+                      [this] { m_modulo.AtualCdsAgente(); });
+    DefineColunas(*Grade, {{QStringLiteral("CODIGO_AG"), QStringLiteral("COD")},
+                           {QStringLiteral("CPF")},
+                           {QStringLiteral("NOME")},
+                           {QStringLiteral("UNIDADE"), QStringLiteral("COD")},
+                           {QStringLiteral("NOME_UNIDADE"), QStringLiteral("UNIDADE")},
+                           {QStringLiteral("DTINI")},
+                           {QStringLiteral("DTFIM")}});
     vl->addWidget(Grade, 1);
     auto* busca = new QHBoxLayout;
     RgOp = CriaGrupoOpcoes(
@@ -125,19 +123,16 @@ TelaPeriodoAgente::TelaPeriodoAgente(Tdm& dm, TDMPeriodoAgente& modulo,
     connect(EdAgente, &QLineEdit::editingFinished, this, [this] {
         if (!EdAgente->text().trimmed().isEmpty())
             m_modulo.ValidaAgente(EdAgente->text());
-        mostraRotulos();
     });
     connect(EdUnidade, &QLineEdit::editingFinished, this, [this] {
         if (!EdUnidade->text().trimmed().isEmpty())
             m_modulo.ValidaUnidade(EdUnidade->text().trimmed());
-        mostraRotulos();
     });
     connect(BtnLocAg, &QPushButton::clicked, this, [this] { escolheAgente(); });
     connect(BtnLocUni, &QPushButton::clicked, this, [this] { escolheUnidade(); });
     connect(BtnIncluir, &QPushButton::clicked, this, [this] {
         HabilitaEdicao(*this);
         m_modulo._Inserir();
-        mostraRotulos();
     });
     connect(BtnAlterar, &QPushButton::clicked, this, [this] {
         if (!m_modulo._Alterar())
@@ -150,7 +145,6 @@ TelaPeriodoAgente::TelaPeriodoAgente(Tdm& dm, TDMPeriodoAgente& modulo,
             DesabilitaEdicao(*this);
             if (m_textos.okMostraLista)
                 Pg->setCurrentIndex(1);
-            mostraRotulos();
         }
     });
     connect(BtnCancel, &QPushButton::clicked, this, [this] {
@@ -158,7 +152,6 @@ TelaPeriodoAgente::TelaPeriodoAgente(Tdm& dm, TDMPeriodoAgente& modulo,
         DesabilitaEdicao(*this);
         if (m_textos.cancelarMostraLista)
             Pg->setCurrentIndex(1);
-        mostraRotulos();
     });
     connect(BtnImprimir, &QPushButton::clicked, this, [this] { m_modulo._Imprimir(); });
     // The register page shows the list's current row; a row being entered
@@ -169,25 +162,18 @@ TelaPeriodoAgente::TelaPeriodoAgente(Tdm& dm, TDMPeriodoAgente& modulo,
             estado == DataSetState::Insert)
             return;
         m_modulo.AtualCdsAgente();
-        mostraRotulos();
     });
     connect(BtnExcluir, &QPushButton::clicked, this, [this] {
         m_modulo._Excluir();
         DesabilitaEdicao(*this);
-        mostraRotulos();
     });
-    connect(BtnExcluirTodos, &QPushButton::clicked, this, [this] {
-        m_modulo._ExcluirTodos();
-        mostraRotulos();
-    });
+    connect(BtnExcluirTodos, &QPushButton::clicked, this, [this] { m_modulo._ExcluirTodos(); });
     connect(BtnCadGest, &QPushButton::clicked, this, [this] {
         m_modulo.CadastraTodos();
         DesabilitaEdicao(*this);
-        mostraRotulos();
     });
     const auto pesquisa = [this] {
         m_modulo._Pesquisar(RgOp->property("itemIndex").toInt(), EdPesquisar->text().trimmed());
-        mostraRotulos();
     };
     connect(pesquisar, &QPushButton::clicked, this, pesquisa);
     connect(BtnLocalizar, &QPushButton::clicked, this, [this] {
@@ -197,19 +183,10 @@ TelaPeriodoAgente::TelaPeriodoAgente(Tdm& dm, TDMPeriodoAgente& modulo,
     connect(EdPesquisar, &QLineEdit::returnPressed, this, pesquisa);
     connect(Grade, &QAbstractItemView::doubleClicked, this, [this] {
         m_modulo.AtualCdsAgente();
-        mostraRotulos();
         Pg->setCurrentIndex(0);
     });
     NavegacaoPorTeclas(*this);
-    resize(760, 560);
-}
-
-void TelaPeriodoAgente::mostraRotulos()
-{
-    const ConjuntoDm& ds = m_modulo.cdsEdicao;
-    DbLbCPFAg->setText(campoAtual(ds, "CPF"));
-    DbLbNomeAg->setText(campoAtual(ds, "NOME"));
-    DBLbNomeUnidade->setText(campoAtual(ds, "NOME_UNIDADE"));
+    resize(900, 560);
 }
 
 void TelaPeriodoAgente::escolheAgente()
@@ -223,7 +200,6 @@ void TelaPeriodoAgente::escolheAgente()
                                  picker.Query1.fieldByName(QStringLiteral("NOME")).asString());
     else
         m_modulo.AgenteEscolhido(std::nullopt, {}, {});
-    mostraRotulos();
     EdAgente->setFocus();
 }
 
@@ -237,7 +213,6 @@ void TelaPeriodoAgente::escolheUnidade()
                                   picker.Query1.fieldByName(QStringLiteral("NOME")).asString());
     else
         m_modulo.UnidadeEscolhida(std::nullopt, {});
-    mostraRotulos();
     if (m_textos.focoAgenteAposUnidade)
         EdAgente->setFocus();
     else
@@ -249,7 +224,6 @@ void TelaPeriodoAgente::showEvent(QShowEvent* evento)
     TFormBase::showEvent(evento);
     m_modulo._Show();
     DesabilitaEdicao(*this);
-    mostraRotulos();
 }
 
 TFrmAgPoliticoGestorUnidade::TFrmAgPoliticoGestorUnidade(Tdm& dm, QWidget* parent)

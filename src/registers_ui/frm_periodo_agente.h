@@ -65,7 +65,6 @@ protected:
     void showEvent(QShowEvent* evento) override;
 
 private:
-    void mostraRotulos();
     void escolheAgente();
     void escolheUnidade();
 

@@ -101,6 +101,10 @@ TFrmPesqAgentePublico::TFrmPesqAgentePublico(Tdm& dm, QWidget* parent)
       Query1(DM.Query1)
 {
     setObjectName(QStringLiteral("FrmPesqAgentePublico"));
+    DefineColunas(*Grade, {{QStringLiteral("CODIGO"), QStringLiteral("COD")},
+                           {QStringLiteral("CPF")},
+                           {QStringLiteral("NOME")},
+                           {QStringLiteral("TIPO")}});
 }
 
 TFrmPesqUnidadeOrc::TFrmPesqUnidadeOrc(Tdm& dm, QWidget* parent)
@@ -110,6 +114,8 @@ TFrmPesqUnidadeOrc::TFrmPesqUnidadeOrc(Tdm& dm, QWidget* parent)
       Query1(DM.Query1)
 {
     setObjectName(QStringLiteral("FrmPesqUnidadeOrc"));
+    DefineColunas(*Grade, {{QStringLiteral("UNIDADE")},
+                           {QStringLiteral("NOME"), QStringLiteral("DESCRIÇÃO DA UNIDADE")}});
     m_focoNaBusca = true;
 }
 

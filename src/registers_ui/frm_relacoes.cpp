@@ -73,6 +73,9 @@ TFrmRelacionarFonte::TFrmRelacionarFonte(Tdm& dm, QWidget* parent)
     DBGrid1 = CriaGradeEditavel(DM.cdsFonte, this, QStringLiteral("DBGrid1"),
                                 QStringLiteral("VINCODIGO_TCE"),
                                 [this](const Value& v) { return DM.CodigoAusente(v); });
+    DefineColunas(*DBGrid1, {{QStringLiteral("VINCODIGO_TCE")},
+                             {QStringLiteral("CODIGO")},
+                             {QStringLiteral("DESCRICAO")}});
     layout->addWidget(DBGrid1, 1);
     auto* painel = new QHBoxLayout;
     painel->addWidget(new QLabel(QStringLiteral("TCE-PI: "), this));
@@ -153,10 +156,9 @@ TFrmRelacionarCATEC::TFrmRelacionarCATEC(Tdm& dm, QWidget* parent)
             const int f = modelo->fieldIndex(i.column());
             if (f < 0 || d.field(f).fieldName() != QLatin1String("COD_TCE"))
                 return false;
-            const std::vector<Value>& valores = d.valuesAt(i.row());
             const int elemento = d.fieldByName(QStringLiteral("ELEMENTO")).index();
-            return DM.CodigoAusente(valores.at(static_cast<std::size_t>(elemento)).toString(),
-                                    valores.at(static_cast<std::size_t>(f)).toString());
+            return DM.CodigoAusente(d.valueAt(i.row(), elemento).toString(),
+                                    d.valueAt(i.row(), f).toString());
         },
         DBGrid1));
     layout->addWidget(DBGrid1, 1);

@@ -36,9 +36,24 @@ public:
                indice.model()->headerData(indice.column(), Qt::Horizontal).toString() == m_coluna;
     }
 
+    void initStyleOption(QStyleOptionViewItem* opcao, const QModelIndex& indice) const override
+    {
+        CoresDaGrade::initStyleOption(opcao, indice);
+        if (temBotao(indice))
+            opcao->displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& opcao, const QModelIndex& indice) const override
+    {
+        QSize tamanho = CoresDaGrade::sizeHint(opcao, indice);
+        if (temBotao(indice))
+            tamanho.rwidth() += kLarguraBotao;
+        return tamanho;
+    }
+
     static QRect areaDoBotao(const QRect& celula)
     {
-        const int largura = std::min(20, celula.width());
+        const int largura = std::min(kLarguraBotao, celula.width());
         return {celula.right() - largura + 1, celula.top() + 1, largura, celula.height() - 2};
     }
 
@@ -76,6 +91,7 @@ public:
     }
 
 private:
+    static constexpr int kLarguraBotao = 20;
     QString m_coluna;
     std::function<void(const QModelIndex&)> m_aoClicar;
 };

@@ -59,10 +59,9 @@ public:
             const QString formato = formatoDe(i.column());
             if (!formato.isEmpty()) {
                 const QVariant bruto = DataSetTableModel::data(i, Qt::EditRole);
-                const std::vector<Value>& valores = m_dados.valuesAt(i.row());
-                const auto f = static_cast<std::size_t>(fieldIndex(i.column()));
-                return bruto.isValid() && f < valores.size()
-                           ? QVariant(report::formatValue(valores[f], formato))
+                const int f = fieldIndex(i.column());
+                return bruto.isValid() && f >= 0
+                           ? QVariant(report::formatValue(m_dados.valueAt(i.row(), f), formato))
                            : bruto;
             }
         }

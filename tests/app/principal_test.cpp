@@ -415,6 +415,33 @@ TEST_F(Principal, OpeningADocumentWindowClosesTheVisibleOne)
     EXPECT_EQ(janela->AreaDocumentos->subWindowList().size(), 1);
 }
 
+// Every button of the side bar shows its command's own image, the two-line
+// ones too once their text has changed, and a document window's corner of
+// the menu bar shows the program's image (Qt's logo without one).
+TEST_F(Principal, TheSideBarAndTheDocumentsShowTheProgramsImages)
+{
+    std::vector<QImage> imagens;
+    for (TSpeedButton* botao :
+         {janela->spGerar, janela->spEntidadeSagres, janela->spTabelasSAGRES, janela->spAgentes,
+          janela->spUnidadeOrc, janela->spOrdenadores, janela->spXML, janela->spAnexo}) {
+        SCOPED_TRACE(botao->objectName().toStdString());
+        EXPECT_FALSE(botao->icon().isNull());
+        const QImage imagem = botao->icon().pixmap(32, 32).toImage();
+        for (const QImage& outra : imagens)
+            EXPECT_NE(imagem, outra) << "one image per command";
+        imagens.push_back(imagem);
+    }
+    EXPECT_TRUE(janela->spUnidadeOrc->text().contains(QLatin1Char('\n')));
+
+    EXPECT_FALSE(janela->windowIcon().isNull());
+    janela->AcMunImpAne->trigger();
+    processaPendentes();
+    ASSERT_EQ(janela->AreaDocumentos->subWindowList().size(), 1);
+    const QMdiSubWindow* documento = janela->AreaDocumentos->subWindowList().first();
+    EXPECT_EQ(documento->windowIcon().pixmap(16, 16).toImage(),
+              janela->windowIcon().pixmap(16, 16).toImage());
+}
+
 TEST_F(Principal, TheSairButtonClosesTheDocumentFirstAndThenEndsWithoutAsking)
 {
     janela->AcMunImpAne->trigger();

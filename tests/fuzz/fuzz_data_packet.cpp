@@ -24,12 +24,12 @@ bool same(const Value& a, const Value& b)
     return a == b;
 }
 
-// Values past the end of a row are NULL.
-bool sameValues(const std::vector<Value>& a, const std::vector<Value>& b)
+// A field a row does not hold is NULL.
+bool sameValues(const RowValues& a, const RowValues& b)
 {
-    const std::size_t n = std::max(a.size(), b.size());
+    const std::size_t n = std::max(a.extent(), b.extent());
     for (std::size_t i = 0; i < n; ++i)
-        if (!same(i < a.size() ? a[i] : Value(), i < b.size() ? b[i] : Value()))
+        if (!same(a[i], b[i]))
             return false;
     return true;
 }

@@ -17,18 +17,22 @@
 #include "registers_ui/frm_relacoes.h"
 #include "shell/caminhos.h"
 #include "shell/formatacao.h"
+#include "support/registro_qt.h"
 
 #include <functional>
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QComboBox>
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 
 namespace velta::test {
 
@@ -84,6 +88,36 @@ private:
     QTimer m_vigia;
     std::function<void(D&)> m_resposta;
 };
+
+QStringList titulos(const QAbstractItemView& grade)
+{
+    QStringList t;
+    for (int c = 0; c < grade.model()->columnCount(); ++c)
+        t << grade.model()->headerData(c, Qt::Horizontal).toString();
+    return t;
+}
+
+// Every column of the grid stands inside its window.
+bool cabe(const QTableView& grade)
+{
+    const int c = grade.model()->columnCount() - 1;
+    return c >= 0 &&
+           grade.columnViewportPosition(c) + grade.columnWidth(c) <= grade.viewport()->width();
+}
+
+// The screen shown on one tab, as a command opens it.
+void mostraNaAba(TFM9& tela, const QString& aba)
+{
+    tela.MostraSomenteAba(aba);
+    tela.show();
+    QApplication::processEvents();
+}
+
+// The picture of a cell.
+QImage celula(QTableView& grade, int linha, int coluna)
+{
+    return grade.viewport()->grab(grade.visualRect(grade.model()->index(linha, coluna))).toImage();
+}
 
 } // namespace
 
@@ -675,6 +709,118 @@ TEST_P(Relacoes, TheCategoryScreen)
     EXPECT_EQ(s(valor(QStringLiteral("SELECT COD_TCE FROM TABCATEC WHERE CATEC = '3.3.90.39.05'"))
                     .toString()),
               "3.3.90.39.005");
+}
+
+// The budget-revenue grid keeps its columns through a filter, the mark
+// first, drawn as a check box (checked where the revenue is sent), the
+// names on one line; every column in sight.
+TEST_P(Relacoes, TheRevenueGridKeepsItsColumnsAcrossAFilter)
+{
+    TFM9 tela(dm());
+    mostraNaAba(tela, QStringLiteral("tabOrcamentaria"));
+    mensagens();
+    const QStringList esperados = {QStringLiteral("TCE"), QStringLiteral("PLANO TCE [F2]"),
+                                   QStringLiteral("CÓD. RECEITA"), QStringLiteral("FICHA"),
+                                   QStringLiteral("NOME RECEITA")};
+    EXPECT_EQ(titulos(*tela.gridOrcamentaria), esperados);
+    for (int item : {1, 0}) {
+        SCOPED_TRACE(item);
+        tela.CboEnt->setCurrentIndex(item);
+        tela.btnFiltrar->click();
+        QApplication::processEvents();
+        mensagens();
+        EXPECT_EQ(titulos(*tela.gridOrcamentaria), esperados);
+        EXPECT_FALSE(tela.gridOrcamentaria->wordWrap());
+        EXPECT_TRUE(cabe(*tela.gridOrcamentaria));
+    }
+    ASSERT_EQ(tela.gridOrcamentaria->model()->rowCount(), 2);
+
+    // The mark: one revenue sent, one not.
+    ConjuntoDm& receitas = tela.DM.QRRECDIS;
+    for (int linha : {1, 2}) {
+        receitas.setRecNo(linha);
+        receitas.edit();
+        receitas.fieldByName(QStringLiteral("EXP_TCE"))
+            .setValue(linha == 1 ? QStringLiteral("S") : QStringLiteral("N"));
+        receitas.post();
+    }
+    QAbstractItemDelegate* marca = tela.gridOrcamentaria->itemDelegateForColumn(0);
+    ASSERT_NE(marca, nullptr);
+    EXPECT_EQ(marca->createEditor(tela.gridOrcamentaria, QStyleOptionViewItem(),
+                                  tela.gridOrcamentaria->model()->index(0, 0)),
+              nullptr)
+        << "the mark takes no typing";
+    tela.gridOrcamentaria->clearSelection();
+    tela.gridOrcamentaria->setCurrentIndex({});
+    QApplication::processEvents();
+    const QImage enviada = celula(*tela.gridOrcamentaria, 0, 0);
+    const QImage naoEnviada = celula(*tela.gridOrcamentaria, 1, 0);
+    EXPECT_NE(enviada, naoEnviada);
+    // Both are check boxes over the row's colour: where the box is, the
+    // pictures differ only inside it, and the cell's edges keep the colour.
+    EXPECT_EQ(enviada.pixelColor(1, 1), QColor(0xDA, 0xDA, 0xC5));
+    EXPECT_EQ(naoEnviada.pixelColor(1, 1), QColor(0xF9, 0xF9, 0xF7));
+    mensagens();
+}
+
+// The funding-source tab: the court code first, as the tab lists them, and
+// typed into its cell without the grid losing track of the editor.
+TEST_P(Relacoes, TheFundingSourceCodeIsTypedInItsCell)
+{
+    TFM9 tela(dm());
+    tela.pNome->setText(QStringLiteral("   Relacionamento das Fontes de Recurso"));
+    mostraNaAba(tela, QStringLiteral("tabFonte"));
+    EXPECT_EQ(titulos(*tela.gridFonte),
+              (QStringList{QStringLiteral("CÓDIGO TCE"), QStringLiteral("CÓDIGO"),
+                           QStringLiteral("DESCRIÇÃO")}));
+    EXPECT_TRUE(cabe(*tela.gridFonte));
+    RegistroQt registro;
+    DigitaNaCelula(*tela.gridFonte, tela.gridFonte->model()->index(0, 0), QStringLiteral("123"));
+    const QString captura = qEnvironmentVariable("VELTA_CAPTURA");
+    if (!captura.isEmpty())
+        tela.grab().save(QDir(captura).filePath(QStringLiteral("relacionamento_fontes.png")));
+    tela.btnOk->click();
+    EXPECT_EQ(s(valor(QStringLiteral("SELECT FONGRUPOTCE FROM FONGRUPO")).toString()), "123");
+    EXPECT_EQ(mensagens(), QStringList{QStringLiteral("Registros gravados com sucesso!")});
+    EXPECT_TRUE(registro.linhas.filter(QStringLiteral("QAbstractItemView")).isEmpty())
+        << s(registro.linhas.join(u'\n'));
+}
+
+// The application codes: the court code first, then the suite's code and
+// name, as the screen lists them.
+TEST_P(Relacoes, TheApplicationCodeScreenShowsTheCourtCodeFirst)
+{
+    TFrmRelacionarFonte tela(dm());
+    tela.show();
+    QApplication::processEvents();
+    EXPECT_EQ(titulos(*tela.DBGrid1),
+              (QStringList{QStringLiteral(" SAGRES "), QStringLiteral(" Código"),
+                           QStringLiteral(" Descrição")}));
+    EXPECT_EQ(s(tela.DBGrid1->model()->index(0, 0).data().toString()), "15.00");
+    EXPECT_TRUE(cabe(*tela.DBGrid1));
+    mensagens();
+}
+
+// The revenue manual's label stays hidden, as in the suite; a click on it
+// opens the address the setting gives.
+TEST_P(Relacoes, TheRevenueManualIsBehindAHiddenLabel)
+{
+    TFM9 tela(dm());
+    mostraNaAba(tela, QStringLiteral("tabOrcamentaria"));
+    mensagens();
+    EXPECT_TRUE(tela.lblPortaria->isHidden());
+    EXPECT_EQ(s(tela.lblPortaria->text()), "PORTARIA Nº 303, DE 28 DE ABRIL DE 2005");
+    tela.lblPortaria->show();
+    QTest::mouseClick(tela.lblPortaria, Qt::LeftButton);
+    EXPECT_EQ(mensagens(),
+              QStringList{QStringLiteral("O endereço do manual de receitas não está configurado "
+                                         "(KOVA.INI, seção [VELTA], chave "
+                                         "Endereco_Manual_Receita).")});
+    EnderecosAbertos abertos(QStringLiteral("velta-teste"));
+    instalacao().escreveIni("[VELTA]\r\nEndereco_Manual_Receita=velta-teste://manual/receitas\r\n");
+    QTest::mouseClick(tela.lblPortaria, Qt::LeftButton);
+    EXPECT_EQ(abertos.urls, QList<QUrl>{QUrl(QStringLiteral("velta-teste://manual/receitas"))});
+    EXPECT_TRUE(mensagens().isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Alvos, Relacoes, VELTA_DB_TARGETS);

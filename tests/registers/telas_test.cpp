@@ -7,11 +7,13 @@
 #include "registers_ui/frm_periodo_agente.h"
 #include "registers_ui/frm_pesquisas.h"
 #include "registers_ui/frm_sagre_entidade.h"
+#include "support/registro_qt.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QDir>
 #include <QHeaderView>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 
@@ -187,9 +189,29 @@ TEST_P(Telas, TheAgentDateAndCpfEditsReachTheRecordOnLeaving)
             EXPECT_EQ(mensagens(), QStringList{QStringLiteral("CPF Inválido! Verifique!")});
             EXPECT_TRUE(campo("CPF")->isNull());
             EXPECT_EQ(tela.focusWidget(), tela.EdCpf);
+            // The box shows the record: the refused number is gone from it.
+            EXPECT_EQ(s(tela.DM
+                            ->ComandoTela(QStringLiteral("EDIT"), QStringLiteral("PEGA_TEXTO"),
+                                          QString(), tela.EdCpf)
+                            .toString()),
+                      "");
         }
     }
     captura(tela, "cadastro_agente_edicao.png");
+    // A refused CPF is not saved behind the user's back: Ok asks for one.
+    digita(*tela.EdNome, QStringLiteral("ANA"));
+    tela.EdCpf->setFocus();
+    tela.EdCpf->selectAll();
+    QTest::keyClicks(tela.EdCpf, QStringLiteral("11111111111"));
+    ASSERT_FALSE(sai(*tela.EdCpf));
+    mensagens();
+    tela.BtnOk->click();
+    EXPECT_EQ(mensagens(), QStringList{QStringLiteral("É Obrigatorio Preencher o Campo CPF!")});
+    EXPECT_TRUE(tela.EdCpf->displayText()
+                    .remove(QRegularExpression(QStringLiteral("[._-]")))
+                    .trimmed()
+                    .isEmpty())
+        << s(tela.EdCpf->displayText());
     tela.DM->_Cancelar();
 }
 
@@ -217,6 +239,10 @@ TEST_P(Telas, TheManagersScreenChecksTheTypedAgentAndUnit)
 {
     auto* tela = new TFrmAgPoliticoGestorUnidade(dm());
     tela->show();
+    // The date edit takes its mask with the focus, which an inactive
+    // window (under a real X server) never hands out.
+    tela->activateWindow();
+    (void)QTest::qWaitForWindowActive(tela);
     QApplication::processEvents();
     tela->BtnIncluir->click();
     digita(*tela->EdAgente, QStringLiteral("1"));
@@ -274,6 +300,8 @@ TEST_P(Telas, ThePeriodFormsDifferWhereTheirRegistersDo)
         EXPECT_EQ(s(agente->nome), "FrmPesqAgentePublico");
         EXPECT_EQ(agente->comFundo, caso.agenteComFundo);
         EXPECT_EQ(s(tela->DbLbNomeAg->text()), "JOSE DA SILVA");
+        // The picked agent's code shows in its box at once, not after the save.
+        EXPECT_EQ(s(tela->EdAgente->text()), "1");
         EXPECT_EQ(tela->focusWidget(), tela->EdAgente);
 
         auto unidade = respondePicker(enterNaGrade);
@@ -282,6 +310,7 @@ TEST_P(Telas, ThePeriodFormsDifferWhereTheirRegistersDo)
         EXPECT_TRUE(unidade->comFundo);
         EXPECT_EQ(s(tela->DBLbNomeUnidade->text()),
                   "SECRETARIA DE ADMINISTRACAO E FINANCAS PUBLICAS");
+        EXPECT_EQ(s(tela->EdUnidade->text()), "020100");
         EXPECT_EQ(tela->focusWidget(), caso.focoNoAgente ? static_cast<QWidget*>(tela->EdAgente)
                                                          : static_cast<QWidget*>(tela->DtIni));
         digita(*tela->DtIni, QStringLiteral("01012023"));
@@ -357,6 +386,9 @@ TEST_P(Telas, TheEntityUnitIsChosenWithTheEllipsisInsideItsCell)
     captura(tela, "entidades_sagres.png");
 }
 
+// A court code typed in its cell is saved at once, and the grid keeps track
+// of the cell's editor through the save ("closeEditor called with an
+// editor that does not belong to this view" was logged on every edit).
 TEST_P(Telas, TheEntityGridSavesATypedCourtCodeAtOnce)
 {
     TFSagreEntidade tela(dm());
@@ -371,10 +403,46 @@ TEST_P(Telas, TheEntityGridSavesATypedCourtCodeAtOnce)
             coluna = c;
     }
     ASSERT_GE(coluna, 0);
-    EXPECT_TRUE(modelo->setData(modelo->index(0, coluna), 201099));
+    RegistroQt registro;
+    DigitaNaCelula(*tela.DbGrid1, modelo->index(0, coluna), QStringLiteral("201099"));
     EXPECT_EQ(instalacao().valor(QStringLiteral("SELECT CODAUDESP FROM TABEMPRESA")).toInt(),
               201099);
+    DigitaNaCelula(*tela.DbGrid1, modelo->index(0, coluna), QStringLiteral("201098"));
+    EXPECT_EQ(instalacao().valor(QStringLiteral("SELECT CODAUDESP FROM TABEMPRESA")).toInt(),
+              201098);
     EXPECT_TRUE(mensagens().isEmpty());
+    EXPECT_TRUE(registro.linhas.filter(QStringLiteral("QAbstractItemView")).isEmpty())
+        << s(registro.linhas.join(u'\n'));
+}
+
+// The list of the managers' register: the columns and titles of the
+// register's grid, each as wide as what it shows (a CPF, a name, a unit's
+// name whole), the last one inside the window.
+TEST_P(Telas, TheManagersListShowsItsColumnsWhole)
+{
+    instalacao().executa(
+        QStringLiteral("INSERT INTO MORPA_GESTOR (CODIGO, CODIGO_AG, UNIDADE, DTINI, DTFIM) VALUES "
+                       "(1, 1, '020100', '2023-01-01', '2023-12-31')"));
+    TFrmAgPoliticoGestorUnidade tela(dm());
+    tela.setAttribute(Qt::WA_DeleteOnClose, false);
+    tela.show();
+    QApplication::processEvents();
+    TDBGrid& grade = *tela.Grade;
+    QStringList titulos;
+    for (int c = 0; c < grade.model()->columnCount(); ++c)
+        titulos << grade.model()->headerData(c, Qt::Horizontal).toString();
+    EXPECT_EQ(titulos, (QStringList{"COD", "CPF", "NOME", "COD", "UNIDADE", "DTINI", "DTFIM"}));
+    const QFontMetrics medida(grade.font());
+    for (int c = 0; c < grade.model()->columnCount(); ++c) {
+        const QString texto = grade.model()->index(0, c).data().toString();
+        SCOPED_TRACE(s(titulos.at(c) + QStringLiteral(": ") + texto));
+        EXPECT_GT(grade.columnWidth(c), medida.horizontalAdvance(texto));
+        EXPECT_GT(grade.columnWidth(c), medida.horizontalAdvance(titulos.at(c)));
+    }
+    const int ultima = grade.model()->columnCount() - 1;
+    EXPECT_LE(grade.columnViewportPosition(ultima) + grade.columnWidth(ultima),
+              grade.viewport()->width());
+    captura(tela, "cadastro_gestores.png");
 }
 
 TEST_P(Telas, TheValidatorPathScreenShowsWhatWasSaved)

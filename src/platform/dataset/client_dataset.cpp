@@ -268,6 +268,8 @@ const Value& ClientDataSet::currentValue(int index) const
     const std::size_t i = static_cast<std::size_t>(index);
     if (m_calcTarget)
         return (*m_calcTarget)[i];
+    if (m_filterTarget)
+        return (*m_filterTarget)[i];
     if (m_state == DataSetState::Edit || m_state == DataSetState::Insert)
         return m_buffer[i];
     const Record* r = current();
@@ -284,7 +286,7 @@ Value ClientDataSet::oldValueOf(int index) const
     if (!r)
         return {};
     const std::size_t i = static_cast<std::size_t>(index);
-    if (!r->original.empty())
+    if (r->state == RowState::Modified || r->state == RowState::Deleted)
         return r->original[i];
     return r->values[i];
 }
@@ -308,6 +310,13 @@ void ClientDataSet::setCurrentValue(int index, const Value& value)
     m_buffer[i] = fieldconv::toFieldValue(def, value);
     m_modified = true;
     calculate(m_buffer);
+    notifyField(index);
+    if (onCalcFields) {
+        const auto& fields = m_store->fields();
+        for (std::size_t c = 0; c < fields.size(); ++c)
+            if (fields[c].isCalculated())
+                notifyField(static_cast<int>(c));
+    }
 }
 
 void ClientDataSet::calculate(std::vector<Value>& values)
@@ -334,8 +343,15 @@ void ClientDataSet::calculate(std::vector<Value>& values)
 
 void ClientDataSet::calculateAll()
 {
-    for (const auto& r : m_store->records())
-        calculate(r->values);
+    const auto& fields = m_store->fields();
+    if (!onCalcFields || std::none_of(fields.begin(), fields.end(),
+                                      [](const FieldDef& d) { return d.isCalculated(); }))
+        return;
+    for (const auto& r : m_store->records()) {
+        std::vector<Value> values = r->values.dense(fields.size());
+        calculate(values);
+        r->values = std::move(values);
+    }
 }
 
 // ---- events
@@ -401,6 +417,17 @@ void ClientDataSet::notify(DataSetChange change, int row)
     const std::vector<DataSetObserver*> observers = m_observers;
     for (DataSetObserver* o : observers)
         o->dataSetChanged(*this, change, row);
+}
+
+void ClientDataSet::notifyField(int field)
+{
+    if (m_disableCount > 0) {
+        m_pendingReset = true;
+        return;
+    }
+    const std::vector<DataSetObserver*> observers = m_observers;
+    for (DataSetObserver* o : observers)
+        o->fieldChanged(*this, field);
 }
 
 void ClientDataSet::storeChanged()

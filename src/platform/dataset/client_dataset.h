@@ -71,6 +71,14 @@ class DataSetObserver
 public:
     virtual ~DataSetObserver() = default;
     virtual void dataSetChanged(ClientDataSet& dataSet, DataSetChange change, int row) = 0;
+    // A field of the record being edited or inserted took a value, set by
+    // code or typed in a control (a calculated field recomputed with it
+    // counts as well): every control bound to it shows it again.
+    virtual void fieldChanged(ClientDataSet& dataSet, int field)
+    {
+        (void)dataSet;
+        (void)field;
+    }
     // The dataset is going away: the observer must not touch it again.
     virtual void dataSetDestroyed(ClientDataSet& dataSet) { (void)dataSet; }
 };
@@ -249,9 +257,9 @@ public:
     bool controlsDisabled() const { return m_disableCount > 0; }
     void addObserver(DataSetObserver* observer);
     void removeObserver(DataSetObserver* observer);
-    // Values of the record at a position of the cursor's order (0-based),
-    // without moving; for views.
-    const std::vector<Value>& valuesAt(int row) const;
+    // A field's value in the record at a position of the cursor's order
+    // (0-based), without moving; for views. NULL outside the records.
+    const Value& valueAt(int row, int field) const;
     // Makes the record at a position current.
     void moveTo(int row);
 
@@ -317,6 +325,7 @@ private:
     bool staysInPlace(int pos) const;
     void storeChanged();
     void notify(DataSetChange change, int row = -1);
+    void notifyField(int field);
     std::vector<int> resolveFields(const QString& fields) const;
     std::vector<Value> searchValues(const std::vector<int>& fields,
                                     const std::vector<Value>& values) const;
@@ -326,7 +335,8 @@ private:
     void fetchFromProvider();
     struct Layout;
     Layout makeLayout(const std::vector<FieldDef>& incoming) const;
-    static std::vector<Value> mapRow(const Layout& layout, const std::vector<Value>& row);
+    static RowValues mapRow(const Layout& layout, const std::vector<Value>& row);
+    static RowValues mapRow(const Layout& layout, const RowValues& row);
     void setActiveIndex(const QStringList& fields, const IndexDef* def);
 
     QString m_name;
@@ -351,7 +361,10 @@ private:
     Bookmark m_insertBeforeId = 0; // insert: before this record; append: 0
     int m_posBeforeInsert = -1;
     bool m_modified = false;
+    // The values the fields read and write while calculated fields are
+    // computed, and those they read while onFilterRecord judges a record.
     std::vector<Value>* m_calcTarget = nullptr;
+    const RowValues* m_filterTarget = nullptr;
 
     QString m_filterText;
     bool m_filtered = false;

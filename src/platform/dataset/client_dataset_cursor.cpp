@@ -8,9 +8,9 @@ namespace {
 
 using Kind = DataSetError::Kind;
 
-const std::vector<Value>& noValues()
+const Value& noValue()
 {
-    static const std::vector<Value> v;
+    static const Value v;
     return v;
 }
 
@@ -260,14 +260,14 @@ void ClientDataSet::gotoBookmark(Bookmark bookmark)
     scrolled(old);
 }
 
-const std::vector<Value>& ClientDataSet::valuesAt(int row) const
+const Value& ClientDataSet::valueAt(int row, int field) const
 {
-    if (!active())
-        return noValues();
+    if (!active() || field < 0)
+        return noValue();
     ensureView();
     if (row < 0 || row >= static_cast<int>(m_view.rows.size()))
-        return noValues();
-    return m_view.rows[static_cast<std::size_t>(row)]->values;
+        return noValue();
+    return m_view.rows[static_cast<std::size_t>(row)]->values[static_cast<std::size_t>(field)];
 }
 
 void ClientDataSet::moveTo(int row)

@@ -34,12 +34,13 @@ int family(FieldType t)
 
 } // namespace
 
-// Where each field of the dataset's layout takes its value from in an
-// incoming row, and whether that value changes type on the way.
+// The dataset's layout over incoming fields: they keep their places, the
+// declared calculated fields follow them, and convert tells the incoming
+// values that change type on the way.
 struct ClientDataSet::Layout
 {
     std::vector<FieldDef> fields;
-    std::vector<int> source; // incoming index, -1 for a calculated field
+    std::size_t incoming = 0;
     std::vector<bool> convert;
 };
 
@@ -47,16 +48,12 @@ ClientDataSet::Layout ClientDataSet::makeLayout(const std::vector<FieldDef>& inc
 {
     Layout l;
     l.fields = incoming;
-    for (std::size_t i = 0; i < incoming.size(); ++i) {
-        l.source.push_back(static_cast<int>(i));
-        l.convert.push_back(false);
-    }
+    l.incoming = incoming.size();
+    l.convert.assign(incoming.size(), false);
     const QString prefix = m_name.isEmpty() ? QString() : m_name + QLatin1String(": ");
     for (const FieldDef& d : m_declared) {
         if (d.isCalculated()) {
             l.fields.push_back(d);
-            l.source.push_back(-1);
-            l.convert.push_back(false);
             continue;
         }
         const auto it = std::find_if(incoming.begin(), incoming.end(), [&](const FieldDef& f) {
@@ -82,17 +79,26 @@ ClientDataSet::Layout ClientDataSet::makeLayout(const std::vector<FieldDef>& inc
     return l;
 }
 
-std::vector<Value> ClientDataSet::mapRow(const Layout& layout, const std::vector<Value>& row)
+RowValues ClientDataSet::mapRow(const Layout& layout, const std::vector<Value>& row)
 {
-    std::vector<Value> out(layout.fields.size());
-    for (std::size_t i = 0; i < layout.fields.size(); ++i) {
-        const int s = layout.source[i];
-        if (s < 0 || static_cast<std::size_t>(s) >= row.size())
-            continue;
-        const Value& v = row[static_cast<std::size_t>(s)];
-        out[i] = layout.convert[i] ? fieldconv::toFieldValue(layout.fields[i], v) : v;
-    }
-    return out;
+    std::vector<Value> out(std::min(row.size(), layout.incoming));
+    for (std::size_t i = 0; i < out.size(); ++i)
+        out[i] = layout.convert[i] ? fieldconv::toFieldValue(layout.fields[i], row[i]) : row[i];
+    return RowValues(std::move(out));
+}
+
+RowValues ClientDataSet::mapRow(const Layout& layout, const RowValues& row)
+{
+    if (std::none_of(layout.convert.begin(), layout.convert.end(), [](bool c) { return c; }) &&
+        row.extent() <= layout.incoming)
+        return row;
+    std::vector<std::pair<std::size_t, Value>> set;
+    row.forEach([&](std::size_t i, const Value& v) {
+        if (i < layout.incoming)
+            set.emplace_back(i,
+                             layout.convert[i] ? fieldconv::toFieldValue(layout.fields[i], v) : v);
+    });
+    return RowValues::fromSet(set);
 }
 
 void ClientDataSet::fetchFromProvider()
@@ -112,20 +118,24 @@ DataPacket ClientDataSet::data() const
 {
     requireActive();
     DataPacket p;
-    std::vector<std::size_t> stored;
+    // The packet's place of each stored field; calculated fields have none.
+    std::vector<int> place;
     const auto& fields = m_store->fields();
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        if (fields[i].isCalculated())
-            continue;
-        stored.push_back(i);
-        p.fields.push_back(fields[i]);
+    for (const FieldDef& d : fields) {
+        place.push_back(d.isCalculated() ? -1 : static_cast<int>(p.fields.size()));
+        if (!d.isCalculated())
+            p.fields.push_back(d);
     }
-    const auto pick = [&](const std::vector<Value>& values) {
-        std::vector<Value> out;
-        out.reserve(stored.size());
-        for (std::size_t i : stored)
-            out.push_back(i < values.size() ? values[i] : Value());
-        return out;
+    const bool calculated = p.fields.size() != fields.size();
+    const auto pick = [&](const RowValues& values) {
+        if (!calculated)
+            return values;
+        std::vector<std::pair<std::size_t, Value>> set;
+        values.forEach([&](std::size_t i, const Value& v) {
+            if (i < place.size() && place[i] >= 0)
+                set.emplace_back(static_cast<std::size_t>(place[i]), v);
+        });
+        return RowValues::fromSet(set);
     };
     p.rows.reserve(m_store->records().size());
     for (const auto& r : m_store->records()) {
@@ -151,7 +161,7 @@ void ClientDataSet::setData(const DataPacket& packet)
     const Layout layout = makeLayout(packet.fields);
     auto store = std::make_shared<RecordStore>(layout.fields);
     for (const auto& row : packet.rows) {
-        std::vector<Value> original;
+        RowValues original;
         if (row.state == RowState::Modified)
             original = mapRow(layout, row.original);
         if (row.state == RowState::Deleted) {
@@ -203,19 +213,20 @@ int ClientDataSet::applyUpdates(int maxErrors)
         return 0;
     Delta delta;
     delta.fields = m_store->fields();
+    const std::size_t width = delta.fields.size();
     for (const Record* r : changed) {
         DeltaChange c;
         c.bookmark = r->id;
         if (r->state == RowState::Inserted) {
             c.kind = UpdateKind::Insert;
-            c.newValues = r->values;
+            c.newValues = r->values.dense(width);
         } else if (r->state == RowState::Modified) {
             c.kind = UpdateKind::Modify;
-            c.oldValues = r->original;
-            c.newValues = r->values;
+            c.oldValues = r->original.dense(width);
+            c.newValues = r->values.dense(width);
         } else {
             c.kind = UpdateKind::Delete;
-            c.oldValues = r->original;
+            c.oldValues = r->original.dense(width);
         }
         delta.changes.push_back(std::move(c));
     }
@@ -250,14 +261,16 @@ int ClientDataSet::applyUpdates(int maxErrors)
 void ClientDataSet::reconcile(Record& record, const ChangeFailure& failure, UpdateKind kind,
                               bool& aborted)
 {
+    const std::size_t width = m_store->fields().size();
     ReconcileError e;
     e.kind = kind;
     e.message = failure.message;
     e.codes = failure.codes;
     e.sqlCode = failure.sqlCode;
-    e.oldValues = record.original;
+    // An inserted record has no original: its old values are all NULL.
+    e.oldValues = record.original.dense(kind == UpdateKind::Insert ? 0 : width);
     if (kind != UpdateKind::Delete)
-        e.newValues = record.values;
+        e.newValues = record.values.dense(width);
     e.serverValues = failure.serverValues;
     if (record.state != RowState::Deleted) {
         m_currentId = record.id;
@@ -275,7 +288,7 @@ void ClientDataSet::reconcile(Record& record, const ChangeFailure& failure, Upda
         m_store->revert(record);
         break;
     case ReconcileAction::Correct:
-        if (kind != UpdateKind::Delete && e.newValues.size() == record.values.size()) {
+        if (kind != UpdateKind::Delete && e.newValues.size() == width) {
             std::vector<Value> corrected;
             for (std::size_t i = 0; i < e.newValues.size(); ++i)
                 corrected.push_back(fieldconv::toFieldValue(m_store->fields()[i], e.newValues[i]));
@@ -283,10 +296,9 @@ void ClientDataSet::reconcile(Record& record, const ChangeFailure& failure, Upda
         }
         break;
     case ReconcileAction::Merge:
-        if (e.serverValues && kind != UpdateKind::Insert &&
-            e.serverValues->size() == record.values.size()) {
+        if (e.serverValues && kind != UpdateKind::Insert && e.serverValues->size() == width) {
             if (kind == UpdateKind::Modify) {
-                std::vector<Value> merged = record.values;
+                std::vector<Value> merged = record.values.dense(width);
                 for (std::size_t i = 0; i < merged.size(); ++i)
                     if (record.original[i] == record.values[i])
                         merged[i] = (*e.serverValues)[i];
@@ -299,7 +311,7 @@ void ClientDataSet::reconcile(Record& record, const ChangeFailure& failure, Upda
         m_store->revert(record);
         if (kind == UpdateKind::Insert)
             break;
-        if (e.serverValues && e.serverValues->size() == record.values.size())
+        if (e.serverValues && e.serverValues->size() == width)
             m_store->setValuesSilently(record, *e.serverValues);
         else
             m_store->forget(record);

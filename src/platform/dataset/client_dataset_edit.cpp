@@ -22,7 +22,7 @@ void ClientDataSet::edit()
     if (beforeEdit)
         beforeEdit(*this);
     r = current();
-    m_buffer = r->values;
+    m_buffer = r->values.dense(m_store->fields().size());
     m_editingId = r->id;
     m_state = DataSetState::Edit;
     m_modified = false;
@@ -133,7 +133,7 @@ void ClientDataSet::post()
         rec = &m_store->insert(std::move(m_buffer), beforeRec);
     } else {
         oldPos = positionOf(rec);
-        if (rec->values != m_buffer)
+        if (!rec->values.sameAs(m_buffer))
             m_store->modify(*rec, std::move(m_buffer));
     }
     m_state = DataSetState::Browse;

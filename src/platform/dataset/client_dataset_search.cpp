@@ -81,19 +81,19 @@ bool ClientDataSet::passesFilter(const Record& record) const
         return false;
     if (onFilterRecord) {
         auto* self = const_cast<ClientDataSet*>(this);
-        std::vector<Value>* saved = self->m_calcTarget;
+        const RowValues* saved = self->m_filterTarget;
         const DataSetState state = self->m_state;
-        self->m_calcTarget = const_cast<std::vector<Value>*>(&record.values);
+        self->m_filterTarget = &record.values;
         self->m_state = DataSetState::Browse;
         bool keep = false;
         try {
             keep = onFilterRecord(*self);
         } catch (...) {
-            self->m_calcTarget = saved;
+            self->m_filterTarget = saved;
             self->m_state = state;
             throw;
         }
-        self->m_calcTarget = saved;
+        self->m_filterTarget = saved;
         self->m_state = state;
         return keep;
     }

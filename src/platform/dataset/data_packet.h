@@ -15,13 +15,12 @@ namespace velta {
 // change-log state, and the packet parameters.
 struct DataPacket
 {
-    // Values may stop short of the fields: those past the end are NULL (a
-    // row read from a file stops at the last field it carries).
+    // A row holds the values it carries: a field it does not is NULL.
     struct Row
     {
-        std::vector<Value> values; // current values; for a deleted record its original
+        RowValues values; // current values; for a deleted record its original
         RowState state = RowState::Unmodified;
-        std::vector<Value> original; // a modified record's values at the last merge
+        RowValues original; // a modified record's values at the last merge
     };
 
     std::vector<FieldDef> fields;

@@ -236,11 +236,11 @@ private:
     QString m_source;
 };
 
-// A row as the file holds it: its values stop at the last field it carries
-// (the rest are NULL), so that a row costs what it carries.
+// A row as the file holds it: the values it carries, so that a row costs
+// what it carries.
 struct RawRow
 {
-    std::vector<Value> values;
+    RowValues values;
     int state = 0;
 };
 
@@ -316,8 +316,6 @@ std::vector<RawRow> readRows(const Reader& reader, pugi::xml_node rowData, const
     for (auto r = rowData.child("ROW"); r; r = r.next_sibling("ROW")) {
         ++rowNumber;
         RawRow row;
-        carried.clear();
-        std::size_t width = 0;
         for (auto a = r.first_attribute(); a; a = a.next_attribute()) {
             if (qstricmp(a.name(), "RowState") == 0) {
                 const auto state = numberIn(decodeUtf8(a.value()), 0, 255);
@@ -334,11 +332,8 @@ std::vector<RawRow> readRows(const Reader& reader, pugi::xml_node rowData, const
                 continue;
             const auto f = static_cast<std::size_t>(i);
             carried.emplace_back(f, reader.value(packet.fields[f], a.value(), rowNumber));
-            width = std::max(width, f + 1);
         }
-        row.values.resize(width);
-        for (auto& [f, v] : carried)
-            row.values[f] = std::move(v);
+        row.values = RowValues::fromSet(carried);
         raw.push_back(std::move(row));
     }
     return raw;

@@ -190,9 +190,10 @@ QByteArray toXml(const DataPacket& packet)
     bool changeLog = false;
     for (const auto& row : packet.rows) {
         changeLog = changeLog || row.state != RowState::Unmodified;
-        for (std::size_t i = 0; i < nf && i < row.values.size(); ++i)
-            if (const auto* t = std::get_if<QString>(&row.values[i].storage()))
+        row.values.forEach([&](std::size_t i, const Value& v) {
+            if (const auto* t = std::get_if<QString>(&v.storage()); t && i < nf)
                 longest[i] = std::max(longest[i], static_cast<int>(t->size()));
+        });
     }
 
     const std::vector<std::string> attr = attributeNames(packet.fields);
@@ -230,16 +231,14 @@ QByteArray toXml(const DataPacket& packet)
     auto rowdata = root.append_child("ROWDATA");
     QStringList log;
     int rowNumber = 0;
-    const auto writeRow = [&](const std::vector<Value>& values, int state) {
+    const auto writeRow = [&](const RowValues& values, int state) {
         auto r = rowdata.append_child("ROW");
         if (state != 0)
             r.append_attribute("RowState") = state;
-        for (std::size_t i = 0; i < nf && i < values.size(); ++i) {
-            if (values[i].isNull())
-                continue;
-            r.append_attribute(attr[i].c_str()) =
-                utf8(valueText(packet.fields[i], values[i])).c_str();
-        }
+        values.forEach([&](std::size_t i, const Value& v) {
+            if (i < nf)
+                r.append_attribute(attr[i].c_str()) = utf8(valueText(packet.fields[i], v)).c_str();
+        });
         return ++rowNumber;
     };
     for (const auto& row : packet.rows) {

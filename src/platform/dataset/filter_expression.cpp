@@ -18,7 +18,7 @@ using Truth = std::optional<bool>;
 class Evaluator
 {
 public:
-    Evaluator(const std::vector<Value>& values, const FilterOptions& options)
+    Evaluator(const RowValues& values, const FilterOptions& options)
         : m_values(values), m_options(options)
     {
     }
@@ -247,7 +247,7 @@ private:
         return x / y;
     }
 
-    const std::vector<Value>& m_values;
+    const RowValues& m_values;
     const FilterOptions& m_options;
 };
 
@@ -263,7 +263,7 @@ FilterExpression FilterExpression::compile(const QString& text, const std::vecto
     return e;
 }
 
-bool FilterExpression::matches(const std::vector<Value>& values, const FilterOptions& options) const
+bool FilterExpression::matches(const RowValues& values, const FilterOptions& options) const
 {
     if (!m_root)
         return true;

@@ -2,6 +2,7 @@
 
 #include "platform/core/value.h"
 #include "platform/dataset/field_def.h"
+#include "platform/dataset/row_values.h"
 
 #include <memory>
 #include <QString>
@@ -38,7 +39,7 @@ public:
                                     const QString& dataSetName = {});
 
     bool isEmpty() const { return m_root == nullptr; }
-    bool matches(const std::vector<Value>& values, const FilterOptions& options) const;
+    bool matches(const RowValues& values, const FilterOptions& options) const;
 
     struct Node;
 

@@ -89,7 +89,7 @@ void RecordStore::pushUndo(UndoEntry::Op op, const std::shared_ptr<Record>& reco
         UndoEntry{op, record, record->values, record->original, record->state, record->changeSeq});
 }
 
-Record& RecordStore::insert(std::vector<Value> values, const Record* before)
+Record& RecordStore::insert(RowValues values, const Record* before)
 {
     const std::size_t pos = before ? positionOf(*before) : m_records.size();
     auto rec = std::make_shared<Record>();
@@ -109,7 +109,7 @@ Record& RecordStore::insert(std::vector<Value> values, const Record* before)
     return *rec;
 }
 
-Record& RecordStore::load(std::vector<Value> values, RowState state, std::vector<Value> original)
+Record& RecordStore::load(RowValues values, RowState state, RowValues original)
 {
     auto rec = std::make_shared<Record>();
     rec->id = nextRecordId();
@@ -128,7 +128,7 @@ Record& RecordStore::load(std::vector<Value> values, RowState state, std::vector
     return *rec;
 }
 
-void RecordStore::modify(Record& record, std::vector<Value> values)
+void RecordStore::modify(Record& record, RowValues values)
 {
     if (logChanges) {
         pushUndo(UndoEntry::Op::Modify, m_records[positionOf(record)]);
@@ -252,7 +252,7 @@ void RecordStore::revert(Record& record)
         [[fallthrough]];
     case RowState::Modified:
         record.values = std::move(record.original);
-        record.original.clear();
+        record.original = {};
         setState(record, RowState::Unmodified);
         record.changeSeq = 0;
         break;
@@ -278,7 +278,7 @@ void RecordStore::mergeChangeLog()
     });
     for (const auto& r : m_records) {
         r->state = RowState::Unmodified;
-        r->original.clear();
+        r->original = {};
         r->changeSeq = 0;
     }
     m_changed = 0;
@@ -293,19 +293,19 @@ void RecordStore::markApplied(Record& record)
         erase(record);
     } else {
         setState(record, RowState::Unmodified);
-        record.original.clear();
+        record.original = {};
         record.changeSeq = 0;
     }
     touch();
 }
 
-void RecordStore::setValuesSilently(Record& record, std::vector<Value> values)
+void RecordStore::setValuesSilently(Record& record, RowValues values)
 {
     record.values = std::move(values);
     touch();
 }
 
-void RecordStore::setOriginal(Record& record, std::vector<Value> original)
+void RecordStore::setOriginal(Record& record, RowValues original)
 {
     record.original = std::move(original);
     touch();

@@ -2,6 +2,7 @@
 
 #include "platform/core/value.h"
 #include "platform/dataset/field_def.h"
+#include "platform/dataset/row_values.h"
 
 #include <cstdint>
 #include <memory>
@@ -19,10 +20,10 @@ enum class RowState { Unmodified, Inserted, Modified, Deleted };
 
 struct Record
 {
-    std::uint64_t id = 0;        // the bookmark: unique for the life of the store
-    std::int64_t ordinal = 0;    // natural order of the records
-    std::vector<Value> values;   // current values
-    std::vector<Value> original; // values at the last merge, kept once changed
+    std::uint64_t id = 0;     // the bookmark: unique for the life of the store
+    std::int64_t ordinal = 0; // natural order of the records
+    RowValues values;         // current values
+    RowValues original;       // values at the last merge, of a modified or deleted record
     RowState state = RowState::Unmodified;
     std::uint64_t changeSeq = 0; // when the record entered the change log
 };
@@ -51,11 +52,11 @@ public:
     bool logChanges = true;
 
     // Inserts before `before` (nullptr: at the end).
-    Record& insert(std::vector<Value> values, const Record* before);
-    void modify(Record& record, std::vector<Value> values);
+    Record& insert(RowValues values, const Record* before);
+    void modify(Record& record, RowValues values);
     void remove(Record& record);
     // Loads records as they stand in a packet, change-log state included.
-    Record& load(std::vector<Value> values, RowState state, std::vector<Value> original);
+    Record& load(RowValues values, RowState state, RowValues original);
     void clear();
 
     int changeCount() const;
@@ -69,8 +70,8 @@ public:
     void markApplied(Record& record);
     // Values written without entering the change log (keys the database
     // assigned, a refresh from the server).
-    void setValuesSilently(Record& record, std::vector<Value> values);
-    void setOriginal(Record& record, std::vector<Value> original);
+    void setValuesSilently(Record& record, RowValues values);
+    void setOriginal(Record& record, RowValues original);
     // Drops a record without a trace in the change log (it is gone from
     // the database).
     void forget(Record& record);
@@ -87,8 +88,8 @@ private:
     {
         enum class Op { Insert, Modify, Delete } op;
         std::shared_ptr<Record> record;
-        std::vector<Value> values;
-        std::vector<Value> original;
+        RowValues values;
+        RowValues original;
         RowState state;
         std::uint64_t changeSeq;
     };

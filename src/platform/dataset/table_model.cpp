@@ -1,6 +1,9 @@
 #include "platform/dataset/table_model.h"
 
+#include "platform/dataset/field.h"
 #include "platform/dataset/field_convert.h"
+
+#include <QTimer>
 
 namespace velta {
 
@@ -37,7 +40,8 @@ Value fromVariant(const QVariant& v)
 DataSetTableModel::DataSetTableModel(ClientDataSet& dataSet, QObject* parent)
     : QAbstractTableModel(parent), m_ds(&dataSet)
 {
-    rebuildColumns();
+    m_columns = shownFields();
+    m_rows = recordCount();
     m_ds->addObserver(this);
 }
 
@@ -49,20 +53,39 @@ DataSetTableModel::~DataSetTableModel()
 
 void DataSetTableModel::dataSetDestroyed(ClientDataSet&)
 {
-    beginResetModel();
     m_ds = nullptr;
-    m_columns.clear();
-    endResetModel();
+    reset();
 }
 
-void DataSetTableModel::rebuildColumns()
+void DataSetTableModel::setColumns(std::vector<Column> columns)
 {
-    m_columns.clear();
+    m_listed = std::move(columns);
+    reset();
+}
+
+std::vector<int> DataSetTableModel::shownFields() const
+{
+    std::vector<int> fields;
     if (!m_ds || !m_ds->active())
-        return;
-    for (int i = 0; i < m_ds->fieldCount(); ++i)
-        if (m_ds->field(i).visible())
-            m_columns.push_back(i);
+        return fields;
+    if (m_listed.empty()) {
+        for (int i = 0; i < m_ds->fieldCount(); ++i)
+            if (m_ds->field(i).visible())
+                fields.push_back(i);
+        return fields;
+    }
+    for (const Column& c : m_listed)
+        if (const Field* f = m_ds->findField(c.field))
+            fields.push_back(f->index());
+    return fields;
+}
+
+void DataSetTableModel::reset()
+{
+    beginResetModel();
+    m_columns = shownFields();
+    m_rows = recordCount();
+    endResetModel();
 }
 
 int DataSetTableModel::fieldIndex(int column) const
@@ -74,7 +97,12 @@ int DataSetTableModel::fieldIndex(int column) const
 
 int DataSetTableModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() || !m_ds ? 0 : m_ds->recordCount();
+    return parent.isValid() ? 0 : m_rows;
+}
+
+int DataSetTableModel::recordCount() const
+{
+    return m_ds && m_ds->active() ? m_ds->recordCount() : 0;
 }
 
 int DataSetTableModel::columnCount(const QModelIndex& parent) const
@@ -87,11 +115,8 @@ QVariant DataSetTableModel::data(const QModelIndex& index, int role) const
     const int f = fieldIndex(index.column());
     if (!m_ds || f < 0 || (role != Qt::DisplayRole && role != Qt::EditRole))
         return {};
-    const std::vector<Value>& values = m_ds->valuesAt(index.row());
-    if (static_cast<std::size_t>(f) >= values.size())
-        return {};
     const FieldDef& d = m_ds->fieldDefs()[static_cast<std::size_t>(f)];
-    const Value& v = values[static_cast<std::size_t>(f)];
+    const Value& v = m_ds->valueAt(index.row(), f);
     if (d.type == FieldType::Blob)
         return role == Qt::DisplayRole ? QVariant(QStringLiteral("(BLOB)")) : QVariant();
     return fieldconv::displayText(d, v);
@@ -104,7 +129,13 @@ QVariant DataSetTableModel::headerData(int section, Qt::Orientation orientation,
     if (orientation == Qt::Vertical)
         return section + 1;
     const int f = fieldIndex(section);
-    return !m_ds || f < 0 ? QVariant() : QVariant(m_ds->field(f).displayLabel());
+    if (!m_ds || f < 0)
+        return {};
+    const QString& name = m_ds->field(f).fieldName();
+    for (const Column& c : m_listed)
+        if (!c.title.isEmpty() && c.field.compare(name, Qt::CaseInsensitive) == 0)
+            return c.title;
+    return m_ds->field(f).displayLabel();
 }
 
 Qt::ItemFlags DataSetTableModel::flags(const QModelIndex& index) const
@@ -122,17 +153,34 @@ bool DataSetTableModel::setData(const QModelIndex& index, const QVariant& value,
     if (!m_ds || role != Qt::EditRole || f < 0 || !m_editable)
         return false;
     m_lastError.clear();
+    // The view's editor is still open and closes after this returns: a
+    // reset now would take it from the view under its feet.
+    m_settingData = true;
+    bool ok = true;
     try {
         m_ds->moveTo(index.row());
         m_ds->edit();
         m_ds->field(f).setValue(fromVariant(value));
         m_ds->post();
-        return true;
     } catch (const DataSetError& e) {
         m_ds->cancel();
         m_lastError = e.message();
-        return false;
+        ok = false;
     }
+    m_settingData = false;
+    if (m_resetPending) {
+        m_resetPending = false;
+        // The same rows and columns: the values are told; anything else is
+        // read again once the editor is gone.
+        if (recordCount() == m_rows && shownFields() == m_columns) {
+            if (m_rows > 0 && !m_columns.empty())
+                emit dataChanged(this->index(0, 0),
+                                 this->index(m_rows - 1, static_cast<int>(m_columns.size()) - 1));
+        } else {
+            QTimer::singleShot(0, this, [this] { reset(); });
+        }
+    }
+    return ok;
 }
 
 void DataSetTableModel::dataSetChanged(ClientDataSet&, DataSetChange change, int row)
@@ -151,9 +199,11 @@ void DataSetTableModel::dataSetChanged(ClientDataSet&, DataSetChange change, int
     case DataSetChange::Reset:
         break;
     }
-    beginResetModel();
-    rebuildColumns();
-    endResetModel();
+    if (m_settingData) {
+        m_resetPending = true;
+        return;
+    }
+    reset();
 }
 
 } // namespace velta

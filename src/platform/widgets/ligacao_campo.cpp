@@ -115,6 +115,13 @@ void FieldDataLink::dataSetChanged(ClientDataSet& dataSet, DataSetChange change,
     }
 }
 
+void FieldDataLink::fieldChanged(ClientDataSet&, int campo)
+{
+    const Field* f = field();
+    if (f && f->index() == campo)
+        dadosMudaram();
+}
+
 void FieldDataLink::dataSetDestroyed(ClientDataSet&)
 {
     m_ds = nullptr;

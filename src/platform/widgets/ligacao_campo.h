@@ -10,10 +10,10 @@ namespace velta {
 class Field;
 
 // The link of a data-aware control to one field of a client dataset: it
-// tells the control when the field's value or the dataset's state changed,
-// asks the dataset for edit state on the control's behalf, and before a
-// post hands the control the chance to write a value the user typed (or to
-// stop the post by throwing).
+// tells the control when the field's value (set by code or typed in another
+// control) or the dataset's state changed, asks the dataset for edit state
+// on the control's behalf, and before a post hands the control the chance
+// to write a value the user typed (or to stop the post by throwing).
 class FieldDataLink : public DataSetObserver
 {
 public:
@@ -52,6 +52,7 @@ public:
 
 private:
     void dataSetChanged(ClientDataSet& dataSet, DataSetChange change, int row) override;
+    void fieldChanged(ClientDataSet& dataSet, int field) override;
     void dataSetDestroyed(ClientDataSet& dataSet) override;
     bool podeModificar() const;
     void dadosMudaram();

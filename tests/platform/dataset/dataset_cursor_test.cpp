@@ -356,5 +356,61 @@ TEST(ClientDataSetCursor, CloseDropsTheRecordsButAClonesKeepsThem)
     EXPECT_EQ(codes(clone), (std::vector<int>{1, 2}));
 }
 
+// What a bound control hears: every field change with the field's value at
+// that moment, and the other notices by kind.
+class Ouvinte : public DataSetObserver
+{
+public:
+    void dataSetChanged(ClientDataSet&, DataSetChange change, int) override
+    {
+        mudancas.push_back(change);
+    }
+    void fieldChanged(ClientDataSet& ds, int field) override
+    {
+        campos.push_back(ds.field(field).fieldName() + "=" + ds.field(field).asString());
+    }
+
+    std::vector<DataSetChange> mudancas;
+    std::vector<QString> campos;
+};
+
+TEST(ClientDataSetCursor, EveryValueSetReachesTheObserversWithItsField)
+{
+    ClientDataSet ds;
+    ds.declareField("CPF", FieldType::String, 15);
+    FieldDef resumo("RESUMO", FieldType::String, 3);
+    resumo.kind = FieldKind::InternalCalc;
+    ds.declareField(resumo);
+    ds.onCalcFields = [](ClientDataSet& d) {
+        d.fieldByName("RESUMO").setValue(d.fieldByName("CPF").asString().left(3));
+    };
+    ds.createDataSet();
+    ds.appendRecord({"111.444.777-35"});
+    Ouvinte ouvinte;
+    ds.addObserver(&ouvinte);
+
+    ds.edit();
+    ds.fieldByName("CPF").clear();
+    EXPECT_EQ(ouvinte.campos, (std::vector<QString>{"CPF=", "RESUMO="}))
+        << "a value set by code is told, and the calculated field with it";
+    ouvinte.campos.clear();
+    ds.fieldByName("CPF").setValue("529.982.247-25");
+    EXPECT_EQ(ouvinte.campos, (std::vector<QString>{"CPF=529.982.247-25", "RESUMO=529"}));
+    ds.post();
+
+    // While the controls are disabled nothing is told field by field: the
+    // views read everything again once they are enabled.
+    ouvinte.campos.clear();
+    ouvinte.mudancas.clear();
+    ds.disableControls();
+    ds.edit();
+    ds.fieldByName("CPF").setValue("1");
+    ds.cancel();
+    EXPECT_TRUE(ouvinte.campos.empty());
+    ds.enableControls();
+    EXPECT_EQ(ouvinte.mudancas, (std::vector<DataSetChange>{DataSetChange::Reset}));
+    ds.removeObserver(&ouvinte);
+}
+
 } // namespace
 } // namespace velta

@@ -1,8 +1,10 @@
 #include "platform/dataset/table_model.h"
+#include "support/registro_qt.h"
 
 #include <gtest/gtest.h>
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
+#include <QTableView>
 
 namespace velta {
 namespace {
@@ -97,6 +99,62 @@ TEST_F(Grid, EditingACellPostsTheRecordAndARefusedValueChangesNothing)
     EXPECT_EQ(model.lastError(), "'não é número' is not a valid integer value");
     EXPECT_EQ(model.data(model.index(0, 0)).toString(), "1");
     EXPECT_EQ(ds.state(), DataSetState::Browse);
+}
+
+// A cell typed in a grid: what the post sets off (a save that reads the
+// dataset again, a record more) reaches the grid only once the cell's
+// editor is closed, which Qt would otherwise find gone ("closeEditor
+// called with an editor that does not belong to this view").
+TEST_F(Grid, ACellTypedInAViewClosesItsEditorBeforeTheGridIsReadAgain)
+{
+    DataSetTableModel model(ds);
+    model.setEditable(true);
+    QTableView view;
+    view.setModel(&model);
+    view.show();
+    const auto digita = [&](int linha, const QString& texto) {
+        test::DigitaNaCelula(view, model.index(linha, 1), texto);
+    };
+
+    test::RegistroQt registro;
+    ds.afterPost = [](ClientDataSet& d) { d.mergeChangeLog(); };
+    digita(1, "corrigido");
+    EXPECT_EQ(model.data(model.index(1, 1)).toString(), "corrigido");
+
+    ds.afterPost = [](ClientDataSet& d) {
+        d.afterPost = {};
+        d.appendRecord({3, "terceiro"});
+    };
+    digita(0, "outro");
+    EXPECT_EQ(model.rowCount(), 3);
+    EXPECT_EQ(model.data(model.index(0, 1)).toString(), "outro");
+    EXPECT_EQ(model.data(model.index(2, 1)).toString(), "terceiro");
+    EXPECT_TRUE(registro.linhas.isEmpty()) << registro.linhas.join('\n').toStdString();
+}
+
+// The columns a grid lists: in its order, with its titles where given,
+// through every time the dataset is closed and opened again.
+TEST_F(Grid, ListedColumnsStayInTheirOrderWhenTheDatasetIsReadAgain)
+{
+    DataSetTableModel model(ds);
+    QAbstractItemModelTester tester(&model,
+                                    QAbstractItemModelTester::FailureReportingMode::Warning);
+    model.setColumns({{"VALOR", "Valor"}, {"SEQ"}, {"NAO_EXISTE"}, {"INTERNO", "Oculto"}});
+    const auto titulos = [&] {
+        QStringList t;
+        for (int c = 0; c < model.columnCount(); ++c)
+            t << model.headerData(c, Qt::Horizontal).toString();
+        return t;
+    };
+    EXPECT_EQ(titulos(), (QStringList{"Valor", "SEQ", "Oculto"}))
+        << "a listed field shows even when hidden, a missing one is left out";
+    EXPECT_EQ(model.data(model.index(0, 0)).toString(), "1,5");
+    const QByteArray pacote = ds.saveToBytes();
+    ds.close();
+    EXPECT_EQ(model.columnCount(), 0);
+    ds.loadFromBytes(pacote, "grade.xml");
+    EXPECT_EQ(titulos(), (QStringList{"Valor", "SEQ", "Oculto"}));
+    EXPECT_EQ(model.data(model.index(1, 1)).toString(), "2");
 }
 
 TEST(GridLifetime, ModelOutlivingItsDatasetShowsNothing)
