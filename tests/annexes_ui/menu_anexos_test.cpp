@@ -3,6 +3,8 @@
 #include "data/relatorio.h"
 #include "exercicio_quadros.h"
 #include "platform/report/output.h"
+#include "shell_ui/frm_open_diretorio.h"
+#include "support/janela_modal.h"
 #include "support/pdf_tools.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +12,7 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
 #include <QFrame>
 #include <QImage>
 #include <QLineEdit>
@@ -253,6 +256,36 @@ TEST_F(MenuAnexos, TheOptionsPanelAsksForAFolderAndHandsOnTheChoice)
         EXPECT_FALSE(m.PnOpcao->isVisible());
         EXPECT_TRUE(m.EdLocal->text().isEmpty());
     }
+}
+
+// The folder button opens the picker at the folder the panel holds: the
+// home folder while it holds none, then the folder chosen.
+TEST_F(MenuAnexos, TheFolderPickerOpensAtTheFolderThePanelHolds)
+{
+    const auto tabela = tabelaGravada();
+    TfrmAnexosTCE& m = menu(&tabela);
+    m.lstMunicipaisClick(14);
+    m.rbExcel->click();
+    const QString saida = instalacao.base() + QStringLiteral("Saida");
+    ASSERT_TRUE(QDir().mkpath(saida));
+    QStringList abertas;
+    const auto escolhe = [&](const QString& pasta) {
+        QuandoAbrir<TfrmOpenDiretorio>([&abertas, pasta](TfrmOpenDiretorio& seletor) {
+            abertas << seletor.modeloPastas->filePath(seletor.RzShellTree1->currentIndex());
+            if (pasta.isEmpty()) {
+                seletor.BitCancelarClick();
+                return;
+            }
+            seletor.selecionaPasta(pasta);
+            seletor.BitOkClick();
+        });
+        m.BtnLocal->click();
+    };
+    escolhe(saida);
+    EXPECT_EQ(m.EdLocal->text(), ComSeparadorFinal(saida));
+    escolhe(QString());
+    EXPECT_EQ(m.EdLocal->text(), ComSeparadorFinal(saida));
+    EXPECT_EQ(abertas, (QStringList{QDir::homePath(), saida}));
 }
 
 // The spreadsheets check the managers before they ask for a folder: with a
