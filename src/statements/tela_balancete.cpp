@@ -155,9 +155,7 @@ TdmBalancete::TdmBalancete(Tdm& dm, ITelaBalancete& tela) : m_dm(dm), m_tela(tel
 
 void TdmBalancete::leCliente()
 {
-    const QString filtro = m_dm.CadCli
-                               ? m_dm.CadCli->FiltraDB(QStringLiteral("C"), QStringLiteral("WHERE"))
-                               : QString();
+    const QString filtro = filtroCliente();
     db::Transaction tr(m_dm.Conexao, {.isolation = db::Isolation::ReadCommitted, .readOnly = true});
     db::ResultSet rs = tr.query(
         QStringLiteral("SELECT FIRST 1 C.MEXER, C.EST, C.EMPRESA, C.TRAVA, C.CGC, C.ADP_TIPOBALANC "
@@ -268,17 +266,22 @@ std::optional<bool> TdmBalancete::RecalculoLiberado()
     return false;
 }
 
-void TdmBalancete::DecideMesmoCodAudesp(bool mensagem)
+void TdmBalancete::decideMesmoCodAudesp(bool mensagem)
 {
-    const std::optional<int> codigo =
-        MesmoCodigoAudesp(m_dm.Conexao, clienteAudesp(), tipo, entidade);
-    CALCULA_MESMO_CODAUDESP = codigo.has_value();
-    CODAUDESP = codigo.value_or(0);
-    if (CALCULA_MESMO_CODAUDESP && mensagem)
-        Mensagem(QStringLiteral("O Calculo do balancete sempre envolverá a soma das entidades ") +
-                     m_dm.UG_MESMO_COD_AUDESP() +
-                     QStringLiteral(" pois são entidades com mesmo codigo do TCE!"),
-                 TipoMensagem::Informacao);
+    guardaMesmoCodAudesp(
+        DecideMesmoCodAudesp(m_dm.Conexao, clienteAudesp(), tipo, entidade, mensagem));
+}
+
+void TdmBalancete::guardaMesmoCodAudesp(const std::optional<MesmoCodAudesp>& decisao)
+{
+    CALCULA_MESMO_CODAUDESP = decisao.has_value();
+    CODAUDESP = decisao ? decisao->codigo : 0;
+}
+
+QString TdmBalancete::filtroCliente() const
+{
+    return m_dm.CadCli ? m_dm.CadCli->FiltraDB(QStringLiteral("C"), QStringLiteral("WHERE"))
+                       : QString();
 }
 
 QString TdmBalancete::condicaoEntidade(const QString& coluna, std::vector<Value>& params) const
@@ -412,7 +415,7 @@ bool TdmBalancete::Visualiza(bool mensagens, bool validacao)
         return false;
     }
     if (!PULA_MSG)
-        DecideMesmoCodAudesp(mensagens);
+        decideMesmoCodAudesp(mensagens);
 
     int codigo = mes;
     if (mes == 0 && tipo == 0) {
@@ -505,18 +508,16 @@ bool TdmBalancete::Recalcula(const PassosRecalculo& passos)
     e.textoMes = TextoMes();
     e.textoTipo = TextoTipo();
     PassosRecalculo p = passos;
+    p.filtroCliente = filtroCliente();
     const auto memo = passos.memo;
     p.memo = [this, memo](const QStringList& linhas, bool mostra) {
         m_memo = linhas;
         if (memo)
             memo(linhas, mostra);
     };
-    p.confirmado = [this, &calculo] {
+    p.confirmado = [this](const std::optional<MesmoCodAudesp>& decisao) {
         leCliente();
-        DecideMesmoCodAudesp(true);
-        calculo.mesmoCodAudesp.reset();
-        if (CALCULA_MESMO_CODAUDESP)
-            calculo.mesmoCodAudesp = MesmoCodAudesp{CODAUDESP, clienteAudesp().empresa.value_or(0)};
+        guardaMesmoCodAudesp(decisao);
     };
     const std::function<void()> visualiza =
         passos.visualiza ? passos.visualiza : [this] { Visualiza(false); };

@@ -255,8 +255,11 @@ private:
     EscopoValidacao escopo();
     ClienteAudesp clienteAudesp();
     // Decides São Paulo's balance by court code for the choices, with the
-    // message that names the entities when it is on.
-    void DecideMesmoCodAudesp(bool mensagem);
+    // message that names the entities when it is on, and keeps it.
+    void decideMesmoCodAudesp(bool mensagem);
+    void guardaMesmoCodAudesp(const std::optional<MesmoCodAudesp>& decisao);
+    // The client record's entity filter (alias C).
+    QString filtroCliente() const;
     // The single-entity scope's condition on a UG column: the entity, or
     // every entity of the court code.
     QString condicaoEntidade(const QString& coluna, std::vector<Value>& params) const;
