@@ -153,6 +153,32 @@ bool PedidoRazao::marca(const QString& item) const
 
 TdmBalancete::TdmBalancete(Tdm& dm, ITelaBalancete& tela) : m_dm(dm), m_tela(tela) {}
 
+TdmBalancete::Escolha TdmBalancete::escolha() const
+{
+    return {mes, tipo, entidade, nomeEntidade, CALCULA_MESMO_CODAUDESP, CODAUDESP};
+}
+
+void TdmBalancete::aplica(const Escolha& e)
+{
+    mes = e.mes;
+    tipo = e.tipo;
+    entidade = e.entidade;
+    nomeEntidade = e.nomeEntidade;
+    CALCULA_MESMO_CODAUDESP = e.mesmoCodAudesp;
+    CODAUDESP = e.codAudesp;
+}
+
+TdmBalancete::NaEscolha::NaEscolha(TdmBalancete& modulo, const Escolha& e)
+    : m_modulo(modulo), m_daTela(modulo.escolha())
+{
+    m_modulo.aplica(e);
+}
+
+TdmBalancete::NaEscolha::~NaEscolha()
+{
+    m_modulo.aplica(m_daTela);
+}
+
 void TdmBalancete::leCliente()
 {
     const QString filtro = filtroCliente();
@@ -385,6 +411,7 @@ void TdmBalancete::leVisao(int codigo)
     if (tipo == 0)
         m_totais = somaAnaliticas(m_linhas);
     m_codigoVisto = codigo;
+    m_vista = escolha();
     m_aberto = true;
 }
 
@@ -493,6 +520,7 @@ bool TdmBalancete::Valida()
         achou = validacao.VALIDA_BALANCETE();
     }
     m_memo = validacao.memo();
+    m_escolhaDoMemo = escolha();
     return achou;
 }
 
@@ -512,6 +540,7 @@ bool TdmBalancete::Recalcula(const PassosRecalculo& passos)
     const auto memo = passos.memo;
     p.memo = [this, memo](const QStringList& linhas, bool mostra) {
         m_memo = linhas;
+        m_escolhaDoMemo = escolha();
         if (memo)
             memo(linhas, mostra);
     };
@@ -820,8 +849,11 @@ bool TdmBalancete::Imprime(const QString& prefixo, const QString& arquivo, bool 
                  TipoMensagem::Informacao);
         return false;
     }
+    // An entity typed that is no entity is refused, as everywhere; what
+    // prints is the rows on view, with what they were read with.
     if (!aceitaEntidade())
         return false;
+    const NaEscolha naVista(*this, m_vista);
     std::vector<LinhaContaCorrente> detalhe;
     if (POSSUI_CC_CREDOR()) {
         const int resposta = m_tela.escolhe(
@@ -1076,6 +1108,8 @@ void TdmBalancete::ImprimeInconsistencias(const QString& arquivo)
     m_falta.reset();
     if (!aceitaEntidade())
         return;
+    // The heading describes what the memo's checks ran over.
+    const NaEscolha doMemo(*this, m_escolhaDoMemo.value_or(escolha()));
     TRelatorio relatorio(QStringLiteral("pperros"));
     MontaRelatorioErros(relatorio);
     ImprimeRelatorioPadrao(relatorio, arquivo);
