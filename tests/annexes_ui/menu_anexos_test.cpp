@@ -7,6 +7,7 @@
 #include "support/janela_modal.h"
 #include "support/pdf_tools.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QButtonGroup>
@@ -18,7 +19,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 #include <QTreeWidget>
 #include <tuple>
 
@@ -295,14 +295,16 @@ TEST_F(MenuAnexos, ASpreadsheetAsksForItsFolderOnlyWhenEveryUnitHasAManager)
     TfrmAnexosTCE& m = menu();
     // the dialogs that open, closed as they appear
     QStringList dialogos;
-    QTimer vigia;
-    QObject::connect(&vigia, &QTimer::timeout, [&] {
-        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-            dialogos << d->windowTitle();
-            d->reject();
-        }
-    });
-    vigia.start(50);
+    std::function<void()> vigia = [&] {
+        QuandoAbrir<QDialog>(
+            [&](QDialog& d) {
+                dialogos << d.windowTitle();
+                d.reject();
+                vigia();
+            },
+            {.dono = &m});
+    };
+    vigia();
 
     m.lstMunicipaisClick(16);
     ASSERT_EQ(mensagens().size(), 1);

@@ -4,6 +4,7 @@
 #include "data/publicacao_web.h"
 #include "platform/widgets/aguarde_vista.h"
 #include "statements_ui/frm_balancete_audesp_rr.h"
+#include "support/janela_modal.h"
 #include "support/pdf_tools.h"
 
 #include <deque>
@@ -16,7 +17,6 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 namespace velta {
 namespace {
@@ -24,6 +24,7 @@ namespace {
 using test::DbTargetTest;
 using test::DmDeTeste;
 using test::Instalacao;
+using test::QuandoAbrir;
 
 struct Conta
 {
@@ -770,11 +771,9 @@ TEST_P(TelaBalancete, TheAnnexMenuEntryShowsTheScreenModallyAndFreesIt)
     QWidget menu;
     ExecucaoAnexo e(dm(), &menu);
     bool vista = false;
-    QTimer::singleShot(0, [&] {
-        vista = frmBalanceteAUDESP_RR && frmBalanceteAUDESP_RR->isVisible() &&
-                frmBalanceteAUDESP_RR->isModal();
-        if (frmBalanceteAUDESP_RR)
-            frmBalanceteAUDESP_RR->btncancel->click();
+    QuandoAbrir<TfrmBalanceteAUDESP_RR>([&](TfrmBalanceteAUDESP_RR& tela) {
+        vista = &tela == frmBalanceteAUDESP_RR && tela.isVisible() && tela.isModal();
+        tela.btncancel->click();
     });
     bal.acao(e);
     EXPECT_TRUE(vista);
