@@ -132,4 +132,12 @@ bool RecalculoTravado(db::Connection& conexao, const ClienteAudesp& cliente,
     return CodigoAudesp(conexao, *ug) != doCliente;
 }
 
+bool RecalculoDaImportacao(db::Connection& conexao, const ClienteAudesp& cliente, int tipo,
+                           const QString& entidade, int mes)
+{
+    if (cliente.estado != u"SP")
+        return false;
+    return tipo != 0 || RecalculoTravado(conexao, cliente, entidade, mes);
+}
+
 } // namespace velta

@@ -72,4 +72,11 @@ std::optional<int> CodigoAudespDasVerificacoes(db::Connection& conexao,
 bool RecalculoTravado(db::Connection& conexao, const ClienteAudesp& cliente,
                       const QString& entidade, int mes);
 
+// Whether São Paulo leaves the balance of this choice to the import of each
+// entity's own balance, never recalculated here: the joint and the
+// consolidated balances (tipo 1 and 2), and a single entity's month that
+// RecalculoTravado locks. The screen disables "Recalcular" for these.
+bool RecalculoDaImportacao(db::Connection& conexao, const ClienteAudesp& cliente, int tipo,
+                           const QString& entidade, int mes);
+
 } // namespace velta

@@ -6,6 +6,7 @@
 #include "platform/report/data_source.h"
 #include "platform/report/report.h"
 #include "shell/mensagens.h"
+#include "statements/balancete_codigo_audesp.h"
 
 #include <memory>
 #include <stdexcept>
@@ -147,6 +148,7 @@ ResultadoExercicio RecalculaExercicio(db::Connection& conexao, const QList<TipoB
     if (ano <= 0)
         throw std::runtime_error("O exercício do cadastro do cliente (CADCLI.MEXER) não é válido.");
 
+    const ClienteAudesp cliente = LeClienteAudesp(conexao);
     MensagensDoExercicio mensagens;
     const MensagensNoEscopo noEscopo(mensagens);
     const ListagensDoExercicio listagens;
@@ -157,6 +159,13 @@ ResultadoExercicio RecalculaExercicio(db::Connection& conexao, const QList<TipoB
         escolha.mes = mes;
         escolha.tipo = static_cast<int>(tipo);
         escolha.entidade = tipo == TipoBalancete::Isolado ? QString::number(ug) : QString();
+        if (RecalculoDaImportacao(conexao, cliente, escolha.tipo, escolha.entidade, mes)) {
+            resultado.travados.append(
+                {tipo, ug, mes,
+                 QStringLiteral("recálculo travado: os valores são calculados sobre a importação "
+                                "do balancete individual de cada entidade")});
+            return;
+        }
         escolha.textoMes = MesesBalancete().at(mes);
         escolha.textoTipo = TiposBalancete().at(escolha.tipo);
         QStringList naoCadastradas;

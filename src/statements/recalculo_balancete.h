@@ -76,6 +76,10 @@ struct MesNaoCalculado
 struct ResultadoExercicio
 {
     QList<MesNaoCalculado> naoCalculados;
+    // The months São Paulo leaves to the import of each entity's own
+    // balance (RecalculoDaImportacao), passed over as the screen refuses
+    // them; these are no failure of the run.
+    QList<MesNaoCalculado> travados;
     // The warnings of the months that were computed, each once.
     QStringList avisos;
 };
@@ -85,9 +89,10 @@ struct ResultadoExercicio
 // scope asked, the isolated balance of each entity with postings and the
 // consolidated one, its question answered Yes and the listing of postings
 // on title accounts kept off the screen; São Paulo's balance by court code
-// is decided as the screen decides it. A month it cannot compute is noted
-// and the run goes on with the next. The exercise is the client record's
-// (CADCLI.MEXER); an invalid one raises an error.
+// is decided as the screen decides it, and a month whose "Recalcular" the
+// screen disables for São Paulo is passed over. A month it cannot compute
+// is noted and the run goes on with the next. The exercise is the client
+// record's (CADCLI.MEXER); an invalid one raises an error.
 ResultadoExercicio RecalculaExercicio(db::Connection& conexao, const QList<TipoBalancete>& escopos);
 
 // The isolated balances of every month of every entity: false, with one

@@ -286,7 +286,7 @@ std::optional<bool> TdmBalancete::RecalculoLiberado()
     leCliente();
     if (m_cliente.estado != u"SP" || tipo != 0)
         return std::nullopt;
-    if (!RecalculoTravado(m_dm.Conexao, clienteAudesp(), entidade, mes))
+    if (!RecalculoDaImportacao(m_dm.Conexao, clienteAudesp(), tipo, entidade, mes))
         return true;
     Mensagem(kRecalculoDesabilitado, TipoMensagem::Informacao);
     return false;

@@ -89,8 +89,9 @@ protected:
     QString arquivo(const QString& nome) const { return pasta.filePath(nome); }
 
     // The checks of the screen over a month of the entity, as "Visualizar"
-    // runs them.
-    QStringList checagens(int mes)
+    // runs them; with `invertidas`, the accounts of the grid whose final
+    // balance contradicts their nature (the rows it paints red).
+    QStringList checagens(int mes, QStringList* invertidas = nullptr)
     {
         TelaBalanceteMuda tela;
         tela.resposta = 0; // the first button
@@ -99,6 +100,10 @@ protected:
         balancete.tipo = 0;
         balancete.entidade = QStringLiteral("1");
         EXPECT_TRUE(balancete.Visualiza(false, true)) << "mês " << mes;
+        if (invertidas)
+            for (const LinhaGradeBalancete& l : balancete.linhas())
+                if (l.invertido())
+                    *invertidas << l.balco + u' ' + l.natureza + u' ' + l.saldoFinal.toString();
         return balancete.memo();
     }
 
@@ -115,12 +120,15 @@ INSTANTIATE_TEST_SUITE_P(Anos, AmostraDoAno, ::testing::ValuesIn(kAmostras),
                          });
 
 // The month codes of the screen: the opening, the twelve months, the two
-// closings and the year.
+// closings and the year, each computed by the sample's build. No check
+// finds anything, and no row of the grid is red.
 TEST_P(AmostraDoAno, TheTrialBalanceChecksOfEveryMonthFindNothing)
 {
     for (int mes = 0; mes <= 15; ++mes) {
         SCOPED_TRACE("mês " + std::to_string(mes));
-        EXPECT_EQ(checagens(mes).join(u'\n').toStdString(), "");
+        QStringList invertidas;
+        EXPECT_EQ(checagens(mes, &invertidas).join(u'\n').toStdString(), "");
+        EXPECT_EQ(invertidas.join(u'\n').toStdString(), "");
     }
 }
 

@@ -229,19 +229,63 @@ TEST_F(SaoPaulo, TheRecalculationSumsTheEntitiesOfTheCodeUnderTheClientsEntity)
 
 // The exercise's run without a screen (balancete_run) decides the balance
 // by court code as the screen does: its rows are the screen's, the
-// entities of the client's code summed under the client's own.
+// entities of the client's code summed under the client's own, and the
+// months the screen locks are passed over with a line each, the rows of
+// the imported balance left as they were.
 TEST_F(SaoPaulo, TheExerciseRunSumsTheEntitiesOfTheCodeAsTheScreenDoes)
 {
-    RecalculaExercicio(dm().Conexao, {TipoBalancete::Isolado});
+    // The fund's March as its import left it.
+    executa(QStringLiteral("INSERT INTO CONPLA_TCE_MES (MES, UG, BALCO, ISF, SALDO_INICIAL, "
+                           "DEBIT, CREDI, SALDO_FINAL) VALUES (3, 3, '111110000', 'F', 0, 12, 0, "
+                           "12)"));
+    const QString travado = QStringLiteral("recálculo travado: os valores são calculados sobre a "
+                                           "importação do balancete individual de cada entidade");
+    const auto textos = [](const QList<MesNaoCalculado>& meses) {
+        QStringList t;
+        for (const MesNaoCalculado& m : meses)
+            t << m.texto();
+        return t;
+    };
+    ResultadoExercicio r = RecalculaExercicio(dm().Conexao, {TipoBalancete::Isolado});
+    QStringList esperados;
+    for (int mes = 1; mes <= 15; ++mes)
+        esperados << QStringLiteral("UG 3, mês %1: ").arg(mes) + travado;
+    EXPECT_EQ(textos(r.travados), esperados);
+    EXPECT_TRUE(r.naoCalculados.isEmpty()) << test::s(textos(r.naoCalculados).join(u'\n'));
     using Saldos = std::map<int, Currency>;
     EXPECT_EQ(saldo(3, "311110000"), (Saldos{{1, reais(30700)}}));
-    EXPECT_EQ(saldo(3, "111110000"), (Saldos{{1, reais(70000)}, {3, reais(900)}}));
+    EXPECT_EQ(saldo(3, "111110000"), (Saldos{{1, reais(70000)}, {3, reais(1200)}}));
+    // The fund's opening is computed: the lock starts after it.
+    EXPECT_FALSE(saldo(0, "111110000").empty());
     const std::vector<std::string> daFerramenta = linhas(3);
 
-    executa(QStringLiteral("DELETE FROM CONPLA_TCE_MES"));
-    for (const char* entidade : {"1", "2", "3"})
+    // The screen computes the same March of the two entities it lets
+    // recalculate, and disables Recalcular for the fund.
+    executa(QStringLiteral("DELETE FROM CONPLA_TCE_MES WHERE UG <> 3"));
+    for (const char* entidade : {"1", "2"})
         ASSERT_TRUE(recalcula(entidade)) << entidade;
     EXPECT_EQ(daFerramenta, linhas(3));
+    modulo->entidade = QStringLiteral("3");
+    EXPECT_EQ(modulo->RecalculoLiberado(), false);
+    mensagens();
+
+    // A fund whose balance is computed here (GERA_AUDESP 'S') is run with
+    // the others; the consolidated balance of São Paulo never is.
+    executa(QStringLiteral("UPDATE TABEMPRESA SET GERA_AUDESP = 'S' WHERE EMPRESA = 3"));
+    r = RecalculaExercicio(dm().Conexao, {TipoBalancete::Isolado, TipoBalancete::Consolidado});
+    esperados.clear();
+    for (int mes = 0; mes <= 15; ++mes)
+        esperados << QStringLiteral("Consolidado, mês %1: ").arg(mes) + travado;
+    EXPECT_EQ(textos(r.travados), esperados);
+    EXPECT_TRUE(r.naoCalculados.isEmpty()) << test::s(textos(r.naoCalculados).join(u'\n'));
+    EXPECT_EQ(saldo(3, "111110000"), (Saldos{{1, reais(70000)}, {3, reais(900)}}));
+    EXPECT_TRUE(linhas(3).size() > daFerramenta.size());
+    EXPECT_EQ(instalacao()
+                  .valor(QStringLiteral("SELECT COUNT(*) FROM CONPLA_TCE_MES WHERE UG = 0"))
+                  .toInt64(),
+              0);
+    // Nothing asked the user.
+    EXPECT_TRUE(mensagens().isEmpty());
 }
 
 TEST_F(SaoPaulo, TheCurrentAccountsOfTheCodeComeUnderTheClientsEntity)

@@ -640,6 +640,11 @@ TEST(ComandoBalancete, WritesALinePerMonthLeftAndTakesTheScope)
                                  "CREDI) VALUES (2, '2023-12-31', 34, 1, '111110000', 0, 10)"));
     const QString comEncerramento = pasta.filePath(QStringLiteral("COM.FDB"));
     ASSERT_TRUE(QFile::copy(banco.filePath(), comEncerramento));
+    // São Paulo: an entity other than the client's, whose balance is
+    // imported, and the consolidated balance are passed over.
+    banco.execute(QStringLiteral("UPDATE CADCLI SET EST = 'SP', EMPRESA = '2'"));
+    const QString saoPaulo = pasta.filePath(QStringLiteral("SP.FDB"));
+    ASSERT_TRUE(QFile::copy(banco.filePath(), saoPaulo));
 
     // Qt's own warning of a missing runtime folder is not the command's.
     QTemporaryDir execucao;
@@ -663,6 +668,12 @@ TEST(ComandoBalancete, WritesALinePerMonthLeftAndTakesTheScope)
     EXPECT_TRUE(erros.contains(QStringLiteral("Consolidado, mês 14: ")));
     EXPECT_EQ(roda({comEncerramento}, &erros), 0);
     EXPECT_TRUE(erros.isEmpty()) << erros.toStdString();
+    EXPECT_EQ(roda({saoPaulo, QStringLiteral("--escopo"), QStringLiteral("ambos")}, &erros), 0);
+    EXPECT_EQ(erros.count(u'\n'), 15 + 16) << erros.toStdString();
+    EXPECT_TRUE(erros.startsWith(QStringLiteral("UG 1, mês 1: recálculo travado")))
+        << erros.toStdString();
+    EXPECT_TRUE(erros.contains(QStringLiteral("\nConsolidado, mês 0: recálculo travado")))
+        << erros.toStdString();
     EXPECT_EQ(roda({comEncerramento, QStringLiteral("--escopo"), QStringLiteral("tudo")}, &erros),
               2);
     EXPECT_TRUE(erros.startsWith(QStringLiteral("Erro: a opção --escopo")) &&
@@ -686,6 +697,7 @@ TEST(ComandoBalancete, WritesALinePerMonthLeftAndTakesTheScope)
     EXPECT_EQ(conta(semEncerramento, "MES IN (13, 14)"), 0);
     EXPECT_EQ(conta(comEncerramento, "MES = 14 AND UG = 1"), 1);
     EXPECT_EQ(conta(comEncerramento, "UG = 0"), 0);
+    EXPECT_EQ(conta(saoPaulo, "1 = 1"), 0); // the posting is March's
 }
 
 } // namespace

@@ -10,9 +10,13 @@
 // The exercise year is the client record's (CADCLI.MEXER); the scope is
 // "isolado" unless told. A month that cannot be computed (months 13 and 14
 // before the year's closing entries, postings on accounts missing from the
-// chart) writes one line to stderr and the run goes on with the next; the
-// warnings of the months computed follow, each once. The exit status is 0
-// when every month was computed, 1 when one was not or on an error, 2 on a
+// chart) writes one line to stderr and the run goes on with the next. So
+// does a month of São Paulo whose balance is the import of each entity's
+// own (the joint and consolidated balances, and the months of an entity
+// whose recalculation the screen locks): it is passed over, as the screen
+// refuses it, and is no failure. The warnings of the months computed
+// follow, each once. The exit status is 0 when every month it may compute
+// was computed, 1 when one was not or on an error, 2 on a
 // command line that cannot be run; TERM, INT or HUP stop the work with 128 +
 // the signal, the month under way left as it was before.
 
@@ -46,6 +50,8 @@ int recalcula(db::Connection& conexao, const QList<TipoBalancete>& escopos)
     if (ParadaPorSinal::Sinal())
         return ParadaPorSinal::Encerra();
     for (const MesNaoCalculado& mes : resultado.naoCalculados)
+        EscreveErro(mes.texto());
+    for (const MesNaoCalculado& mes : resultado.travados)
         EscreveErro(mes.texto());
     for (const QString& aviso : resultado.avisos)
         EscreveErro(aviso);
