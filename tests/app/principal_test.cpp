@@ -416,9 +416,10 @@ TEST_F(Principal, OpeningADocumentWindowClosesTheVisibleOne)
     EXPECT_EQ(janela->AreaDocumentos->subWindowList().size(), 1);
 }
 
-// Every button of the side bar shows its command's own image, the two-line
-// ones too once their text has changed, and a document window's corner of
-// the menu bar shows the program's image (Qt's logo without one).
+// Every button of the side bar shows its command's own image, all of one
+// size, the two-line ones too once their text has changed, and a document
+// window's corner of the menu bar shows the program's image (Qt's logo
+// without one).
 TEST_F(Principal, TheSideBarAndTheDocumentsShowTheProgramsImages)
 {
     std::vector<QImage> imagens;
@@ -427,6 +428,9 @@ TEST_F(Principal, TheSideBarAndTheDocumentsShowTheProgramsImages)
           janela->spUnidadeOrc, janela->spOrdenadores, janela->spXML, janela->spAnexo}) {
         SCOPED_TRACE(botao->objectName().toStdString());
         EXPECT_FALSE(botao->icon().isNull());
+        // every image as large as the others
+        EXPECT_EQ(botao->iconSize(), QSize(32, 32));
+        EXPECT_EQ(botao->icon().actualSize(botao->iconSize()), QSize(32, 32));
         const QImage imagem = botao->icon().pixmap(32, 32).toImage();
         for (const QImage& outra : imagens)
             EXPECT_NE(imagem, outra) << "one image per command";
