@@ -88,16 +88,16 @@ protected:
     QString ano() const { return QString::number(GetParam().ano); }
     QString arquivo(const QString& nome) const { return pasta.filePath(nome); }
 
-    // The checks of the screen over a month of the entity, as "Visualizar"
-    // runs them.
-    QStringList checagens(int mes)
+    // The checks of the screen over a month of the entity (or, of type 2,
+    // of the consolidated balance), as "Visualizar" runs them.
+    QStringList checagens(int mes, int tipo = 0)
     {
         TelaBalanceteMuda tela;
         tela.resposta = 0; // the first button
         TdmBalancete balancete(*dm, tela);
         balancete.mes = mes;
-        balancete.tipo = 0;
-        balancete.entidade = QStringLiteral("1");
+        balancete.tipo = tipo;
+        balancete.entidade = tipo == 0 ? QStringLiteral("1") : QString();
         EXPECT_TRUE(balancete.Visualiza(false, true)) << "mês " << mes;
         return balancete.memo();
     }
@@ -115,13 +115,14 @@ INSTANTIATE_TEST_SUITE_P(Anos, AmostraDoAno, ::testing::ValuesIn(kAmostras),
                          });
 
 // The month codes of the screen: the opening, the twelve months, the two
-// closings and the year.
+// closings and the year, of the entity and of the consolidated balance.
 TEST_P(AmostraDoAno, TheTrialBalanceChecksOfEveryMonthFindNothing)
 {
-    for (int mes = 0; mes <= 15; ++mes) {
-        SCOPED_TRACE("mês " + std::to_string(mes));
-        EXPECT_EQ(checagens(mes).join(u'\n').toStdString(), "");
-    }
+    for (int tipo : {0, 2})
+        for (int mes = 0; mes <= 15; ++mes) {
+            SCOPED_TRACE("tipo " + std::to_string(tipo) + ", mês " + std::to_string(mes));
+            EXPECT_EQ(checagens(mes, tipo).join(u'\n').toStdString(), "");
+        }
 }
 
 // A bank movement the cash book holds and the journal does not is the cash
