@@ -8,6 +8,7 @@
 
 #include "annexes/dm_anexo_va.h"
 #include "annexes/planilhas_i11.h"
+#include "annexes/preenche_balanco.h"
 #include "annexes/quadro_acoes.h"
 #include "annexes/quadro_despesas_grupo.h"
 #include "annexes/quadro_detalhamento_despesa.h"
@@ -366,6 +367,39 @@ TEST_P(AmostraDoAno, TheLawsAndDecreesWorkbookListsTheDecrees)
         EXPECT_TRUE(decretos.contains(QLatin1String(decreto) + QStringLiteral(" - ") + ano()))
             << decreto << ": " << decretos.join(u'|').toStdString();
     EXPECT_FALSE(planilha::valor(lido, QStringLiteral("Pagina2"), QStringLiteral("B4")).isEmpty());
+}
+
+// The balance annex I-6 of a template lists the restos a pagar of the
+// exercise before that were paid in the year, one row each from row 4.
+TEST_P(AmostraDoAno, TheBalanceAnnexI6ListsTheRestosPaidInTheYear)
+{
+    const QString modelo = arquivo(QStringLiteral("I-6.xlsx"));
+    QString erro;
+    planilha::executa(QStringLiteral("import sys, openpyxl\n"
+                                     "wb = openpyxl.Workbook()\n"
+                                     "wb.active.title = 'ANEXO I-6'\n"
+                                     "wb.active['A3'] = 'PROCESSO'\n"
+                                     "wb.save(sys.argv[1])\n"),
+                      {modelo}, &erro);
+    ASSERT_TRUE(erro.isEmpty()) << erro.toStdString();
+    TdmPreencherBalanco anexo(*dm);
+    anexo.Arquivo = anexo.Caminho = modelo;
+    anexo.Empresa = ConsultaCompleta(dm->Conexao,
+                                     QStringLiteral("SELECT CAST(EMPRESA AS VARCHAR(12)) || ' - ' "
+                                                    "|| NOME FROM TABEMPRESA WHERE EMPRESA = 1"),
+                                     {})
+                        .valor(0, 0)
+                        .toString();
+    anexo.Inicio = QDate(GetParam().ano, 1, 1);
+    anexo.Fim = QDate(GetParam().ano, 12, 31);
+    anexo.PastaSaida = arquivo(QStringLiteral("I-6"));
+    const QJsonObject lido = planilha::le(anexo.PreencherBalanco(), &erro);
+    ASSERT_TRUE(erro.isEmpty()) << erro.toStdString();
+    const QString anterior = QString::number(GetParam().ano - 1);
+    EXPECT_TRUE(planilha::valor(lido, QStringLiteral("ANEXO I-6"), QStringLiteral("A4"))
+                    .endsWith(u'/' + anterior));
+    EXPECT_FALSE(
+        planilha::valor(lido, QStringLiteral("ANEXO I-6"), QStringLiteral("G4")).isEmpty());
 }
 
 // The six spreadsheets of item I-11 (offered from 2022 on), each with rows
