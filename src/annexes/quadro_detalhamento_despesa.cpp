@@ -198,24 +198,19 @@ void TDMQuadroDetDespFin::montaLayout(report::Report& r)
     h.label(Ano, {245, 0, 20, 5}).bold().fontSize(8);
     h.pageNofM({225, 6, 59, 5}, QStringLiteral("Pag %1 de %2")).fontSize(8);
     h.label(titulo, {0, 19, largura, 6}).bold().fontSize(11).alignCenter();
-    const std::vector<std::pair<QString, double>> cabecas{
-        {QStringLiteral("Fi"), 10},
-        {QStringLiteral("Func"), 32},
-        {QStringLiteral("Econ"), 22},
-        {QStringLiteral("Especificação"), 76},
-        {QStringLiteral("Tipo"), 10},
-        {QStringLiteral("Dotação Inicial"), 19},
-        {QStringLiteral("Dotação Atualizada"), 19},
-        {QStringLiteral("Valor Empenhado"), 19},
-        {QStringLiteral("Valor Liquidado"), 19},
-        {QStringLiteral("Valor em Liq."), 19},
-        {QStringLiteral("Valor Pago"), 19},
-        {QStringLiteral("Restos a pagar"), 19}};
-    double x = 0;
-    for (const auto& [t, w] : cabecas) {
-        h.label(t, {x, 27, w - 0.5, 8}).bold().fontSize(6).wrap();
-        x += w;
-    }
+    const std::vector<CabecaColuna> cabecas{{QStringLiteral("Fi"), 10},
+                                            {QStringLiteral("Func"), 32},
+                                            {QStringLiteral("Econ"), 22},
+                                            {QStringLiteral("Especificação"), 76},
+                                            {QStringLiteral("Tipo"), 10},
+                                            {QStringLiteral("Dotação Inicial"), 19},
+                                            {QStringLiteral("Dotação Atualizada"), 19},
+                                            {QStringLiteral("Valor Empenhado"), 19},
+                                            {QStringLiteral("Valor Liquidado"), 19},
+                                            {QStringLiteral("Valor em Liq."), 19},
+                                            {QStringLiteral("Valor Pago"), 19},
+                                            {QStringLiteral("Restos a pagar"), 19}};
+    CabecasDeColunas(h, 27, 8, cabecas, 5);
     h.hline(35.5, 0, largura);
 
     // The figures in their columns from the first money heading on, every

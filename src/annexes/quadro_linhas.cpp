@@ -196,6 +196,22 @@ bool legendaDaLinha(const QStringList& linha)
 
 } // namespace
 
+void CabecasDeColunas(report::Band& banda, double topo, double altura,
+                      const std::vector<CabecaColuna>& colunas, std::size_t primeiroValor)
+{
+    double x = 0;
+    for (std::size_t i = 0; i < colunas.size(); ++i) {
+        report::Element& e =
+            banda.label(colunas[i].titulo, {x, topo, colunas[i].largura - 0.5, altura})
+                .bold()
+                .fontSize(6)
+                .wrap();
+        if (i >= primeiroValor)
+            e.alignRight();
+        x += colunas[i].largura;
+    }
+}
+
 double GradeQuadro(report::Band& banda, double topo, const std::vector<double>& larguras,
                    const std::vector<QStringList>& linhas, const std::vector<LinhaQuadro>& dados)
 {

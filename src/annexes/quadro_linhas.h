@@ -108,6 +108,19 @@ extern const QString kAcima;
 double GradeQuadro(report::Band& banda, double topo, const std::vector<double>& larguras,
                    const std::vector<QStringList>& linhas,
                    const std::vector<LinhaQuadro>& dados = {});
+// The headings of a list quadro's columns, side by side from the left,
+// each over the width its column's values take (the column's width less
+// half a millimetre between columns), bold and wrapping inside it; the
+// headings from primeiroValor on head money columns and stand right-aligned
+// over their figures, as the figures do.
+struct CabecaColuna
+{
+    QString titulo;
+    double largura;
+};
+void CabecasDeColunas(report::Band& banda, double topo, double altura,
+                      const std::vector<CabecaColuna>& colunas, std::size_t primeiroValor);
+
 // The sphere of a ficha or action: fiscal and social security (OFSS) are
 // 10 and 20, investment (OI) 30; one without a sphere is fiscal.
 QString CondicaoEsfera(const QString& alias, bool oi,

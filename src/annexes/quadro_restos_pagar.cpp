@@ -128,24 +128,19 @@ void TdmAnexoRestos::montaLayout(report::Report& r)
             {100, 19, 120, 5})
         .fontSize(8);
     h.pageNofM({largura - 60, 19, 60, 5}).fontSize(8).alignRight();
-    const std::vector<std::pair<QString, double>> cabecas{
-        {QStringLiteral("Nº Emp."), 20},
-        {QStringLiteral("Data do Empenho"), 18},
-        {QStringLiteral("Fonte Rec"), 15},
-        {QStringLiteral("Nome do Credor"), 56},
-        {QStringLiteral("Nº Licit."), 21},
-        {QStringLiteral("Inscrição Proc"), 21},
-        {QStringLiteral("Inscrição Não Proc"), 21},
-        {QStringLiteral("Valor Pago Proc"), 21},
-        {QStringLiteral("Valor Pago Não Proc"), 21},
-        {QStringLiteral("Valor Cancelado Proc"), 21},
-        {QStringLiteral("Valor Cancelado Não Proc"), 21},
-        {QStringLiteral("Saldo à Pagar"), 21}};
-    double x = 0;
-    for (const auto& [t, w] : cabecas) {
-        h.label(t, {x, 26, w - 0.5, 9}).bold().fontSize(6).wrap();
-        x += w;
-    }
+    const std::vector<CabecaColuna> cabecas{{QStringLiteral("Nº Emp."), 20},
+                                            {QStringLiteral("Data do Empenho"), 18},
+                                            {QStringLiteral("Fonte Rec"), 15},
+                                            {QStringLiteral("Nome do Credor"), 56},
+                                            {QStringLiteral("Nº Licit."), 21},
+                                            {QStringLiteral("Inscrição Proc"), 21},
+                                            {QStringLiteral("Inscrição Não Proc"), 21},
+                                            {QStringLiteral("Valor Pago Proc"), 21},
+                                            {QStringLiteral("Valor Pago Não Proc"), 21},
+                                            {QStringLiteral("Valor Cancelado Proc"), 21},
+                                            {QStringLiteral("Valor Cancelado Não Proc"), 21},
+                                            {QStringLiteral("Saldo à Pagar"), 21}};
+    CabecasDeColunas(h, 26, 9, cabecas, 5);
     h.hline(39.5, 0, largura);
 
     const QString mascara = QStringLiteral("#,0.00;-#,0.00");

@@ -1,14 +1,12 @@
 #include "annexes_ui/frm_anexos_tce.h"
 
 #include "annexes/filtros_anexos.h"
-#include "platform/widgets/fundo.h"
 #include "shell/app_exception.h"
 #include "shell/mensagens.h"
 #include "shell_ui/frm_open_diretorio.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
-#include <QDir>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -296,10 +294,8 @@ void TfrmAnexosTCE::RgOpcoesClick()
 
 void TfrmAnexosTCE::BtnLocalClick()
 {
-    TfrmOpenDiretorio seletor(this);
-    MostraModalComFundo(seletor);
-    const QString pasta = seletor.DiretorioSelecionado;
-    if (!pasta.isEmpty() && QDir(pasta).exists())
+    const QString pasta = EscolhePasta(this, EdLocal->text());
+    if (!pasta.isEmpty())
         EdLocal->setText(pasta);
 }
 

@@ -5,8 +5,6 @@
 #include "shell_ui/frm_open_diretorio.h"
 #include "shell_ui/frm_pesquisa_empresa.h"
 
-#include <QFileInfo>
-
 namespace velta {
 
 DialogosDaSuite::DialogosDaSuite(db::Connection* conexaoCompartilhada,
@@ -17,11 +15,7 @@ DialogosDaSuite::DialogosDaSuite(db::Connection* conexaoCompartilhada,
 
 QString DialogosDaSuite::escolhePasta(QWidget* pai, const QString& atual)
 {
-    TfrmOpenDiretorio seletor(pai);
-    seletor.abreEm(atual);
-    MostraModalComFundo(seletor);
-    const QString pasta = seletor.DiretorioSelecionado;
-    return QFileInfo(pasta).isDir() ? pasta : QString();
+    return EscolhePasta(pai, atual);
 }
 
 std::optional<EmpresaEncontrada> DialogosDaSuite::escolheEmpresa(QWidget* pai,

@@ -1,5 +1,6 @@
 #include "shell_ui/frm_open_diretorio.h"
 
+#include "platform/widgets/fundo.h"
 #include "platform/widgets/resultado_modal.h"
 #include "shell/mensagens.h"
 
@@ -56,6 +57,14 @@ QString ComSeparadorFinal(const QString& caminho)
         caminho.endsWith(QLatin1Char('/')))
         return caminho;
     return caminho + QDir::separator();
+}
+
+QString EscolhePasta(QWidget* pai, const QString& atual)
+{
+    TfrmOpenDiretorio seletor(pai);
+    seletor.abreEm(atual);
+    MostraModalComFundo(seletor);
+    return pastaExiste(seletor.DiretorioSelecionado) ? seletor.DiretorioSelecionado : QString();
 }
 
 TfrmOpenDiretorio::TfrmOpenDiretorio(QWidget* parent) : TForm(parent)

@@ -63,4 +63,9 @@ private:
 // already ends in a backslash or a slash; empty stays empty.
 QString ComSeparadorFinal(const QString& caminho);
 
+// The folder picker as every screen opens it: over the backdrop, at the
+// folder the screen holds (atual, as abreEm takes it). The chosen folder
+// with its trailing separator when it exists; empty when the user left.
+QString EscolhePasta(QWidget* pai, const QString& atual);
+
 } // namespace velta

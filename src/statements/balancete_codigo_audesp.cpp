@@ -1,6 +1,10 @@
 #include "statements/balancete_codigo_audesp.h"
 
+#include "platform/db/statement.h"
 #include "platform/db/transaction.h"
+#include "shell/mensagens.h"
+
+#include <QStringList>
 
 namespace velta {
 
@@ -19,6 +23,21 @@ std::optional<int> numero(const QString& entidade)
 }
 
 } // namespace
+
+ClienteAudesp LeClienteAudesp(db::Connection& conexao, const QString& filtro)
+{
+    db::Transaction tr(conexao, {.isolation = db::Isolation::ReadCommitted, .readOnly = true});
+    db::ResultSet rs = tr.query(
+        QStringLiteral("SELECT FIRST 1 C.EST, C.ADP_TIPOBALANC, C.EMPRESA FROM CADCLI C") + filtro);
+    ClienteAudesp cliente;
+    if (rs.next()) {
+        cliente.estado = rs.value(0).toString().trimmed().toUpper();
+        cliente.tipoBalanco = rs.value(1).toString().trimmed();
+        cliente.empresa = numero(rs.value(2).toString());
+    }
+    tr.commit();
+    return cliente;
+}
 
 QString UgDoCodigoAudesp(const QString& coluna)
 {
@@ -58,6 +77,30 @@ std::optional<int> MesmoCodigoAudesp(db::Connection& conexao, const ClienteAudes
              .isNull();
     tr.commit();
     return outra ? codigo : std::nullopt;
+}
+
+std::optional<MesmoCodAudesp> DecideMesmoCodAudesp(db::Connection& conexao,
+                                                   const ClienteAudesp& cliente, int tipo,
+                                                   const QString& entidade, bool mensagem)
+{
+    const std::optional<int> codigo = MesmoCodigoAudesp(conexao, cliente, tipo, entidade);
+    if (!codigo)
+        return std::nullopt;
+    if (mensagem) {
+        QStringList entidades;
+        db::Transaction tr(conexao, {.isolation = db::Isolation::ReadCommitted, .readOnly = true});
+        db::ResultSet rs = tr.query(
+            QStringLiteral("SELECT EMPRESA FROM TABEMPRESA WHERE CODAUDESP = ? ORDER BY EMPRESA"),
+            {*codigo});
+        while (rs.next())
+            entidades << rs.value(0).toString().trimmed();
+        tr.commit();
+        Mensagem(QStringLiteral("O Calculo do balancete sempre envolverá a soma das entidades (") +
+                     entidades.join(u',') +
+                     QStringLiteral(") pois são entidades com mesmo codigo do TCE!"),
+                 TipoMensagem::Informacao);
+    }
+    return MesmoCodAudesp{*codigo, cliente.empresa.value_or(0)};
 }
 
 std::optional<int> CodigoAudespDasVerificacoes(db::Connection& conexao,

@@ -28,6 +28,10 @@ struct MesmoCodAudesp
     int empresaCliente = 0;
 };
 
+// The client record's fields these rules read: the first CADCLI row (alias
+// C) under the filter given, the entity's row of a database of several.
+ClienteAudesp LeClienteAudesp(db::Connection& conexao, const QString& filtro = {});
+
 // " <coluna> IN (the entities of a court code)", the code a parameter.
 QString UgDoCodigoAudesp(const QString& coluna);
 
@@ -41,6 +45,17 @@ std::optional<int> CodigoAudesp(db::Connection& conexao, int empresa);
 // one, with any other entity when it is the client's. Nothing otherwise.
 std::optional<int> MesmoCodigoAudesp(db::Connection& conexao, const ClienteAudesp& cliente,
                                      int tipo, const QString& entidade);
+
+// São Paulo's balance by court code as the recalculation and the view
+// decide it for their choice (MesmoCodigoAudesp): the entities of the code
+// and the client's entity their rows go under, nothing when the entity is
+// computed alone. When it is on and `mensagem` is set, the user is told
+// which entities the balance sums ("O Calculo do balancete sempre
+// envolverá a soma das entidades (1,2) pois são entidades com mesmo codigo
+// do TCE!").
+std::optional<MesmoCodAudesp> DecideMesmoCodAudesp(db::Connection& conexao,
+                                                   const ClienteAudesp& cliente, int tipo,
+                                                   const QString& entidade, bool mensagem);
 
 // The court code whose entities the checks of the single-entity balance
 // (tipo 0) of `entidade` read: the entity's own, for a São Paulo client of

@@ -100,8 +100,11 @@ bool RecalculaBalancete(TCalculoBalancete& calculo, const EscolhaBalancete& esco
                      QStringLiteral(" Referente a ") + escolha.textoMes + QStringLiteral("?"),
                  TipoMensagem::Confirmacao, Botao::Sim | Botao::Nao, Botao::Nao) != Botao::Sim)
         return false;
+    calculo.mesmoCodAudesp = DecideMesmoCodAudesp(
+        calculo.conexao(), LeClienteAudesp(calculo.conexao(), passos.filtroCliente), escolha.tipo,
+        escolha.entidade, true);
     if (passos.confirmado)
-        passos.confirmado();
+        passos.confirmado(calculo.mesmoCodAudesp);
 
     const QStringList naoCadastradas = calculo.ContasNaoCadastradas(escolha.tipo, escolha.entidade);
     if (passos.memo)

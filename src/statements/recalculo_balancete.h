@@ -34,9 +34,10 @@ struct PassosRecalculo
     // Shows the totals panel, clears the prefix filter and the detail flag.
     std::function<void()> prepara;
     std::function<void(FaltaEscolha)> falta;
-    // Runs once the user has confirmed, before the journal is read: the
-    // choice of São Paulo's balance by court code, with its message.
-    std::function<void()> confirmado;
+    // Runs once the user has confirmed and São Paulo's balance by court
+    // code is decided (DecideMesmoCodAudesp, with its message), before the
+    // journal is read: what was decided.
+    std::function<void(const std::optional<MesmoCodAudesp>&)> confirmado;
     // The validations memo, cleared first; lines of unregistered accounts
     // come with mostraValidacoes = true (switch to the validations tab).
     std::function<void(const QStringList& linhas, bool mostraValidacoes)> memo;
@@ -45,12 +46,16 @@ struct PassosRecalculo
     // Where the listing of postings on title accounts goes: a PDF file, or
     // the preview when empty.
     QString arquivoTitulos;
+    // The client record's entity filter (alias C) on a database of several
+    // entities, for the record read again once the user has confirmed.
+    QString filtroCliente;
 };
 
 // The "Recalcular" command: checks the choices, asks for confirmation,
-// lists postings on unregistered accounts (and stops), computes the month,
-// refreshes the view and checks the postings on title accounts. True when
-// the month was computed.
+// reads the client record again and decides São Paulo's balance by court
+// code, lists postings on unregistered accounts (and stops), computes the
+// month, refreshes the view and checks the postings on title accounts. True
+// when the month was computed.
 bool RecalculaBalancete(TCalculoBalancete& calculo, const EscolhaBalancete& escolha,
                         const PassosRecalculo& passos = {});
 
@@ -79,7 +84,8 @@ struct ResultadoExercicio
 // command above, its checks included) for every month code 0 to 15 of each
 // scope asked, the isolated balance of each entity with postings and the
 // consolidated one, its question answered Yes and the listing of postings
-// on title accounts kept off the screen. A month it cannot compute is noted
+// on title accounts kept off the screen; São Paulo's balance by court code
+// is decided as the screen decides it. A month it cannot compute is noted
 // and the run goes on with the next. The exercise is the client record's
 // (CADCLI.MEXER); an invalid one raises an error.
 ResultadoExercicio RecalculaExercicio(db::Connection& conexao, const QList<TipoBalancete>& escopos);

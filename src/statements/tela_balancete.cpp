@@ -153,11 +153,35 @@ bool PedidoRazao::marca(const QString& item) const
 
 TdmBalancete::TdmBalancete(Tdm& dm, ITelaBalancete& tela) : m_dm(dm), m_tela(tela) {}
 
+TdmBalancete::Escolha TdmBalancete::escolha() const
+{
+    return {mes, tipo, entidade, nomeEntidade, CALCULA_MESMO_CODAUDESP, CODAUDESP};
+}
+
+void TdmBalancete::aplica(const Escolha& e)
+{
+    mes = e.mes;
+    tipo = e.tipo;
+    entidade = e.entidade;
+    nomeEntidade = e.nomeEntidade;
+    CALCULA_MESMO_CODAUDESP = e.mesmoCodAudesp;
+    CODAUDESP = e.codAudesp;
+}
+
+TdmBalancete::NaEscolha::NaEscolha(TdmBalancete& modulo, const Escolha& e)
+    : m_modulo(modulo), m_daTela(modulo.escolha())
+{
+    m_modulo.aplica(e);
+}
+
+TdmBalancete::NaEscolha::~NaEscolha()
+{
+    m_modulo.aplica(m_daTela);
+}
+
 void TdmBalancete::leCliente()
 {
-    const QString filtro = m_dm.CadCli
-                               ? m_dm.CadCli->FiltraDB(QStringLiteral("C"), QStringLiteral("WHERE"))
-                               : QString();
+    const QString filtro = filtroCliente();
     db::Transaction tr(m_dm.Conexao, {.isolation = db::Isolation::ReadCommitted, .readOnly = true});
     db::ResultSet rs = tr.query(
         QStringLiteral("SELECT FIRST 1 C.MEXER, C.EST, C.EMPRESA, C.TRAVA, C.CGC, C.ADP_TIPOBALANC "
@@ -268,17 +292,22 @@ std::optional<bool> TdmBalancete::RecalculoLiberado()
     return false;
 }
 
-void TdmBalancete::DecideMesmoCodAudesp(bool mensagem)
+void TdmBalancete::decideMesmoCodAudesp(bool mensagem)
 {
-    const std::optional<int> codigo =
-        MesmoCodigoAudesp(m_dm.Conexao, clienteAudesp(), tipo, entidade);
-    CALCULA_MESMO_CODAUDESP = codigo.has_value();
-    CODAUDESP = codigo.value_or(0);
-    if (CALCULA_MESMO_CODAUDESP && mensagem)
-        Mensagem(QStringLiteral("O Calculo do balancete sempre envolverá a soma das entidades ") +
-                     m_dm.UG_MESMO_COD_AUDESP() +
-                     QStringLiteral(" pois são entidades com mesmo codigo do TCE!"),
-                 TipoMensagem::Informacao);
+    guardaMesmoCodAudesp(
+        DecideMesmoCodAudesp(m_dm.Conexao, clienteAudesp(), tipo, entidade, mensagem));
+}
+
+void TdmBalancete::guardaMesmoCodAudesp(const std::optional<MesmoCodAudesp>& decisao)
+{
+    CALCULA_MESMO_CODAUDESP = decisao.has_value();
+    CODAUDESP = decisao ? decisao->codigo : 0;
+}
+
+QString TdmBalancete::filtroCliente() const
+{
+    return m_dm.CadCli ? m_dm.CadCli->FiltraDB(QStringLiteral("C"), QStringLiteral("WHERE"))
+                       : QString();
 }
 
 QString TdmBalancete::condicaoEntidade(const QString& coluna, std::vector<Value>& params) const
@@ -382,6 +411,7 @@ void TdmBalancete::leVisao(int codigo)
     if (tipo == 0)
         m_totais = somaAnaliticas(m_linhas);
     m_codigoVisto = codigo;
+    m_vista = escolha();
     m_aberto = true;
 }
 
@@ -412,7 +442,7 @@ bool TdmBalancete::Visualiza(bool mensagens, bool validacao)
         return false;
     }
     if (!PULA_MSG)
-        DecideMesmoCodAudesp(mensagens);
+        decideMesmoCodAudesp(mensagens);
 
     int codigo = mes;
     if (mes == 0 && tipo == 0) {
@@ -490,6 +520,7 @@ bool TdmBalancete::Valida()
         achou = validacao.VALIDA_BALANCETE();
     }
     m_memo = validacao.memo();
+    m_escolhaDoMemo = escolha();
     return achou;
 }
 
@@ -505,18 +536,17 @@ bool TdmBalancete::Recalcula(const PassosRecalculo& passos)
     e.textoMes = TextoMes();
     e.textoTipo = TextoTipo();
     PassosRecalculo p = passos;
+    p.filtroCliente = filtroCliente();
     const auto memo = passos.memo;
     p.memo = [this, memo](const QStringList& linhas, bool mostra) {
         m_memo = linhas;
+        m_escolhaDoMemo = escolha();
         if (memo)
             memo(linhas, mostra);
     };
-    p.confirmado = [this, &calculo] {
+    p.confirmado = [this](const std::optional<MesmoCodAudesp>& decisao) {
         leCliente();
-        DecideMesmoCodAudesp(true);
-        calculo.mesmoCodAudesp.reset();
-        if (CALCULA_MESMO_CODAUDESP)
-            calculo.mesmoCodAudesp = MesmoCodAudesp{CODAUDESP, clienteAudesp().empresa.value_or(0)};
+        guardaMesmoCodAudesp(decisao);
     };
     const std::function<void()> visualiza =
         passos.visualiza ? passos.visualiza : [this] { Visualiza(false); };
@@ -819,8 +849,11 @@ bool TdmBalancete::Imprime(const QString& prefixo, const QString& arquivo, bool 
                  TipoMensagem::Informacao);
         return false;
     }
+    // An entity typed that is no entity is refused, as everywhere; what
+    // prints is the rows on view, with what they were read with.
     if (!aceitaEntidade())
         return false;
+    const NaEscolha naVista(*this, m_vista);
     std::vector<LinhaContaCorrente> detalhe;
     if (POSSUI_CC_CREDOR()) {
         const int resposta = m_tela.escolhe(
@@ -1075,6 +1108,8 @@ void TdmBalancete::ImprimeInconsistencias(const QString& arquivo)
     m_falta.reset();
     if (!aceitaEntidade())
         return;
+    // The heading describes what the memo's checks ran over.
+    const NaEscolha doMemo(*this, m_escolhaDoMemo.value_or(escolha()));
     TRelatorio relatorio(QStringLiteral("pperros"));
     MontaRelatorioErros(relatorio);
     ImprimeRelatorioPadrao(relatorio, arquivo);

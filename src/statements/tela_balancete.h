@@ -225,11 +225,13 @@ public:
     std::optional<PedidoRazao> PedidoDaLinha(int linha);
 
     // ---- prints. arquivo: a PDF file, or the preview when empty.
-    // The trial balance ("&Imprimir"); prefixo is the account filter (the
-    // totals print only without one). False when nothing was printed; the
-    // entity refused, falta() tells so.
+    // The trial balance ("&Imprimir") of the rows on view, headed and
+    // published with the type, month and entity they were read with;
+    // prefixo is the account filter (the totals print only without one).
+    // False when nothing was printed; the entity refused, falta() tells so.
     bool Imprime(const QString& prefixo, const QString& arquivo = {}, bool publica = true);
-    // The report of the checks, unless the entity is refused.
+    // The report of the checks, headed with what they ran over, unless
+    // the entity is refused.
     void ImprimeInconsistencias(const QString& arquivo = {});
     // The texts of the heading: the type, the month and the "UG:" line.
     QString TextoTipo() const;
@@ -252,11 +254,43 @@ public:
     void MontaRelatorioErros(TRelatorio& relatorio);
 
 private:
+    // A choice of the screen: the one the rows on view were read with, or
+    // the one the memo's checks ran over.
+    struct Escolha
+    {
+        int mes = -1;
+        int tipo = -1;
+        QString entidade;
+        QString nomeEntidade;
+        bool mesmoCodAudesp = false;
+        int codAudesp = 0;
+    };
+    Escolha escolha() const;
+    void aplica(const Escolha& e);
+    // For its life the module works on the choice given, and on the
+    // screen's own again after: a print and its publication describe the
+    // rows on view, whatever the lists say since.
+    class NaEscolha
+    {
+    public:
+        NaEscolha(TdmBalancete& modulo, const Escolha& e);
+        ~NaEscolha();
+        NaEscolha(const NaEscolha&) = delete;
+        NaEscolha& operator=(const NaEscolha&) = delete;
+
+    private:
+        TdmBalancete& m_modulo;
+        Escolha m_daTela;
+    };
+
     EscopoValidacao escopo();
     ClienteAudesp clienteAudesp();
     // Decides São Paulo's balance by court code for the choices, with the
-    // message that names the entities when it is on.
-    void DecideMesmoCodAudesp(bool mensagem);
+    // message that names the entities when it is on, and keeps it.
+    void decideMesmoCodAudesp(bool mensagem);
+    void guardaMesmoCodAudesp(const std::optional<MesmoCodAudesp>& decisao);
+    // The client record's entity filter (alias C).
+    QString filtroCliente() const;
     // The single-entity scope's condition on a UG column: the entity, or
     // every entity of the court code.
     QString condicaoEntidade(const QString& coluna, std::vector<Value>& params) const;
@@ -292,6 +326,8 @@ private:
     TotaisBalancete m_totais;
     QList<EntidadeLegenda> m_legenda;
     QStringList m_memo;
+    Escolha m_vista;
+    std::optional<Escolha> m_escolhaDoMemo;
 };
 
 } // namespace velta

@@ -468,15 +468,4 @@ std::optional<Catalogo> CatalogoDoAno(const QString& pasta, const QString& uf, i
     return std::nullopt;
 }
 
-QStringList EstadosComCatalogo(const QString& pasta)
-{
-    QStringList estados;
-    for (const QString& nome : listas(pasta)) {
-        const QString uf = nome.left(nome.indexOf(QLatin1Char('_'))).toUpper();
-        if (!estados.contains(uf))
-            estados.append(uf);
-    }
-    return estados;
-}
-
 } // namespace velta::catalogo

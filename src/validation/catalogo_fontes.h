@@ -162,9 +162,6 @@ QString ProblemaDaPasta(const QString& pasta);
 // folder cannot serve (ProblemaDaPasta) or a list of the state is malformed.
 std::optional<Catalogo> CatalogoDoAno(const QString& pasta, const QString& uf, int ano);
 
-// Every state that has a seed list in the folder, in order.
-QStringList EstadosComCatalogo(const QString& pasta);
-
 QString NomeTabela(Tabela t);
 
 } // namespace velta::catalogo

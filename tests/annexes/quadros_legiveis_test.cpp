@@ -175,6 +175,71 @@ TEST_F(QuadrosLegiveis, EveryRowCaptionReadsFromTheLeft)
     }
 }
 
+// The money headings of the quadros that list their rows under headings
+// of their own, each named by its last word: each stands over its figures,
+// its right edge where theirs is.
+struct CabecasDeValores
+{
+    const char* arquivo;
+    CriaImpresso cria;
+    std::vector<const char*> ultimasPalavras;
+};
+
+const CabecasDeValores kCabecasDeValores[] = {
+    {"q3",
+     &impresso<TDMQuadroDetDespFin>,
+     {"Inicial", "Atualizada", "Empenhado", "Liquidado", "Liq.", "Pago", "pagar"}},
+    {"rp", &impresso<TdmAnexoRestos>, {"Proc", "Pagar"}},
+    {"q43", &impresso<TdmRestosExercAnterior>, {"Montante", "Pagamento", "Cancelamento", "Pagar"}},
+    {"ld", &impresso<TDMQuadroLD>, {"Pago"}},
+};
+
+// The heading words of the first page that stand over figures (the
+// figures below them that lie across them) and do not end where those
+// figures end, each with the two right edges in points; and the words that
+// stand over no figure at all.
+QStringList cabecasForaDasFiguras(const QString& arquivo, const std::vector<const char*>& palavras)
+{
+    static const QRegularExpression figura(QStringLiteral("^-?\\d{1,3}(\\.\\d{3})*,\\d{2}$"));
+    const std::vector<pdf::Word> todas = pdf::words(arquivo, 1);
+    QStringList fora;
+    for (const char* palavra : palavras) {
+        int sobreFiguras = 0;
+        for (const pdf::Word& cabeca : todas) {
+            if (cabeca.text != QString::fromUtf8(palavra))
+                continue;
+            double direita = -1;
+            for (const pdf::Word& w : todas)
+                if (w.text.contains(figura) && w.box.top() > cabeca.box.bottom() &&
+                    w.box.left() < cabeca.box.right() && w.box.right() > cabeca.box.left())
+                    direita = std::max(direita, w.box.right());
+            if (direita < 0)
+                continue; // a caption of another kind
+            ++sobreFiguras;
+            if (std::abs(direita - cabeca.box.right()) > 1.0)
+                fora << QStringLiteral("%1 ends at %2, its figures at %3")
+                            .arg(cabeca.text)
+                            .arg(cabeca.box.right())
+                            .arg(direita);
+        }
+        if (sobreFiguras == 0)
+            fora << QString::fromUtf8(palavra) + QStringLiteral(" stands over no figure");
+    }
+    return fora;
+}
+
+TEST_F(QuadrosLegiveis, MoneyHeadingsStandOverTheirFigures)
+{
+    for (const CabecasDeValores& c : kCabecasDeValores) {
+        SCOPED_TRACE(c.arquivo);
+        const QString arquivo =
+            imprime(*dm, {c.arquivo, c.cria},
+                    instalacao.base() + QLatin1String(c.arquivo) + QStringLiteral("_cabecas.pdf"));
+        const QStringList fora = cabecasForaDasFiguras(arquivo, c.ultimasPalavras);
+        EXPECT_TRUE(fora.isEmpty()) << fora.join(u'\n').toStdString();
+    }
+}
+
 // A quadro with nothing to list prints its heading and a line that says
 // so, not a bare heading.
 class QuadrosVazios : public ComDm

@@ -3,6 +3,7 @@
 #include "data/dm.h"
 #include "instalacao.h"
 #include "platform/widgets/controles.h"
+#include "support/janela_modal.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
@@ -10,7 +11,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
 
 namespace velta::test {
@@ -202,26 +202,21 @@ TEST_F(LocalizaDespesa, TheGridSortsByATitleAndTheButtonsMoveAlongIt)
 // Enter to the grid, then Enter (or Esc) on the grid.
 void respondeLookup(QObject* dono, bool pelaDescricao, QString texto, bool confirma)
 {
-    auto* espera = new QTimer(dono);
-    QObject::connect(espera, &QTimer::timeout, espera, [=] {
-        auto* tela = qobject_cast<TFrmLocalizadespesa*>(QApplication::activeModalWidget());
-        if (!tela || !tela->isVisible())
-            return;
-        espera->stop();
-        QLineEdit* edit = pelaDescricao ? tela->Editnome : tela->editcodigo;
-        edit->setFocus();
-        QTest::keyClicks(edit, texto);
-        QTest::keyClick(edit, Qt::Key_Return);
-        // Enter went to the grid; it confirmed nothing
-        EXPECT_EQ(tela->focusWidget(), tela->gridpesquisa);
-        EXPECT_TRUE(tela->isVisible());
-        if (confirma)
-            QTest::keyClick(tela->gridpesquisa, Qt::Key_Return);
-        else
-            tela->BtnCancelar->click();
-        espera->deleteLater();
-    });
-    espera->start(20);
+    QuandoAbrir<TFrmLocalizadespesa>(
+        [=](TFrmLocalizadespesa& tela) {
+            QLineEdit* edit = pelaDescricao ? tela.Editnome : tela.editcodigo;
+            edit->setFocus();
+            QTest::keyClicks(edit, texto);
+            QTest::keyClick(edit, Qt::Key_Return);
+            // Enter went to the grid; it confirmed nothing
+            EXPECT_EQ(tela.focusWidget(), tela.gridpesquisa);
+            EXPECT_TRUE(tela.isVisible());
+            if (confirma)
+                QTest::keyClick(tela.gridpesquisa, Qt::Key_Return);
+            else
+                tela.BtnCancelar->click();
+        },
+        {.dono = dono});
 }
 
 TEST_F(LocalizaDespesa, TheModalityScreenWritesTheChosenCodesIntoTheNewRecord)

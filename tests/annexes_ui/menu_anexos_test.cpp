@@ -3,19 +3,22 @@
 #include "data/relatorio.h"
 #include "exercicio_quadros.h"
 #include "platform/report/output.h"
+#include "shell_ui/frm_open_diretorio.h"
+#include "support/janela_modal.h"
 #include "support/pdf_tools.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
 #include <QFrame>
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 #include <QTreeWidget>
 #include <tuple>
 
@@ -255,6 +258,36 @@ TEST_F(MenuAnexos, TheOptionsPanelAsksForAFolderAndHandsOnTheChoice)
     }
 }
 
+// The folder button opens the picker at the folder the panel holds: the
+// home folder while it holds none, then the folder chosen.
+TEST_F(MenuAnexos, TheFolderPickerOpensAtTheFolderThePanelHolds)
+{
+    const auto tabela = tabelaGravada();
+    TfrmAnexosTCE& m = menu(&tabela);
+    m.lstMunicipaisClick(14);
+    m.rbExcel->click();
+    const QString saida = instalacao.base() + QStringLiteral("Saida");
+    ASSERT_TRUE(QDir().mkpath(saida));
+    QStringList abertas;
+    const auto escolhe = [&](const QString& pasta) {
+        QuandoAbrir<TfrmOpenDiretorio>([&abertas, pasta](TfrmOpenDiretorio& seletor) {
+            abertas << seletor.modeloPastas->filePath(seletor.RzShellTree1->currentIndex());
+            if (pasta.isEmpty()) {
+                seletor.BitCancelarClick();
+                return;
+            }
+            seletor.selecionaPasta(pasta);
+            seletor.BitOkClick();
+        });
+        m.BtnLocal->click();
+    };
+    escolhe(saida);
+    EXPECT_EQ(m.EdLocal->text(), ComSeparadorFinal(saida));
+    escolhe(QString());
+    EXPECT_EQ(m.EdLocal->text(), ComSeparadorFinal(saida));
+    EXPECT_EQ(abertas, (QStringList{QDir::homePath(), saida}));
+}
+
 // The spreadsheets check the managers before they ask for a folder: with a
 // unit without one the user is told so and never asked where to save.
 TEST_F(MenuAnexos, ASpreadsheetAsksForItsFolderOnlyWhenEveryUnitHasAManager)
@@ -262,14 +295,16 @@ TEST_F(MenuAnexos, ASpreadsheetAsksForItsFolderOnlyWhenEveryUnitHasAManager)
     TfrmAnexosTCE& m = menu();
     // the dialogs that open, closed as they appear
     QStringList dialogos;
-    QTimer vigia;
-    QObject::connect(&vigia, &QTimer::timeout, [&] {
-        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-            dialogos << d->windowTitle();
-            d->reject();
-        }
-    });
-    vigia.start(50);
+    std::function<void()> vigia = [&] {
+        QuandoAbrir<QDialog>(
+            [&](QDialog& d) {
+                dialogos << d.windowTitle();
+                d.reject();
+                vigia();
+            },
+            {.dono = &m});
+    };
+    vigia();
 
     m.lstMunicipaisClick(16);
     ASSERT_EQ(mensagens().size(), 1);

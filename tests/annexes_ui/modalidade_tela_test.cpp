@@ -2,6 +2,7 @@
 #include "annexes_ui/frm_modalidade_contratacao.h"
 #include "data/dm.h"
 #include "exercicio_quadros.h"
+#include "support/janela_modal.h"
 #include "support/pdf_tools.h"
 
 #include <gtest/gtest.h>
@@ -106,17 +107,12 @@ TEST_F(TelaModalidade, TheMenuShowsItWithTheYearAndTheFilters)
     menu.cboSec->setCurrentIndex(1);
     QString ano, entidade, secretaria;
     // closes the modal screen once it is shown
-    QTimer fecha;
-    QObject::connect(&fecha, &QTimer::timeout, [&] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* t = qobject_cast<TFrmModalidadeContratacao*>(w); t && t->isVisible()) {
-                ano = t->Ano;
-                entidade = t->Entidade;
-                secretaria = t->Secretaria;
-                t->close();
-            }
+    QuandoAbrir<TFrmModalidadeContratacao>([&](TFrmModalidadeContratacao& t) {
+        ano = t.Ano;
+        entidade = t.Entidade;
+        secretaria = t.Secretaria;
+        t.close();
     });
-    fecha.start(20);
     menu.lstMunicipaisClick(7);
     EXPECT_EQ(ano, QStringLiteral("2023"));
     EXPECT_EQ(entidade, QStringLiteral("01"));

@@ -2,35 +2,25 @@
 #include "platform/widgets/fundo.h"
 #include "sagres/dm_gera_arquivo_xml.h"
 #include "shell_ui/frm_pesquisa_empresa.h"
+#include "support/janela_modal.h"
 #include "support/test_database.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
-#include <QTimer>
 
 namespace velta::test {
 namespace {
 
 // Answers the lookup that appears over the backdrop: the row given, or Esc.
-// Until the dialog shows (a loaded machine can take longer than the first
-// try), it looks again every 50 ms, for up to 30 seconds.
-void respondePesquisa(int linha, int tentativas = 600)
+void respondePesquisa(int linha)
 {
-    QTimer::singleShot(50, [linha, tentativas] {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            auto* pesquisa = qobject_cast<TFrmPesquisaEmpresa*>(w);
-            if (!pesquisa || !pesquisa->isVisible())
-                continue;
-            if (linha < 0) {
-                pesquisa->BitBtn1->click();
-                return;
-            }
-            pesquisa->gridpesquisa->selectRow(linha);
-            pesquisa->btnOk->click();
+    QuandoAbrir<TFrmPesquisaEmpresa>([linha](TFrmPesquisaEmpresa& pesquisa) {
+        if (linha < 0) {
+            pesquisa.BitBtn1->click();
             return;
         }
-        if (tentativas > 1)
-            respondePesquisa(linha, tentativas - 1);
+        pesquisa.gridpesquisa->selectRow(linha);
+        pesquisa.btnOk->click();
     });
 }
 

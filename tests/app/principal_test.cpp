@@ -11,6 +11,7 @@
 #include "shell/formatacao.h"
 #include "shell/suite.h"
 #include "shell/utilitarios.h"
+#include "support/janela_modal.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
@@ -605,21 +606,16 @@ TEST_F(Principal, RelationshipCommandsOpenTheirScreensAndFourStayHidden)
         SCOPED_TRACE(c.tela);
         QString aberta;
         QStringList abas;
-        QTimer vigia;
-        QObject::connect(&vigia, &QTimer::timeout, [&] {
-            for (QWidget* w : QApplication::topLevelWidgets()) {
-                auto* dialogo = qobject_cast<QDialog*>(w);
-                if (!dialogo || !dialogo->isVisible() ||
-                    dialogo->objectName() != QLatin1String(c.tela))
-                    continue;
-                vigia.stop();
-                aberta = dialogo->objectName();
-                if (auto* m9 = dynamic_cast<TFM9*>(dialogo))
+        QObject vigia;
+        QuandoAbrir<QDialog>(
+            [&](QDialog& dialogo) {
+                aberta = dialogo.objectName();
+                if (auto* m9 = dynamic_cast<TFM9*>(&dialogo))
                     abas = m9->abasVisiveis();
-                dialogo->reject();
-            }
-        });
-        vigia.start(20);
+                dialogo.reject();
+            },
+            {.dono = &vigia,
+             .qual = [&](const QWidget& w) { return w.objectName() == QLatin1String(c.tela); }});
         c.comando->trigger();
         EXPECT_EQ(aberta.toStdString(), c.tela);
         if (c.aba) {

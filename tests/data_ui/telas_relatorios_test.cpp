@@ -9,6 +9,7 @@
 #include "platform/report_ui/preview.h"
 #include "platform/widgets/controles.h"
 #include "shell/imprime_qstring.h"
+#include "support/janela_modal.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
@@ -20,7 +21,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QTableWidget>
-#include <QTimer>
 #include <QTreeWidget>
 
 namespace velta::test {
@@ -77,11 +77,9 @@ TEST_F(Escolha, NaoFechaSemUmaLinhaEscolhida)
 
 TEST_F(Escolha, AEscolhaDaTelaEhALinhaClicada)
 {
-    QTimer::singleShot(0, [] {
-        auto* janela = qobject_cast<TFRelatorioImp*>(QApplication::activeModalWidget());
-        ASSERT_TRUE(janela);
-        janela->grdRelatorios->selectRow(1);
-        emit janela->grdRelatorios->cellClicked(1, 0);
+    QuandoAbrir<TFRelatorioImp>([](TFRelatorioImp& janela) {
+        janela.grdRelatorios->selectRow(1);
+        emit janela.grdRelatorios->cellClicked(1, 0);
     });
     EscolhaLayoutTela escolha;
     EXPECT_EQ(escolha.escolhe(duasLinhas()), 1);

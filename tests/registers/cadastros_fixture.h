@@ -2,6 +2,7 @@
 
 #include "../data/instalacao.h"
 #include "data/dm.h"
+#include "support/janela_modal.h"
 
 #include <memory>
 #include <QString>

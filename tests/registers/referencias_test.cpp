@@ -512,21 +512,16 @@ TEST_P(Referencias, TheCorrectionScreens)
         tela.show();
         QApplication::processEvents();
         EXPECT_EQ(tela.cboReferencia[0]->count(), 12);
-        // The lookup's dialog, answered from a timer once it is up.
-        QTimer vigia;
-        QObject::connect(&vigia, &QTimer::timeout, [&vigia] {
-            for (QWidget* w : QApplication::topLevelWidgets()) {
-                if (auto* d = dynamic_cast<TfrmCosulta*>(w); d && d->isVisible()) {
-                    vigia.stop();
-                    EXPECT_EQ(d->DM.cds.recordCount(), 2);
-                    d->ED->setText(QStringLiteral("02"));
-                    d->btnPesquisar->click();
-                    EXPECT_EQ(d->DM.cds.recordCount(), 1);
-                    d->btnOk->click();
-                }
-            }
-        });
-        vigia.start(20);
+        // The lookup's dialog, answered once it is up.
+        QuandoAbrir<TfrmCosulta>(
+            [](TfrmCosulta& d) {
+                EXPECT_EQ(d.DM.cds.recordCount(), 2);
+                d.ED->setText(QStringLiteral("02"));
+                d.btnPesquisar->click();
+                EXPECT_EQ(d.DM.cds.recordCount(), 1);
+                d.btnOk->click();
+            },
+            {.dono = &tela});
         tela.btnPesquisa[0]->click();
         EXPECT_EQ(s(tela.edCodigo[0]->text()), "0002");
         tela.cboReferencia[0]->setCurrentIndex(4);

@@ -62,31 +62,24 @@ QObject* aba(QObject& pai, bool visivel)
     return pagina;
 }
 
-// Answers the first visible dialog of type D once it is up: a timer that
-// runs resposta on it while the caller's modal loop runs; the number of
-// dialogs answered.
+// Answers the first visible dialog of type D once it is up, while the
+// caller's modal call runs; the number of dialogs answered.
 template <class D> class Resposta
 {
 public:
-    explicit Resposta(std::function<void(D&)> resposta) : m_resposta(std::move(resposta))
+    explicit Resposta(std::function<void(D&)> resposta)
     {
-        QObject::connect(&m_vigia, &QTimer::timeout, [this] {
-            for (QWidget* w : QApplication::topLevelWidgets()) {
-                if (auto* d = dynamic_cast<D*>(w); d && d->isVisible()) {
-                    m_vigia.stop();
-                    ++vistas;
-                    m_resposta(*d);
-                    return;
-                }
-            }
-        });
-        m_vigia.start(20);
+        QuandoAbrir<D>(
+            [this, resposta = std::move(resposta)](D& d) {
+                ++vistas;
+                resposta(d);
+            },
+            {.dono = &m_vigia});
     }
     int vistas = 0;
 
 private:
-    QTimer m_vigia;
-    std::function<void(D&)> m_resposta;
+    QObject m_vigia;
 };
 
 QStringList titulos(const QAbstractItemView& grade)

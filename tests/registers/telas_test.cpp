@@ -52,25 +52,16 @@ std::shared_ptr<RespostaPicker> respondePicker(std::function<void(TelaPesquisa&)
                                                int tentativasMaximas = 250)
 {
     auto resposta = std::make_shared<RespostaPicker>();
-    auto* timer = new QTimer;
-    auto tentativas = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, [=] {
-        auto* picker = qobject_cast<TelaPesquisa*>(QApplication::activeModalWidget());
-        if (!picker || !picker->isVisible()) {
-            if (++*tentativas > tentativasMaximas)
-                timer->deleteLater();
-            return;
-        }
-        timer->stop();
-        timer->deleteLater();
-        resposta->mostrou = true;
-        resposta->nome = picker->objectName();
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (qobject_cast<TFrmFundoBase*>(w) && w->isVisible())
-                resposta->comFundo = true;
-        responde(*picker);
-    });
-    timer->start(20);
+    QuandoAbrir<TelaPesquisa>(
+        [=](TelaPesquisa& picker) {
+            resposta->mostrou = true;
+            resposta->nome = picker.objectName();
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (qobject_cast<TFrmFundoBase*>(w) && w->isVisible())
+                    resposta->comFundo = true;
+            responde(picker);
+        },
+        {.limite = std::chrono::milliseconds(20 * tentativasMaximas)});
     return resposta;
 }
 

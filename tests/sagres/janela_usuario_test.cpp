@@ -10,6 +10,7 @@
 #include "sagres_ui/frm_gera_arquivo_xml.h"
 #include "shell/imprime_qstring.h"
 #include "shell/mensagens.h"
+#include "support/janela_modal.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -25,7 +26,6 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
 
 namespace velta::test {
@@ -94,20 +94,6 @@ QStringList titulos(const std::vector<ColunaVista>& colunas)
     for (const ColunaVista& coluna : colunas)
         lista << coluna.titulo;
     return lista;
-}
-
-// Closes the modal dialog the next action opens (the report preview) once
-// it is up.
-void fechaODialogoQueAbrir(QObject* dono)
-{
-    auto* espera = new QTimer(dono);
-    QObject::connect(espera, &QTimer::timeout, espera, [espera] {
-        if (auto* dialogo = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-            dialogo->reject();
-            espera->deleteLater();
-        }
-    });
-    espera->start(20);
 }
 
 // With VELTA_CAPTURA_JANELA set to a folder, the window's picture is
@@ -228,7 +214,8 @@ TEST_F(JanelaComErros, ImprimirErrosMantemAsColunasDaGrade)
 
     const auto imprime = [&] {
         mensagens.limpa();
-        fechaODialogoQueAbrir(janela);
+        // the report preview, closed once it is up
+        QuandoAbrir<QDialog>([](QDialog& previa) { previa.reject(); }, {.dono = janela});
         QTest::mouseClick(botao("btnVisualizar"), Qt::LeftButton);
         QApplication::processEvents();
         EXPECT_TRUE(mensagens.registros().isEmpty());
@@ -389,19 +376,16 @@ TEST_F(JanelaComErros, AguardeFechaAntesDoRelatorio)
     ASSERT_EQ(gera(5), kFimComErros);
     bool aguardeVisivel = true;
     bool relatorioAberto = false;
-    auto* espera = new QTimer(janela);
-    QObject::connect(espera, &QTimer::timeout, espera, [&] {
-        if (auto* dialogo = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+    QuandoAbrir<QDialog>(
+        [&](QDialog& dialogo) {
             relatorioAberto = true;
             aguardeVisivel = false;
             for (QWidget* w : QApplication::topLevelWidgets())
                 aguardeVisivel =
                     aguardeVisivel || (w->objectName() == u"frmaguarde" && w->isVisible());
-            dialogo->reject();
-            espera->deleteLater();
-        }
-    });
-    espera->start(20);
+            dialogo.reject();
+        },
+        {.dono = janela});
     QTest::mouseClick(botao("btnVisualizar"), Qt::LeftButton);
     QApplication::processEvents();
     EXPECT_TRUE(relatorioAberto);

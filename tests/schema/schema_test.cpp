@@ -628,6 +628,10 @@ TEST_P(SampleExercise, HoldsWhatTheGeneratorChecksBeforeWriting)
          " OR NOT EXISTS (SELECT 1 FROM DESFOR F WHERE F.INSMF = E.CGC)"},
         {"bank accounts without court classification",
          "SELECT CONTA FROM DESCON WHERE CLASSPI IS NULL"},
+        {"funding sources whose revenue forecast is not the appropriation of their fichas",
+         "SELECT G.FONGRUPO FROM (SELECT FONGRUPO, SUM(TOTOR) AS VALOR FROM RECORC GROUP BY 1"
+         " UNION ALL SELECT FONGRUPO, -SUM(DOTAC) FROM DESORC GROUP BY 1) G GROUP BY 1"
+         " HAVING SUM(G.VALOR) <> 0"},
     };
     db::Connection c = db().connect();
     for (const Check& check : checks) {

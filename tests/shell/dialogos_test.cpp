@@ -5,6 +5,7 @@
 #include "shell_ui/frm_log_impressao.h"
 #include "shell_ui/frm_open_diretorio.h"
 #include "shell_ui/frm_pesquisa_empresa.h"
+#include "support/janela_modal.h"
 #include "support/test_database.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +16,6 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <string>
 
 namespace velta::test {
@@ -62,10 +62,12 @@ TEST_F(PesquisaEmpresa, OpensWithTheAccountingEntitiesAndTheBoxShowsThemAll)
 TEST_F(PesquisaEmpresa, TheChosenRowIsTheCurrentRecordAfterOk)
 {
     TFrmPesquisaEmpresa tela(conexao);
-    QTimer::singleShot(150, &tela, [&] {
-        tela.gridpesquisa->selectRow(1);
-        emit tela.gridpesquisa->doubleClicked(tela.gridpesquisa->currentIndex());
-    });
+    QuandoAbrir<TFrmPesquisaEmpresa>(
+        [](TFrmPesquisaEmpresa& aberta) {
+            aberta.gridpesquisa->selectRow(1);
+            emit aberta.gridpesquisa->doubleClicked(aberta.gridpesquisa->currentIndex());
+        },
+        {.dono = &tela});
     EXPECT_EQ(MostraModalComFundo(tela), mrOk);
     EXPECT_EQ(tela.cdsLocEmpresa.fieldByName("EMPRESA").asInteger(), 2);
     EXPECT_EQ(tela.cdsLocEmpresa.fieldByName("NOME").asString(), QStringLiteral("CÂMARA"));
@@ -75,10 +77,12 @@ TEST_F(PesquisaEmpresa, TheChosenRowIsTheCurrentRecordAfterOk)
 TEST_F(PesquisaEmpresa, EscapeAnswersCancel)
 {
     TFrmPesquisaEmpresa tela(conexao);
-    QTimer::singleShot(150, &tela, [&] {
-        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-        QCoreApplication::sendEvent(&tela, &esc);
-    });
+    QuandoAbrir<TFrmPesquisaEmpresa>(
+        [](TFrmPesquisaEmpresa& aberta) {
+            QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QCoreApplication::sendEvent(&aberta, &esc);
+        },
+        {.dono = &tela});
     EXPECT_EQ(MostraModalComFundo(tela), mrCancel);
 }
 

@@ -1,14 +1,15 @@
 #include "imprime_qstring.h"
 #include "shell/mensagens.h"
 #include "shell_ui/mensagens_qt.h"
+#include "support/janela_modal.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTimer>
 
 using namespace velta;
+using velta::test::QuandoAbrir;
 
 namespace {
 
@@ -66,13 +67,11 @@ TEST(Mensagens, QuebraLinhaIsOneCarriageReturn)
 // Presses a button of the box that is about to show, once it is up.
 void pressiona(const QString& rotulo, QString* titulo, QString* texto, QString* padrao)
 {
-    QTimer::singleShot(0, [=] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        ASSERT_NE(box, nullptr);
-        *titulo = box->windowTitle();
-        *texto = box->text();
-        *padrao = box->defaultButton() ? box->defaultButton()->text() : QString();
-        for (QAbstractButton* b : box->buttons())
+    QuandoAbrir<QMessageBox>([=](QMessageBox& box) {
+        *titulo = box.windowTitle();
+        *texto = box.text();
+        *padrao = box.defaultButton() ? box.defaultButton()->text() : QString();
+        for (QAbstractButton* b : box.buttons())
             if (b->text() == rotulo)
                 b->click();
     });

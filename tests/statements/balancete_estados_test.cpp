@@ -3,6 +3,7 @@
 #include "razao_fixture.h"
 #include "statements/balancete_codigo_audesp.h"
 #include "statements/calculo_balancete.h"
+#include "statements/recalculo_balancete.h"
 #include "statements/tela_balancete.h"
 #include "statements/valida_balancete.h"
 #include "statements_ui/frm_balancete_audesp_rr.h"
@@ -15,6 +16,7 @@
 #include <memory>
 #include <QTemporaryDir>
 #include <tuple>
+#include <vector>
 
 namespace velta {
 namespace {
@@ -66,6 +68,32 @@ protected:
             saldos[rs.value(0).toInt()] += Currency::fromDouble(rs.value(1).toDouble());
         tr.commit();
         return saldos;
+    }
+
+    // Every stored row of a month, in key order, as "UG account indicator:
+    // previous, debits, credits, final".
+    std::vector<std::string> linhas(int mes)
+    {
+        std::vector<std::string> todas;
+        db::Connection c = instalacao().conecta();
+        db::Transaction tr(c);
+        db::ResultSet rs =
+            tr.query(QStringLiteral("SELECT UG, BALCO, ISF, SALDO_INICIAL, DEBIT, CREDI, "
+                                    "SALDO_FINAL FROM CONPLA_TCE_MES WHERE MES = ? ORDER BY UG, "
+                                    "BALCO, ISF"),
+                     {mes});
+        while (rs.next()) {
+            QStringList valores;
+            for (int i = 3; i <= 6; ++i)
+                valores << Currency::fromDouble(rs.value(i).toDouble()).toString();
+            todas.push_back(QStringLiteral("%1 %2 %3: %4")
+                                .arg(rs.value(0).toInt())
+                                .arg(rs.value(1).toString().trimmed(),
+                                     rs.value(2).toString().trimmed(), valores.join(u", "))
+                                .toStdString());
+        }
+        tr.commit();
+        return todas;
     }
 
     // "Recalcular" of the screen's module for one entity in March.
@@ -197,6 +225,23 @@ TEST_F(SaoPaulo, TheRecalculationSumsTheEntitiesOfTheCodeUnderTheClientsEntity)
     EXPECT_FALSE(modulo->CALCULA_MESMO_CODAUDESP);
     EXPECT_EQ(saldo(3, "311110000"), (Saldos{{1, reais(30700)}}));
     EXPECT_EQ(saldo(3, "111110000"), (Saldos{{1, reais(70000)}, {3, reais(900)}}));
+}
+
+// The exercise's run without a screen (balancete_run) decides the balance
+// by court code as the screen does: its rows are the screen's, the
+// entities of the client's code summed under the client's own.
+TEST_F(SaoPaulo, TheExerciseRunSumsTheEntitiesOfTheCodeAsTheScreenDoes)
+{
+    RecalculaExercicio(dm().Conexao, {TipoBalancete::Isolado});
+    using Saldos = std::map<int, Currency>;
+    EXPECT_EQ(saldo(3, "311110000"), (Saldos{{1, reais(30700)}}));
+    EXPECT_EQ(saldo(3, "111110000"), (Saldos{{1, reais(70000)}, {3, reais(900)}}));
+    const std::vector<std::string> daFerramenta = linhas(3);
+
+    executa(QStringLiteral("DELETE FROM CONPLA_TCE_MES"));
+    for (const char* entidade : {"1", "2", "3"})
+        ASSERT_TRUE(recalcula(entidade)) << entidade;
+    EXPECT_EQ(daFerramenta, linhas(3));
 }
 
 TEST_F(SaoPaulo, TheCurrentAccountsOfTheCodeComeUnderTheClientsEntity)

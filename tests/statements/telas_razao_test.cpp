@@ -16,6 +16,7 @@
 #include "statements_ui/frm_pesquisas_vinculo.h"
 #include "statements_ui/frm_razao.h"
 #include "statements_ui/telas_balancete.h"
+#include "support/janela_modal.h"
 #include "support/pdf_tools.h"
 
 #include <functional>
@@ -27,26 +28,10 @@
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 namespace velta::test {
 
 namespace {
-
-// Runs `acao` on the modal dialog of type T that the next step opens, once
-// it is up; the step's exec() then returns what `acao` chose.
-template <class T> void quandoAbrir(QObject* dono, std::function<void(T&)> acao)
-{
-    auto* espera = new QTimer(dono);
-    QObject::connect(espera, &QTimer::timeout, espera, [espera, acao] {
-        if (auto* dialogo = qobject_cast<T*>(QApplication::activeModalWidget())) {
-            espera->stop();
-            espera->deleteLater();
-            acao(*dialogo);
-        }
-    });
-    espera->start(10);
-}
 
 QString campo(ClientDataSet& d, const char* nome)
 {
@@ -121,16 +106,19 @@ TEST_F(Telas, TheAccountLookupSearchesWithBalancesAndHandsTheAccountToTheLedger)
 
     // From the ledger screen: chosen in the lookup, read back by its opener.
     razao.show();
-    quandoAbrir<Tfrmlocalizabalco>(&razao, [](Tfrmlocalizabalco& d) {
-        d.Editnome->setText(QStringLiteral("FORNECEDORES"));
-        d.btnProcurar->click();
-        d.BtnOk->click();
-    });
+    QuandoAbrir<Tfrmlocalizabalco>(
+        [](Tfrmlocalizabalco& d) {
+            d.Editnome->setText(QStringLiteral("FORNECEDORES"));
+            d.btnProcurar->click();
+            d.BtnOk->click();
+        },
+        {.dono = &razao});
     razao.ConsultaConta();
     EXPECT_EQ(s(razao.dbbalco->text()), "211110000");
     EXPECT_EQ(s(razao.Titco->text()), "FORNECEDORES");
     // A title account's code typed in: the message and the lookup.
-    quandoAbrir<Tfrmlocalizabalco>(&razao, [](Tfrmlocalizabalco& d) { d.BtnCancel->click(); });
+    QuandoAbrir<Tfrmlocalizabalco>([](Tfrmlocalizabalco& d) { d.BtnCancel->click(); },
+                                   {.dono = &razao});
     razao.dbbalco->setText(QStringLiteral("111100000"));
     razao.SaiConta();
     EXPECT_EQ(mensagens(),
@@ -287,12 +275,14 @@ TEST_F(Telas, TheGroupAndApplicationCodePickersFillTheLedgerScreen)
     EXPECT_EQ(arvore.Arvore->topLevelItem(0)->childCount(), 2);
     arvore.close();
 
-    quandoAbrir<TFrmPesquisaVinculo>(&razao, [](TFrmPesquisaVinculo& d) {
-        QTreeWidgetItem* grupo = d.Arvore->topLevelItem(0);
-        emit d.Arvore->itemClicked(grupo, 0);
-        d.Arvore->setCurrentItem(grupo->child(0));
-        d.BtnOk->click();
-    });
+    QuandoAbrir<TFrmPesquisaVinculo>(
+        [](TFrmPesquisaVinculo& d) {
+            QTreeWidgetItem* grupo = d.Arvore->topLevelItem(0);
+            emit d.Arvore->itemClicked(grupo, 0);
+            d.Arvore->setCurrentItem(grupo->child(0));
+            d.BtnOk->click();
+        },
+        {.dono = &razao});
     razao.ConsultaVinculo();
     EXPECT_EQ(s(razao.edVingrupo->text()), "001");
     EXPECT_EQ(s(razao.edVinCodigo->text()), "010");
@@ -300,16 +290,19 @@ TEST_F(Telas, TheGroupAndApplicationCodePickersFillTheLedgerScreen)
     EXPECT_EQ(s(razao.LCODIGO->text()), "LIVRES");
 
     // Leaving the group field with a group that does not exist.
-    quandoAbrir<TFrmPesquisaVinculo>(&razao, [](TFrmPesquisaVinculo& d) { d.BtnVoltar->click(); });
+    QuandoAbrir<TFrmPesquisaVinculo>([](TFrmPesquisaVinculo& d) { d.BtnVoltar->click(); },
+                                     {.dono = &razao});
     razao.edVingrupo->setText(QStringLiteral("9'"));
     razao.SaiVingrupo();
     EXPECT_EQ(mensagens(), QStringList{QStringLiteral("Não existem vinculos iniciando com 9'")});
 
     // The entity-group picker.
-    quandoAbrir<TFLocalizaEmpGrupo>(&razao, [](TFLocalizaEmpGrupo& d) {
-        d.cdsLocGrupo.locate(QStringLiteral("GRUPO"), Value(7));
-        d.BtnOk->click();
-    });
+    QuandoAbrir<TFLocalizaEmpGrupo>(
+        [](TFLocalizaEmpGrupo& d) {
+            d.cdsLocGrupo.locate(QStringLiteral("GRUPO"), Value(7));
+            d.BtnOk->click();
+        },
+        {.dono = &razao});
     razao.ConsultaGrupo();
     EXPECT_EQ(s(razao.edgrupo->text()), "7");
     EXPECT_EQ(s(razao.LBLGRUPO->text()), "EXECUTIVO");
@@ -388,10 +381,12 @@ TEST_F(Telas, TheBankAccountSearchFindsTheEntitysAccountsByTypedTextAsText)
     EXPECT_EQ(s(mostrado(1, "CREDI")), "");
     pesquisa.close();
 
-    quandoAbrir<TFrmpesqconta>(&razao, [](TFrmpesqconta& d) {
-        d.cdsLocDescon.locate(QStringLiteral("CONTA"), Value(5501));
-        d.BtnOk->click();
-    });
+    QuandoAbrir<TFrmpesqconta>(
+        [](TFrmpesqconta& d) {
+            d.cdsLocDescon.locate(QStringLiteral("CONTA"), Value(5501));
+            d.BtnOk->click();
+        },
+        {.dono = &razao});
     razao.ConsultaContaBancaria();
     EXPECT_EQ(s(razao.EDCONTA->text()), "5501");
     // The second time the search stands on the account chosen first.
@@ -436,11 +431,13 @@ TEST_F(Telas, TheBankAccountSearchListsTheAccountsOfTheLedgersEntity)
         razao.editempresa->setText(QString::fromLatin1(c.entidade));
         QString titulo;
         QStringList contas;
-        quandoAbrir<TFrmpesqconta>(&razao, [&](TFrmpesqconta& d) {
-            titulo = d.windowTitle();
-            contas = coluna(d.cdsLocDescon, "CONTA");
-            d.BtnVoltar->click();
-        });
+        QuandoAbrir<TFrmpesqconta>(
+            [&](TFrmpesqconta& d) {
+                titulo = d.windowTitle();
+                contas = coluna(d.cdsLocDescon, "CONTA");
+                d.BtnVoltar->click();
+            },
+            {.dono = &razao});
         razao.ConsultaContaBancaria();
         EXPECT_TRUE(titulo.endsWith(QLatin1String(c.titulo))) << s(titulo);
         contas.sort();
@@ -451,11 +448,13 @@ TEST_F(Telas, TheBankAccountSearchListsTheAccountsOfTheLedgersEntity)
     razao.DefineREntidade(1);
     razao.editempresa->setText(QStringLiteral("2"));
     QStringList contas;
-    quandoAbrir<TFrmpesqconta>(&razao, [&](TFrmpesqconta& d) {
-        EXPECT_EQ(&d, guardada);
-        contas = coluna(d.cdsLocDescon, "CONTA");
-        d.BtnVoltar->click();
-    });
+    QuandoAbrir<TFrmpesqconta>(
+        [&](TFrmpesqconta& d) {
+            EXPECT_EQ(&d, guardada);
+            contas = coluna(d.cdsLocDescon, "CONTA");
+            d.BtnVoltar->click();
+        },
+        {.dono = &razao});
     razao.ConsultaContaBancaria();
     EXPECT_EQ(contas, QStringList{"5503"});
 }
@@ -472,37 +471,39 @@ TEST_F(Telas, TheCodeSearchValidatesFundingSourcesAndBuildsTheUnitsQueryWithOrWi
     TFrmRazao razao(dm());
     razao.show();
     QString escolhido;
-    quandoAbrir<Tfrmpesquisa>(&razao, [&escolhido](Tfrmpesquisa& d) {
-        EXPECT_TRUE(d.campoVirtualConfigurado());
-        EXPECT_TRUE(d.CkValidos->isVisible());
-        EXPECT_EQ(s(d.PnTitulo->text()), "  PESQUISA FONTE DE RECURSO: GRUPO");
-        const Field* v = d.query1.findField(QStringLiteral("VALIDO"));
-        EXPECT_TRUE(v);
-        d.CkValidos->setChecked(false);
-        QStringList validos;
-        for (d.query1.first(); !d.query1.eof(); d.query1.next())
-            validos << campo(d.query1, "FONGRUPO") + u'=' + campo(d.query1, "VALIDO");
-        EXPECT_TRUE(validos.contains(QStringLiteral("ZZ9=0"))) << s(validos.join(u' '));
-        d.query1.locate(QStringLiteral("FONGRUPO"), Value(QStringLiteral("ZZ9")));
-        emit d.Grade->clicked(QModelIndex());
-        EXPECT_FALSE(d.BtnOk->isEnabled());
-        d.editNome->setText(QStringLiteral("educa"));
-        d.Pesquisar();
-        EXPECT_TRUE(d.CkValidos->isChecked());
-        d.CkValidos->setChecked(false);
-        EXPECT_EQ(coluna(d.query1, "FONGRUPO"), QStringList{QStringLiteral("100")});
-        d.editNome->setText(QStringLiteral("x'%_"));
-        d.Pesquisar();
-        d.CkValidos->setChecked(false);
-        EXPECT_TRUE(d.query1.isEmpty());
-        d.editNome->setText(QStringLiteral("educa"));
-        d.Pesquisar();
-        d.CkValidos->setChecked(false);
-        d.query1.first();
-        escolhido = campo(d.query1, "VALIDO");
-        d.BtnOk->setEnabled(true);
-        d.BtnOk->click();
-    });
+    QuandoAbrir<Tfrmpesquisa>(
+        [&escolhido](Tfrmpesquisa& d) {
+            EXPECT_TRUE(d.campoVirtualConfigurado());
+            EXPECT_TRUE(d.CkValidos->isVisible());
+            EXPECT_EQ(s(d.PnTitulo->text()), "  PESQUISA FONTE DE RECURSO: GRUPO");
+            const Field* v = d.query1.findField(QStringLiteral("VALIDO"));
+            EXPECT_TRUE(v);
+            d.CkValidos->setChecked(false);
+            QStringList validos;
+            for (d.query1.first(); !d.query1.eof(); d.query1.next())
+                validos << campo(d.query1, "FONGRUPO") + u'=' + campo(d.query1, "VALIDO");
+            EXPECT_TRUE(validos.contains(QStringLiteral("ZZ9=0"))) << s(validos.join(u' '));
+            d.query1.locate(QStringLiteral("FONGRUPO"), Value(QStringLiteral("ZZ9")));
+            emit d.Grade->clicked(QModelIndex());
+            EXPECT_FALSE(d.BtnOk->isEnabled());
+            d.editNome->setText(QStringLiteral("educa"));
+            d.Pesquisar();
+            EXPECT_TRUE(d.CkValidos->isChecked());
+            d.CkValidos->setChecked(false);
+            EXPECT_EQ(coluna(d.query1, "FONGRUPO"), QStringList{QStringLiteral("100")});
+            d.editNome->setText(QStringLiteral("x'%_"));
+            d.Pesquisar();
+            d.CkValidos->setChecked(false);
+            EXPECT_TRUE(d.query1.isEmpty());
+            d.editNome->setText(QStringLiteral("educa"));
+            d.Pesquisar();
+            d.CkValidos->setChecked(false);
+            d.query1.first();
+            escolhido = campo(d.query1, "VALIDO");
+            d.BtnOk->setEnabled(true);
+            d.BtnOk->click();
+        },
+        {.dono = &razao});
     razao.ConsultaFonte(false);
     if (escolhido == u"1") {
         EXPECT_EQ(s(razao.EDFONGRUPO->text()), "100");
@@ -588,24 +589,27 @@ TEST_F(Telas, TheCodeSearchSetsTheValidityUpAgainWhenItsQueryReopensOnAnotherTab
         pesquisa.CAMPO = QLatin1String(u.campo);
         const bool validade = u.invalido != nullptr;
         QStringList vistos;
-        quandoAbrir<Tfrmpesquisa>(&razao, [&](Tfrmpesquisa& d) {
-            EXPECT_EQ(d.campoVirtualConfigurado(), validade);
-            const Field* v = d.query1.findField(QStringLiteral("VALIDO"));
-            EXPECT_EQ(v != nullptr, validade);
-            if (v) {
-                EXPECT_TRUE(d.Grade->isColumnHidden(v->index()));
-            }
-            d.CkValidos->setChecked(false);
-            // Moving through the rows (by keys, say) enables "&Confirmar"
-            // on the valid ones only.
-            for (int r = 1; r <= d.query1.recordCount(); ++r) {
-                d.query1.setRecNo(r);
-                const QString valido = v ? campo(d.query1, "VALIDO") : QString();
-                vistos << d.query1.field(v ? 1 : 0).asString().trimmed() + u'=' + valido;
-                EXPECT_EQ(d.BtnOk->isEnabled(), !validade || valido == u"1") << s(vistos.last());
-            }
-            d.BtnCancel->click();
-        });
+        QuandoAbrir<Tfrmpesquisa>(
+            [&](Tfrmpesquisa& d) {
+                EXPECT_EQ(d.campoVirtualConfigurado(), validade);
+                const Field* v = d.query1.findField(QStringLiteral("VALIDO"));
+                EXPECT_EQ(v != nullptr, validade);
+                if (v) {
+                    EXPECT_TRUE(d.Grade->isColumnHidden(v->index()));
+                }
+                d.CkValidos->setChecked(false);
+                // Moving through the rows (by keys, say) enables "&Confirmar"
+                // on the valid ones only.
+                for (int r = 1; r <= d.query1.recordCount(); ++r) {
+                    d.query1.setRecNo(r);
+                    const QString valido = v ? campo(d.query1, "VALIDO") : QString();
+                    vistos << d.query1.field(v ? 1 : 0).asString().trimmed() + u'=' + valido;
+                    EXPECT_EQ(d.BtnOk->isEnabled(), !validade || valido == u"1")
+                        << s(vistos.last());
+                }
+                d.BtnCancel->click();
+            },
+            {.dono = &razao});
         pesquisa.exec();
         if (validade) {
             EXPECT_TRUE(vistos.contains(QLatin1String(u.invalido) + QStringLiteral("=0")))
@@ -775,8 +779,7 @@ TEST_F(Telas, TheTrialBalanceOpensTheLedgerAndTheDetailAccountScreen)
         QStringLiteral("UPDATE CONPLA_TCE SET ESPECIFIC = '(3) CREDOR' WHERE BALCO = '211110000'"));
     PreviewGravado preview;
     bool detalheAberto = false;
-    QTimer::singleShot(0, [&] {
-        TfrmBalanceteAUDESP_RR& tela = *frmBalanceteAUDESP_RR;
+    QuandoAbrir<TfrmBalanceteAUDESP_RR>([&](TfrmBalanceteAUDESP_RR& tela) {
         tela.RzMes->setCurrentIndex(3);
         tela.RzMesChange();
         tela.COMBOTIPO->setCurrentIndex(0);
@@ -794,15 +797,19 @@ TEST_F(Telas, TheTrialBalanceOpensTheLedgerAndTheDetailAccountScreen)
             tela.DBGrid1->setCurrentIndex(tela.DBGrid1->model()->index(linha, 0));
             tela.DBGrid1DblClick();
         }
-        quandoAbrir<QMessageBox>(&tela, [](QMessageBox& pergunta) {
-            for (QAbstractButton* b : pergunta.buttons())
-                if (b->text() == u"&Configurar")
-                    b->click();
-        });
-        quandoAbrir<TFrmBalanceteDetalha>(&tela, [&](TFrmBalanceteDetalha& d) {
-            detalheAberto = true;
-            d.btncancel->click();
-        });
+        QuandoAbrir<QMessageBox>(
+            [](QMessageBox& pergunta) {
+                for (QAbstractButton* b : pergunta.buttons())
+                    if (b->text() == u"&Configurar")
+                        b->click();
+            },
+            {.dono = &tela});
+        QuandoAbrir<TFrmBalanceteDetalha>(
+            [&](TFrmBalanceteDetalha& d) {
+                detalheAberto = true;
+                d.btncancel->click();
+            },
+            {.dono = &tela});
         tela.BitBtn3Click();
         tela.btncancel->click();
     });
@@ -832,11 +839,13 @@ TEST_F(TelasRO, TheChartEditorInsertsUnderACandidateTitleAndDeletesTheUsersAccou
     editor.show();
     QApplication::processEvents();
     QStringList listadas;
-    quandoAbrir<Tfrmlocalizabalco>(&editor, [&listadas](Tfrmlocalizabalco& d) {
-        listadas = coluna(d.Query1, "BALCO");
-        d.Query1.locate(QStringLiteral("BALCO"), Value(QStringLiteral("111100000")));
-        d.BtnOk->click();
-    });
+    QuandoAbrir<Tfrmlocalizabalco>(
+        [&listadas](Tfrmlocalizabalco& d) {
+            listadas = coluna(d.Query1, "BALCO");
+            d.Query1.locate(QStringLiteral("BALCO"), Value(QStringLiteral("111100000")));
+            d.BtnOk->click();
+        },
+        {.dono = &editor});
     editor.BtnIncluir->click();
     EXPECT_EQ(listadas, QStringList{QStringLiteral("111100000")});
     EXPECT_TRUE(editor.PNMASC->isVisible());
@@ -899,10 +908,12 @@ TEST_F(TelasPR, ASavedExpenseAccountUpdatesItsEconomicCategoryWhenAsked)
     editor.show();
     QApplication::processEvents();
     QStringList listadas;
-    quandoAbrir<Tfrmlocalizabalco>(&editor, [&listadas](Tfrmlocalizabalco& d) {
-        listadas = coluna(d.Query1, "BALCO");
-        d.BtnOk->click();
-    });
+    QuandoAbrir<Tfrmlocalizabalco>(
+        [&listadas](Tfrmlocalizabalco& d) {
+            listadas = coluna(d.Query1, "BALCO");
+            d.BtnOk->click();
+        },
+        {.dono = &editor});
     editor.BtnIncluir->click();
     // Only the title without an analytic account of the standard chart.
     EXPECT_EQ(listadas, QStringList{QStringLiteral("321000000")});

@@ -4,6 +4,7 @@
 #include "data/publicacao_web.h"
 #include "platform/widgets/aguarde_vista.h"
 #include "statements_ui/frm_balancete_audesp_rr.h"
+#include "support/janela_modal.h"
 #include "support/pdf_tools.h"
 
 #include <deque>
@@ -16,7 +17,6 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 namespace velta {
 namespace {
@@ -24,6 +24,7 @@ namespace {
 using test::DbTargetTest;
 using test::DmDeTeste;
 using test::Instalacao;
+using test::QuandoAbrir;
 
 struct Conta
 {
@@ -208,6 +209,7 @@ protected:
     }
 
     Tdm& dm() { return *m_dm; }
+    Instalacao& instalacao() { return *m_instalacao; }
 
     DmDeTeste teste;
     std::unique_ptr<TelaDeTeste> tela;
@@ -502,6 +504,55 @@ TEST_P(TelaBalancete, PrintsTheBalanceAndTheChecksToPdf)
     EXPECT_TRUE(texto.contains(QStringLiteral("47.4.1 (INDICATIVO)"))) << texto.toStdString();
 }
 
+// The lists changed after a view and a print made before the next
+// Visualizar: the print, its publication and the report of the checks
+// describe the rows on view, with the type, month and entity they were read
+// with, and the lists keep what the user chose for the next view.
+TEST_P(TelaBalancete, APrintDescribesTheRowsOnViewWhateverTheListsSaySince)
+{
+    recalcula(3, 0);
+    mensagens();
+    tela->COMBOTIPO->setCurrentIndex(2);
+    tela->COMBOTIPOChange();
+    tela->RzMes->setCurrentIndex(4);
+    tela->RzMesChange();
+    ASSERT_TRUE(tela->editempresa->text().isEmpty());
+
+    DefineUsuarioLogado({QStringLiteral("1"), true});
+    teste.mensagens.responde(Botao::Sim); // publish it
+    tela->publicaImpressao = true;
+    tela->arquivoImpressao = pasta.filePath(QStringLiteral("vista.pdf"));
+    tela->BitBtn3Click();
+    DefineUsuarioLogado({});
+    tela->arquivoInconsistencias = pasta.filePath(QStringLiteral("vista_erros.pdf"));
+    tela->BitBtn1Click();
+    for (const QString& arquivo : {tela->arquivoImpressao, tela->arquivoInconsistencias}) {
+        const QString texto = pdf::text(arquivo);
+        for (const char* esperado : {"BALANCETE-ISOLADO", "Março", "PREFEITURA (UG:1)"})
+            EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << esperado << '\n'
+                                                                     << texto.toStdString();
+        for (const char* outro : {"CONSOLIDADO", "Abril"})
+            EXPECT_FALSE(texto.contains(QString::fromUtf8(outro))) << outro << '\n'
+                                                                   << texto.toStdString();
+    }
+    const auto publicado = [&](const char* coluna) {
+        return instalacao()
+            .valor(QStringLiteral("SELECT %1 FROM TAB_TRANSP_WEB").arg(QLatin1String(coluna)))
+            .toString()
+            .trimmed()
+            .toStdString();
+    };
+    EXPECT_EQ(publicado("ENTIDADE"), "1");
+    EXPECT_EQ(publicado("CODIGOREL"), "BAL_VERIFIC");
+    EXPECT_EQ(publicado("RELATORIO"), "SAGRES-BALANCETE CONTA CONTABIL ISOLADO");
+    EXPECT_EQ(publicado("PERIODO"), "03-Março");
+
+    EXPECT_EQ(tela->COMBOTIPO->currentIndex(), 2);
+    EXPECT_EQ(tela->RzMes->currentIndex(), 4);
+    EXPECT_EQ(tela->modulo().tipo, 2);
+    EXPECT_TRUE(tela->modulo().entidade.isEmpty());
+}
+
 TEST_P(TelaBalancete, CurrentAccountQuestionAndConfigure)
 {
     executa("UPDATE CONPLA_TCE SET ESPECIFIC = '(3) CREDOR' WHERE BALCO = '211110000'");
@@ -720,11 +771,9 @@ TEST_P(TelaBalancete, TheAnnexMenuEntryShowsTheScreenModallyAndFreesIt)
     QWidget menu;
     ExecucaoAnexo e(dm(), &menu);
     bool vista = false;
-    QTimer::singleShot(0, [&] {
-        vista = frmBalanceteAUDESP_RR && frmBalanceteAUDESP_RR->isVisible() &&
-                frmBalanceteAUDESP_RR->isModal();
-        if (frmBalanceteAUDESP_RR)
-            frmBalanceteAUDESP_RR->btncancel->click();
+    QuandoAbrir<TfrmBalanceteAUDESP_RR>([&](TfrmBalanceteAUDESP_RR& tela) {
+        vista = &tela == frmBalanceteAUDESP_RR && tela.isVisible() && tela.isModal();
+        tela.btncancel->click();
     });
     bal.acao(e);
     EXPECT_TRUE(vista);
