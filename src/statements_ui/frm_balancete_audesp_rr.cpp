@@ -310,6 +310,7 @@ void TfrmBalanceteAUDESP_RR::monta()
     COMBOTIPO->setObjectName(QStringLiteral("COMBOTIPO"));
     COMBOTIPO->addItems(TiposBalancete());
     COMBOTIPO->setCurrentIndex(-1);
+    LarguraPeloConteudo(*COMBOTIPO);
     tipoBox->addWidget(COMBOTIPO);
     auto* mesBox = new QVBoxLayout;
     mesBox->addWidget(rotulo(QStringLiteral("Mês de Referêcia"), aba));

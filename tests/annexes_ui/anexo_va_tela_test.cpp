@@ -4,6 +4,7 @@
 #include "controls_ui/xp_style.h"
 #include "data/dm.h"
 #include "exercicio_quadros.h"
+#include "support/grade_visivel.h"
 
 #include <gtest/gtest.h>
 #include <QAbstractItemView>
@@ -13,7 +14,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyleFactory>
-#include <QStyleOptionComboBox>
 #include <QTableWidget>
 
 namespace velta::test {
@@ -92,21 +92,8 @@ TEST_F(TelaAnexoVA, AMonthAndAnAnnexShowTheRowsThatAreTypedOverAndSaved)
     EXPECT_FALSE(tela.btnImprimir->isEnabled());
 }
 
-// The text a drop-down shows in the flat look of the program: the edit
-// field less the drop-down button that the look paints over its right.
-int larguraDoTexto(const QComboBox& c)
-{
-    QStyleOptionComboBox opcao;
-    opcao.initFrom(&c);
-    opcao.editable = false;
-    opcao.frame = true;
-    const QRect campo =
-        c.style()->subControlRect(QStyle::CC_ComboBox, &opcao, QStyle::SC_ComboBoxEditField, &c);
-    const int botao =
-        c.width() - 2 - c.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &c);
-    return std::min(campo.right() + 1, botao) - campo.left();
-}
-
+// In the flat look of the program, both lists show their longest items
+// whole, closed and dropped down.
 TEST_F(TelaAnexoVA, TheMonthAndAnnexListsShowTheirLongestItemsWhole)
 {
     QApplication::setStyle(new TEvXPStyle);
@@ -116,7 +103,8 @@ TEST_F(TelaAnexoVA, TheMonthAndAnnexListsShowTheirLongestItemsWhole)
         QApplication::processEvents();
         for (QComboBox* c : {tela.CbMes, tela.CbAnexo}) {
             for (int i = 0; i < c->count(); ++i)
-                EXPECT_LE(c->fontMetrics().horizontalAdvance(c->itemText(i)), larguraDoTexto(*c))
+                EXPECT_LE(c->fontMetrics().horizontalAdvance(c->itemText(i)),
+                          LarguraDoTextoDaLista(*c))
                     << c->itemText(i).toStdString();
             // and dropped down, every item whole in the list
             c->showPopup();

@@ -1,9 +1,11 @@
 #include "../data/instalacao.h"
 #include "annexes_ui/entradas_anexos.h"
+#include "controls_ui/xp_style.h"
 #include "data/dm.h"
 #include "data/publicacao_web.h"
 #include "platform/widgets/aguarde_vista.h"
 #include "statements_ui/frm_balancete_audesp_rr.h"
+#include "support/grade_visivel.h"
 #include "support/janela_modal.h"
 #include "support/pdf_tools.h"
 
@@ -19,7 +21,7 @@
 #include <QLabel>
 #include <QRegularExpression>
 #include <QScrollBar>
-#include <QStyleOptionComboBox>
+#include <QStyleFactory>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -821,21 +823,37 @@ TEST_P(TelaBalancete, TheMonthsTheColumnsAndTheTotalsFit)
     }
 }
 
-// Each type of the list reads whole in the closed list, the longest too.
+// In the flat look of the program each balance type reads whole in the
+// closed list, the longest too, and in the list dropped down.
 TEST_P(TelaBalancete, EveryBalanceTypeReadsWholeInItsList)
 {
-    QComboBox* tipos = tela->COMBOTIPO;
-    for (int t = 0; t < tipos->count(); ++t) {
-        tipos->setCurrentIndex(t);
+    QApplication::setStyle(new TEvXPStyle);
+    {
+        TelaDeTeste nova(dm());
+        nova.show();
         QApplication::processEvents();
-        QStyleOptionComboBox opcao;
-        opcao.initFrom(tipos);
-        opcao.currentText = tipos->currentText();
-        const QRect texto = tipos->style()->subControlRect(QStyle::CC_ComboBox, &opcao,
-                                                           QStyle::SC_ComboBoxEditField, tipos);
-        EXPECT_GE(texto.width(), tipos->fontMetrics().horizontalAdvance(tipos->currentText()))
-            << tipos->currentText().toStdString();
+        QComboBox* tipos = nova.COMBOTIPO;
+        // at the screen's size and at the least the window lets it take
+        for (const bool minimo : {false, true}) {
+            if (minimo)
+                nova.resize(nova.minimumSize().expandedTo(nova.minimumSizeHint()));
+            QApplication::processEvents();
+            for (int t = 0; t < tipos->count(); ++t)
+                EXPECT_LE(tipos->fontMetrics().horizontalAdvance(tipos->itemText(t)),
+                          test::LarguraDoTextoDaLista(*tipos))
+                    << tipos->itemText(t).toStdString() << (minimo ? " (mínimo)" : "");
+        }
+        tipos->showPopup();
+        QApplication::processEvents();
+        // the look draws the items as menu items: the text 30 pixels from
+        // the left, past the image gutter, and 6 short of the right
+        for (int t = 0; t < tipos->count(); ++t)
+            EXPECT_LE(30 + tipos->view()->fontMetrics().horizontalAdvance(tipos->itemText(t)) + 6,
+                      tipos->view()->viewport()->width())
+                << tipos->itemText(t).toStdString();
+        tipos->hidePopup();
     }
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
 }
 
 // The messages of a view with the grid's rows at the moment each shows.

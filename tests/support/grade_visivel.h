@@ -1,10 +1,13 @@
 #pragma once
 
+#include <algorithm>
 #include <QAbstractItemModel>
+#include <QComboBox>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QStringList>
+#include <QStyleOptionComboBox>
 #include <QTableView>
 
 namespace velta::test {
@@ -52,6 +55,21 @@ inline QStringList ColunasForaDeVista(const QTableView& grade, bool valores = fa
     if (grade.horizontalScrollBar()->maximum() > 0)
         fora << QStringLiteral("a horizontal scroll bar");
     return fora;
+}
+
+// The width a closed drop-down gives its text: the edit field of the style,
+// short of the drop-down button the flat look draws over it.
+inline int LarguraDoTextoDaLista(const QComboBox& c)
+{
+    QStyleOptionComboBox opcao;
+    opcao.initFrom(&c);
+    opcao.editable = false;
+    opcao.frame = true;
+    const QRect campo =
+        c.style()->subControlRect(QStyle::CC_ComboBox, &opcao, QStyle::SC_ComboBoxEditField, &c);
+    const int botao =
+        c.width() - 2 - c.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &c);
+    return std::min(campo.right() + 1, botao) - campo.left();
 }
 
 } // namespace velta::test

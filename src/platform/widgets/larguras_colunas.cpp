@@ -1,6 +1,8 @@
 #include "platform/widgets/larguras_colunas.h"
 
 #include <algorithm>
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QEvent>
 #include <QHeaderView>
 #include <QTableView>
@@ -162,6 +164,14 @@ void LargurasPeloConteudo(QTableView& grade, int elastica)
 void SemLargurasPeloConteudo(QTableView& grade)
 {
     delete grade.findChild<QObject*>(Larguras::nome(), Qt::FindDirectChildrenOnly);
+}
+
+void LarguraPeloConteudo(QComboBox& lista)
+{
+    lista.setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    const int itens = lista.view()->sizeHintForColumn(0) + 2 * lista.view()->frameWidth();
+    lista.view()->setMinimumWidth(itens);
+    lista.setMinimumWidth(std::max(lista.sizeHint().width(), itens));
 }
 
 } // namespace velta

@@ -1,5 +1,6 @@
 #pragma once
 
+class QComboBox;
 class QTableView;
 
 namespace velta {
@@ -14,5 +15,10 @@ void LargurasPeloConteudo(QTableView& grade, int elastica = -1);
 // For a grid that sizes its columns by a rule of its own: those widths no
 // longer apply.
 void SemLargurasPeloConteudo(QTableView& grade);
+
+// A drop-down as wide as its longest item, shown in the box and in its
+// list, which the flat look draws as a menu with room for a mark before
+// each item.
+void LarguraPeloConteudo(QComboBox& lista);
 
 } // namespace velta
