@@ -6,6 +6,7 @@
 #include "exercicio_quadros.h"
 #include "support/grade_visivel.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <QAbstractItemView>
 #include <QApplication>
@@ -145,6 +146,16 @@ TEST_F(TelaAnexoVA, TheDefinitionsOfAnEntityAreInsertedThenUpdated)
     TDMAnexoVA outro(*dm);
     ASSERT_TRUE(outro.CarregaDefinicoes());
     EXPECT_EQ(outro.CdsDefinirAnexo.recordCount(), 1);
+    // a stored text shows from its beginning, in a box as wide as its
+    // longest text asks (up to 45 characters)
+    TFDefineAnexoV reaberta(*dm, outro);
+    reaberta.cod_emp = QStringLiteral("01");
+    reaberta.show();
+    QApplication::processEvents();
+    EXPECT_EQ(reaberta.edits[0]->text(), QStringLiteral("FUNDO MUNICIPAL"));
+    EXPECT_EQ(reaberta.edits[0]->cursorPosition(), 0);
+    for (QLineEdit* e : reaberta.edits)
+        EXPECT_GE(e->width(), e->fontMetrics().averageCharWidth() * std::min(e->maxLength(), 45));
     ASSERT_TRUE(outro.CdsDefinirAnexo.locate(QStringLiteral("COD_EMPRESA"), Value("1")));
     EXPECT_EQ(outro.CdsDefinirAnexo.fieldByName(QStringLiteral("JURISDICIONADO")).asString(),
               QStringLiteral("FUNDO MUNICIPAL"));
