@@ -17,7 +17,8 @@
 #
 # The trial balance of every month is computed by the module's own
 # calculation (tools/balancete_run), found through BALANCETE_RUN or else in
-# <build-dir>/tools/balancete_run/.
+# <build-dir>/tools/balancete_run/, of the entity and consolidated alike, as
+# the trial-balance screen shows and checks either.
 #
 # The databases belong to the schema owner DRVKOVA8, the login the module
 # uses. Nothing is rebuilt while the scripts are unchanged; a changed script
@@ -90,7 +91,7 @@ build() {
     create_database "$kova"
     run_script "$kova" "$DB_DIR/accounting.sql"
     run_script "$kova" "$SCRIPT_ANO"
-    "$BALANCETE_RUN" "$kova" --usuario "$OWNER" >/dev/null
+    "$BALANCETE_RUN" "$kova" --usuario "$OWNER" --escopo ambos >/dev/null
     create_database "$pcasp"
     run_script "$pcasp" "$DB_DIR/pcasp.sql"
 

@@ -185,6 +185,15 @@ bool coberta(const QString& t)
     return t == kCobre || t == kAcima;
 }
 
+// A row's caption: its first cell, beside figures or beside cells left
+// blank (a line of the form without a value); a heading has captions of
+// its own over the other columns.
+bool legendaDaLinha(const QStringList& linha)
+{
+    return comValores(linha) || std::all_of(linha.begin() + 1, linha.end(),
+                                            [](const QString& t) { return t.isEmpty(); });
+}
+
 } // namespace
 
 void CabecasDeColunas(report::Band& banda, double topo, double altura,
@@ -279,9 +288,9 @@ double GradeQuadro(report::Band& banda, double topo, const std::vector<double>& 
                 banda.field(t.mid(1), dentro).fontSize(kFonteCelula).wrap();
             } else {
                 report::Element& e = banda.label(t, dentro).fontSize(kFonteCelula).wrap();
-                // a row's caption beside its figures reads from the left,
-                // a column's heading is centred over it
-                if (c > 0 || !comValores(linhas[l]))
+                // a row's caption reads from the left, a column's heading is
+                // centred over it
+                if (c > 0 || !legendaDaLinha(linhas[l]))
                     e.alignCenter();
             }
         }

@@ -5,6 +5,7 @@
 #include "data/dm.h"
 #include "data_ui/frm_define_assina.h"
 #include "platform/report/format.h"
+#include "platform/widgets/larguras_colunas.h"
 #include "shell/formatacao.h"
 #include "shell/mensagens.h"
 
@@ -33,17 +34,6 @@ const char* const kAnexos[][2] = {{"Anexo V - A", "ANEXOVA"},
 const QColor kCinza(225, 225, 225);
 const int kValorMDE = 4;
 
-// A drop-down as wide as its longest item, shown in the box and in its
-// list, which the look draws as a menu with room for a mark before each
-// item.
-void ajustaAoConteudo(QComboBox* c)
-{
-    c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    const int lista = c->view()->sizeHintForColumn(0) + 2 * c->view()->frameWidth();
-    c->view()->setMinimumWidth(lista);
-    c->setMinimumWidth(std::max(c->sizeHint().width(), lista));
-}
-
 QString valor(Currency v)
 {
     return report::formatNumber(Value(v), QStringLiteral("###,###,###,###,#0.00"));
@@ -64,8 +54,8 @@ TFrmAnexoVA::TFrmAnexoVA(Tdm& dm, QWidget* parent)
     for (const auto& a : kAnexos)
         CbAnexo->addItem(QString::fromUtf8(a[0]), QString::fromLatin1(a[1]));
     CbAnexo->setCurrentIndex(-1);
-    ajustaAoConteudo(CbMes);
-    ajustaAoConteudo(CbAnexo);
+    LarguraPeloConteudo(*CbMes);
+    LarguraPeloConteudo(*CbAnexo);
     grade = new QTableWidget(0, 5, this);
     grade->setHorizontalHeaderLabels({QStringLiteral("Descrições"), QStringLiteral("Fundamentos"),
                                       QStringLiteral("%"), QStringLiteral("Valor Arrecadações"),

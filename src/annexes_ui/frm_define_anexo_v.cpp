@@ -6,6 +6,7 @@
 #include "shell/caminhos.h"
 #include "shell/mensagens.h"
 
+#include <algorithm>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
@@ -43,6 +44,8 @@ TFDefineAnexoV::TFDefineAnexoV(Tdm& dm, TDMAnexoVA& modulo, QWidget* parent)
     setObjectName(QStringLiteral("FDefineAnexoV"));
     setWindowTitle(QStringLiteral("Definições do Anexos Educacao MDE para os Relatórios"));
     cboEmp = new QComboBox(this);
+    // the entities are listed at the show: the list grows with them
+    cboEmp->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     chkMostrar = new QCheckBox(QStringLiteral("Mostrar no Relatorio"), this);
     chkMostrar->setChecked(true);
     auto* campos = new QFormLayout(this);
@@ -51,6 +54,9 @@ TFDefineAnexoV::TFDefineAnexoV(Tdm& dm, TDMAnexoVA& modulo, QWidget* parent)
     for (int i = 0; i < 5; ++i) {
         edits[i] = new QLineEdit(this);
         edits[i]->setMaxLength(kTamanhos[i]);
+        // room for a name or an account as the entities write them
+        edits[i]->setMinimumWidth(edits[i]->fontMetrics().averageCharWidth() *
+                                  std::min(kTamanhos[i], 45));
         connect(edits[i], &QLineEdit::textEdited, edits[i], [e = edits[i]](const QString& t) {
             const int cursor = e->cursorPosition();
             e->setText(t.toUpper());
@@ -113,9 +119,12 @@ void TFDefineAnexoV::mostraValores()
     ClientDataSet& d = m_modulo.CdsDefinirAnexo;
     const bool existe = d.locate(QStringLiteral("COD_EMPRESA"), Value(VarCodEMP));
     chkMostrar->setChecked(!existe || d.fieldByName(QStringLiteral("FAZ")).asBoolean());
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 5; ++i) {
         edits[i]->setText(existe ? d.fieldByName(QString::fromLatin1(kCampos[i])).asString()
                                  : QString());
+        // a text longer than the box reads from its beginning
+        edits[i]->setCursorPosition(0);
+    }
 }
 
 void TFDefineAnexoV::Confirmar()

@@ -3,6 +3,7 @@
 #include "annexes_ui/frm_localiza_despesa.h"
 #include "data/dm.h"
 #include "platform/core/currency.h"
+#include "platform/widgets/larguras_colunas.h"
 #include "shell/app_exception.h"
 #include "shell/mensagens.h"
 
@@ -70,6 +71,8 @@ void TFrmModalidadeContratacao::montaTela()
     Grade->setSelectionMode(QAbstractItemView::SingleSelection);
     Grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Grade->verticalHeader()->hide();
+    Grade->setWordWrap(false);
+    LargurasPeloConteudo(*Grade);
 
     ComboEmp = new QComboBox;
     ComboEmp->setObjectName(QStringLiteral("ComboEmp"));

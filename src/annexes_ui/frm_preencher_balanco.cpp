@@ -6,6 +6,7 @@
 #include "platform/db/consulta.h"
 #include "platform/ini/ini_file.h"
 #include "platform/widgets/aguarde_vista.h"
+#include "platform/widgets/larguras_colunas.h"
 #include "platform/xlsx/template_workbook.h"
 #include "platform/xlsx/xlsx_error.h"
 #include "shell/erros.h"
@@ -134,6 +135,8 @@ void TFrmPreencherBalanco::showEvent(QShowEvent* evento)
                 for (std::size_t i = 0; i < r.linhas.size(); ++i)
                     ComboPER->addItem(r.valor(i, 0).toString());
             }
+            // the entity's whole name, closed and dropped down
+            LarguraPeloConteudo(*ComboPER);
         }
         m_caminhoModelo = ini::IniFile(arquivoIni()).readString(u"TIRVO", u"PATHXML");
         if (EdtLocalSiconfi->text().isEmpty() && !m_caminhoModelo.isEmpty() &&

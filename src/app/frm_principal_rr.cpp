@@ -420,6 +420,11 @@ void TFrmPrincipalRR::abreDocumento(QWidget* janela)
     setUpdatesEnabled(false);
     QMdiSubWindow* sub = AreaDocumentos->addSubWindow(janela);
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    // A window of fixed size stands in the middle of the document area;
+    // the others fill it.
+    if (QLayout* disposicao = sub->layout();
+        disposicao && janela->minimumSize() == janela->maximumSize())
+        disposicao->setAlignment(janela, Qt::AlignCenter);
     // A document window that closes itself takes its frame with it.
     connect(janela, &QObject::destroyed, sub, &QWidget::close, Qt::QueuedConnection);
     connect(sub, &QObject::destroyed, this, &TFrmPrincipalRR::atualizaCentro, Qt::QueuedConnection);

@@ -2,7 +2,9 @@
 
 #include "controls/texto_data.h"
 
+#include <algorithm>
 #include <QApplication>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -11,6 +13,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPointer>
 #include <QScreen>
 #include <QTableWidget>
@@ -47,6 +50,44 @@ QToolButton* botaoPequeno(QWidget* pai, Qt::ArrowType seta, const QString& texto
     b->setFocusPolicy(Qt::NoFocus);
     return b;
 }
+
+// The fixed row of the grid, drawn by the calendar itself: the short day
+// names in the active caption's colour on the button face, centred in
+// their cells with nothing else around them.
+class DiasDaSemana : public QHeaderView
+{
+public:
+    explicit DiasDaSemana(QWidget* pai) : QHeaderView(Qt::Horizontal, pai) {}
+
+    // The calendar's font, made smaller until the widest name leaves a
+    // couple of pixels free on each side of its cell.
+    void cabeEm(int largura, const QStringList& nomes)
+    {
+        QFont fonte = font();
+        const auto maisLargo = [&] {
+            const QFontMetrics m(fonte);
+            int w = 0;
+            for (const QString& n : nomes)
+                w = std::max(w, m.horizontalAdvance(n));
+            return w;
+        };
+        while (maisLargo() > largura - 4 && fonte.pointSizeF() > 5)
+            fonte.setPointSizeF(fonte.pointSizeF() - 0.5);
+        setFont(fonte);
+    }
+
+protected:
+    void paintSection(QPainter* p, const QRect& r, int secao) const override
+    {
+        p->save();
+        p->fillRect(r, palette().color(QPalette::Button));
+        p->setPen(palette().color(QPalette::Active, QPalette::Highlight));
+        p->setFont(font());
+        p->drawText(r, Qt::AlignCenter,
+                    model() ? model()->headerData(secao, Qt::Horizontal).toString() : QString());
+        p->restore();
+    }
+};
 
 } // namespace
 
@@ -109,6 +150,8 @@ TFrmDateEdCal::TFrmDateEdCal(bool modal) : QDialog(nullptr), m_modal(modal)
 
     StrGrid = new QTableWidget(6, 7, PanBack);
     StrGrid->setObjectName(QStringLiteral("StrGrid"));
+    auto* dias = new DiasDaSemana(StrGrid);
+    StrGrid->setHorizontalHeader(dias);
     StrGrid->verticalHeader()->hide();
     StrGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     StrGrid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -126,13 +169,16 @@ TFrmDateEdCal::TFrmDateEdCal(bool modal) : QDialog(nullptr), m_modal(modal)
     StrGrid->setSelectionMode(QAbstractItemView::SingleSelection);
     StrGrid->setTabKeyNavigation(false);
     const QLocale local = localeBrasil();
+    QStringList nomes;
     for (int c = 0; c < 7; ++c) {
         // Sunday first.
         QString nome = local.dayName(c == 0 ? 7 : c, QLocale::ShortFormat);
         if (nome.endsWith(u'.'))
             nome.chop(1);
         StrGrid->setHorizontalHeaderItem(c, new QTableWidgetItem(nome));
+        nomes << nome;
     }
+    dias->cabeEm(25, nomes);
     dentro->addWidget(StrGrid, 1);
 
     connect(BtnLeft, &QToolButton::clicked, this,
@@ -163,6 +209,11 @@ void TFrmDateEdCal::Abre(DonoCalendario& dono)
 {
     QWidget& edit = dono.JanelaDono();
     m_dono = &dono;
+    // The calendar that stays beside its form belongs to the form's window:
+    // above it, and not shut out by it when the form is modal. It goes
+    // with that window, and the next one makes another.
+    if (!m_modal && parentWidget() != edit.window())
+        setParent(edit.window(), windowFlags());
     const QScreen* tela = edit.screen() ? edit.screen() : QGuiApplication::primaryScreen();
     const QSize desktop = tela ? tela->availableGeometry().size() : QSize(1024, 768);
     move(Posicao(edit.mapToGlobal(QPoint(0, 0)), edit.size(), size(), desktop));

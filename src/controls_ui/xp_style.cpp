@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCursor>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QMenu>
 #include <QMouseEvent>
@@ -161,6 +162,12 @@ const DataSetTableModel* modeloDaGrade(const QWidget* w)
 
 // The left button held on a header or corner square since it went down
 // there, and where the pointer last was (kept by the style's event filter).
+// A menu item: the image gutter at the left, the text 6 pixels past it and
+// 6 short of the right edge.
+constexpr int kGutterItemMenu = 24;
+constexpr int kMargemItemMenu = kGutterItemMenu + 6;
+constexpr int kFolgaItemMenu = 6;
+
 constexpr const char* kBotaoAbaixo = "xpBotaoAbaixo";
 constexpr const char* kPonteiro = "xpPonteiro";
 
@@ -1137,8 +1144,8 @@ void TEvXPStyle::itemMenu(QPainter& p, const QStyleOption& opt, const QWidget* w
     if (!item)
         return;
     const QRect r = opt.rect;
-    const QRect gutter(r.left(), r.top(), 24, r.height());
-    const QRect texto = r.adjusted(24 + 6, 0, -6, 0);
+    const QRect gutter(r.left(), r.top(), kGutterItemMenu, r.height());
+    const QRect texto = r.adjusted(kMargemItemMenu, 0, -kFolgaItemMenu, 0);
     p.save();
     p.fillRect(r, janela());
     Gradient(p, gutter, 3, janela(), CorBGR(0xE4AD87));
@@ -1539,6 +1546,15 @@ QSize TEvXPStyle::sizeFromContents(ContentsType ct, const QStyleOption* opt, con
     // own sizes.
     if (ct == CT_MenuItem && !Pulado(w) && qobject_cast<const QMenu*>(w))
         s += QSize(74, 5);
+    // A drop-down's list draws its items as menu items: each as wide as its
+    // text beside the image gutter (itemMenu).
+    if (const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(opt);
+        ct == CT_MenuItem && item && !Pulado(w) && qobject_cast<const QComboBox*>(w))
+        s.setWidth(std::max(
+            s.width(),
+            kMargemItemMenu +
+                QFontMetrics(item->font).horizontalAdvance(item->text.section(u'\t', 0, 0)) +
+                kFolgaItemMenu));
     // Tabs at the left or right read across, their image above the caption.
     if (const auto* aba = qstyleoption_cast<const QStyleOptionTab*>(opt);
         ct == CT_TabBarTab && aba && abaDeLado(*aba) && !Pulado(w)) {

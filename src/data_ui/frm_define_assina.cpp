@@ -28,6 +28,8 @@ void mostraTexto(QLineEdit* edit, const QString& texto, int limite)
 {
     edit->setMaxLength(std::max(limite, int(texto.size())));
     edit->setText(texto);
+    // a name longer than the box reads from its beginning
+    edit->setCursorPosition(0);
 }
 
 const char* const kSufixos[] = {"ESQ", "CEN", "DIR"};

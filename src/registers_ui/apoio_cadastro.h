@@ -4,6 +4,7 @@
 #include "platform/dataset/client_dataset.h"
 #include "platform/dataset/table_model.h"
 #include "platform/widgets/controles.h"
+#include "platform/widgets/larguras_colunas.h"
 #include "platform/widgets/ligacao_campo.h"
 #include "registers/tela_cadastro.h"
 
@@ -95,9 +96,6 @@ using ColunaGrade = DataSetTableModel::Column;
 // The columns a grid of CriaGrade shows, in order, whatever the dataset's
 // order and however often it is read again.
 void DefineColunas(TDBGrid& grade, std::vector<ColunaGrade> colunas);
-// For a grid that sizes its columns by a rule of its own: CriaGrade's
-// widths no longer apply.
-void SemLargurasPeloConteudo(TDBGrid& grade);
 
 // The keys of the register pages: on the data-entry edits and combos of
 // the form (not the search edits, Tag 1 or 99) Enter and Down go to the

@@ -189,6 +189,15 @@ void TFM9::MostraSomenteAba(const QString& nomeAba)
         if (escolhida)
             PageControl1->setCurrentIndex(i);
     }
+    // The buttons that work on the tab shown: the classification fills the
+    // budget revenue's codes; marking all sets what the revenue and the
+    // extra-budget fichas send. The deductions' own stand hidden.
+    const bool orcamentaria = nomeAba == QLatin1String("tabOrcamentaria");
+    const bool marca = orcamentaria || nomeAba == QLatin1String("tReceita") ||
+                       nomeAba == QLatin1String("tDespesa");
+    btnClassificacao->setVisible(orcamentaria);
+    btnMarcar->setVisible(marca);
+    btnDesmarcar->setVisible(marca);
 }
 
 QStringList TFM9::abasVisiveis() const

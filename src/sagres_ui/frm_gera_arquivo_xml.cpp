@@ -330,8 +330,6 @@ void TfrmGeraArquivoXML::FormCreate()
     DBGridErro->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGridErro->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGridErro->setItemDelegate(new DelegadoErros(DBGridErro));
-    DBGridErro->horizontalHeader()->setStyleSheet(
-        QStringLiteral("QHeaderView::section { color: white; background: #007777; }"));
     linf->addWidget(cabecalhoErros);
     linf->addWidget(DBGridErro, 1);
     // The status list gives way to any proportion the user or PNLERRO asks

@@ -396,6 +396,9 @@ void TdmImprimeRazao::montaRelatorio(TRelatorio& destino, bool agrupado, const Q
     Report& r = destino.relatorio();
     r = Report();
     r.name = QStringLiteral("R A Z Ã O ");
+    // The page prints the heading letter-spaced; the preview and the files
+    // made from it call the ledger by its word.
+    r.caption = QStringLiteral("Razão");
     r.page = PageSetup::a4().margins(10);
     const double w = r.page.printableWidth();
 

@@ -415,7 +415,7 @@ void TdmBalancete::leVisao(int codigo)
     m_aberto = true;
 }
 
-bool TdmBalancete::Visualiza(bool mensagens, bool validacao)
+bool TdmBalancete::Visualiza(bool mensagens, bool validacao, const std::function<void()>& lidas)
 {
     DetalhaContaCorrente = false;
     leCliente();
@@ -477,6 +477,8 @@ bool TdmBalancete::Visualiza(bool mensagens, bool validacao)
         }
     }
     leVisao(codigo);
+    if (lidas)
+        lidas();
     if (m_linhas.isEmpty()) {
         if (mensagens)
             Mensagem(QStringLiteral("Clique em recalcular! Pois nada foi encontrado para o mês "

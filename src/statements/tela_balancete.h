@@ -6,6 +6,7 @@
 #include "statements/recalculo_balancete.h"
 #include "statements/valida_balancete.h"
 
+#include <functional>
 #include <optional>
 #include <QColor>
 #include <QDate>
@@ -191,7 +192,11 @@ public:
     // entity also takes the rows off the view), nothing was found or the
     // user cancelled. With validacao the court's checks run over what
     // was found; mostraValidacoes() tells whether they found something.
-    bool Visualiza(bool mensagens = true, bool validacao = true);
+    // lidas, when given, runs once the rows and totals are read, before
+    // the message of an empty month and before the checks, so that the
+    // screen shows the rows those speak of.
+    bool Visualiza(bool mensagens = true, bool validacao = true,
+                   const std::function<void()>& lidas = {});
     std::optional<FaltaEscolha> falta() const { return m_falta; }
     bool mostraValidacoes() const { return m_mostraValidacoes; }
     // "Recalcular" (computes the month and shows it again).

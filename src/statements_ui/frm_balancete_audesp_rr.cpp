@@ -4,6 +4,7 @@
 #include "platform/report/format.h"
 #include "platform/widgets/aguarde_vista.h"
 #include "platform/widgets/fundo.h"
+#include "platform/widgets/larguras_colunas.h"
 #include "platform/widgets/resultado_modal.h"
 #include "shell/app_exception.h"
 #include "shell/mensagens.h"
@@ -11,8 +12,10 @@
 #include "statements_ui/frm_balancete_detalha.h"
 #include "statements_ui/telas_balancete.h"
 
+#include <algorithm>
 #include <QAbstractTableModel>
 #include <QApplication>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -33,15 +36,22 @@ struct ColunaGrade
 {
     const char* campo;
     const char* titulo;
-    int largura;
 };
 
 const ColunaGrade kColunas[] = {
-    {"BALCO", "Conta Contábil", 110},        {"UG", "Ent.", 36},       {"TIPO", "Tp", 26},
-    {"TITCO", "Título da Conta", 300},       {"ISF", "ISF", 30},       {"GRUPO", "Gr.", 30},
-    {"SALDO_INICIAL", "Saldo Inicial", 110}, {"DEBIT", "Débito", 110}, {"CREDI", "Crédito", 110},
-    {"SALDO_FINAL", "Saldo Final", 110},     {"D_C", "D/C", 32},       {"CC", "CC", 44},
+    {"BALCO", "Conta Contábil"},        {"UG", "Ent."},      {"TIPO", "Tp"},
+    {"TITCO", "Título da Conta"},       {"ISF", "ISF"},      {"GRUPO", "Gr."},
+    {"SALDO_INICIAL", "Saldo Inicial"}, {"DEBIT", "Débito"}, {"CREDI", "Crédito"},
+    {"SALDO_FINAL", "Saldo Final"},     {"D_C", "D/C"},      {"CC", "CC"},
 };
+
+// The grid's column of a field.
+int coluna(const char* campo)
+{
+    const auto c = std::find_if(std::begin(kColunas), std::end(kColunas),
+                                [&](const ColunaGrade& k) { return qstrcmp(k.campo, campo) == 0; });
+    return static_cast<int>(c - std::begin(kColunas));
+}
 
 QString dinheiro(const Currency& v)
 {
@@ -136,6 +146,17 @@ public:
         : QStyledItemDelegate(pai), m_modelo(modelo)
     {
     }
+    // As wide as the value asks in bold, as a title account draws it, with
+    // the three pixels the drawing leaves on each side.
+    QSize sizeHint(const QStyleOptionViewItem& opcao, const QModelIndex& i) const override
+    {
+        QSize tamanho = QStyledItemDelegate::sizeHint(opcao, i);
+        QFont negrito = opcao.font;
+        negrito.setBold(true);
+        tamanho.setWidth(std::max(
+            tamanho.width(), QFontMetrics(negrito).horizontalAdvance(i.data().toString()) + 6));
+        return tamanho;
+    }
     void paint(QPainter* p, const QStyleOptionViewItem& opcao, const QModelIndex& i) const override
     {
         const bool selecionada =
@@ -165,13 +186,17 @@ public:
     PintorMeses(ListaMesesBalancete& lista, QObject* pai) : QStyledItemDelegate(pai), m_lista(lista)
     {
     }
+    // The rows are as tall as the month's own font asks, descenders and all.
+    QSize sizeHint(const QStyleOptionViewItem& opcao, const QModelIndex& i) const override
+    {
+        QSize tamanho = QStyledItemDelegate::sizeHint(opcao, i);
+        tamanho.setHeight(std::max(tamanho.height(), QFontMetrics(fonte(opcao)).height() + 4));
+        return tamanho;
+    }
     void paint(QPainter* p, const QStyleOptionViewItem& opcao, const QModelIndex& i) const override
     {
         p->save();
-        QFont fonte = opcao.font;
-        fonte.setPointSize(10);
-        fonte.setBold(false);
-        p->setFont(fonte);
+        p->setFont(fonte(opcao));
         QColor fundo = opcao.palette.base().color();
         QColor texto = opcao.palette.text().color();
         if (opcao.state & QStyle::State_Selected) {
@@ -189,6 +214,14 @@ public:
     }
 
 private:
+    static QFont fonte(const QStyleOptionViewItem& opcao)
+    {
+        QFont f = opcao.font;
+        f.setPointSize(10);
+        f.setBold(false);
+        return f;
+    }
+
     ListaMesesBalancete& m_lista;
 };
 
@@ -277,6 +310,7 @@ void TfrmBalanceteAUDESP_RR::monta()
     COMBOTIPO->setObjectName(QStringLiteral("COMBOTIPO"));
     COMBOTIPO->addItems(TiposBalancete());
     COMBOTIPO->setCurrentIndex(-1);
+    LarguraPeloConteudo(*COMBOTIPO);
     tipoBox->addWidget(COMBOTIPO);
     auto* mesBox = new QVBoxLayout;
     mesBox->addWidget(rotulo(QStringLiteral("Mês de Referêcia"), aba));
@@ -344,8 +378,9 @@ void TfrmBalanceteAUDESP_RR::monta()
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGrid1->verticalHeader()->setDefaultSectionSize(20);
     DBGrid1->verticalHeader()->hide();
-    for (int c = 0; c < static_cast<int>(std::size(kColunas)); ++c)
-        DBGrid1->setColumnWidth(c, kColunas[c].largura);
+    DBGrid1->setWordWrap(false);
+    // the account's title takes the room the figures leave
+    LargurasPeloConteudo(*DBGrid1, coluna("TITCO"));
     v->addWidget(DBGrid1, 1);
 
     lblLegenda = new QLabel(
@@ -367,6 +402,7 @@ void TfrmBalanceteAUDESP_RR::monta()
     panelTotal->setFrameShape(QFrame::StyledPanel);
     auto* pt = new QHBoxLayout(panelTotal);
     pt->addWidget(rotulo(QStringLiteral("Totais:"), panelTotal), 1);
+    // The sums stand under the grid's columns they add up (alinhaTotais).
     lblTotalSaldoInicial = new QLabel(panelTotal);
     lblTotalDebito = new QLabel(panelTotal);
     lblTotalCredito = new QLabel(panelTotal);
@@ -376,10 +412,13 @@ void TfrmBalanceteAUDESP_RR::monta()
     int n = 0;
     for (QLabel* l : {lblTotalSaldoInicial, lblTotalDebito, lblTotalCredito, lblTotalSaldoFinal}) {
         l->setObjectName(QString::fromLatin1(nomes[n++]));
-        l->setMinimumWidth(110);
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        pt->addWidget(l);
     }
+    panelTotal->installEventFilter(this);
+    connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionResized, this,
+            [this] { alinhaTotais(); });
+    connect(DBGrid1->horizontalHeader(), &QHeaderView::geometriesChanged, this,
+            [this] { alinhaTotais(); });
     v->addWidget(panelTotal);
 
     auto* botoes = new QHBoxLayout;
@@ -457,8 +496,29 @@ void TfrmBalanceteAUDESP_RR::showEvent(QShowEvent* evento)
     });
 }
 
+void TfrmBalanceteAUDESP_RR::alinhaTotais()
+{
+    const std::pair<QLabel*, const char*> totais[] = {{lblTotalSaldoInicial, "SALDO_INICIAL"},
+                                                      {lblTotalDebito, "DEBIT"},
+                                                      {lblTotalCredito, "CREDI"},
+                                                      {lblTotalSaldoFinal, "SALDO_FINAL"}};
+    const QHeaderView* titulos = DBGrid1->horizontalHeader();
+    for (const auto& [rotulo, campo] : totais) {
+        const int c = coluna(campo);
+        // as the cells draw their figures: three pixels short of the edges
+        const QPoint inicio = panelTotal->mapFrom(
+            this, DBGrid1->viewport()->mapTo(this, QPoint(titulos->sectionViewportPosition(c), 0)));
+        rotulo->setGeometry(inicio.x() + 3, 0, titulos->sectionSize(c) - 6, panelTotal->height());
+    }
+}
+
 bool TfrmBalanceteAUDESP_RR::eventFilter(QObject* objeto, QEvent* evento)
 {
+    if (objeto == panelTotal) {
+        if (evento->type() == QEvent::Resize || evento->type() == QEvent::Show)
+            alinhaTotais();
+        return TForm::eventFilter(objeto, evento);
+    }
     if (evento->type() != QEvent::KeyPress)
         return TForm::eventFilter(objeto, evento);
     auto* tecla = static_cast<QKeyEvent*>(evento);
@@ -633,8 +693,16 @@ void TfrmBalanceteAUDESP_RR::btnvisualizarClick()
         edfiltraconta->clear();
     }
     sincronizaEscolha();
-    const bool achou = m_modulo->Visualiza();
-    mostraVisao();
+    // the rows on view before the messages and the checks that speak of them
+    bool mostrada = false;
+    const bool achou = m_modulo->Visualiza(true, true, [this, &mostrada] {
+        mostraVisao();
+        mostrada = true;
+    });
+    if (mostrada)
+        mostraMemo();
+    else
+        mostraVisao();
     if (!achou) {
         if (m_modulo->falta())
             foca(*m_modulo->falta());

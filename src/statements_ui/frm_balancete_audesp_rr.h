@@ -114,6 +114,7 @@ private:
     void liga();
     void mostraVisao();
     void mostraTotais();
+    void alinhaTotais();
     void aplicaFiltro(const QString& prefixo, int grupo);
     void mostraMemo();
     void foca(FaltaEscolha falta);

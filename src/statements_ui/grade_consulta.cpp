@@ -3,6 +3,7 @@
 #include "data/dm.h"
 #include "platform/dataset/field.h"
 #include "platform/report/format.h"
+#include "platform/widgets/larguras_colunas.h"
 #include "platform/widgets/ordena_coluna.h"
 #include "shell_ui/frm_log_impressao.h"
 
@@ -155,7 +156,8 @@ TDBGrid* CriaGradeConsulta(ClientDataSet& dados, const ColunasGrade& colunas, QW
     grade->setSelectionBehavior(QAbstractItemView::SelectRows);
     grade->setSelectionMode(QAbstractItemView::SingleSelection);
     grade->verticalHeader()->hide();
-    grade->horizontalHeader()->setStretchLastSection(true);
+    grade->setWordWrap(false);
+    LargurasPeloConteudo(*grade);
     const auto ajustaColunas = [grade, modelo] {
         QHeaderView* titulos = grade->horizontalHeader();
         std::vector<std::pair<int, int>> posicoes;

@@ -37,9 +37,10 @@ using OrdenacaoGrade = std::function<void(const QString& campo)>;
 using FormatosGrade = std::vector<std::pair<QString, QString>>;
 
 // A read-only grid over a dataset with the lookups' colours and the given
-// columns, in the given order; a click moves the dataset to the row, a title click sorts by the
-// column. cor, when given, may replace a row's text colour (the row is
-// current in the dataset while it is asked).
+// columns, in the given order, each as wide as its title and values ask
+// and all in sight (LargurasPeloConteudo); a click moves the dataset to the
+// row, a title click sorts by the column. cor, when given, may replace a row's text colour (the row
+// is current in the dataset while it is asked).
 TDBGrid* CriaGradeConsulta(ClientDataSet& dados, const ColunasGrade& colunas, QWidget* pai,
                            const QString& nome, CoresConsulta cores = {},
                            std::function<QColor(ClientDataSet&)> cor = {},

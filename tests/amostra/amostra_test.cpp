@@ -8,6 +8,7 @@
 
 #include "annexes/dm_anexo_va.h"
 #include "annexes/planilhas_i11.h"
+#include "annexes/preenche_balanco.h"
 #include "annexes/quadro_acoes.h"
 #include "annexes/quadro_despesas_grupo.h"
 #include "annexes/quadro_detalhamento_despesa.h"
@@ -88,17 +89,18 @@ protected:
     QString ano() const { return QString::number(GetParam().ano); }
     QString arquivo(const QString& nome) const { return pasta.filePath(nome); }
 
-    // The checks of the screen over a month of the entity, as "Visualizar"
-    // runs them; with `invertidas`, the accounts of the grid whose final
-    // balance contradicts their nature (the rows it paints red).
-    QStringList checagens(int mes, QStringList* invertidas = nullptr)
+    // The checks of the screen over a month of the entity (or, of type 2,
+    // of the consolidated balance), as "Visualizar" runs them; with
+    // `invertidas`, the accounts of the grid whose final balance contradicts
+    // their nature (the rows it paints red).
+    QStringList checagens(int mes, int tipo = 0, QStringList* invertidas = nullptr)
     {
         TelaBalanceteMuda tela;
         tela.resposta = 0; // the first button
         TdmBalancete balancete(*dm, tela);
         balancete.mes = mes;
-        balancete.tipo = 0;
-        balancete.entidade = QStringLiteral("1");
+        balancete.tipo = tipo;
+        balancete.entidade = tipo == 0 ? QStringLiteral("1") : QString();
         EXPECT_TRUE(balancete.Visualiza(false, true)) << "mês " << mes;
         if (invertidas)
             for (const LinhaGradeBalancete& l : balancete.linhas())
@@ -120,16 +122,18 @@ INSTANTIATE_TEST_SUITE_P(Anos, AmostraDoAno, ::testing::ValuesIn(kAmostras),
                          });
 
 // The month codes of the screen: the opening, the twelve months, the two
-// closings and the year, each computed by the sample's build. No check
-// finds anything, and no row of the grid is red.
+// closings and the year, of the entity and of the consolidated balance,
+// each computed by the sample's build. No check finds anything, and no row
+// of the grid is red.
 TEST_P(AmostraDoAno, TheTrialBalanceChecksOfEveryMonthFindNothing)
 {
-    for (int mes = 0; mes <= 15; ++mes) {
-        SCOPED_TRACE("mês " + std::to_string(mes));
-        QStringList invertidas;
-        EXPECT_EQ(checagens(mes, &invertidas).join(u'\n').toStdString(), "");
-        EXPECT_EQ(invertidas.join(u'\n').toStdString(), "");
-    }
+    for (int tipo : {0, 2})
+        for (int mes = 0; mes <= 15; ++mes) {
+            SCOPED_TRACE("tipo " + std::to_string(tipo) + ", mês " + std::to_string(mes));
+            QStringList invertidas;
+            EXPECT_EQ(checagens(mes, tipo, &invertidas).join(u'\n').toStdString(), "");
+            EXPECT_EQ(invertidas.join(u'\n').toStdString(), "");
+        }
 }
 
 // A bank movement the cash book holds and the journal does not is the cash
@@ -373,6 +377,39 @@ TEST_P(AmostraDoAno, TheLawsAndDecreesWorkbookListsTheDecrees)
         EXPECT_TRUE(decretos.contains(QLatin1String(decreto) + QStringLiteral(" - ") + ano()))
             << decreto << ": " << decretos.join(u'|').toStdString();
     EXPECT_FALSE(planilha::valor(lido, QStringLiteral("Pagina2"), QStringLiteral("B4")).isEmpty());
+}
+
+// The balance annex I-6 of a template lists the restos a pagar of the
+// exercise before that were paid in the year, one row each from row 4.
+TEST_P(AmostraDoAno, TheBalanceAnnexI6ListsTheRestosPaidInTheYear)
+{
+    const QString modelo = arquivo(QStringLiteral("I-6.xlsx"));
+    QString erro;
+    planilha::executa(QStringLiteral("import sys, openpyxl\n"
+                                     "wb = openpyxl.Workbook()\n"
+                                     "wb.active.title = 'ANEXO I-6'\n"
+                                     "wb.active['A3'] = 'PROCESSO'\n"
+                                     "wb.save(sys.argv[1])\n"),
+                      {modelo}, &erro);
+    ASSERT_TRUE(erro.isEmpty()) << erro.toStdString();
+    TdmPreencherBalanco anexo(*dm);
+    anexo.Arquivo = anexo.Caminho = modelo;
+    anexo.Empresa = ConsultaCompleta(dm->Conexao,
+                                     QStringLiteral("SELECT CAST(EMPRESA AS VARCHAR(12)) || ' - ' "
+                                                    "|| NOME FROM TABEMPRESA WHERE EMPRESA = 1"),
+                                     {})
+                        .valor(0, 0)
+                        .toString();
+    anexo.Inicio = QDate(GetParam().ano, 1, 1);
+    anexo.Fim = QDate(GetParam().ano, 12, 31);
+    anexo.PastaSaida = arquivo(QStringLiteral("I-6"));
+    const QJsonObject lido = planilha::le(anexo.PreencherBalanco(), &erro);
+    ASSERT_TRUE(erro.isEmpty()) << erro.toStdString();
+    const QString anterior = QString::number(GetParam().ano - 1);
+    EXPECT_TRUE(planilha::valor(lido, QStringLiteral("ANEXO I-6"), QStringLiteral("A4"))
+                    .endsWith(u'/' + anterior));
+    EXPECT_FALSE(
+        planilha::valor(lido, QStringLiteral("ANEXO I-6"), QStringLiteral("G4")).isEmpty());
 }
 
 // The six spreadsheets of item I-11 (offered from 2022 on), each with rows

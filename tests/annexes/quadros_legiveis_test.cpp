@@ -19,6 +19,7 @@
 #include "exercicio_quadros.h"
 #include "support/pdf_tools.h"
 
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <QRegularExpression>
@@ -136,6 +137,41 @@ TEST_F(QuadrosLegiveis, NoWordLiesOverAnother)
             *dm, l, instalacao.base() + QLatin1String(l.arquivo) + QStringLiteral("_legivel.pdf"));
         confereLegivel(arquivo);
         EXPECT_FALSE(pdf::text(arquivo).contains(kQuadroSemLinhas));
+    }
+}
+
+// The captions of a quadro's rows read from the left edge of their column,
+// those of the rows that carry no figures as well as the others; only the
+// headings over the figures are centred.
+TEST_F(QuadrosLegiveis, EveryRowCaptionReadsFromTheLeft)
+{
+    const struct
+    {
+        const char* arquivo;
+        QRegularExpression inicio;
+    } casos[] = {
+        {"q2121", QRegularExpression(QStringLiteral("^([a-l]\\)|[1-6]\\.)$"))},
+        {"q211", QRegularExpression(
+                     QStringLiteral("^(DOTAÇÃO|CRÉDITOS|Especiais|Extraordinários|Outras|Dotação|"
+                                    "Variação)$"))},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.arquivo);
+        const Legivel* l =
+            std::find_if(std::begin(kQuadros), std::end(kQuadros),
+                         [&](const Legivel& q) { return q.arquivo == std::string(c.arquivo); });
+        ASSERT_NE(l, std::end(kQuadros));
+        const QString arquivo =
+            imprime(*dm, *l,
+                    instalacao.base() + QLatin1String(c.arquivo) + QStringLiteral("_legendas.pdf"));
+        std::vector<double> esquerdas;
+        // the first column's words: it is some 200 points wide
+        for (const pdf::Word& w : pdf::words(arquivo, 1))
+            if (w.box.left() < 200 && c.inicio.match(w.text).hasMatch())
+                esquerdas.push_back(w.box.left());
+        ASSERT_GE(esquerdas.size(), 10u);
+        const auto [menor, maior] = std::minmax_element(esquerdas.begin(), esquerdas.end());
+        EXPECT_LT(*maior - *menor, 1.0) << *menor << " .. " << *maior;
     }
 }
 

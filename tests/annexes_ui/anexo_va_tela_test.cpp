@@ -4,7 +4,9 @@
 #include "controls_ui/xp_style.h"
 #include "data/dm.h"
 #include "exercicio_quadros.h"
+#include "support/grade_visivel.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <QAbstractItemView>
 #include <QApplication>
@@ -13,7 +15,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyleFactory>
-#include <QStyleOptionComboBox>
 #include <QTableWidget>
 
 namespace velta::test {
@@ -92,21 +93,8 @@ TEST_F(TelaAnexoVA, AMonthAndAnAnnexShowTheRowsThatAreTypedOverAndSaved)
     EXPECT_FALSE(tela.btnImprimir->isEnabled());
 }
 
-// The text a drop-down shows in the flat look of the program: the edit
-// field less the drop-down button that the look paints over its right.
-int larguraDoTexto(const QComboBox& c)
-{
-    QStyleOptionComboBox opcao;
-    opcao.initFrom(&c);
-    opcao.editable = false;
-    opcao.frame = true;
-    const QRect campo =
-        c.style()->subControlRect(QStyle::CC_ComboBox, &opcao, QStyle::SC_ComboBoxEditField, &c);
-    const int botao =
-        c.width() - 2 - c.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &c);
-    return std::min(campo.right() + 1, botao) - campo.left();
-}
-
+// In the flat look of the program, both lists show their longest items
+// whole, closed and dropped down.
 TEST_F(TelaAnexoVA, TheMonthAndAnnexListsShowTheirLongestItemsWhole)
 {
     QApplication::setStyle(new TEvXPStyle);
@@ -116,7 +104,8 @@ TEST_F(TelaAnexoVA, TheMonthAndAnnexListsShowTheirLongestItemsWhole)
         QApplication::processEvents();
         for (QComboBox* c : {tela.CbMes, tela.CbAnexo}) {
             for (int i = 0; i < c->count(); ++i)
-                EXPECT_LE(c->fontMetrics().horizontalAdvance(c->itemText(i)), larguraDoTexto(*c))
+                EXPECT_LE(c->fontMetrics().horizontalAdvance(c->itemText(i)),
+                          LarguraDoTextoDaLista(*c))
                     << c->itemText(i).toStdString();
             // and dropped down, every item whole in the list
             c->showPopup();
@@ -157,6 +146,16 @@ TEST_F(TelaAnexoVA, TheDefinitionsOfAnEntityAreInsertedThenUpdated)
     TDMAnexoVA outro(*dm);
     ASSERT_TRUE(outro.CarregaDefinicoes());
     EXPECT_EQ(outro.CdsDefinirAnexo.recordCount(), 1);
+    // a stored text shows from its beginning, in a box as wide as its
+    // longest text asks (up to 45 characters)
+    TFDefineAnexoV reaberta(*dm, outro);
+    reaberta.cod_emp = QStringLiteral("01");
+    reaberta.show();
+    QApplication::processEvents();
+    EXPECT_EQ(reaberta.edits[0]->text(), QStringLiteral("FUNDO MUNICIPAL"));
+    EXPECT_EQ(reaberta.edits[0]->cursorPosition(), 0);
+    for (QLineEdit* e : reaberta.edits)
+        EXPECT_GE(e->width(), e->fontMetrics().averageCharWidth() * std::min(e->maxLength(), 45));
     ASSERT_TRUE(outro.CdsDefinirAnexo.locate(QStringLiteral("COD_EMPRESA"), Value("1")));
     EXPECT_EQ(outro.CdsDefinirAnexo.fieldByName(QStringLiteral("JURISDICIONADO")).asString(),
               QStringLiteral("FUNDO MUNICIPAL"));

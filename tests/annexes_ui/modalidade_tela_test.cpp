@@ -2,6 +2,7 @@
 #include "annexes_ui/frm_modalidade_contratacao.h"
 #include "data/dm.h"
 #include "exercicio_quadros.h"
+#include "support/grade_visivel.h"
 #include "support/janela_modal.h"
 #include "support/pdf_tools.h"
 
@@ -33,6 +34,8 @@ TEST_F(TelaModalidade, KeepsThePreviousExercisesAmountsAndPrintsTheQuadro)
     tela.show();
     QApplication::processEvents();
     ASSERT_EQ(tela.Grade->rowCount(), 5);
+    // every column in sight, its title and its values whole
+    EXPECT_EQ(ColunasForaDeVista(*tela.Grade, true), QStringList());
     EXPECT_EQ(tela.ComboEmp->itemText(0), QStringLiteral("0001 - PREFEITURA DE TESTE"));
     EXPECT_EQ(tela.ComboSeq->count(), 12);
 
@@ -56,6 +59,11 @@ TEST_F(TelaModalidade, KeepsThePreviousExercisesAmountsAndPrintsTheQuadro)
     tela.EdValorPag->setText(QStringLiteral("1.000,00"));
     tela.BtnConfirmaClick();
     EXPECT_EQ(tela.Grade->rowCount(), 6);
+    QApplication::processEvents();
+    EXPECT_EQ(ColunasForaDeVista(*tela.Grade, true), QStringList());
+    // with VELTA_CAPTURA naming a folder, the screen's picture is kept there
+    if (const QString pasta = qEnvironmentVariable("VELTA_CAPTURA"); !pasta.isEmpty())
+        tela.grab().save(pasta + QStringLiteral("/modalidade.png"));
     EXPECT_EQ(tela.BtnFechar->text(), QStringLiteral("Fechar"));
     EXPECT_EQ(instalacao
                   .valor("SELECT VALORLIQ FROM VELTA_DESP_MOD WHERE EMPRESA = 2 AND SEQUENCIA = "

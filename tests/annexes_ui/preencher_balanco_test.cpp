@@ -1,17 +1,22 @@
 #include "annexes_ui/frm_preencher_balanco.h"
 #include "controls_ui/date_edit.h"
+#include "controls_ui/xp_style.h"
 #include "data/dm.h"
 #include "exercicio_quadros.h"
 #include "platform/ini/ini_file.h"
 #include "platform/xlsx/workbook_writer.h"
+#include "support/grade_visivel.h"
 #include "support/planilha_tools.h"
 
 #include <gtest/gtest.h>
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QStyleFactory>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -164,6 +169,33 @@ TEST_F(TelaBalanco, SaysWhatIsMissingBeforeFilling)
     t->Verifica();
     EXPECT_EQ(mensagens(),
               QStringList{QStringLiteral("O Caminho da Planilha informado não existe !")});
+}
+
+// In the flat look of the program an entity's name reads whole in the list,
+// closed and dropped down, however long the names the entities carry.
+TEST_F(TelaBalanco, EveryEntityReadsWholeInItsList)
+{
+    instalacao.executa("INSERT INTO TABEMPRESA (EMPRESA, NOME) VALUES (3, 'FUNDO MUNICIPAL "
+                       "DE PREVIDENCIA SOCIAL DOS SERVIDORES PUBLICOS')");
+    QApplication::setStyle(new TEvXPStyle);
+    {
+        auto t = tela();
+        t->show();
+        QApplication::processEvents();
+        QComboBox* c = t->ComboPER;
+        ASSERT_EQ(c->count(), 3);
+        for (int i = 0; i < c->count(); ++i)
+            EXPECT_LE(c->fontMetrics().horizontalAdvance(c->itemText(i)), LarguraDoTextoDaLista(*c))
+                << c->itemText(i).toStdString();
+        c->showPopup();
+        QApplication::processEvents();
+        for (int i = 0; i < c->count(); ++i)
+            EXPECT_LE(c->view()->sizeHintForIndex(c->model()->index(i, 0)).width(),
+                      c->view()->viewport()->width())
+                << c->itemText(i).toStdString();
+        c->hidePopup();
+    }
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
 }
 
 } // namespace

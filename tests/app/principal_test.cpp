@@ -13,6 +13,7 @@
 #include "shell/utilitarios.h"
 #include "support/janela_modal.h"
 
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QCoreApplication>
@@ -21,6 +22,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QTemporaryDir>
@@ -230,6 +232,13 @@ TEST_F(Inicio, GerarArquivosOpensTheRealGeneratorOfTheYearAsADocument)
     EXPECT_EQ(NomeClasse(*documento), QStringLiteral("TfrmGeraArquivoXML2023"));
     EXPECT_EQ(janela.FrmGeracao.data(), documento);
     EXPECT_TRUE(textos().isEmpty()) << textos().join('\n').toStdString();
+    // its fixed size in the middle of the document area
+    const QWidget* area = janela.AreaDocumentos->viewport();
+    ASSERT_LT(documento->width(), area->width());
+    ASSERT_LT(documento->height(), area->height());
+    const QRect onde(documento->mapTo(area, QPoint(0, 0)), documento->size());
+    EXPECT_LE(std::abs(onde.center().x() - area->rect().center().x()), 1);
+    EXPECT_LE(std::abs(onde.center().y() - area->rect().center().y()), 1);
     janela.spSair->click();
     processaPendentes();
     EXPECT_EQ(janela.documentoVisivel(), nullptr);
@@ -398,6 +407,9 @@ TEST_F(Principal, OpeningADocumentWindowClosesTheVisibleOne)
     processaPendentes();
     EXPECT_EQ(documento(), QStringLiteral("frmAnexosTCE"));
     EXPECT_FALSE(janela->PCenter->isVisible());
+    // a window that may grow fills its frame
+    const QWidget* anexos = janela->documentoVisivel();
+    EXPECT_EQ(anexos->geometry(), anexos->parentWidget()->layout()->contentsRect());
 
     vExercicio = QStringLiteral("2022");
     janela->AcSagGerar->trigger();
@@ -416,9 +428,10 @@ TEST_F(Principal, OpeningADocumentWindowClosesTheVisibleOne)
     EXPECT_EQ(janela->AreaDocumentos->subWindowList().size(), 1);
 }
 
-// Every button of the side bar shows its command's own image, the two-line
-// ones too once their text has changed, and a document window's corner of
-// the menu bar shows the program's image (Qt's logo without one).
+// Every button of the side bar shows its command's own image, all of one
+// size, the two-line ones too once their text has changed, and a document
+// window's corner of the menu bar shows the program's image (Qt's logo
+// without one).
 TEST_F(Principal, TheSideBarAndTheDocumentsShowTheProgramsImages)
 {
     std::vector<QImage> imagens;
@@ -427,6 +440,9 @@ TEST_F(Principal, TheSideBarAndTheDocumentsShowTheProgramsImages)
           janela->spUnidadeOrc, janela->spOrdenadores, janela->spXML, janela->spAnexo}) {
         SCOPED_TRACE(botao->objectName().toStdString());
         EXPECT_FALSE(botao->icon().isNull());
+        // every image as large as the others
+        EXPECT_EQ(botao->iconSize(), QSize(32, 32));
+        EXPECT_EQ(botao->icon().actualSize(botao->iconSize()), QSize(32, 32));
         const QImage imagem = botao->icon().pixmap(32, 32).toImage();
         for (const QImage& outra : imagens)
             EXPECT_NE(imagem, outra) << "one image per command";

@@ -9,12 +9,16 @@
 
 #include <gtest/gtest.h>
 #include <QDialog>
+#include <QHeaderView>
+#include <QImage>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace velta {
 namespace {
@@ -212,6 +216,32 @@ TEST(TFrmDateEdCal, StepsByMonthYearAndDecadeAndFollowsTheGrid)
     EXPECT_EQ(cal.DataDaCelula(0, 0), QDate(2025, 6, 29));
 }
 
+// Each short day name stands whole in its 25-pixel cell, in the active
+// caption's colour (blue here) on the button face.
+TEST(TFrmDateEdCal, TheDayNamesStandWholeInTheirCells)
+{
+    TFrmDateEdCal& cal = TFrmDateEdCal::Instancia();
+    QHeaderView* dias = cal.StrGrid->horizontalHeader();
+    const QImage imagem = dias->grab().toImage();
+    const QColor fundo = dias->palette().color(QPalette::Button);
+    ASSERT_EQ(dias->count(), 7);
+    for (int c = 0; c < 7; ++c) {
+        SCOPED_TRACE(dias->model()->headerData(c, Qt::Horizontal).toString().toStdString());
+        const int esquerda = dias->sectionViewportPosition(c);
+        const int direita = esquerda + dias->sectionSize(c) - 1;
+        QColor tinta = fundo;
+        for (int y = 0; y < imagem.height(); ++y) {
+            EXPECT_EQ(imagem.pixelColor(esquerda, y), fundo) << "y " << y;
+            EXPECT_EQ(imagem.pixelColor(direita, y), fundo) << "y " << y;
+            for (int x = esquerda; x <= direita; ++x)
+                if (imagem.pixelColor(x, y).lightness() < tinta.lightness())
+                    tinta = imagem.pixelColor(x, y);
+        }
+        EXPECT_LT(tinta.lightness(), fundo.lightness() - 60);
+        EXPECT_GT(tinta.blue(), tinta.red() + 40);
+    }
+}
+
 TEST(TFrmDateEdCal, OpensByTheEditOrAboveAndToTheLeftNearTheEdges)
 {
     const QSize edit(100, 21);
@@ -369,6 +399,38 @@ TEST(TEvDBDateEdit, TheCalendarStaysOpenBesideTheFormAndItsDayPutsTheRecordInEdi
     EXPECT_EQ(r.campo().asDate(), QDate(2024, 2, 1));
     r.ds.post();
     EXPECT_EQ(r.campo().asDate(), QDate(2024, 3, 1));
+}
+
+// The registers show their forms modally: the calendar of a date edit on
+// such a form takes the mouse as the form does, and goes with the form.
+TEST(TEvDBDateEdit, TheCalendarOfAModalFormTakesTheMouse)
+{
+    Registro r;
+    r.ds.edit();
+    auto* form = new QDialog;
+    auto* data = new TEvDBDateEdit(form);
+    data->setDataSource(&r.ds);
+    data->setDataField(QStringLiteral("DT_POSSE"));
+    form->setWindowModality(Qt::ApplicationModal);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    TFrmDBDateEdCal* cal = &TFrmDBDateEdCal::Instancia();
+    data->ShowCalendar();
+    ASSERT_TRUE(cal->isVisible());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(cal));
+    EXPECT_EQ(cal->window()->windowHandle()->transientParent(), form->windowHandle());
+    // The first Sunday of February 2024 is the 4th, in the second row.
+    QTableWidget* grade = cal->StrGrid;
+    const QRect celula = grade->visualRect(grade->model()->index(1, 0));
+    const QPoint ponto = grade->viewport()->mapTo(cal, celula.center());
+    QTest::mouseDClick(cal->windowHandle(), Qt::LeftButton, {}, ponto);
+    EXPECT_EQ(data->text(), QStringLiteral("04/02/2024"));
+
+    const QPointer<TFrmDBDateEdCal> antes(cal);
+    data->ShowCalendar();
+    delete form;
+    EXPECT_TRUE(antes.isNull());
+    EXPECT_FALSE(TFrmDBDateEdCal::Instancia().isVisible());
 }
 
 TEST(EdicaoComDatas, TheBrowseSwitchKnowsTheDateEditsByTheKindTheyDeclare)

@@ -110,6 +110,8 @@ TEST_F(JanelaAssinaturas, NomeMaisLongoQueODigitavelNaoEhCortado)
     EXPECT_EQ(esquerda.edtNome->maxLength(), 46);
     janela->cboEmp->setCurrentIndex(1);
     EXPECT_EQ(esquerda.edtNome->text(), longo);
+    // the box shows the name from its beginning
+    EXPECT_EQ(esquerda.edtNome->cursorPosition(), 0);
 }
 
 TEST_F(JanelaAssinaturas, NomesEmMaiusculas)

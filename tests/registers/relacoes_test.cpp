@@ -756,6 +756,32 @@ TEST_P(Relacoes, TheRevenueGridKeepsItsColumnsAcrossAFilter)
     mensagens();
 }
 
+// Each tab shows the buttons that work on it: the automatic classification
+// on the budget revenue alone, marking all on the budget revenue and the
+// two extra-budget tabs; the deductions' and the funding sources' none.
+TEST_P(Relacoes, EachTabShowsTheButtonsThatWorkOnIt)
+{
+    const struct
+    {
+        const char* aba;
+        bool classifica, marca;
+    } casos[] = {{"tabOrcamentaria", true, true},
+                 {"tabDeducao", false, false},
+                 {"tabFonte", false, false},
+                 {"tReceita", false, true},
+                 {"tDespesa", false, true}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.aba);
+        TFM9 tela(dm());
+        mostraNaAba(tela, QLatin1String(c.aba));
+        mensagens();
+        EXPECT_EQ(tela.btnClassificacao->isVisible(), c.classifica);
+        EXPECT_EQ(tela.btnMarcar->isVisible(), c.marca);
+        EXPECT_EQ(tela.btnDesmarcar->isVisible(), c.marca);
+        EXPECT_TRUE(tela.btnFiltrar->isVisible());
+    }
+}
+
 // The funding-source tab: the court code first, as the tab lists them, and
 // typed into its cell without the grid losing track of the editor.
 TEST_P(Relacoes, TheFundingSourceCodeIsTypedInItsCell)

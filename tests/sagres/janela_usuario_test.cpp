@@ -1,6 +1,7 @@
 // The generator window as a user drives it: keys typed into its boxes,
 // buttons pressed, and what the window shows afterwards.
 
+#include "controls_ui/xp_style.h"
 #include "itens_geracao.h"
 #include "janela_teste.h"
 #include "platform/ini/ini_file.h"
@@ -12,8 +13,11 @@
 #include "shell/mensagens.h"
 #include "support/janela_modal.h"
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
+#include <map>
 #include <optional>
 #include <QApplication>
 #include <QComboBox>
@@ -24,6 +28,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStyleFactory>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
@@ -210,7 +215,6 @@ TEST_F(JanelaComErros, ImprimirErrosMantemAsColunasDaGrade)
     ASSERT_GE(linhas, 5);
     EXPECT_EQ(titulos(colunasVistas(*grade)),
               (QStringList{"...", "SEQ", "TIPO", "CHAVE", "ERRO", "SOLUÇÃO"}));
-    capturaJanela(*janela, "gerador_erros.png");
 
     const auto imprime = [&] {
         mensagens.limpa();
@@ -231,6 +235,65 @@ TEST_F(JanelaComErros, ImprimirErrosMantemAsColunasDaGrade)
     const std::vector<ColunaVista> doUsuario = colunasVistas(*grade);
     imprime();
     EXPECT_EQ(colunasVistas(*grade), doUsuario);
+}
+
+// The relative luminance of a colour and the contrast ratio of two.
+double luminancia(QColor cor)
+{
+    const auto canal = [](double c) {
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * canal(cor.redF()) + 0.7152 * canal(cor.greenF()) + 0.0722 * canal(cor.blueF());
+}
+
+double contraste(QColor a, QColor b)
+{
+    const double la = luminancia(a);
+    const double lb = luminancia(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// Under the flat look the error grid's titles stand out from the title
+// face as the captions of any other grid do: in every title the strongest
+// contrast between a pixel of its caption area and the face around it is
+// that of text a user reads.
+TEST_F(JanelaComErros, TitulosDaGradeDeErrosSaoLegiveisNoVisualPlano)
+{
+    QApplication::setStyle(new TEvXPStyle);
+    abreJanela();
+    ASSERT_EQ(gera(5), kFimComErros);
+    QTableView* grade = controle<QTableView>(*janela, "DBGridErro");
+    QHeaderView* cabecalho = grade->horizontalHeader();
+    QApplication::processEvents();
+    const QImage imagem = cabecalho->grab().toImage();
+    capturaJanela(*janela, "gerador_erros.png");
+    for (const QString& titulo : {QStringLiteral("TIPO"), QStringLiteral("CHAVE"),
+                                  QStringLiteral("ERRO"), QStringLiteral("SOLUÇÃO")}) {
+        SCOPED_TRACE(titulo.toStdString());
+        int secao = -1;
+        for (int i = 0; i < cabecalho->count(); ++i)
+            if (grade->model()->headerData(i, Qt::Horizontal).toString() == titulo)
+                secao = i;
+        ASSERT_GE(secao, 0);
+        const int x = cabecalho->sectionViewportPosition(secao);
+        // the caption's area: the cell less its separators and bottom
+        // shading; the face, the commonest colour across its middle
+        const QRect area(x + 3, 2, cabecalho->sectionSize(secao) - 8, cabecalho->height() - 6);
+        std::map<QRgb, int> cores;
+        for (int px = area.left(); px <= area.right(); ++px)
+            ++cores[imagem.pixel(px, area.center().y())];
+        const QColor face =
+            std::max_element(cores.begin(), cores.end(), [](const auto& a, const auto& b) {
+                return a.second < b.second;
+            })->first;
+        double maior = 1;
+        for (int py = area.top(); py <= area.bottom(); ++py)
+            for (int px = area.left(); px <= area.right(); ++px)
+                maior = std::max(maior, contraste(imagem.pixelColor(px, py), face));
+        EXPECT_GE(maior, 4.5);
+    }
+    delete janela.data();
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
 }
 
 // The error pane opens high enough to read several rows, whatever height

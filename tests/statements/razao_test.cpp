@@ -7,6 +7,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <set>
 
@@ -156,6 +158,13 @@ TEST_F(Razao, TheRunningBalanceStartsFromTheBalanceBeforeThePeriod)
     // The block's movement: debits 12,00 against credits 312,00.
     const QString texto = pdf::text(razao.ArquivoSaida);
     EXPECT_TRUE(texto.contains(QStringLiteral("300,00"))) << s(texto);
+    // The page prints the letter-spaced title; the file, its preview and
+    // the name a save proposes call the ledger by its plain name.
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {razao.ArquivoSaida});
+    ASSERT_TRUE(info.waitForFinished());
+    EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput())
+                    .contains(QRegularExpression(QStringLiteral("(^|\\n)Title: +Razão\\n"))));
     // An account with a credit balance shows it without sign and "C".
     razao.Param.dbbalco = QStringLiteral("211110000");
     razao.Param.de = QStringLiteral("01/01/2023");

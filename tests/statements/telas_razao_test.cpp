@@ -16,6 +16,7 @@
 #include "statements_ui/frm_pesquisas_vinculo.h"
 #include "statements_ui/frm_razao.h"
 #include "statements_ui/telas_balancete.h"
+#include "support/grade_visivel.h"
 #include "support/janela_modal.h"
 #include "support/pdf_tools.h"
 
@@ -1025,6 +1026,12 @@ TEST_F(Telas, TheDetailAccountsMoveBetweenTheListsAndStayStored)
     tela.EdConta1->clear();
     emit tela.EdConta1->textEdited(QString());
     EXPECT_EQ(disponiveis.recordCount(), 6);
+    // both lists with their titles whole and every column in sight
+    QApplication::processEvents();
+    for (TDBGrid* grade : {tela.Grade1, tela.Grade2})
+        EXPECT_EQ(ColunasForaDeVista(*grade), QStringList()) << grade->objectName().toStdString();
+    if (const QString pasta = qEnvironmentVariable("VELTA_CAPTURA"); !pasta.isEmpty())
+        tela.grab().save(pasta + QStringLiteral("/detalha.png"));
 }
 
 namespace {

@@ -1,9 +1,11 @@
 #include "../data/instalacao.h"
 #include "annexes_ui/entradas_anexos.h"
+#include "controls_ui/xp_style.h"
 #include "data/dm.h"
 #include "data/publicacao_web.h"
 #include "platform/widgets/aguarde_vista.h"
 #include "statements_ui/frm_balancete_audesp_rr.h"
+#include "support/grade_visivel.h"
 #include "support/janela_modal.h"
 #include "support/pdf_tools.h"
 
@@ -11,10 +13,15 @@
 #include <gtest/gtest.h>
 #include <optional>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QScrollBar>
+#include <QStyleFactory>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -761,6 +768,138 @@ TEST_P(TelaBalancete, TheEntitysNameFitsBesideTheButtons)
     }
     tela->resize(tela->minimumSize().expandedTo(tela->minimumSizeHint()));
     confere("mínimo");
+}
+
+// The months in their list as tall as their font asks; every column of the
+// grid in sight, each figure whole in bold as a title account draws it;
+// each sum of the totals under the column it adds up.
+TEST_P(TelaBalancete, TheMonthsTheColumnsAndTheTotalsFit)
+{
+    executa("UPDATE CONPLA_TCE SET TITCO = 'OBRIGAÇÕES TRABALHISTAS, PREVIDENCIÁRIAS E "
+            "ASSISTENCIAIS A PAGAR A CURTO PRAZO' WHERE BALCO = '211000000'");
+    recalcula(3, 0);
+    mensagens();
+    tela->btnvisualizarClick();
+    mensagens();
+    QApplication::processEvents();
+    QApplication::processEvents();
+
+    QComboBox* meses = tela->RzMes;
+    QFont dez = meses->font();
+    dez.setPointSize(10);
+    for (int m = 0; m < meses->count(); ++m)
+        EXPECT_GE(meses->view()->sizeHintForRow(m), QFontMetrics(dez).height()) << m;
+
+    TDBGrid* grade = tela->DBGrid1;
+    QHeaderView* titulos = grade->horizontalHeader();
+    ASSERT_GT(grade->model()->rowCount(), 0);
+    int soma = 0;
+    for (int c = 0; c < titulos->count(); ++c)
+        soma += titulos->sectionSize(c);
+    EXPECT_LE(soma, grade->viewport()->width());
+    EXPECT_EQ(grade->horizontalScrollBar()->maximum(), 0);
+    QFont negrito = grade->font();
+    negrito.setBold(true);
+    for (int c = 6; c <= 9; ++c)
+        for (int r = 0; r < grade->model()->rowCount(); ++r)
+            EXPECT_GE(titulos->sectionSize(c), QFontMetrics(negrito).horizontalAdvance(
+                                                   grade->model()->index(r, c).data().toString()) +
+                                                   6)
+                << r << " " << c;
+
+    const std::pair<QLabel*, int> totais[] = {{tela->lblTotalSaldoInicial, 6},
+                                              {tela->lblTotalDebito, 7},
+                                              {tela->lblTotalCredito, 8},
+                                              {tela->lblTotalSaldoFinal, 9}};
+    for (const auto& [total, c] : totais) {
+        SCOPED_TRACE(c);
+        const int esquerda = grade->viewport()
+                                 ->mapTo(tela.get(), QPoint(titulos->sectionViewportPosition(c), 0))
+                                 .x();
+        const QRect area(total->mapTo(tela.get(), QPoint()), total->size());
+        EXPECT_GE(area.left(), esquerda);
+        EXPECT_LE(area.right(), esquerda + titulos->sectionSize(c));
+        EXPECT_GE(area.width(), total->fontMetrics().horizontalAdvance(total->text()));
+    }
+}
+
+// In the flat look of the program each balance type reads whole in the
+// closed list, the longest too, and in the list dropped down.
+TEST_P(TelaBalancete, EveryBalanceTypeReadsWholeInItsList)
+{
+    QApplication::setStyle(new TEvXPStyle);
+    {
+        TelaDeTeste nova(dm());
+        nova.show();
+        QApplication::processEvents();
+        QComboBox* tipos = nova.COMBOTIPO;
+        // at the screen's size and at the least the window lets it take
+        for (const bool minimo : {false, true}) {
+            if (minimo)
+                nova.resize(nova.minimumSize().expandedTo(nova.minimumSizeHint()));
+            QApplication::processEvents();
+            for (int t = 0; t < tipos->count(); ++t)
+                EXPECT_LE(tipos->fontMetrics().horizontalAdvance(tipos->itemText(t)),
+                          test::LarguraDoTextoDaLista(*tipos))
+                    << tipos->itemText(t).toStdString() << (minimo ? " (mínimo)" : "");
+        }
+        tipos->showPopup();
+        QApplication::processEvents();
+        // the look draws the items as menu items: the text 30 pixels from
+        // the left, past the image gutter, and 6 short of the right
+        for (int t = 0; t < tipos->count(); ++t)
+            EXPECT_LE(30 + tipos->view()->fontMetrics().horizontalAdvance(tipos->itemText(t)) + 6,
+                      tipos->view()->viewport()->width())
+                << tipos->itemText(t).toStdString();
+        tipos->hidePopup();
+    }
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+}
+
+// The messages of a view with the grid's rows at the moment each shows.
+class MensagensComGrade : public MensagensGravadas
+{
+public:
+    explicit MensagensComGrade(const QTableView& grade) : m_grade(grade) {}
+    Botao mostraComTitulo(const QString& titulo, const QString& texto, TipoMensagem tipo,
+                          Botoes botoes, Botao padrao) override
+    {
+        linhas << QStringLiteral("%1 (%2)").arg(texto).arg(m_grade.model()->rowCount());
+        return MensagensGravadas::mostraComTitulo(titulo, texto, tipo, botoes, padrao);
+    }
+    QStringList linhas;
+
+private:
+    const QTableView& m_grade;
+};
+
+// The view fills the grid and its totals, then runs the checks: their
+// message shows over the month's rows, which stay when the checks' tab
+// opens and when the user comes back to the balance.
+TEST_P(TelaBalancete, TheChecksOfAViewFindFaultsOverTheMonthsRows)
+{
+    recalcula(3, 0);
+    mensagens();
+    tela->RzMes->setCurrentIndex(2);
+    tela->RzMesChange();
+    tela->PageControl1->setCurrentIndex(0);
+    MensagensComGrade vistas(*tela->DBGrid1);
+    {
+        const MensagensNoEscopo escopo(vistas);
+        tela->btnvisualizarClick(); // February: nothing computed
+        tela->RzMes->setCurrentIndex(3);
+        tela->RzMesChange();
+        tela->btnvisualizarClick();
+    }
+    EXPECT_EQ(vistas.linhas.join(u'\n').toStdString(),
+              "Clique em recalcular! Pois nada foi encontrado para o mês escolhido! (0)\n"
+              "Algumas inconsistências precisam ser corrigidas! (10)");
+    EXPECT_EQ(tela->PageControl1->currentIndex(), 1);
+    EXPECT_TRUE(tela->Memo1->toPlainText().contains(QStringLiteral("47.4.1")));
+    EXPECT_EQ(tela->lblTotalDebito->text(), QStringLiteral("1.300,00"));
+    tela->BitBtn2->click();
+    EXPECT_EQ(tela->PageControl1->currentIndex(), 0);
+    EXPECT_EQ(grade().size(), 10);
 }
 
 TEST_P(TelaBalancete, TheAnnexMenuEntryShowsTheScreenModallyAndFreesIt)

@@ -4,6 +4,7 @@
 #include "platform/report/report_error.h"
 #include "platform/report_ui/print.h"
 
+#include <algorithm>
 #include <cmath>
 #include <QAction>
 #include <QComboBox>
@@ -51,6 +52,27 @@ const FileFilter kFilters[] = {
 const FileFilter& filterOf(FileKind kind)
 {
     return kind == FileKind::Pdf ? kFilters[0] : kFilters[1];
+}
+
+// A report's title as the name of a file: the title's words, one blank
+// apart, a letter-spaced heading ("R E L A T Ó R I O") closed up to its word
+// and the characters no file name may hold turned into "_".
+QString fileNameOf(const QString& title)
+{
+    QStringList words;
+    // Letter-spaced words stand two blanks or more apart.
+    for (const QString& part :
+         title.split(QRegularExpression(QStringLiteral("\\s{2,}")), Qt::SkipEmptyParts)) {
+        const QStringList pieces =
+            part.split(QRegularExpression(QStringLiteral("\\s")), Qt::SkipEmptyParts);
+        const bool spaced =
+            pieces.size() >= 3 && std::all_of(pieces.begin(), pieces.end(),
+                                              [](const QString& p) { return p.size() == 1; });
+        words << pieces.join(spaced ? QString() : QStringLiteral(" "));
+    }
+    QString name = words.join(u' ');
+    name.replace(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|]")), QStringLiteral("_"));
+    return name;
 }
 
 } // namespace
@@ -337,8 +359,9 @@ void ReportPreview::saveAs()
 {
     if (!m_document)
         return;
-    QString name = m_document->title.isEmpty() ? tr("relatorio") : m_document->title;
-    name.replace(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|]")), QStringLiteral("_"));
+    QString name = fileNameOf(m_document->title);
+    if (name.isEmpty())
+        name = tr("relatorio");
     const QString folder = m_pdfFolder.isEmpty() ? QDir::homePath() : m_pdfFolder;
     const FileFilter& first = filterOf(m_files.first);
     const FileFilter& second =

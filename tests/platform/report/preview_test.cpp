@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -19,10 +20,10 @@ using namespace velta::report;
 
 namespace {
 
-std::shared_ptr<const Document> threePages()
+std::shared_ptr<const Document> threePages(const QString& name = "Prévia")
 {
     Report r;
-    r.name = "Prévia";
+    r.name = name;
     auto rows = std::make_shared<TableSource>(QStringList{"N"});
     for (int i = 1; i <= 200; ++i) // 54 rows a page: four pages
         rows->addRow({i});
@@ -167,6 +168,46 @@ TEST_F(Preview, SavesASpreadsheetBesideThePdfAndOpensIt)
     qputenv("PATH", paths);
     EXPECT_EQ(message, "A planilha foi gravada em \"" + path +
                            "\", mas não há programa para abri-la neste computador.");
+}
+
+// The file name the save dialog proposes is the report's title as a file
+// name: a letter-spaced title closes up to its words, blanks around it go,
+// characters no file name may hold become "_", and a report without a
+// title is "relatorio".
+TEST(PreviewFileName, IsTheTitleAsAFileName)
+{
+    const struct
+    {
+        QString title;
+        QString proposed;
+    } cases[] = {
+        {"R A Z Ã O ", "RAZÃO.pdf"},
+        {"S A G R E S  -  2 0 2 3", "SAGRES - 2023.pdf"},
+        {"RELAÇÃO DE RESTOS A PAGAR DO EXERCÍCIO", "RELAÇÃO DE RESTOS A PAGAR DO EXERCÍCIO.pdf"},
+        {"  QUADRO 3  ", "QUADRO 3.pdf"},
+        {"Anexo I e II", "Anexo I e II.pdf"},
+        {"Receita/Despesa: 2023?", "Receita_Despesa_ 2023_.pdf"},
+        {"", "relatorio.pdf"},
+        {"   ", "relatorio.pdf"},
+    };
+    const QTemporaryDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title.toStdString());
+        ReportPreview preview;
+        preview.setPdfFolder(dir.path());
+        preview.setDocument(threePages(c.title));
+        QString proposed;
+        velta::test::QuandoAbrir<QFileDialog>([&](QFileDialog& d) {
+            proposed = QFileInfo(d.selectedFiles().value(0)).fileName();
+            // with VELTA_CAPTURA naming a folder, the ledger's dialog is kept there
+            if (const QString folder = qEnvironmentVariable("VELTA_CAPTURA");
+                !folder.isEmpty() && c.title == cases[0].title)
+                d.grab().save(folder + "/salvar_razao.png");
+            d.reject();
+        });
+        preview.saveAs();
+        EXPECT_EQ(proposed.toStdString(), c.proposed.toStdString());
+    }
 }
 
 TEST(PreviewDialog, OpensWithTheSettingsOfThePrintRoutine)
