@@ -257,7 +257,13 @@ TfrmBalanceteAUDESP_RR::TfrmBalanceteAUDESP_RR(Tdm& dm, QWidget* parent)
     liga();
 }
 
-TfrmBalanceteAUDESP_RR::~TfrmBalanceteAUDESP_RR() = default;
+TfrmBalanceteAUDESP_RR::~TfrmBalanceteAUDESP_RR()
+{
+    // Hidden while the form is still whole: the hiding makes the grid's
+    // header tell its geometry once more, and that lays out the totals.
+    hide();
+    disconnect(DBGrid1->horizontalHeader(), nullptr, this, nullptr);
+}
 
 const QList<int>& TfrmBalanceteAUDESP_RR::mostradas() const
 {
