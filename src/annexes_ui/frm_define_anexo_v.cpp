@@ -3,6 +3,7 @@
 #include "annexes/dm_anexo_va.h"
 #include "data/dm.h"
 #include "platform/db/consulta.h"
+#include "platform/widgets/larguras_colunas.h"
 #include "shell/caminhos.h"
 #include "shell/mensagens.h"
 
@@ -44,8 +45,6 @@ TFDefineAnexoV::TFDefineAnexoV(Tdm& dm, TDMAnexoVA& modulo, QWidget* parent)
     setObjectName(QStringLiteral("FDefineAnexoV"));
     setWindowTitle(QStringLiteral("Definições do Anexos Educacao MDE para os Relatórios"));
     cboEmp = new QComboBox(this);
-    // the entities are listed at the show: the list grows with them
-    cboEmp->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     chkMostrar = new QCheckBox(QStringLiteral("Mostrar no Relatorio"), this);
     chkMostrar->setChecked(true);
     auto* campos = new QFormLayout(this);
@@ -89,6 +88,8 @@ void TFDefineAnexoV::showEvent(QShowEvent* evento)
                 cboEmp->addItem(r.valor(i, 0).toString() + QStringLiteral(" - ") +
                                 r.valor(i, 1).toString());
         }
+        // the entity's whole name, closed and dropped down
+        LarguraPeloConteudo(*cboEmp);
         cboEmp->setCurrentIndex(0);
         VarCodEMP = QStringLiteral("0");
         if (m_modulo.CarregaDefinicoes()) {

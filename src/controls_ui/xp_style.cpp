@@ -160,14 +160,14 @@ const DataSetTableModel* modeloDaGrade(const QWidget* w)
     return modeloDeDados(gradeDoTitulo(w));
 }
 
-// The left button held on a header or corner square since it went down
-// there, and where the pointer last was (kept by the style's event filter).
 // A menu item: the image gutter at the left, the text 6 pixels past it and
 // 6 short of the right edge.
 constexpr int kGutterItemMenu = 24;
 constexpr int kMargemItemMenu = kGutterItemMenu + 6;
 constexpr int kFolgaItemMenu = 6;
 
+// The left button held on a header or corner square since it went down
+// there, and where the pointer last was (kept by the style's event filter).
 constexpr const char* kBotaoAbaixo = "xpBotaoAbaixo";
 constexpr const char* kPonteiro = "xpPonteiro";
 
